@@ -1,0 +1,128 @@
+#include "base/bytes.h"
+#include "base/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+TEST(GameRandom, FirstDrawsFollowTheClassicRule)
+{
+    gamesrand(1);
+    EXPECT_EQ(gamerand(), 41);
+    EXPECT_EQ(gamerand(), 18467);
+    EXPECT_EQ(gamerand(), 6334);
+    gamesrand(12345);
+    int first = gamerand();
+    gamesrand(12345);
+    EXPECT_EQ(gamerand(), first);
+    for (int i = 0; i < 1000; ++i) {
+        int v = gamerand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, gamerandmax);
+    }
+}
+
+TEST(ByteReader, DecodesLittleEndianFields)
+{
+    ByteWriter w;
+    w.u8(0xAB);
+    w.i32(-2);
+    w.u32(0x01020304);
+    w.f32(1.5f);
+    w.i16(-3);
+    w.name("abc", 5);
+    ByteReader r(w.data());
+    std::uint8_t b;
+    std::int32_t i;
+    std::uint32_t u;
+    float f;
+    std::int16_t s;
+    std::string n;
+    EXPECT_TRUE(r.u8(b) && r.i32(i) && r.u32(u) && r.f32(f) && r.i16(s) && r.name(n, 5));
+    EXPECT_EQ(b, 0xAB);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(u, 0x01020304u);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(s, -3);
+    EXPECT_EQ(n, "abc");
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(w.data()[2], 0xFF);  // -2 low byte second: little-endian
+}
+
+TEST(ByteReader, ShortReadFailsAndStaysFailed)
+{
+    const std::vector<std::uint8_t> three = {1, 2, 3};
+    ByteReader r(three);
+    std::uint32_t u = 99;
+    EXPECT_FALSE(r.u32(u));
+    EXPECT_EQ(u, 0u);
+    EXPECT_FALSE(r.ok());
+    std::uint8_t b = 7;
+    EXPECT_FALSE(r.u8(b));  // the bytes were there, but the reader has failed
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(ByteReader, NameFieldWithoutTerminatorIsBounded)
+{
+    std::vector<std::uint8_t> data(255, 'x');
+    data.push_back('y');
+    ByteReader r(data);
+    char buf[256];
+    EXPECT_TRUE(r.name(buf, 255));
+    EXPECT_EQ(std::string(buf).size(), 255u);
+    std::uint8_t next;
+    EXPECT_TRUE(r.u8(next));
+    EXPECT_EQ(next, 'y');
+    ByteReader shortname(data.data(), 10);
+    std::string s;
+    EXPECT_FALSE(shortname.name(s, 255));
+}
+
+TEST(ByteReader, CountsAreCheckedAgainstGuardAndBytesLeft)
+{
+    struct Case {
+        std::uint32_t count;
+        std::size_t trailing;
+        std::uint64_t guard;
+        ByteReader::CountResult expect;
+    };
+    const Case cases[] = {
+        {0, 0, 10, ByteReader::CountResult::ok},
+        {2, 8, 10, ByteReader::CountResult::ok},
+        {3, 8, 10, ByteReader::CountResult::short_data},
+        {11, 1000, 10, ByteReader::CountResult::overguard},
+        {0xFFFFFFFFu, 8, 0xFFFFFFFFull, ByteReader::CountResult::short_data},
+    };
+    for (const Case& c : cases) {
+        ByteWriter w;
+        w.u32(c.count);
+        w.zeros(c.trailing);
+        ByteReader r(w.data());
+        std::uint32_t n;
+        EXPECT_EQ(r.count(n, 4, c.guard), c.expect) << c.count;
+        EXPECT_EQ(r.ok(), c.expect == ByteReader::CountResult::ok);
+    }
+}
+
+TEST(FileWrites, AtomicRewriteReplacesWholeAndFailsCleanly)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bytes_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string path = (dir / "f.bin").string();
+    ASSERT_TRUE(writefileatomic(path, {1, 2, 3, 4}));
+    ASSERT_TRUE(writefileatomic(path, {9}));
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(readwholefile(path, back));
+    EXPECT_EQ(back, std::vector<std::uint8_t>{9});
+    ASSERT_TRUE(appendtofile(path, {8, 7}));
+    ASSERT_TRUE(readwholefile(path, back));
+    EXPECT_EQ(back, (std::vector<std::uint8_t>{9, 8, 7}));
+    EXPECT_FALSE(writefileatomic((dir / "nofolder" / "x.bin").string(), {1}));
+    EXPECT_FALSE(readwholefile((dir / "missing").string(), back));
+    EXPECT_FALSE(fs::exists(dir / "nofolder"));
+    fs::remove_all(dir);
+}
