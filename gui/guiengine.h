@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/guiquad.h"
+#include "render/maps.h"
+
+// The whole state of the mouse-driven menus; one lives in the application
+// object. Panel states: 0 none, 1 opening, 2 open, 3 closing.
+// The GL textures of guimaps_vec are deleted by the shell at exit, never here.
+class CGuiEngine {
+public:
+    std::uint8_t menushown = 1;        // the menus own the frame
+    std::int32_t menumode = 0;         // 0 title menu, 1 in-game menu
+    std::int32_t titlepanelstate = 0;
+    std::int32_t resolution_inuse = 1;  // 0 640x480, 1 800x600, 2 1024x768
+    std::int32_t volume_inuse = 100;    // percent
+    // Unsigned: the Options panel compares and steps them as unsigned values.
+    std::uint32_t resolution_chosen = 1;
+    std::uint32_t volume_chosen = 100;
+    std::int32_t ingamepanelstate = 0;
+    std::int32_t titlepanelid = -1;    // 0 Begin, 1 Load, 2 Options, 3 Exit, 4 About
+    std::int32_t menuaction = -1;      // action for the frame driver, -1 none
+    std::int32_t levellistscroll = 0;  // rows, 0 or negative
+    std::int32_t optionsscroll = 0;
+    std::int32_t highlight_y = -1;     // screen y of the highlighted level row, -1 none
+    std::int32_t aboutscroll = 0;
+    std::int32_t ingamepanelid = -1;   // 0 Begin, 1 Resume, 2 Load, 3 Options, 4 Exit, 5 About
+    std::string chosenlevel;           // level directory to load
+    std::uint32_t menuopentime = 0;
+    std::vector<std::string> levelnames_vec;
+    std::vector<std::string> controlslines_vec;
+    std::vector<std::string> aboutlines_vec;
+    CGuiQuad background_quad;
+    CGuiQuad curtain_quad;
+    std::array<CGuiQuad, 5> titlebutton_quads;     // Begin, Load, Options, Exit, About
+    std::array<CGuiQuad, 4> loadbutton_quads;      // OK, Cancel, up, down
+    std::array<CGuiQuad, 4> optionsbutton_quads;   // OK, Cancel, up, down
+    CGuiQuad resolutionleft_quad;
+    CGuiQuad resolutionright_quad;
+    CGuiQuad spareleft_quad;   // third Options row: hovered only
+    CGuiQuad spareright_quad;
+    CGuiQuad volumeleft_quad;
+    CGuiQuad volumeright_quad;
+    std::array<CGuiQuad, 2> exitbutton_quads;      // OK, Cancel
+    std::array<CGuiQuad, 3> aboutbutton_quads;     // close, up, down
+    std::array<CGuiQuad, 6> ingamebutton_quads;    // Begin, Resume, Load, Options, Exit, About
+    std::array<CGuiQuad, 4> ingameloadbutton_quads;
+    std::array<CGuiQuad, 4> ingameoptionsbutton_quads;
+    std::array<CGuiQuad, 2> ingameexitbutton_quads;
+    std::array<CGuiQuad, 3> ingameaboutbutton_quads;
+    CGuiQuad panel_quad;  // only its texture is used: the backdrop of an open panel
+    std::vector<CMaps> guimaps_vec;  // the menus' texture table
+};

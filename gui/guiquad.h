@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/geometry.h"
+
+// One textured screen rectangle of the menus and the letters reader: corners in
+// pixels (0 right top, 1 left top, 2 left bottom, 3 right bottom; texture
+// coordinates (1,1), (0,1), (0,0), (1,0)), a flip-book, hover darkening, an
+// alpha fade and an open and a close slide.
+// The quad names GL textures but owns none: they belong to the texture table
+// they were loaded into, so copies may share them freely.
+class CGuiQuad {
+public:
+    std::uint8_t singlecolour = 1;  // set: drawn and shaded with quadcolour; clear: per corner
+    std::uint8_t fadeout = 0;       // set: alpha falls towards 0; clear: rises towards 1
+    std::uint32_t frametime = 0;    // ms each flip-book frame stays
+    std::int32_t currframe = 0;     // index into unique_textid_vec
+    std::uint32_t lastframetick = 0;  // 0: flip-book not started
+    std::uint32_t motionstarttick = 0;
+    std::uint32_t motiondelay = 0;  // wait after motionstarttick before sliding
+    std::array<CVector3f, 4> corners{};
+    std::array<CVector3f, 4> startcorners{};  // corners when the slide began
+    CVector3f openmotion{};
+    CVector3f closemotion{};
+    std::vector<std::uint32_t> unique_textid_vec;  // flip-book frames (GL texture names)
+    std::array<CVector4f, 4> cornercolours{};
+    CVector4f quadcolour{};
+
+    bool operator==(const CGuiQuad&) const = default;
+};

@@ -1,0 +1,30 @@
+#include "npc/npc.h"
+
+// Member by member: the body through its copy constructor (own draw data),
+// the idle rules and the path as fresh arrays.
+CNPC::CNPC(const CNPC_Template& templ)
+    : removeflag(templ.removeflag),
+      walkstarted(templ.walkstarted),
+      isarmed(templ.isarmed),
+      hitbyhero(templ.hitbyhero),
+      weaponseqstate(templ.weaponseqstate),
+      lastseentime(templ.lastseentime),
+      walkwaittime(templ.walkwaittime),
+      waitstarttime(templ.waitstarttime),
+      deathtime(templ.deathtime),
+      alarmtime(templ.alarmtime),
+      posetime(templ.posetime),
+      repeatweaponseq(templ.repeatweaponseq),
+      deadbodydelay(templ.deadbodydelay),
+      fadetime(templ.fadetime),
+      lifetime(templ.lifetime),
+      pathindex(templ.pathindex),
+      npctype(templ.npctype),
+      activity(templ.activity),
+      reaction(templ.reaction),
+      currentcell(templ.currentcell),
+      properties(templ.properties),
+      animmodel(templ.animmodel),
+      staringcontrol(templ.staringcontrol),
+      autoanimchange(templ.autoanimchange),
+      path_vec(templ.path_vec) {}

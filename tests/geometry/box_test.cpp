@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/box.h"
+
+namespace {
+
+// Builds a box the way its owners do: axes and centre, then the derivation calls, with
+// worldtobox from the unit axes and sizes from their lengths.
+CBox makebox(const CVector3f& centre, const CVector3f& a0, const CVector3f& a1, const CVector3f& a2)
+{
+    CBox b;
+    b.centre = centre;
+    b.axes = {a0, a1, a2};
+    for (int k = 0; k < 3; ++k) {
+        b.sizes[k] = length(b.axes[k]);
+        const CVector3f u = normalised(b.axes[k]);
+        b.worldtobox.at(k, 0) = u.x;
+        b.worldtobox.at(k, 1) = u.y;
+        b.worldtobox.at(k, 2) = u.z;
+        b.worldtobox.at(k, 3) = -dot(u, centre);
+    }
+    b.worldtoboxtransposed = transposed(b.worldtobox);
+    b.computecorners();
+    b.setupfaces();
+    b.computeplanes();
+    b.setupfaceedges();
+    return b;
+}
+
+TEST(Box, CornersAndPlanesOfAnAxisAlignedBox)
+{
+    const CBox b = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, 6});
+    const CVector3f corners[8] = {{-1, -2, -3}, {-1, 2, -3}, {1, 2, -3}, {1, -2, -3},
+                                  {1, 2, 3},    {1, -2, 3},  {-1, 2, 3}, {-1, -2, 3}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(b.corners[i], corners[i]) << i;
+    const CVector4f planes[6] = {{1, 0, 0, 1},  {-1, 0, 0, 1}, {0, 1, 0, 2},
+                                 {0, -1, 0, 2}, {0, 0, 1, 3},  {0, 0, -1, 3}};
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(b.planes[f].unitequation, planes[f]) << f;
+    EXPECT_EQ(b.planes[4].equation, CVector4f(0, 0, 8, 24));
+}
+
+TEST(Box, FaceTablesAgreeOnARotatedBox)
+{
+    // Right-handed, turned off the world axes: every face quad lies in its own plane and
+    // every plane faces inwards, half an extent from the centre.
+    const CVector3f a0(3, 4, 0), a1(-8, 6, 0), a2(0, 0, 2);
+    const CBox b = makebox({5, -1, 2}, a0, a1, a2);
+    const float half[3] = {2.5f, 5.0f, 1.0f};
+    for (int f = 0; f < 6; ++f) {
+        const CPlane& p = b.planes[f];
+        for (std::uint32_t idx : b.quads[f].indices)
+            EXPECT_NEAR(p.distance(b.corners[idx]), 0.0f, 1e-4f) << "face " << f << " corner " << idx;
+        EXPECT_NEAR(p.distance(b.centre), half[f / 2], 1e-4f) << f;
+        const CVector3f axis = normalised(b.axes[f / 2]) * (f % 2 == 0 ? 1.0f : -1.0f);
+        EXPECT_NEAR(dot(p.unitnormal(), axis), 1.0f, 1e-6f) << f;
+    }
+}
+
+TEST(Box, LeftHandedAxesTurnThePlanesOutwards)
+{
+    const CBox b = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, -6});
+    for (int f = 0; f < 6; ++f)
+        EXPECT_LT(b.planes[f].distance(b.centre), 0.0f) << f;
+}
+
+TEST(Box, DegenerateFaceKeepsItsUnitRows)
+{
+    CBox b = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, 6});
+    b.axes[2] = {0, 0, 0};
+    b.computecorners();
+    b.computeplanes();
+    // Faces 0 to 3 collapse to lines; their unit rows stay those of the full box.
+    EXPECT_EQ(b.planes[0].equation, CVector4f(0, 0, 0, 0));
+    EXPECT_EQ(b.planes[0].unitequation, CVector4f(1, 0, 0, 1));
+    EXPECT_EQ(b.planes[4].unitequation, CVector4f(0, 0, 1, 0));
+}
+
+struct OutsideCase {
+    const char* what;
+    CVector3f centre, a0, a1, a2;
+    bool outside;
+};
+
+TEST(Box, OutsidePlanes)
+{
+    const CBox h = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, 6});
+    const OutsideCase cases[] = {
+        {"touching face 0 from outside", {-2, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, true},
+        {"touching face 5 from outside", {0, 0, 4}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, true},
+        {"straddling face 0", {-1.5f, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, false},
+        {"inside", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, false},
+        {"far away", {0, 50, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, true},
+        // Turned 45 degrees: its half extent along x is 1, so it just touches x = -1.
+        {"turned, touching", {-2, 0, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 2}, true},
+        {"turned, reaching in", {-1.9f, 0, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 2}, false},
+        // Beyond a corner but behind no single face: conservative answer.
+        {"diagonal beyond corner", {-1.8f, -2.8f, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 2}, false},
+    };
+    for (const OutsideCase& c : cases)
+        EXPECT_EQ(h.outsideplanes(makebox(c.centre, c.a0, c.a1, c.a2)), c.outside) << c.what;
+}
+
+struct EntryCase {
+    const char* what;
+    CVector3f p, v;
+    bool enters;
+    float t;
+};
+
+TEST(BoxCollision, AxisAlignedEntries)
+{
+    const CBox b = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, 6});
+    const EntryCase cases[] = {
+        {"through face 0", {-5, 0, 0}, {10, 0, 0}, true, 0.4f},
+        {"through face 1", {5, 1, 1}, {-10, 0, 0}, true, 0.4f},
+        {"too short", {-5, 0, 0}, {3, 0, 0}, false, 0},
+        {"starts inside", {0, 0, 0}, {10, 0, 0}, false, 0},
+        {"ends exactly on the face", {-5, 0, 0}, {4, 0, 0}, true, 1.0f},
+        {"a0 component below the limit", {0, -5, 0}, {0.00005f, 10, 0}, true, 0.3f},
+        {"along a face, outside", {-5, 2.5f, 0}, {10, 0, 0}, false, 0},
+        {"on the border edge", {-5, 2, 0}, {10, 0, 0}, true, 0.4f},
+        {"through a shared edge", {-5, -6, 0}, {8, 8, 0}, true, 0.5f},
+        {"parallel to every face it could enter", {-5, 0, 0}, {0.00005f, 0.00005f, 0}, false, 0},
+    };
+    for (const EntryCase& c : cases) {
+        float t = -7.0f;
+        EXPECT_EQ(BoxCollision(b, c.p, c.v, t), c.enters) << c.what;
+        EXPECT_FLOAT_EQ(t, c.enters ? c.t : -7.0f) << c.what;
+    }
+}
+
+TEST(BoxCollision, WorksInTheBoxFrame)
+{
+    // a0 along world +Y, a1 along world -X: entry from below meets face 0, from +X face 2.
+    const CBox b = makebox({10, 0, 0}, {0, 2, 0}, {-4, 0, 0}, {0, 0, 6});
+    float t = 0;
+    EXPECT_TRUE(BoxCollision(b, {10, -5, 0}, {0, 10, 0}, t));
+    EXPECT_FLOAT_EQ(t, 0.4f);
+    EXPECT_TRUE(BoxCollision(b, {20, 0, 0}, {-10, 0, 0}, t));
+    EXPECT_FLOAT_EQ(t, 0.8f);
+    EXPECT_FALSE(BoxCollision(b, {0, -5, 0}, {0, 10, 0}, t));
+}
+
+}  // namespace
