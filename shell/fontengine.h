@@ -1,0 +1,49 @@
+#pragma once
+#include <GL/gl.h>
+
+#include <array>
+#include <string>
+
+// The one text writer: 256 display lists of extruded outline glyphs, one per
+// character code, drawn at a fixed scale along +x from the current origin.
+class CFontEngine {
+public:
+    // A glyph's measures in em units; only the cell increment along x is used for layout.
+    struct CGlyphMetrics {
+        float blackboxx = 0.0f;
+        float blackboxy = 0.0f;
+        float originx = 0.0f; // upper left of the black box, from the pen position
+        float originy = 0.0f;
+        float cellincx = 0.0f;
+        float cellincy = 0.0f;
+    };
+
+    static constexpr int glyphcount = 256;
+    static constexpr int textcapacity = 256; // formatted text, terminator included
+    static constexpr float extrusion = 0.2f; // depth of the glyphs along -z, in em
+
+    float scale = 16.0f;
+    float inversescale = 1.0f / 16.0f;
+    GLuint listbase = 0;
+    std::array<CGlyphMetrics, glyphcount> glyphmetrics{};
+
+    // Builds the glyph lists on the current context from the font file
+    // "MTCORSVA.TTF" in `gamefolder` or, failing that, the installed font. When no
+    // outline font can be had, shows the advice to install it and returns false.
+    bool buildfont(const std::string& gamefolder = "");
+
+    // Deletes the glyph lists. Only while the context they were built on is current:
+    // the destructor makes no GL call, so the shutdown calls this before the context goes.
+    void releasefont();
+
+    // printf-style text (at most textcapacity - 1 characters; longer output is cut)
+    // drawn at the current modelview origin, or centred on it; the modelview matrix,
+    // the list base and the counter-clockwise front face are left as they were.
+    // A null format draws nothing.
+    [[gnu::format(printf, 3, 4)]] void print(bool centre, const char* format, ...);
+
+    // Width of the text as print lays it out: the scaled cell increments of its bytes.
+    float textwidth(const char* text) const;
+};
+
+extern CFontEngine fontengine;

@@ -1,0 +1,206 @@
+#include "shell/fontengine.h"
+#include "shell/glcaps.h"
+
+#include "platform/headless/headless.h"
+#include "support/shellsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int screenw = 256;
+constexpr int screenh = 128;
+
+using Matrix = std::array<GLfloat, 16>;
+
+Matrix modelview()
+{
+    Matrix m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+std::vector<std::uint8_t> frame()
+{
+    std::vector<std::uint8_t> pixels(screenw * screenh * 4);
+    glFinish();
+    glReadPixels(0, 0, screenw, screenh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int inked(const std::vector<std::uint8_t>& pixels)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        count += pixels[i] > 200 && pixels[i + 1] < 50;
+    return count;
+}
+
+class FontEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::headless::reset();
+        ASSERT_TRUE(platform::headless::createcontext(screenw, screenh));
+        setfirstviewport(screenw, screenh);
+        setfixedglstate();
+        // No font file in the folder: the installed fallback font is used.
+        ASSERT_TRUE(fontengine.buildfont(folder.str()));
+        ASSERT_NE(fontengine.listbase, 0u);
+        EXPECT_TRUE(platform::headless::messageboxes().empty());
+        EXPECT_EQ(platform::outlinefontfamily(), "") << "the font is closed once its lists are built";
+    }
+
+    void TearDown() override
+    {
+        fontengine.releasefont();
+        platform::headless::destroycontext();
+    }
+
+    // Clears and draws one line in red, texturing off as the callers have it.
+    std::vector<std::uint8_t> draw(float x, float y, float prescale, bool centre, const std::string& text)
+    {
+        glDisable(GL_TEXTURE_2D);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glLoadIdentity();
+        glTranslatef(x, y, 0.0f);
+        glScalef(prescale, prescale, prescale);
+        fontengine.print(centre, "%s", text.c_str());
+        return frame();
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(FontEngine, WidthIsThePenAdvanceOfTheGlyphLists)
+{
+    // Codes above 127 pick their own glyphs by their unsigned value, 255 included.
+    const std::string text = "Level 5 \xe9t\xe9\xff";
+    for (unsigned char c : text)
+        EXPECT_GT(fontengine.glyphmetrics[c].cellincx, 0.0f) << "code " << int(c);
+    EXPECT_GT(fontengine.glyphmetrics['W'].cellincx, fontengine.glyphmetrics['i'].cellincx);
+
+    glLoadIdentity();
+    glScalef(fontengine.scale, fontengine.scale, fontengine.scale);
+    glListBase(fontengine.listbase);
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    glListBase(0);
+    EXPECT_NEAR(modelview()[12], fontengine.textwidth(text.c_str()), 1e-3f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FontEngine, PrintLeavesMatrixListBaseAndFrontFaceAsTheyWere)
+{
+    for (bool centre : {false, true}) {
+        for (const char* text : {"", "5", "Ammo 120 / 999 \xb5\xff"}) {
+            glLoadIdentity();
+            glTranslatef(300.0f, 40.0f, -0.5f);
+            glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+            glScalef(1.5f, 0.75f, 1.0f);
+            glListBase(7);
+            const Matrix before = modelview();
+            fontengine.print(centre, "%s", text);
+            const Matrix after = modelview();
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(after[i], before[i], 1e-4f) << "element " << i << " of \"" << text << "\"";
+            GLint base = 0, front = 0;
+            glGetIntegerv(GL_LIST_BASE, &base);
+            glGetIntegerv(GL_FRONT_FACE, &front);
+            EXPECT_EQ(base, 7);
+            EXPECT_EQ(front, GL_CCW);
+        }
+    }
+    glListBase(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FontEngine, CentredTextStartsHalfItsWidthToTheLeft)
+{
+    const std::string text = "Level Finished";
+    const float width = fontengine.textwidth(text.c_str());
+    const std::vector<std::uint8_t> centred = draw(128.0f, 50.0f, 1.0f, true, text);
+    // Back faces are culled and fronts are counter-clockwise: the glyphs still show.
+    EXPECT_GT(inked(centred), 100);
+    EXPECT_EQ(centred, draw(128.0f - width * 0.5f, 50.0f, 1.0f, false, text));
+    EXPECT_NE(centred, draw(128.0f, 50.0f, 1.0f, false, text));
+}
+
+TEST_F(FontEngine, LongOutputIsCutAt255Characters)
+{
+    const std::string longest(255, 'i');
+    const std::vector<std::uint8_t> cut = draw(128.0f, 60.0f, 0.2f, true, longest + std::string(300, 'i'));
+    EXPECT_GT(inked(cut), 0);
+    EXPECT_EQ(cut, draw(128.0f, 60.0f, 0.2f, true, longest));
+    EXPECT_NE(cut, draw(128.0f, 60.0f, 0.2f, true, longest.substr(1)));
+}
+
+TEST_F(FontEngine, NullFormatMakesNoCall)
+{
+    glLoadIdentity();
+    glFrontFace(GL_CW); // a print would leave counter-clockwise behind
+    fontengine.print(true, nullptr);
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CW);
+    glFrontFace(GL_CCW);
+}
+
+TEST_F(FontEngine, ReleaseDeletesTheLists)
+{
+    const GLuint base = fontengine.listbase;
+    EXPECT_TRUE(glIsList(base + 'A'));
+    fontengine.releasefont();
+    EXPECT_EQ(fontengine.listbase, 0u);
+    EXPECT_FALSE(glIsList(base + 'A'));
+    // Without lists nothing is drawn, whatever lists others own.
+    const std::vector<std::uint8_t> blank = draw(128.0f, 50.0f, 1.0f, false, "W");
+    EXPECT_EQ(inked(blank), 0);
+}
+
+TEST_F(FontEngine, FontFileInTheGameFolderComesFirst)
+{
+    // A monospaced face under the game's font file name: every glyph advances alike,
+    // which the installed cursive fallback does not.
+    ASSERT_NE(fontengine.glyphmetrics['W'].cellincx, fontengine.glyphmetrics['i'].cellincx);
+    std::filesystem::copy_file("/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf",
+                               folder / "MTCORSVA.TTF");
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    EXPECT_GT(fontengine.glyphmetrics['W'].cellincx, 0.0f);
+    EXPECT_EQ(fontengine.glyphmetrics['W'].cellincx, fontengine.glyphmetrics['i'].cellincx);
+    EXPECT_EQ(fontengine.glyphmetrics['W'].cellincx, fontengine.glyphmetrics[0xe9].cellincx);
+}
+
+// Runs in a fresh process, where fontconfig can still be pointed at a configuration
+// without any font.
+TEST(FontEngineDeathTest, NoOutlineFontAtAllGivesTheInstallAdvice)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder folder;
+    EXPECT_EXIT(
+        {
+            std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+            setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+            platform::headless::reset();
+            bool ok = platform::headless::createcontext(screenw, screenh);
+            ok = ok && !fontengine.buildfont(folder.str());
+            ok = ok && errorboxtexts() ==
+                           std::vector<std::string>{
+                               "Your system may not have the 'Monotype Corsiva' font.\n Copy the font, MTCORSVA.TTF, "
+                               "from the game folder and paste it in the 'Fonts' folder\n in your system.(HINT: Seach "
+                               "for the 'Fonts' folder to locate it.)"};
+            ok = ok && fontengine.textwidth("Loading...") == 0.0f;
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
