@@ -1,0 +1,66 @@
+// World grid build: the footprint build against the plain one that tests every cell
+// for every obstacle model. Level edges in world units (100 units = one cell).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "npc/worldgridbuild.h"
+#include "scene/scene.h"
+#include "tests/npc/support/gridlevels.h"
+
+namespace {
+
+// One obstacle model per 50 x 50 cells: 1600 on a 2 km level (200000 units).
+int modelcount(float edge) { return static_cast<int>(edge / 1000.0f * edge / 1000.0f / 25.0f) + 8; }
+
+CScene level(benchmark::State& state)
+{
+    const float edge = static_cast<float>(state.range(0));
+    return gridlevels::randomlevel(edge, modelcount(edge), 17);
+}
+
+void BM_GridBuildFootprint(benchmark::State& state)
+{
+    const CScene original = level(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CScene scene = original;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(buildworldgrid(scene));
+        state.PauseTiming();
+        scene = CScene{};  // the grid's release is not the build's cost
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(state.range(0) / 100) * (state.range(0) / 100);
+    state.counters["models"] = modelcount(static_cast<float>(state.range(0)));
+}
+
+// Also reports how many times slower it is than the footprint build of the same level.
+void BM_GridBuildLiteral(benchmark::State& state)
+{
+    const CScene original = level(state);
+    CScene probe = original;
+    const auto start = std::chrono::steady_clock::now();
+    buildworldgrid(probe);
+    const double fast = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    double plain = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CScene scene = original;
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(buildworldgridliteral(scene));
+        plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        scene = CScene{};
+        state.ResumeTiming();
+    }
+    state.counters["times_footprint"] = plain / static_cast<double>(state.iterations()) / fast;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GridBuildFootprint)->Arg(20000)->Arg(60000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBuildLiteral)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
