@@ -1,0 +1,128 @@
+# Helpers for the end-to-end scripts: source "$GAME_E2E_LIB". Every wait polls with a
+# timeout and fails the test with a message rather than hanging.
+
+set -euo pipefail
+
+e2e_fail() {
+  echo "E2E FAIL: $*" >&2
+  exit 1
+}
+
+# A fresh folder removed when the script ends; its path in E2E_TMP.
+e2e_tmpdir() {
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+  trap 'e2e_cleanup' EXIT
+}
+
+# Kills what e2e_start started (by its pid) and removes the temporary folder.
+e2e_cleanup() {
+  if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+    # SDL turns a terminate signal into a quit request, which a modal box ignores.
+    kill "$E2E_PID" 2>/dev/null || true
+    sleep 1
+    kill -9 "$E2E_PID" 2>/dev/null || true
+  fi
+  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  return 0
+}
+
+# e2e_start OUT ERR PROGRAM [ARGS...]: starts a program in the background with its
+# standard output and error going to files; its pid in E2E_PID.
+e2e_start() {
+  local out=$1 err=$2
+  shift 2
+  "$@" >"$out" 2>"$err" &
+  E2E_PID=$!
+}
+
+# e2e_waitexit [TIMEOUT_S]: waits for E2E_PID to end; its exit code in E2E_RC. (Not in
+# a $(...) subshell: only this shell can wait for its child.)
+e2e_waitexit() {
+  local timeout=${1:-30} i
+  for ((i = 0; i < timeout * 10; i++)); do
+    if ! kill -0 "$E2E_PID" 2>/dev/null; then
+      E2E_RC=0
+      wait "$E2E_PID" || E2E_RC=$?
+      E2E_PID=
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "program $E2E_PID still running after ${timeout}s"
+}
+
+# e2e_waitwindow NAME [TIMEOUT_S]: prints the id of the viewable window titled exactly
+# NAME. (xwininfo, since xdotool's search skips windows without a class, as SDL's
+# message boxes are.)
+e2e_waitwindow() {
+  local name=$1 timeout=${2:-20} i info
+  for ((i = 0; i < timeout * 10; i++)); do
+    info=$(xwininfo -name "$name" 2>/dev/null || true)
+    if grep -q "Map State: IsViewable" <<<"$info"; then
+      awk '/Window id:/ {print $4; exit}' <<<"$info"
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no window titled '$name' after ${timeout}s"
+}
+
+# e2e_waitline FILE TEXT [TIMEOUT_S]: waits until FILE has a line containing TEXT.
+e2e_waitline() {
+  local file=$1 text=$2 timeout=${3:-20} i
+  for ((i = 0; i < timeout * 10; i++)); do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "--- $file:" >&2
+  cat "$file" >&2 || true
+  e2e_fail "no line with '$text' in $file after ${timeout}s"
+}
+
+# e2e_sendkey WINDOW KEY...: gives the window the input focus and types the keys
+# (xdotool key names: Return, space, Escape, a, ...).
+e2e_sendkey() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --clearmodifiers "$@"
+}
+
+# e2e_holdkey WINDOW KEY / e2e_releasekey KEY: presses a key into the window and keeps
+# it down until released, for checks of the held state.
+e2e_holdkey() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool keydown "$2"
+}
+e2e_releasekey() {
+  xdotool keyup "$1"
+}
+
+# e2e_closebox CAPTION: closes the message box titled CAPTION with the Return key.
+e2e_closebox() {
+  local window
+  window=$(e2e_waitwindow "$1")
+  e2e_sendkey "$window" Return
+}
+
+# e2e_screenshot FILE: the whole screen as a PNG.
+e2e_screenshot() {
+  import -window root "$1"
+}
+
+# e2e_pixel FILE X Y: prints "R G B" (0..255) of a pixel of a screenshot.
+e2e_pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 \
+    -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+
+# e2e_expectpixel FILE X Y R G B [TOLERANCE]: fails unless the pixel is that colour.
+e2e_expectpixel() {
+  local file=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=${7:-2} got
+  got=$(e2e_pixel "$file" "$x" "$y")
+  read -r gr gg gb <<<"$got"
+  local d
+  for d in $((gr - r)) $((gg - g)) $((gb - b)); do
+    [ "${d#-}" -le "$tol" ] || e2e_fail "pixel ($x,$y) of $file is $got, expected $r $g $b"
+  done
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The SDL backend on a real X server: full-screen window with the GL extensions the
+# game needs, a drawn colour on screen, keys, a message box closed with Return, a wave
+# played to its end.
+source "$GAME_E2E_LIB"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+probe="$GAME_BIN_DIR/platform_probe"
+[ -x "$probe" ] || e2e_fail "missing $probe"
+e2e_tmpdir
+cd "$E2E_TMP"
+e2e_start out.txt err.txt "$probe"
+
+e2e_waitline out.txt "PROBE drawn ok"
+window=$(e2e_waitwindow "Ombrel_Saga probe")
+e2e_screenshot shot.png
+e2e_expectpixel shot.png 400 300 51 153 102
+e2e_expectpixel shot.png 0 0 51 153 102
+e2e_expectpixel shot.png 799 599 51 153 102
+e2e_holdkey "$window" space
+e2e_waitline out.txt "PROBE space "
+e2e_releasekey space
+
+e2e_waitline err.txt 'PROBE: Close me,\nplease.'
+e2e_closebox PROBE
+e2e_waitline out.txt "PROBE destroyed"
+e2e_waitexit 30
+
+if grep -q FAILED out.txt; then
+  cat out.txt >&2
+  e2e_fail "probe reported failures"
+fi
+for check in cursorsloaded drawable fullscreen depth GL_ARB_multitexture GL_ARB_texture_env_combine \
+  GL_EXT_compiled_vertex_array GL_EXT_fog_coord entrypoints space spaceup warp showcursor boxclosed \
+  volume play soundfinished missingwave; do
+  grep -qx "PROBE $check ok" out.txt || e2e_fail "probe did not report $check"
+done
+[ "$E2E_RC" = 0 ] || e2e_fail "probe exit code $E2E_RC"
+echo "platform e2e passed"
