@@ -7,11 +7,34 @@
 #include "gui/guiquad.h"
 #include "render/maps.h"
 
+class CFontEngine;
+
 // The whole state of the mouse-driven menus; one lives in the application
 // object. Panel states: 0 none, 1 opening, 2 open, 3 closing.
 // The GL textures of guimaps_vec are deleted by the shell at exit, never here.
 class CGuiEngine {
 public:
+    // The fifteen image inputs of the menu build, in the order it takes them. A group
+    // of fixed size uses as many paths as it has quads; the background takes them all
+    // as flip-book frames.
+    struct CImageLists {
+        std::vector<std::string> background;
+        std::string curtain;
+        std::vector<std::string> titlebuttons;   // Begin, Load, Options, Exit, About
+        std::vector<std::string> titleload;      // OK, Cancel, up, down
+        std::vector<std::string> titleoptions;   // OK, Cancel, up, down
+        std::string decreasearrow;
+        std::string increasearrow;
+        std::vector<std::string> titleexit;      // OK, Cancel
+        std::vector<std::string> titleabout;     // close, up, down
+        std::vector<std::string> ingamebuttons;  // Begin, Resume, Load, Options, Exit, About
+        std::vector<std::string> ingameload;
+        std::vector<std::string> ingameoptions;
+        std::vector<std::string> ingameexit;
+        std::vector<std::string> ingameabout;
+        std::string panel;
+    };
+
     std::uint8_t menushown = 1;        // the menus own the frame
     std::int32_t menumode = 0;         // 0 title menu, 1 in-game menu
     std::int32_t titlepanelstate = 0;
@@ -53,4 +76,36 @@ public:
     std::array<CGuiQuad, 3> ingameaboutbutton_quads;
     CGuiQuad panel_quad;  // only its texture is used: the backdrop of an open panel
     std::vector<CMaps> guimaps_vec;  // the menus' texture table
+    // One flag per row of levelnames_vec, 1 once the level was finished: the mark is
+    // no part of the name, so a directory may carry any name.
+    std::vector<std::uint8_t> levelfinished_vec;
+    std::uint8_t glerrorshown = 0;     // a GL error of the menu draw was boxed; later ones are logged
+
+    // --- Build, once at start with a current GL context (screen size already set).
+    void loadgui(const CImageLists& images);
+    // Gives the quad the texture of `path`: the table's entry for it, or a new entry
+    // filled by the image loader (texture 0 when the image cannot be read).
+    void addguitexture(CGuiQuad& quad, const std::string& path, const std::string& tag);
+    // Rows from the folders under "levels", sorted by name, flagged from "ldata.lbn".
+    void loadlevellist();
+    void loadhelplines();
+    void loadaboutlines();
+
+    // Text a level row shows: the name, and "-Finished" after a finished level's.
+    std::string levelrowtext(std::size_t row) const;
+    // A level was finished: appends its record to "ldata.lbn" and flags its row.
+    // False, after an error box, when the file cannot be written (the row is flagged anyway).
+    bool recordfinishedlevel(const std::string& levelname);
+
+    // --- Every menu frame: input, then drawing (which raises menuaction).
+    void updatemenus(std::uint32_t tick);
+    // The input step on a given cursor: column and row in window pixels from the top
+    // left, and whether the left button is down.
+    void stepmenus(std::uint32_t tick, int cursorx, int cursorrow, bool leftdown);
+    // The Options panel's OK: applies and saves what differs from the configuration.
+    void applyoptions();
+    // The active menu's panel begins to close.
+    void closepanel(std::uint32_t tick);
+    void rendermenus(CFontEngine& font);
+    void drawloading(CFontEngine& font);
 };

@@ -29,4 +29,24 @@ public:
     CVector4f quadcolour{};
 
     bool operator==(const CGuiQuad&) const = default;
+
+    // One frame's step: flip-book, hover shading (0.06 towards 0.4 while hovered,
+    // back towards 1.0 otherwise) and the alpha fade. Steps are per call, not per ms.
+    void update(std::uint32_t tick, bool hovered);
+
+    // Cursor (x right, y up, window pixels) strictly inside corners 2 and 0, each
+    // corner cut to whole pixels: a cursor on the border is outside.
+    bool contains(int x, int y) const;
+    // The same for the rectangle moved by (dx, dy) whole pixels.
+    bool contains(int x, int y, int dx, int dy) const;
+
+    // A slide starts from where the quad stands now.
+    void beginslide(std::uint32_t tick);
+
+    // Texture of the current flip-book frame; 0 (untextured) when there is none.
+    std::uint32_t currenttexture() const;
+
+    // Draws the quad as one GL quad with its current texture, in quadcolour (or per
+    // corner when singlecolour is clear and `forcequadcolour` is false).
+    void draw(bool forcequadcolour = false) const;
 };

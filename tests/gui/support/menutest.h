@@ -1,0 +1,64 @@
+#pragma once
+// What the menu tests share: a game folder to work in, the screen size the menus
+// read, image files and the menus built in one call.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/guiengine.h"
+
+namespace menutest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder that is the working directory (the game folder) while the object
+// lives; the old working directory comes back and the folder goes afterwards.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::filesystem::path& path() const { return root_; }
+    void write(const std::string& relative, const Bytes& bytes) const;
+    Bytes read(const std::string& relative) const;
+    void makefolder(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
+
+// Sets the configured screen size the menus read; the old one comes back afterwards.
+class Screen {
+public:
+    Screen(int width, int height);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+private:
+    int width_, height_;
+    float fwidth_, fheight_;
+};
+
+// Four little-endian 32-bit integers, as "gamcfg.cfg" holds them.
+Bytes configbytes(std::int32_t width, std::int32_t height, std::int32_t reserved, std::int32_t volume);
+
+// A ".gtx" image of one colour (RGBA, w x h).
+Bytes solidgtx(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+
+// Texts of the boxes shown since the last clear, "CAPTION: text" each.
+std::vector<std::string> boxes();
+
+// The menus built from the game's own image lists.
+void buildmenus(CGuiEngine& gui);
+
+// Window row (top-left origin) of an upward y on the current screen.
+int row(int y);
+
+} // namespace menutest
