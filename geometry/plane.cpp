@@ -55,6 +55,12 @@ bool transformplane(const CPlane& P, CMatrix4x4f M, CPlane& Q, CMatrix4x4f& X)
         return false;
     // Planes go through the transposed inverse.
     X = transposed(M);
+    transformplaneby(P, X, Q);
+    return true;
+}
+
+void transformplaneby(const CPlane& P, const CMatrix4x4f& X, CPlane& Q)
+{
     const CVector4f& u = P.unitequation;
     const float* x = X.m;
     Q.equation = {x[0] * u.x + x[4] * u.y + x[8] * u.z + x[12] * u.w,
@@ -63,5 +69,4 @@ bool transformplane(const CPlane& P, CMatrix4x4f M, CPlane& Q, CMatrix4x4f& X)
                   x[3] * u.x + x[7] * u.y + x[11] * u.z + x[15] * u.w};
     const float len = normallength(Q.equation);
     Q.unitequation = len > 0.0f ? divided(Q.equation, len) : Q.equation;
-    return true;
 }

@@ -39,3 +39,7 @@ CVector3f projectpointonplane(const CPlane& P, const CVector3f& p);
 // normal is zero); Q's two negated rows are not written. False when M is singular; then
 // neither output is written.
 [[nodiscard]] bool transformplane(const CPlane& P, CMatrix4x4f M, CPlane& Q, CMatrix4x4f& X);
+
+// transformplane's carrying step alone, with X = transposed(inverse(M)) already at hand: a
+// caller carrying many planes through one matrix inverts it once. Same results.
+void transformplaneby(const CPlane& P, const CMatrix4x4f& X, CPlane& Q);

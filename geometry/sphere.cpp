@@ -58,10 +58,17 @@ bool sweepsphereplane(const CSphere& sphere, const CPlane& P, const CVector3f& p
 
 bool sweepellipsoidplane(const CSphere& sphere, const CPlane& P, const CVector3f& v, CVector3f& q, float& t)
 {
-    CPlane up;
-    CMatrix4x4f planematrix;
-    if (!transformplane(P, sphere.tounit, up, planematrix))
+    CMatrix4x4f inverse = sphere.tounit;
+    if (!inverse.invert())
         return false;
+    return sweepellipsoidplane(sphere, transposed(inverse), P, v, q, t);
+}
+
+bool sweepellipsoidplane(const CSphere& sphere, const CMatrix4x4f& X, const CPlane& P, const CVector3f& v,
+                         CVector3f& q, float& t)
+{
+    CPlane up;
+    transformplaneby(P, X, up);
     const CVector3f vu = transformdirection(sphere.tounit, v);
     const CVector3f n = up.unitnormal();
     const float e = dot(n, vu);

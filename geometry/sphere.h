@@ -35,3 +35,8 @@ bool sweepsphereplane(const CSphere& sphere, const CPlane& P, const CVector3f& p
 // true with t and the world touching point q; false when parallel, out of range or when
 // `tounit` is singular.
 bool sweepellipsoidplane(const CSphere& sphere, const CPlane& P, const CVector3f& v, CVector3f& q, float& t);
+
+// The same with X = transposed(inverse(tounit)) at hand (transformplane's X), so a sweep
+// over many planes inverts the matrix once.
+bool sweepellipsoidplane(const CSphere& sphere, const CMatrix4x4f& X, const CPlane& P, const CVector3f& v,
+                         CVector3f& q, float& t);

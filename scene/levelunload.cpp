@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "geometry/contact.h"
 #include "platform/platform.h"
 #include "shell/ogl.h"
 
@@ -36,4 +37,6 @@ void unloadlevel(COGL& app)
     // Copied from an empty level, so the emptied lists keep their storage for the next one.
     const CScene empty;
     app.gameworld = empty;
+    // The next level may warn about a stray contact point again.
+    resetpointoffsetwarning();
 }

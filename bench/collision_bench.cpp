@@ -1,0 +1,168 @@
+// Per-frame collision queries on a terrain of n x n quads split into 8 x 8 octree leaves:
+// the hero's node collection, the contact correction, the gathering and a floor sweep, and
+// the plane carrying of a sweep with one inversion per triangle against one per sweep.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include "geometry/collvolumes.h"
+#include "geometry/contact.h"
+#include "geometry/octreequery.h"
+#include "geometry/sweep.h"
+// The collision tests' world builders, compiled into this program as well.
+#include "tests/geometry/support/collisionworld.cpp"
+
+namespace {
+
+using namespace collisionworld;
+
+constexpr float kCell = 100.0f;
+
+// Gently rolling ground: every triangle is a real slope, none degenerate.
+float groundheight(float x, float z)
+{
+    return 20.0f * std::sin(x * 0.01f) * std::cos(z * 0.013f);
+}
+
+struct Terrain {
+    CScene scene;
+    CAnimModel hero;
+    std::vector<std::uint32_t> nodes;
+
+    explicit Terrain(int n)
+    {
+        const float half = 0.5f * static_cast<float>(n) * kCell;
+        std::vector<CVector3f> verts;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const float x = static_cast<float>(i) * kCell - half;
+                const float z = static_cast<float>(j) * kCell - half;
+                verts.push_back({x, groundheight(x, z), z});
+            }
+        std::vector<Tri> tris;
+        const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                tris.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+                tris.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            }
+        addmodel(scene, makemesh(verts, tris));
+
+        // Root over everything, leaves over 8 x 8 blocks, each listing its block's triangles.
+        addleaf(scene, makecube({}, 2.0f * half + 1000.0f), {});
+        scene.octreenodes_vec[0].model_octree_rep_vec.clear();
+        const int blocks = (n + 7) / 8;
+        for (int bj = 0; bj < blocks; ++bj)
+            for (int bi = 0; bi < blocks; ++bi) {
+                COctreeNode leaf;
+                leaf.nodeindex = static_cast<std::uint32_t>(scene.octreenodes_vec.size());
+                const float edge = 8.0f * kCell;
+                leaf.box = makecube({(static_cast<float>(bi) + 0.5f) * edge - half, 0.0f,
+                                     (static_cast<float>(bj) + 0.5f) * edge - half},
+                                    edge);
+                COctreeNode::CModel_Octree_Rep rep;
+                rep.modelindex = 0;
+                for (int j = bj * 8; j < std::min(n, bj * 8 + 8); ++j)
+                    for (int i = bi * 8; i < std::min(n, bi * 8 + 8); ++i) {
+                        rep.face_indices_vec.push_back(static_cast<std::uint32_t>(2 * (j * n + i)));
+                        rep.face_indices_vec.push_back(static_cast<std::uint32_t>(2 * (j * n + i) + 1));
+                    }
+                leaf.model_octree_rep_vec.push_back(rep);
+                scene.octreenodes_vec[0].childnodes_vec.push_back(leaf.nodeindex);
+                scene.octreenodes_vec.push_back(leaf);
+            }
+
+        // Sunk 10 units into the ground, so the correction has work to do.
+        hero = makecharacter({30.0f, groundheight(30.0f, 40.0f) + 40.0f, 40.0f}, {20, 50, 20});
+        collectplayeroctreenodes(scene, hero, nodes);
+    }
+};
+
+void BM_CollectPlayerNodes(benchmark::State& state)
+{
+    Terrain world(static_cast<int>(state.range(0)));
+    std::vector<std::uint32_t> nodes;
+    for (auto _ : state) {
+        nodes.clear();
+        collectplayeroctreenodes(world.scene, world.hero, nodes);
+        benchmark::DoNotOptimize(nodes.data());
+    }
+}
+BENCHMARK(BM_CollectPlayerNodes)->Arg(64)->Arg(256);
+
+void BM_CollGeomCorrect(benchmark::State& state)
+{
+    Terrain world(static_cast<int>(state.range(0)));
+    const CVector3f start = world.hero.position;
+    for (auto _ : state) {
+        world.hero.position = start;
+        collgeomcorrect(world.scene, world.hero, world.nodes);
+        benchmark::DoNotOptimize(world.hero.position);
+    }
+}
+BENCHMARK(BM_CollGeomCorrect)->Arg(64)->Arg(256);
+
+// Gathering with an enlarged box of the given edge, then the floor probe.
+void BM_GatherAndFloorSweep(benchmark::State& state)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, static_cast<float>(state.range(0)));
+    for (auto _ : state) {
+        collectcollbboxtris(world.scene, world.hero, world.nodes);
+        CCollResult result;
+        sweepcollbboxtris(world.scene, world.hero, world.scene.floorprobe, result);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+}
+BENCHMARK(BM_GatherAndFloorSweep)->Arg(200)->Arg(800)->Arg(3200);
+
+// The plane step of a sweep over the gathered triangles: inverting `tounit` per triangle
+// (the plain form) against once per sweep (what the sweep does).
+void planesweeps(benchmark::State& state, bool invertonce)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, 3200);
+    collectcollbboxtris(world.scene, world.hero, world.nodes);
+    const CSphere& sphere = world.hero.collsphere;
+    const CModelEx& model = world.scene.models_vec[0];
+    for (auto _ : state) {
+        int hits = 0;
+        CMatrix4x4f inverse = sphere.tounit;
+        const bool ok = invertonce && inverse.invert();
+        const CMatrix4x4f X = transposed(inverse);
+        for (const CAnimModel::CCollBBoxTri& record : world.hero.collbboxtris_vec) {
+            const CPlane& plane = model.model.trifaces_vec[record.tri_index].plane;
+            CVector3f q;
+            float t = 0.0f;
+            const bool met = invertonce ? ok && sweepellipsoidplane(sphere, X, plane, world.scene.floorprobe, q, t)
+                                        : sweepellipsoidplane(sphere, plane, world.scene.floorprobe, q, t);
+            hits += met ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+}
+
+void BM_SweepPlanesInvertEach(benchmark::State& state)
+{
+    planesweeps(state, false);
+}
+BENCHMARK(BM_SweepPlanesInvertEach);
+
+void BM_SweepPlanesInvertOnce(benchmark::State& state)
+{
+    planesweeps(state, true);
+}
+BENCHMARK(BM_SweepPlanesInvertOnce);
+
+void BM_IsVolumeFree(benchmark::State& state)
+{
+    Terrain world(static_cast<int>(state.range(0)));
+    // A probe just above the ground: every leaf it meets is clipped triangle by triangle.
+    const CBox probe = makecube({30.0f, groundheight(30.0f, 40.0f) + 60.0f, 40.0f}, 60.0f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(isvolumefree(world.scene, probe, 0));
+}
+BENCHMARK(BM_IsVolumeFree)->Arg(64)->Arg(256);
+
+}  // namespace
