@@ -3,6 +3,9 @@
 #include <vector>
 #include "geometry/geometry.h"
 
+class CModel;
+struct CWeaponProperties;
+
 // A bullet hit on a world model or a door, queued by the shot until the next render pass
 // turns it into a decal.
 struct CAssulted {
@@ -45,6 +48,18 @@ struct CDecal {
     std::vector<CTriFan> localtrifans_vec;  // as built, relative to the owner
     std::vector<CTriFan> worldtrifans_vec;  // placed and faded, drawn
 
+    // Places the local fans in the world through the owner's pose and fades their alphas
+    // by age once it passes fadetimethresh.
+    void transform(std::uint32_t now, const CVector3f& ownerpos, const CQuaternion& ownerrot);
+    // `projection` with its depth scale nudged for this decal, so the patch wins the depth
+    // test against the surface it lies on. The nudge reads worldcentre; where it has no value
+    // (centre at z 0, or a singular denominator) the projection comes back unchanged.
+    CMatrix4x4f nudgedprojection(float farplane, float nearplane, std::uint32_t depthbits,
+                                 CMatrix4x4f projection) const;
+    // Loads the nudged projection (the matrix mode must be GL_PROJECTION) and draws the world
+    // fans blended, texture bound. Leaves blending off.
+    void render(float farplane, float nearplane, std::uint32_t depthbits, CMatrix4x4f projection) const;
+
     friend bool operator==(const CDecal&, const CDecal&) = default;
 };
 
@@ -53,6 +68,19 @@ struct CDecalsManager {
     CVector3f ownerpos;                     // node position of the owner's mesh
     CQuaternion ownerrot;                   // identity; nothing turns it
     std::vector<CDecal> decals_vec;         // in order of creation
+
+    // Builds a decal from a hit on `triangle` of `mesh` at `hitpoint` with the weapon's first
+    // decal look, and appends it; takes the mesh's node position as the owner position.
+    // Nothing is appended when the weapon has no decal look, the look has no width or
+    // length, the triangle's first edge has no direction or nothing of the mesh lies in the
+    // decal's box.
+    void adddecal(const CModel& mesh, std::int32_t triangle, const CWeaponProperties& weapon,
+                  const CVector3f& hitpoint, std::uint32_t now);
+    // Erases the decals older than their time to live and places the others.
+    void updatedecals(std::uint32_t now);
+    // Draws every decal with its own nudged projection, then reloads `projection` and leaves
+    // the matrix mode at GL_MODELVIEW. Nothing at all when there is no decal.
+    void renderdecals(float farplane, float nearplane, std::uint32_t depthbits, CMatrix4x4f projection) const;
 
     friend bool operator==(const CDecalsManager&, const CDecalsManager&) = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "geometry/geometry.h"
 #include "scene/worldrecords.h"
@@ -17,4 +18,29 @@ struct CPhyscAnimModel_Door {
     CVector3f axis{0.0f, 1.0f, 0.0f};       // unit rotation axis
     CModelEx modelex;                       // mesh, culling box, decals, hit queue, flags
     std::vector<CVector3f> doorverts_tmp = std::vector<CVector3f>(8);  // the eight drawn corners
+
+    // Reach of the use key: squared distance from the hero to the hinge below which a
+    // door can be used.
+    static constexpr float usereachsq = 30000.0f;
+
+    // One frame of a moving door: turns it by the time since the last step, stopping at
+    // either end, unless the turned door would meet `herobox`; a refused step stops the
+    // door where it was and remembers its direction. Then ages and places its decals.
+    void update(std::uint32_t now, const CBox& herobox);
+    // Draws the twelve triangles from the mesh's current corners with the first texture
+    // frame and the colour vertices, then the decals.
+    void render(float farplane, float nearplane, std::uint32_t depthbits, CMatrix4x4f projection);
+    // The hero at `heroposition` with main box `herobox` is near enough to use the door and
+    // has the hinge beyond the box's sixth face.
+    bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
+    // The use key on this door: a closed door opens, a stopped one goes on the way it was
+    // going when refused, or else closes. False, and nothing changed, while it moves.
+    bool use(std::uint32_t now);
 };
+
+// The load-time check of a door's shape, which the swing and the drawing index without
+// further checks: eight vertices, twelve triangles, twelve texture faces in the first frame
+// of the first texture layer, eight drawn corners, and a rotation axis with a direction,
+// which is made unit length here. False with the fault in `error` (to be prefixed with the
+// door's name) otherwise.
+bool validatedoor(CPhyscAnimModel_Door& door, std::string& error);

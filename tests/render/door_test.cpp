@@ -1,0 +1,293 @@
+#include "render/decal.h"
+#include "render/door.h"
+
+#include "support/decalfixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace decalfixtures;
+
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr std::uint32_t kT = 100000;
+
+const CBox farhero = makebox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f});
+
+void expectnear(const CVector3f& a, const CVector3f& b, float tol, const std::string& what)
+{
+    EXPECT_NEAR(a.x, b.x, tol) << what;
+    EXPECT_NEAR(a.y, b.y, tol) << what;
+    EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+// Steps the door every 40 ms from `tick` until it stops or closes; returns the last tick.
+std::uint32_t swinguntilstill(CPhyscAnimModel_Door& door, std::uint32_t tick, const CBox& hero)
+{
+    for (int i = 0; i < 1000 && (door.state == 1 || door.state == 3); ++i, tick += 40)
+        door.update(tick, hero);
+    return tick;
+}
+
+TEST(DoorSwing, StepsByItsSpeedAndStopsAtEitherEnd)
+{
+    struct Step {
+        std::uint32_t tick;
+        float angle;
+        std::int32_t state;
+        std::int32_t nextdir;
+    };
+    struct Row {
+        std::string name;
+        float angspeed;
+        std::function<void(CPhyscAnimModel_Door&)> setup;
+        std::vector<Step> steps;
+    };
+    const std::vector<Row> rows = {
+        {"a use gives 10 ms, the next frame 40 ms", 1.0f, [](CPhyscAnimModel_Door& d) { ASSERT_TRUE(d.use(kT)); },
+         {{kT, 0.01f, 1, -1}, {kT + 40, 0.05f, 1, -1}}},
+        {"a step past the limit stops on it", 1.0f,
+         [](CPhyscAnimModel_Door& d) {
+             d.state = 1;
+             d.angle = 1.48f;
+             d.lasttick = kT - 50;
+         },
+         {{kT, 1.5f, 2, -1}}},
+        {"a closing step landing on 0 closes", 1.0f,
+         [](CPhyscAnimModel_Door& d) {
+             d.state = 3;
+             d.angle = 0.04f;
+             d.lasttick = kT - 40;
+         },
+         {{kT, 0.0f, 0, -1}}},
+        {"a door without speed closes at once", 0.0f, [](CPhyscAnimModel_Door& d) { ASSERT_TRUE(d.use(kT)); },
+         {{kT, 0.0f, 0, -1}}},
+        {"a pause shifted twice waits instead of stepping back", 1.0f,
+         [](CPhyscAnimModel_Door& d) {
+             d.state = 1;
+             d.angle = 0.5f;
+             d.lasttick = kT + 1000;
+         },
+         {{kT, 0.5f, 1, -1}, {kT + 40, 0.54f, 1, -1}}},
+        {"the tick counter wraps", 1.0f,
+         [](CPhyscAnimModel_Door& d) {
+             d.state = 1;
+             d.angle = 0.5f;
+             d.lasttick = -16;
+         },
+         {{24, 0.54f, 1, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPhyscAnimModel_Door door = makedoor(row.angspeed, 1.5f);
+        row.setup(door);
+        for (const Step& s : row.steps) {
+            door.update(s.tick, farhero);
+            EXPECT_FLOAT_EQ(door.angle, s.angle) << "tick " << s.tick;
+            EXPECT_EQ(door.state, s.state) << "tick " << s.tick;
+            EXPECT_EQ(door.nextdir, s.nextdir) << "tick " << s.tick;
+            EXPECT_EQ(door.lasttick, static_cast<std::int32_t>(s.tick));
+        }
+    }
+}
+
+TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
+{
+    CPhyscAnimModel_Door door = makedoor(2.0f, kQuarterTurn);
+    const CPhyscAnimModel_Door closed = door;
+    ASSERT_TRUE(door.use(kT));
+    swinguntilstill(door, kT, farhero);
+    EXPECT_EQ(door.state, 2);
+    EXPECT_EQ(door.nextdir, -1);
+    EXPECT_EQ(door.angle, kQuarterTurn);
+    for (std::size_t i = 0; i < 8; ++i)
+        expectnear(door.modelex.model.verts_vec[i],
+                   turnedabouty(closed.modelex.model.verts_vec[i], doorhinge, kQuarterTurn), 0.01f,
+                   "corner " + std::to_string(i));
+    for (std::size_t i = 0; i < 8; ++i)
+        expectnear(door.modelex.modelbox.corners[i],
+                   turnedabouty(closed.modelex.modelbox.corners[i], doorhinge, kQuarterTurn), 0.01f,
+                   "box corner " + std::to_string(i));
+    // The triangles keep their loaded planes while the mesh swings.
+    for (std::size_t t = 0; t < door.modelex.model.trifaces_vec.size(); ++t)
+        EXPECT_EQ(door.modelex.model.trifaces_vec[t], closed.modelex.model.trifaces_vec[t]);
+
+    // Stopped at the limit: the next use closes it again.
+    ASSERT_TRUE(door.use(kT + 5000));
+    EXPECT_EQ(door.state, 3);
+    swinguntilstill(door, kT + 5000, farhero);
+    EXPECT_EQ(door.state, 0);
+    EXPECT_EQ(door.angle, 0.0f);
+    for (std::size_t i = 0; i < 8; ++i)
+        expectnear(door.modelex.model.verts_vec[i], closed.modelex.model.verts_vec[i], 0.01f,
+                   "closed corner " + std::to_string(i));
+}
+
+TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
+{
+    struct Row {
+        std::string name;
+        bool startopen;
+        CBox hero;
+        std::int32_t nextdir;
+        float endangle;
+    };
+    const std::vector<Row> rows = {
+        // Opening turns the door towards -z, into a hero standing there.
+        {"opening", false, makebox({50.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 20.0f}), 0, kQuarterTurn},
+        // Closing from a quarter turn sweeps x > 0, z < 0.
+        {"closing", true, makebox({20.0f, 100.0f, -50.0f}, {20.0f, 180.0f, 20.0f}), 1, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        door.modelex.decalsmanager_model.adddecal(door.modelex.model, 0, decalweapon(20, 20, 1000000, 1000000),
+                                                  {50.0f, 40.0f, 10.0f}, kT);
+        std::uint32_t tick = kT;
+        if (row.startopen) {
+            ASSERT_TRUE(door.use(tick));
+            tick = swinguntilstill(door, tick, farhero);
+            ASSERT_EQ(door.angle, kQuarterTurn);
+        }
+        const float startangle = door.angle;
+        ASSERT_TRUE(door.use(tick));
+
+        // Swing until a step is refused; that step changes nothing but the state.
+        bool refused = false;
+        for (int i = 0; i < 200 && !refused; ++i, tick += 40) {
+            const CPhyscAnimModel_Door before = door;
+            door.update(tick, row.hero);
+            if (door.state != 2)
+                continue;
+            refused = true;
+            EXPECT_EQ(door.nextdir, row.nextdir);
+            EXPECT_EQ(door.angle, before.angle);
+            EXPECT_EQ(door.modelex.model.verts_vec, before.modelex.model.verts_vec);
+            EXPECT_EQ(door.modelex.modelbox, before.modelex.modelbox);
+            EXPECT_EQ(door.modelex.decalsmanager_model.decals_vec[0].localtrifans_vec,
+                      before.modelex.decalsmanager_model.decals_vec[0].localtrifans_vec);
+            EXPECT_EQ(door.modelex.decalsmanager_model.decals_vec[0].localcentre,
+                      before.modelex.decalsmanager_model.decals_vec[0].localcentre);
+        }
+        ASSERT_TRUE(refused);
+        const float stuck = door.angle;
+        EXPECT_NE(stuck, startangle) << "the door should swing before it meets the hero";
+        EXPECT_GT(stuck, 0.0f);
+        EXPECT_LT(stuck, kQuarterTurn);
+
+        // The hero stays: a use resumes the same way, and the door stops again at the hero.
+        ASSERT_TRUE(door.use(tick));
+        EXPECT_EQ(door.state, row.nextdir == 0 ? 1 : 3);
+        tick = swinguntilstill(door, tick, row.hero);
+        EXPECT_EQ(door.state, 2);
+        EXPECT_EQ(door.nextdir, row.nextdir);
+        EXPECT_NEAR(door.angle, stuck, 0.05f);
+
+        // The hero steps aside: the swing finishes.
+        ASSERT_TRUE(door.use(tick));
+        swinguntilstill(door, tick, farhero);
+        EXPECT_EQ(door.angle, row.endangle);
+        EXPECT_EQ(door.nextdir, -1);
+    }
+}
+
+TEST(DoorSwing, DecalsTurnWithTheDoor)
+{
+    CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+    CDecalsManager& decals = door.modelex.decalsmanager_model;
+    decals.adddecal(door.modelex.model, 0, decalweapon(20, 20, 1000000, 1000000), {50.0f, 40.0f, 10.0f}, kT);
+    ASSERT_EQ(decals.decals_vec.size(), 1u);
+    EXPECT_EQ(decals.ownerpos, doorhinge);
+    door.update(kT, farhero);
+    const CDecal closed = decals.decals_vec[0];
+    ASSERT_FALSE(closed.worldtrifans_vec[0].vertdata_vec.empty());
+    expectnear(closed.worldcentre, {50.0f, 40.0f, 10.0f}, 0.001f, "centre on the closed door");
+
+    ASSERT_TRUE(door.use(kT));
+    swinguntilstill(door, kT, farhero);
+    ASSERT_EQ(door.angle, kQuarterTurn);
+    const CDecal& open = decals.decals_vec[0];
+    expectnear(open.worldcentre, turnedabouty(closed.worldcentre, doorhinge, kQuarterTurn), 0.01f, "centre");
+    for (std::size_t f = 0; f < closed.worldtrifans_vec.size(); ++f)
+        for (std::size_t k = 0; k < closed.worldtrifans_vec[f].vertdata_vec.size(); ++k)
+            expectnear(open.worldtrifans_vec[f].vertdata_vec[k].pos,
+                       turnedabouty(closed.worldtrifans_vec[f].vertdata_vec[k].pos, doorhinge, kQuarterTurn), 0.01f,
+                       "fan " + std::to_string(f) + " vertex " + std::to_string(k));
+}
+
+TEST(DoorUse, UseStartsOnlyAStillDoorAndPicksItsWay)
+{
+    struct Row {
+        std::int32_t state, nextdir;
+        bool used;
+        std::int32_t newstate;
+    };
+    const std::vector<Row> rows = {
+        {0, -1, true, 1}, {2, -1, true, 3}, {2, 0, true, 1}, {2, 1, true, 3}, {1, -1, false, 1}, {3, -1, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("state " + std::to_string(row.state) + " nextdir " + std::to_string(row.nextdir));
+        CPhyscAnimModel_Door door = makedoor(1.0f, 1.0f);
+        door.state = row.state;
+        door.nextdir = row.nextdir;
+        door.lasttick = 77;
+        EXPECT_EQ(door.use(5000), row.used);
+        EXPECT_EQ(door.state, row.newstate);
+        EXPECT_EQ(door.lasttick, row.used ? 4990 : 77);
+    }
+
+    // Reach: near the hinge, with the hinge beyond the box's far face along its third axis.
+    const CPhyscAnimModel_Door door = makedoor(1.0f, 1.0f);
+    const CBox before = makebox({0.0f, 100.0f, -40.0f}, {40.0f, 180.0f, 40.0f});
+    const CBox behind = makebox({0.0f, 100.0f, 40.0f}, {40.0f, 180.0f, 40.0f});
+    EXPECT_TRUE(door.inusereach({0.0f, 0.0f, -40.0f}, before));
+    EXPECT_FALSE(door.inusereach({0.0f, 0.0f, -200.0f}, before));
+    EXPECT_FALSE(door.inusereach({0.0f, 0.0f, 40.0f}, behind));
+}
+
+TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)
+{
+    struct Row {
+        std::string name;
+        std::function<void(CPhyscAnimModel_Door&)> spoil;
+        std::string error;  // empty: accepted
+        CVector3f axis;
+    };
+    const std::vector<Row> rows = {
+        {"sound door", [](CPhyscAnimModel_Door&) {}, "", {0, 1, 0}},
+        {"long axis", [](CPhyscAnimModel_Door& d) { d.axis = {0, 0, 2}; }, "", {0, 0, 1}},
+        {"zero axis", [](CPhyscAnimModel_Door& d) { d.axis = {}; }, "has a rotation axis without a direction", {}},
+        {"axis not a number", [](CPhyscAnimModel_Door& d) { d.axis = {NAN, 0, 0}; },
+         "has a rotation axis without a direction", {}},
+        {"seven vertices", [](CPhyscAnimModel_Door& d) { d.modelex.model.verts_vec.pop_back(); },
+         "has 7 vertices instead of the 8 of a box", {}},
+        {"eleven triangles", [](CPhyscAnimModel_Door& d) { d.modelex.model.trifaces_vec.pop_back(); },
+         "has 11 triangles instead of the 12 of a box", {}},
+        {"no texture layer", [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec.clear(); },
+         "has no texture frame to draw it with", {}},
+        {"eleven texture faces",
+         [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec[0].texturesex_vec[0].textfaces_vec.pop_back(); },
+         "has 11 texture faces in its first texture frame instead of 12", {}},
+        {"four corner points", [](CPhyscAnimModel_Door& d) { d.doorverts_tmp.resize(4); },
+         "has 4 corner points instead of 8", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPhyscAnimModel_Door door = makedoor(1.0f, 1.0f);
+        row.spoil(door);
+        std::string error;
+        EXPECT_EQ(validatedoor(door, error), row.error.empty());
+        EXPECT_EQ(error, row.error);
+        if (row.error.empty()) {
+            EXPECT_EQ(door.axis, row.axis);
+        }
+    }
+}
+
+}  // namespace
