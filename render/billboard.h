@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include "geometry/geometry.h"
@@ -55,12 +56,32 @@ struct CBillBoard {
     std::array<CVector3f, 4> corners{};     // rebuilt by every update
     CVector4f color{1.0f, 1.0f, 1.0f, 1.0f};
 
+    // Rebuilds the shape for the eye: a strip's vertices, or a quad's path position, fade,
+    // texture animation, size and corners. `age` is now minus the start tick.
+    void update(std::uint32_t now, std::uint32_t age, const CVector3f& eye);
+    // Draws the shape in immediate mode on the current texture unit with the current
+    // texture (and, when animated, its texture matrix, reset afterwards).
+    void render() const;
+
     friend bool operator==(const CBillBoard&, const CBillBoard&) = default;
 };
+
+// A billboard the update and the drawing can serve: at least one texture, and a strip has
+// at least two points. Loaders drop the others.
+bool billboarddrawable(const CBillBoard& billboard);
+// Removes every billboard that is not drawable, keeping the order of the rest; returns how
+// many went.
+std::size_t dropundrawablebillboards(std::vector<CBillBoard>& billboards);
 
 // A list of live billboards in drawing order.
 struct CBillBoardsManager {
     std::vector<CBillBoard> billboards_vec;
+
+    // Ages the list: removes the billboards whose time to live has run out (keeping the
+    // order of the rest) and updates the others.
+    void updatebillboards(std::uint32_t now, const CVector3f& eye);
+    // Draws the list with alpha blending, in order; an empty list leaves blending alone.
+    void renderbillboards() const;
 
     friend bool operator==(const CBillBoardsManager&, const CBillBoardsManager&) = default;
 };
@@ -79,6 +100,11 @@ struct CParticleEmitter {
 struct CParticleEmitterManager {
     std::uint32_t currentemitter = 0;       // into particleemitter_vec
     std::vector<CParticleEmitter> particleemitter_vec;
+
+    // Appends copies of the current emitter's templates to `target`, started at `now`.
+    void emit(std::uint32_t now, CBillBoardsManager& target) const;
+    // When the current emitter's interval has passed: emits from it and passes the turn on.
+    void update(std::uint32_t now, CBillBoardsManager& target);
 
     friend bool operator==(const CParticleEmitterManager&, const CParticleEmitterManager&) = default;
 };

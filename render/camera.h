@@ -1,8 +1,16 @@
 #pragma once
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <vector>
 #include "geometry/geometry.h"
+
+struct COctreeNode;
+class CAnimModel;
+struct CModelEx;
+struct CPhyscAnimModel_Door;
+struct CTriangle;
+struct CWeaponProperties;
 
 // The one camera of the running level, a member of the scene and reset with it.
 struct CCamera {
@@ -15,7 +23,12 @@ struct CCamera {
         std::uint32_t ownerindex = 0;       // into models_vec (worldmodel) or scenedoors (door)
         std::uint32_t triangleindex = 0;    // into the owner's model.trifaces_vec
 
+        // The triangle this record names in the level's world models or doors.
+        const CTriangle& triangle(const std::vector<CModelEx>& models,
+                                  const std::vector<CPhyscAnimModel_Door>& doors) const;
+
         friend bool operator==(const CCollFace&, const CCollFace&) = default;
+        friend auto operator<=>(const CCollFace&, const CCollFace&) = default;
     };
 
     std::int32_t mode = 0;                  // 0 follow, 1 head look, 2 aiming, 3 fixed point
@@ -34,6 +47,39 @@ struct CCamera {
     CMatrix4x4f clipmatrix;                 // projection x modelview, stored transposed
     CSphere collsphere = defaultcollsphere();  // swept from the head; only the radius is used
     CBox facesbox;                          // the cube around the head bounding collfaces_vec
+
+    // Reads the current GL projection and modelview matrices, forms clipmatrix and derives
+    // the six frustum planes (a plane whose normal comes out zero keeps its unit copy).
+    void updatefrustum();
+    // Appends to visibleleaves_vec every leaf under `node` whose box is not wholly behind
+    // a frustum plane, depth first in child order; a culled node's subtree is not visited.
+    void culloctree(std::int32_t node, const std::vector<COctreeNode>& nodes);
+    // Clears visibleleaves_vec and culls each of the frame's candidate leaves in order.
+    void collectvisibleleaves(const std::vector<std::uint32_t>& candidates, const std::vector<COctreeNode>& nodes);
+
+    // Places eye, center and up for this frame behind or around the hero, by its heading,
+    // the motion its root plays and `mode`; the follow mode keeps the eye out of the faces
+    // of collfaces_vec (which it prunes) and may turn orbitrotation for good. `weapon` is
+    // the template of the hero's current weapon, read in the aiming mode only. Mode 3
+    // leaves everything as the fixed viewpoint set it.
+    void update(const CAnimModel& hero, const CWeaponProperties* weapon, const std::vector<CModelEx>& models,
+                const std::vector<CPhyscAnimModel_Door>& doors);
+    // Multiplies the current matrix by the view from eye to center with up. (The member
+    // `look` is the look direction, hence the name.)
+    void lookat() const;
+
+    // The first contact of a sphere of radius 30 moving from `start` by `motion` with the
+    // triangle's edges and corners, worked out where the sphere has radius 1. A contact
+    // counts when its fraction lies in [0, 1] and below `t`, which it then lowers; true when
+    // a counted contact also lies within about 84 degrees of the motion's line.
+    static bool sweepspheretriedges(const CVector3f& start, const CVector3f& motion, float& t, const CTriangle& tri);
+    // A sphere of radius r moving from s to e against the segment a .. a + v: true with the
+    // fraction u in [0, 1] and the touched point of the segment.
+    static bool sweepsphereedge(const CVector3f& s, const CVector3f& e, const CVector3f& a, const CVector3f& v, float r,
+                                CVector3f& point, float& u);
+    // A sphere of squared radius r2 moving from the origin to v against the point p: true
+    // with the fraction u in [0, 1]; the contact point is p.
+    static bool sweepspherepoint(const CVector3f& v, const CVector3f& p, float r2, CVector3f& point, float& u);
 
     friend bool operator==(const CCamera&, const CCamera&) = default;
 

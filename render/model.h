@@ -148,6 +148,25 @@ public:
     // Builds the draw arrays when the mesh has triangles (allocarrays, then fillarrays).
     void buildarrays();
 
+    // Steps every layer's texture-matrix and flip-book animation whose interval has passed
+    // since its last step (unsigned tick differences, so the tick may wrap).
+    void updatetextureanimation(std::uint32_t tick);
+    // Sets up the texture units, coordinate arrays, textures and texture matrices for the
+    // base layer, and with two or more layers the second added on unit 1 (unit 1 is left
+    // selected then). A layer whose current frame has no coordinates for every triangle is
+    // left out; without a base layer 2D texturing is switched off for an untextured draw.
+    // render calls it and puts the units back afterwards.
+    void settextures() const;
+    // Draws the first indexcount entries of drawelementsindices in one indexed call with
+    // settextures' layers; without colour vertices in white. Leaves unit 0 active for
+    // texturing and client arrays, unit 1 off with its default environment, 2D texturing on
+    // unit 0 and both texture matrices identity. A mesh without draw arrays draws nothing.
+    void render() const;
+    // Draws the first indexcount corners in array order (no index list) with the base
+    // layer's first frame bound on the current unit: the world items' draw. Units, the
+    // texture environment and the texture matrix are left as they are.
+    void renderunindexed() const;
+
     // Every member, draw arrays included.
     friend bool operator==(const CModel&, const CModel&) = default;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 #include "geometry/geometry.h"
 #include "gui/guiengine.h"
+#include "platform/platform.h"
 #include "scene/scene.h"
 
 // The application object: all lasting state of the program. One instance lives for the
@@ -39,6 +40,22 @@ public:
     COGL() = default;
     COGL(const COGL&) = delete;
     COGL& operator=(const COGL&) = delete;
+
+    // Makes the window's GL context current with the first viewport and projection.
+    // The platform chose the pixel format and made the context with the window.
+    bool createglwindow();
+
+    // The fixed GL state, the glyph lists of the font, the cursor centred and the
+    // capability check. A missing font or a failed check sets the quit flag, so the
+    // program ends before its first frame; true when the check passed.
+    bool initgl();
+
+    // Queries the current context and checks it against the game's needs.
+    bool checkoglextensions();
+
+    // Everything the program does in one frame; the message loop calls it when a frame
+    // is due. An exception that leaves it ends the program.
+    void updateframe();
 };
 
 // Process-wide values beside the application object.
@@ -64,3 +81,34 @@ inline std::int32_t screenwidth = 0;
 inline std::int32_t screenheight = 0;
 inline float fscreenwidth = 0.0f;
 inline float fscreenheight = 0.0f;
+
+// The arrow of the window and the one shown while a level loads or the installation
+// runs. Loaded at start from "images/static_cursor.cur" and "images/anim_cursor.ani";
+// null when a file is missing or unreadable, which shows the system's arrow.
+inline platform::CursorHandle staticcursor = nullptr;
+inline platform::CursorHandle busycursor = nullptr;
+
+// What the start-up learnt of the wave volume, for the restore at exit.
+struct CMCISoundSettings {
+    platform::VolumeCaps caps;  // nothing settable until the device has been asked
+    bool volumesaved = false;
+    int savedvolume = 0;        // percent found at start
+};
+inline CMCISoundSettings mcisoundsettings;
+
+// Static set-up and tear-down around the entry point, in this order:
+// initglobalobjects, initfontglobals, (the run), destroyfontglobals, destroyglobalobjects.
+// The tear-down only frees memory: GL objects went with the context at shutdown.
+
+// Constructs the application object, clears the sound record and loads the two cursors
+// (paths relative to the working directory).
+void initglobalobjects();
+// Destroys the application object.
+void destroyglobalobjects();
+// The configuration record and the font object at their defaults.
+void initfontglobals();
+// Forgets the font's glyph lists, which were deleted before the context went.
+void destroyfontglobals();
+
+// The application object; only between initglobalobjects and destroyglobalobjects.
+COGL& application();

@@ -245,6 +245,9 @@ void destroycontext()
 {
     State& s = state();
     if (s.context) {
+        // Mesa can crash tearing down a context with drawing still queued.
+        if (OSMesaGetCurrentContext() == s.context)
+            glFinish();
         OSMesaDestroyContext(s.context);
         s.context = nullptr;
     }

@@ -1,0 +1,152 @@
+#include "shell/entry.h"
+
+#include <GL/gl.h>
+
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "gui/optionspanel.h"
+#include "platform/platform.h"
+#include "shell/fontengine.h"
+#include "shell/gameconfig.h"
+#include "shell/messageloop.h"
+#include "shell/ogl.h"
+
+namespace {
+
+const char* const windowtitle = "Ombrel_Saga";
+
+void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
+
+// The menus show and edit what the configuration holds. A width the Options panel does
+// not offer leaves its resolution choice as it was.
+void applyconfiguration(CGuiEngine& gui)
+{
+    for (std::size_t i = 0; i < std::size(resolutions); ++i) {
+        if (resolutions[i].width == gameconfig.screenwidth)
+            gui.resolution_inuse = static_cast<std::int32_t>(i);
+    }
+    gui.resolution_chosen = static_cast<std::uint32_t>(gui.resolution_inuse);
+    gui.volume_inuse = gameconfig.volume;
+    gui.volume_chosen = static_cast<std::uint32_t>(gameconfig.volume);
+}
+
+// The volume found is kept for the exit, then the configured one is set.
+void setupwavevolume(const CGuiEngine& gui)
+{
+    int percent = 0;
+    platform::VolumeCaps caps;
+    if (!platform::wavevolume(percent, caps)) {
+        errorbox("Cannot query the wave volume.");
+        return;
+    }
+    mcisoundsettings.caps = caps;
+    if (!caps.volume)
+        return;
+    mcisoundsettings.savedvolume = percent;
+    mcisoundsettings.volumesaved = true;
+    if (!platform::setwavevolume(gui.volume_inuse))
+        errorbox("Cannot set the wave volume.");
+}
+
+// The window asked for the configured mode; a display that refused it ends the run
+// before the first frame, through the normal shutdown.
+void setfullscreenmode()
+{
+    if (platform::isfullscreen())
+        return;
+    errorbox("Display Mode Not Compatible");
+    platform::postquit();
+}
+
+void deletetexturetable(const std::vector<CMaps>& table)
+{
+    if (table.empty())
+        return;
+    std::vector<GLuint> names;
+    try {
+        names.reserve(table.size());
+    } catch (const std::bad_alloc&) {
+        errorbox("Memory allocation failure. -del tex");
+        // Without the list the textures still go, one call each.
+        for (const CMaps& entry : table)
+            glDeleteTextures(1, &entry.texid);
+        return;
+    }
+    for (const CMaps& entry : table)
+        names.push_back(entry.texid);
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+}
+
+} // namespace
+
+bool startapplication(COGL& app)
+{
+    platform::setcursor(staticcursor);
+
+    if (gameconfig.loadorcreate()) {
+        applyconfiguration(app.guiengine);
+    } else {
+        // The run ends before its first frame; the window still opens at the default
+        // size, since no window can have a size of 0 x 0.
+        quitflag = 1;
+    }
+    screenwidth = gameconfig.screenwidth;
+    screenheight = gameconfig.screenheight;
+    fscreenwidth = static_cast<float>(screenwidth);
+    fscreenheight = static_cast<float>(screenheight);
+
+    if (!platform::createwindow(windowtitle, screenwidth, screenheight, depthbits))
+        return false;
+    setupwavevolume(app.guiengine);
+    int width = 0;
+    int height = 0;
+    if (!platform::drawablesize(width, height) || width != screenwidth || height != screenheight) {
+        platform::destroywindow();
+        return false;
+    }
+    setfullscreenmode();
+    if (!app.createglwindow()) {
+        platform::destroywindow();
+        return false;
+    }
+    // Its failures have set the quit flag.
+    app.initgl();
+    platform::showwindow();
+    return true;
+}
+
+void shutdownapplication(COGL& app)
+{
+    deletetexturetable(app.gameworld.maps_vec);
+    deletetexturetable(app.guiengine.guimaps_vec);
+    if (mcisoundsettings.caps.volume && mcisoundsettings.volumesaved &&
+        !platform::setwavevolume(mcisoundsettings.savedvolume))
+        errorbox("Cannot set the wave volume.");
+    platform::closeallsounds();
+    // Display lists can only be deleted while their context is current.
+    fontengine.releasefont();
+    platform::destroywindow();
+}
+
+int runapplication(COGL& app)
+{
+    if (!startapplication(app))
+        return 1;
+    CFrameThrottle throttle;
+    runmessageloop(app, throttle, [&app] { app.updateframe(); });
+    shutdownapplication(app);
+    return 0;
+}
+
+int gamemain()
+{
+    initglobalobjects();
+    initfontglobals();
+    const int code = runapplication(application());
+    destroyfontglobals();
+    destroyglobalobjects();
+    return code;
+}

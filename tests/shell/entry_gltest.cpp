@@ -1,0 +1,257 @@
+#include "shell/entry.h"
+#include "shell/fontengine.h"
+#include "shell/gameconfig.h"
+#include "shell/messageloop.h"
+#include "shell/ogl.h"
+
+#include "base/bytes.h"
+#include "platform/headless/headless.h"
+#include "support/shellsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string upgradebox =
+    "Your drivers or graphics card may need to be upgraded!\n A log file (oglinitfail_log.txt)has been generated.";
+
+// A 2 x 2 cursor of 32-bit pixels with its mask.
+Bytes cursorfile()
+{
+    ByteWriter w;
+    w.u16(0);
+    w.u16(2); // cursor
+    w.u16(1); // one image
+    const std::uint32_t imagebytes = 40 + 2 * 2 * 4 + 2 * 4;
+    w.bytes("\x02\x02\x00\x00", 4);
+    w.u16(0); // hot spot
+    w.u16(0);
+    w.u32(imagebytes);
+    w.u32(6 + 16);
+    w.u32(40);
+    w.i32(2);
+    w.i32(4); // colour and mask
+    w.u16(1);
+    w.u16(32);
+    w.zeros(24);
+    for (int i = 0; i < 4; ++i)
+        w.u32(0xFF336699u);
+    w.zeros(8);
+    return w.data();
+}
+
+// Start-up and shutdown in a fresh game folder, around the static set-up and tear-down.
+// The offscreen context has no back buffer, so the capability check refuses it: the
+// start-up goes on, and the run ends without a frame.
+class Application : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::headless::reset();
+        quitflag = 0;
+        screenwidth = screenheight = 0;
+        oldfolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+    void TearDown() override
+    {
+        destroyfontglobals();
+        destroyglobalobjects();
+        // The game keeps its cursors to the end of the process; a test frees them.
+        platform::freecursor(staticcursor);
+        platform::freecursor(busycursor);
+        staticcursor = busycursor = nullptr;
+        std::filesystem::current_path(oldfolder);
+        platform::headless::reset();
+        quitflag = 0;
+    }
+    void staticsetup()
+    {
+        initglobalobjects();
+        initfontglobals();
+    }
+
+    TempFolder folder;
+    std::filesystem::path oldfolder;
+};
+
+TEST_F(Application, FirstStartCreatesTheConfigurationAndShowsTheWindow)
+{
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+
+    EXPECT_EQ(folder.read("gamcfg.cfg"),
+              (Bytes{0x20, 0x03, 0, 0, 0x58, 0x02, 0, 0, 0x32, 0, 0, 0, 0x32, 0, 0, 0}));
+    EXPECT_EQ(platform::headless::title(), "Ombrel_Saga");
+    EXPECT_TRUE(platform::headless::windowshown());
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::drawablesize(width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(fscreenwidth, 800.0f);
+    EXPECT_EQ(fscreenheight, 600.0f);
+    EXPECT_EQ(app.guiengine.resolution_inuse, 1);
+    EXPECT_EQ(app.guiengine.volume_inuse, 50);
+    EXPECT_EQ(platform::headless::wavevolumepercent(), 50);
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(platform::cursorpos(x, y));
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_NE(fontengine.listbase, 0u);
+    EXPECT_TRUE(glIsList(fontengine.listbase));
+
+    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{upgradebox});
+    EXPECT_NE(folder.readtext("oglinitfail_log.txt").find("1.No support for back and front buffers"),
+              std::string::npos);
+    EXPECT_EQ(quitflag, 1);
+}
+
+TEST_F(Application, FailedCheckRunsNoFrameAndEndsWithExitCodeZero)
+{
+    staticsetup();
+    COGL& app = application();
+    EXPECT_EQ(runapplication(app), 0);
+    EXPECT_EQ(platform::headless::swapcount(), 0) << "no frame ran";
+    EXPECT_TRUE(platform::headless::windowshown()) << "the window was still shown";
+    EXPECT_FALSE(platform::windowexists());
+    EXPECT_EQ(fontengine.listbase, 0u);
+}
+
+TEST_F(Application, ShutdownPutsBackWhatTheStartTook)
+{
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+    ASSERT_EQ(platform::headless::wavevolumepercent(), 50);
+    folder.write("shot.wav", {0});
+    std::string error;
+    ASSERT_GT(platform::playwave("shot.wav", error), 0) << error;
+
+    shutdownapplication(app);
+    EXPECT_EQ(platform::headless::wavevolumepercent(), 100) << "the volume found at start";
+    ASSERT_EQ(platform::headless::playedsounds().size(), 1u);
+    EXPECT_TRUE(platform::headless::playedsounds()[0].closed);
+    EXPECT_EQ(fontengine.listbase, 0u) << "lists deleted before the context went";
+    EXPECT_FALSE(platform::windowexists());
+    int width = 0, height = 0;
+    EXPECT_FALSE(platform::drawablesize(width, height)) << "no GL context left";
+}
+
+struct ConfiguredCase {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t volume;
+    std::int32_t resolutionindex;
+};
+
+class ConfiguredStart : public Application, public testing::WithParamInterface<ConfiguredCase> {};
+
+TEST_P(ConfiguredStart, WindowMenusAndVolumeFollowTheFile)
+{
+    const ConfiguredCase& c = GetParam();
+    CGameConfig configured;
+    configured.screenwidth = c.width;
+    configured.screenheight = c.height;
+    configured.reserved = 7;
+    configured.volume = c.volume;
+    ASSERT_TRUE(configured.save(folder.str()));
+    const Bytes file = folder.read("gamcfg.cfg");
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::drawablesize(width, height));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(screenwidth, c.width);
+    EXPECT_EQ(fscreenheight, static_cast<float>(c.height));
+    EXPECT_EQ(app.guiengine.resolution_inuse, c.resolutionindex);
+    EXPECT_EQ(app.guiengine.resolution_chosen, static_cast<std::uint32_t>(c.resolutionindex));
+    EXPECT_EQ(app.guiengine.volume_inuse, c.volume);
+    EXPECT_EQ(app.guiengine.volume_chosen, static_cast<std::uint32_t>(c.volume));
+    EXPECT_EQ(platform::headless::wavevolumepercent(), c.volume);
+    int x = 0, y = 0;
+    ASSERT_TRUE(platform::cursorpos(x, y));
+    EXPECT_EQ(x, c.width / 2);
+    EXPECT_EQ(y, c.height / 2);
+    EXPECT_EQ(folder.read("gamcfg.cfg"), file) << "a file that was read is not rewritten";
+
+    shutdownapplication(app);
+    EXPECT_EQ(platform::headless::wavevolumepercent(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfiguredStart,
+                         testing::Values(ConfiguredCase{"large", 1024, 768, 30, 2},
+                                         ConfiguredCase{"small", 640, 480, 0, 0},
+                                         ConfiguredCase{"widthTheMenusDoNotOffer", 1280, 1024, 100, 1},
+                                         ConfiguredCase{"oddSize", 801, 601, 75, 1}),
+                         [](const testing::TestParamInfo<ConfiguredCase>& info) { return info.param.name; });
+
+TEST_F(Application, ConfigurationNeitherReadNorCreatedEndsTheRunBeforeItsFirstFrame)
+{
+    // A folder in the file's place can be neither read nor replaced.
+    std::filesystem::create_directory(folder / "gamcfg.cfg");
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+
+    const std::vector<std::string> boxes = errorboxtexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "Cannot create game configuration file.");
+    EXPECT_EQ(quitflag, 1);
+    EXPECT_TRUE(platform::headless::windowshown());
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::drawablesize(width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(app.guiengine.volume_inuse, 100) << "the menus keep their defaults";
+    EXPECT_EQ(app.guiengine.resolution_inuse, 1);
+
+    CFrameThrottle throttle;
+    int frames = 0;
+    runmessageloop(app, throttle, [&] { ++frames; });
+    EXPECT_EQ(frames, 0);
+    shutdownapplication(app);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "gamcfg.cfg"));
+}
+
+TEST_F(Application, CursorsLoadFromTheGameFolderAndAMissingOneIsNull)
+{
+    std::filesystem::create_directory(folder / "images");
+    folder.write("images/static_cursor.cur", cursorfile());
+    staticsetup();
+    EXPECT_NE(staticcursor, nullptr);
+    EXPECT_EQ(busycursor, nullptr) << "no images/anim_cursor.ani";
+    EXPECT_EQ(application().makeworldgbn.busy, 1);
+
+    ASSERT_TRUE(startapplication(application()));
+    EXPECT_EQ(platform::headless::currentcursor(), staticcursor) << "the window's cursor";
+    shutdownapplication(application());
+}
+
+TEST_F(Application, MissingCursorsStillStart)
+{
+    staticsetup();
+    EXPECT_EQ(staticcursor, nullptr);
+    EXPECT_EQ(busycursor, nullptr);
+    ASSERT_TRUE(startapplication(application()));
+    EXPECT_EQ(platform::headless::currentcursor(), nullptr);
+    shutdownapplication(application());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "shell/oncebox.h"
+
+#include "platform/headless/headless.h"
+#include "support/shellsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class OnceBox : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::headless::reset();
+        forgetshownboxes();
+        ASSERT_TRUE(platform::headless::createcontext(16, 16));
+    }
+    void TearDown() override
+    {
+        forgetshownboxes();
+        platform::headless::reset();
+    }
+};
+
+TEST_F(OnceBox, GlErrorOfEveryFrameIsShownOnceThenLogged)
+{
+    EXPECT_FALSE(reportglerror());
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        glEnable(GL_TEXTURE_3D + 0x7777); // not a capability
+        EXPECT_TRUE(reportglerror());
+    }
+    glLineWidth(-1.0f);
+    EXPECT_TRUE(reportglerror());
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(errorboxtexts(), (std::vector<std::string>{"invalid enumerant", "invalid value"}));
+    EXPECT_EQ(log, "ERROR: invalid enumerant (repeated)\nERROR: invalid enumerant (repeated)\n");
+    EXPECT_FALSE(reportglerror()) << "reading the error cleared it";
+}
+
+TEST_F(OnceBox, ForgettingLetsEachCauseShowAgain)
+{
+    showboxonce("ERROR", "Two\nlines");
+    testing::internal::CaptureStderr();
+    showboxonce("ERROR", "Two\nlines");
+    showboxonce("NOTICE", "Two\nlines");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Two\\nlines (repeated)\n");
+    forgetshownboxes();
+    showboxonce("ERROR", "Two\nlines");
+
+    std::vector<std::string> shown;
+    for (const auto& box : platform::headless::messageboxes())
+        shown.push_back(box.caption + ": " + box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"ERROR: Two\nlines", "NOTICE: Two\nlines", "ERROR: Two\nlines"}));
+}
+
+} // namespace
