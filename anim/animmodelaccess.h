@@ -2,12 +2,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "anim/animotions.h"
 #include "geometry/geometry.h"
 #include "gui/guiquad.h"
 #include "render/model.h"
+
+struct CMaps;
 
 // One skinned or render vertex: the position accumulated over the bones that move it
 // (character space, before the character's position is added) and the sum of the
@@ -145,6 +148,20 @@ public:
         CGuiQuad prevletter_quad;
         CGuiQuad nextletter_quad;
         CGuiQuad closereader_quad;
+
+        // Level load: lays the three buttons out along the bottom edge of the screen and
+        // gives each one texture from the level's table (defined in gui/letterreader.cpp).
+        void initbuttons(std::vector<CMaps>& maps, const std::string& prevpath, const std::string& nextpath,
+                         const std::string& closepath);
+        // One frame's input: hover shading, paging `currletter` within `letters`, close.
+        void update(std::uint32_t tick, std::int32_t& currletter, const std::vector<CLetter>& letters);
+        // Draws the page and the buttons and presents the frame.
+        void render(std::int32_t currletter, const std::vector<CLetter>& letters) const;
+        // The close button was pressed: the frame driver ends the pause after this frame.
+        bool closerequested() const { return readeropen != 0 && readerstate == 2; }
+        // Hides the reader and gives the length of the pause (tick - readeropentick), by
+        // which the frame driver shifts the level's time stamps.
+        std::uint32_t close(std::uint32_t tick);
 
         friend bool operator==(const CLetterDisplayEngine&, const CLetterDisplayEngine&) = default;
     };

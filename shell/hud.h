@@ -1,0 +1,37 @@
+#pragma once
+// The heads-up display: the overlay drawn last in every game frame, and the level
+// completion with its record in the finished-levels file.
+
+#include <cstdint>
+#include <string>
+
+class COGL;
+class CGuiEngine;
+
+// Tick of the last accepted HOME press. Process-wide: a level change does not reset it.
+inline std::uint32_t lasthomepress = 0;
+
+// Least time between two accepted HOME presses, ms.
+inline constexpr std::uint32_t homerepeatms = 500;
+
+// Least time between two steps of the death and completion fades, ms (a step needs more).
+inline constexpr std::uint32_t fadestepms = 50;
+
+// Time from "Level Finished" to the in-game menu, ms.
+inline constexpr std::uint32_t levelfinishedmenums = 10000;
+
+// The overlay of one render pass: gauges, pickup notices, weapon panel, the HOME/RETURN
+// quick selection, crosshair, death fade, level completion and the heads-up flash.
+// The render pass calls it twice per frame with the same tick; every change it makes is
+// guarded by a time stamp, so the second call repeats none. `runninglevel` is the folder
+// name of the running level as it was loaded: the completion records that name.
+void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel);
+
+// True when the finished-levels file holds a record whose whole name is `levelname`
+// (cut to the record's 256 bytes); false when it does not or cannot be read.
+bool levelrecorded(const std::string& levelname);
+
+// The completion's record: appended once, with its menu row marked, unless the file
+// already has it. A nameless level is not recorded. A failed append shows
+// "unable to open ldata.lbn".
+void recordlevelcompletion(CGuiEngine& gui, const std::string& levelname);

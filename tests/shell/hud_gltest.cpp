@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "platform/headless/headless.h"
+#include "shell/fontengine.h"
+#include "shell/glcaps.h"
+#include "shell/hud.h"
+#include "shell/ogl.h"
+#include "support/hudsupport.h"
+
+namespace {
+
+constexpr int screenw = 800;
+constexpr int screenh = 600;
+constexpr std::uint32_t T = 1000000;
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb none{0, 0, 0};
+constexpr Rgb solidred{204, 0, 0};
+constexpr Rgb solidgreen{0, 204, 0};
+constexpr Rgb solidblue{0, 0, 204};
+constexpr Rgb solidwhite{204, 204, 204};
+
+class Hud : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::headless::reset();
+        screenwidth = screenw;
+        screenheight = screenh;
+        fscreenwidth = static_cast<float>(screenw);
+        fscreenheight = static_cast<float>(screenh);
+        ASSERT_TRUE(platform::createwindow("hud", screenw, screenh, 24));
+        setfirstviewport(screenw, screenh);
+        setfixedglstate();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        app = std::make_unique<COGL>();
+        // A valuable left in the world: the level is not finished unless a test says so.
+        app->gameworld.worldaccess.valuables_vec.emplace_back();
+        lasthomepress = 0;
+    }
+    void TearDown() override
+    {
+        fontengine.releasefont();
+        platform::destroywindow();
+        screenwidth = screenheight = 0;
+        fscreenwidth = fscreenheight = 0.0f;
+    }
+
+    // One game frame: the overlay under the opaque and then the translucent pass's alpha
+    // test, as the render pass draws it.
+    void frame(std::uint32_t tick, const std::string& level = "Tolvan")
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.5f);
+        renderhud(*app, tick, level);
+        glAlphaFunc(GL_LESS, 0.5f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        renderhud(*app, tick, level);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    // A texture of one colour.
+    GLuint texture(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        const std::uint8_t texels[16] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        return id;
+    }
+
+    CScene& scene() { return app->gameworld; }
+    CAnimModelAccess& carried() { return app->gameworld.hero.animmodelaccess; }
+
+    WorkingFolder folder;
+    std::unique_ptr<COGL> app;
+};
+
+// The colour at an upward (x, y), within two levels per channel.
+void expectcolour(int x, int y, Rgb want, const std::string& what)
+{
+    const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+    EXPECT_TRUE(std::abs(p[0] - want.r) <= 2 && std::abs(p[1] - want.g) <= 2 && std::abs(p[2] - want.b) <= 2)
+        << what << " at (" << x << ", " << y << "): " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+}
+
+// Pixels darker than mid grey in an upward rectangle.
+int darkpixels(int left, int bottom, int right, int top)
+{
+    int n = 0;
+    for (int x = left; x < right; ++x)
+        for (int y = bottom; y < top; ++y) {
+            const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+            n += p[0] < 100 && p[1] < 100 && p[2] < 100;
+        }
+    return n;
+}
+
+CScene::CItemPicked notice(std::int32_t code, GLuint icon, std::uint32_t start)
+{
+    CScene::CItemPicked n;
+    n.itemcode = code;
+    n.count = 1;
+    n.icon_texid = icon;
+    n.starttime = start;
+    return n;
+}
+
+TEST_F(Hud, GaugesNoticesWeaponPanelAndCrosshairStandAtTheirPlaces)
+{
+    const GLuint red = texture(255, 0, 0);
+    const GLuint green = texture(0, 255, 0);
+    const GLuint blue = texture(0, 0, 255);
+    const GLuint white = texture(255, 255, 255);
+    scene().itemspicked_vec = {notice(1, red, T), notice(2, green, T), notice(3, blue, T)};
+    scene().worldweapons.resize(1);
+    scene().worldweapons[0].hudtexid = white;
+    scene().worldammunitionpacks_vec.resize(2);
+    scene().worldammunitionpacks_vec[0].weapontype = 1;
+    scene().worldammunitionpacks_vec[0].hudtexid = blue;
+    scene().worldammunitionpacks_vec[1].weapontype = 3;
+    scene().worldammunitionpacks_vec[1].hudtexid = green;
+    scene().crosshair_texid = red;
+    carried().weapons_vec.resize(1);
+    CAnimModelAccess::CWeapon& weapon = carried().weapons_vec[0];
+    weapon.template_index = 0;
+    weapon.weapontype = 3;
+    weapon.mouseaim = 1;
+    carried().curweapon_index = 0;
+
+    struct Case {
+        std::int32_t state;
+        bool panel;
+        bool crosshair;
+    };
+    for (const Case c : {Case{4, true, true}, Case{2, true, false}, Case{-1, false, false}}) {
+        SCOPED_TRACE(c.state);
+        weapon.state = c.state;
+        frame(T);
+
+        // Full gauges at 800 x 600: x 10 to 110, health y 580 to 590, stamina y 560 to 570.
+        expectcolour(12, 581, solidblue, "health gauge, left end");
+        expectcolour(108, 589, solidblue, "health gauge, right end");
+        expectcolour(112, 585, none, "right of the health gauge");
+        expectcolour(60, 578, none, "below the health gauge");
+        expectcolour(60, 591, none, "above the health gauge");
+        expectcolour(60, 565, solidgreen, "stamina gauge");
+        expectcolour(8, 565, none, "left of the stamina gauge");
+        expectcolour(60, 558, none, "below the stamina gauge");
+
+        // Notices from the left: x 10-60, 70-120, 130-180; y 93 to 143.
+        expectcolour(12, 95, solidred, "first notice");
+        expectcolour(95, 141, solidgreen, "second notice");
+        expectcolour(178, 118, solidblue, "third notice");
+        expectcolour(65, 118, none, "between notices");
+        expectcolour(185, 118, none, "right of the notices");
+        expectcolour(35, 91, none, "below the notices");
+        expectcolour(35, 145, none, "above the notices");
+
+        // The weapon's icon at x 740-790 and its ammunition's at x 680-730, y 540-590.
+        expectcolour(765, 565, c.panel ? solidwhite : none, "weapon icon");
+        expectcolour(705, 565, c.panel ? solidgreen : none, "ammunition icon of the weapon's type");
+        expectcolour(735, 565, none, "between the panel icons");
+        expectcolour(765, 535, none, "below the panel");
+        // Crosshair at x 380-420, y 280-320.
+        expectcolour(400, 300, c.crosshair ? solidred : none, "crosshair");
+        expectcolour(377, 300, none, "left of the crosshair");
+        expectcolour(35, 49, none, "no quick selection");
+    }
+}
+
+TEST_F(Hud, AGaugeBelowZeroHasNoWidthAndTheHeroKeepsZero)
+{
+    for (const float health : {-20.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        carried().health = health;
+        carried().stamina = 100.0f;
+        frame(T);
+        EXPECT_EQ(carried().health, 0.0f) << health;
+        expectcolour(11, 585, none, "empty health gauge");
+        expectcolour(11, 565, solidgreen, "stamina gauge");
+    }
+}
+
+TEST_F(Hud, LabelsAndCountsAreWritten)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    const GLuint white = texture(255, 255, 255);
+    scene().itemspicked_vec = {notice(1, white, T)};
+    scene().itemspicked_vec[0].count = 7;
+    frame(T);
+    // Labels from x 120 at the gauges' heights; the count under its icon around x 35, y 78.
+    EXPECT_GT(darkpixels(120, 580, 200, 598), 20) << "health label";
+    EXPECT_GT(darkpixels(120, 560, 200, 578), 20) << "stamina label";
+    EXPECT_GT(darkpixels(25, 78, 45, 92), 5) << "notice count";
+    EXPECT_EQ(darkpixels(210, 560, 300, 598), 0) << "nothing beyond the labels";
+
+    scene().itemspicked_vec.clear();
+    frame(T);
+    EXPECT_EQ(darkpixels(25, 78, 45, 92), 0) << "no notice, no count";
+}
+
+TEST_F(Hud, ANoticeStaysSolidForEightSecondsThenFadesAndGoesAfterTen)
+{
+    const GLuint white = texture(255, 255, 255);
+    scene().itemspicked_vec = {notice(1, white, T)};
+    struct Step {
+        std::uint32_t after;
+        int level;  // grey of the icon over black
+        std::size_t notices;
+    };
+    for (const Step s : {Step{0, 204, 1}, Step{8000, 204, 1}, Step{9000, 77, 1}, Step{9500, 13, 1},
+                         Step{10000, 0, 1}, Step{10001, 0, 0}}) {
+        frame(T + s.after);
+        expectcolour(35, 118, {s.level, s.level, s.level}, "notice after " + std::to_string(s.after) + " ms");
+        EXPECT_EQ(scene().itemspicked_vec.size(), s.notices) << s.after;
+    }
+}
+
+TEST_F(Hud, ARenewedNoticeKeepsItsPlaceAndExpiredOnesLetTheRestMoveLeft)
+{
+    const GLuint red = texture(255, 0, 0);
+    const GLuint green = texture(0, 255, 0);
+    scene().itemspicked_vec = {notice(1, red, T), notice(2, green, T + 5000)};
+
+    // A second pickup of the first code, while its notice fades: it adds in place.
+    CScene::CItemPicked& first = scene().itemspicked_vec[0];
+    first.starttime = T + 9000;
+    first.count += 1;
+    frame(T + 9000);
+    expectcolour(35, 118, solidred, "renewed notice, first place, solid again");
+    expectcolour(95, 118, solidgreen, "second notice");
+
+    frame(T + 15001);
+    ASSERT_EQ(scene().itemspicked_vec.size(), 1u);
+    EXPECT_EQ(scene().itemspicked_vec[0].itemcode, 1);
+    expectcolour(95, 118, none, "second notice gone after its 10 s");
+
+    frame(T + 19001);
+    EXPECT_TRUE(scene().itemspicked_vec.empty()) << "10 s after its last pickup";
+
+    scene().itemspicked_vec = {notice(1, red, T), notice(2, green, T + 5000)};
+    frame(T + 10001);
+    ASSERT_EQ(scene().itemspicked_vec.size(), 1u);
+    expectcolour(35, 118, solidgreen, "the later notice moved to the first place");
+}
+
+TEST_F(Hud, QuickSelectionSwitchesUsesAPackAndOpensTheLetters)
+{
+    const GLuint red = texture(255, 0, 0);
+    const GLuint blue = texture(0, 0, 255);
+    scene().worldsmallhealthpacks_vec.resize(1);
+    scene().worldsmallhealthpacks_vec[0].hudtexid = red;
+    scene().worldsmallhealthpacks_vec[0].healthrestored = 50.0f;
+    scene().worldlettersprops_vec.resize(1);
+    scene().worldlettersprops_vec[0].hudtexid = blue;
+    scene().atmosphere.fog.enabled = 1;
+    carried().health = 50.0f;
+    carried().smallhealthpacks.count = 2;
+    carried().letters_vec.resize(2);
+    carried().curletter_index = 1;
+    const COGL::CSelectionStuff& sel = app->selectionstuff;
+    // The selection's icon: x 10 to 60, y 24 to 74.
+    auto icon = [](Rgb want, const char* what) { expectcolour(35, 49, want, what); };
+
+    platform::headless::setkey(platform::key_home, true);
+    frame(T);
+    EXPECT_EQ(sel.shown, 1);
+    EXPECT_EQ(sel.kind, 0);
+    icon(solidred, "small health packs");
+    frame(T + 500);
+    EXPECT_EQ(sel.kind, 0) << "a held HOME repeats after more than 500 ms";
+    frame(T + 501);
+    EXPECT_EQ(sel.kind, 1);
+    icon(solidblue, "letters");
+    frame(T + 1002);
+    EXPECT_EQ(sel.kind, 0);
+
+    platform::headless::setkey(platform::key_home, false);
+    platform::headless::setkey(platform::key_return, true);
+    frame(T + 1100);
+    EXPECT_EQ(carried().health, 100.0f);
+    EXPECT_EQ(carried().smallhealthpacks.count, 1u) << "one pack for both passes";
+    EXPECT_EQ(sel.shown, 0);
+    EXPECT_EQ(scene().hudflash.requested, 1);
+    EXPECT_EQ(scene().hudflash.onstart, T + 1100);
+    icon(solidred, "still drawn in the frame of its use");
+    frame(T + 1200);
+    EXPECT_EQ(carried().smallhealthpacks.count, 1u);
+    icon(none, "hidden");
+
+    platform::headless::setkey(platform::key_return, false);
+    platform::headless::setkey(platform::key_home, true);
+    frame(T + 1700);
+    frame(T + 2300);
+    ASSERT_EQ(sel.kind, 1);
+    platform::headless::setkey(platform::key_home, false);
+    frame(T + 12300);
+    EXPECT_EQ(sel.shown, 1) << "10 s after the last switch";
+    frame(T + 12301);
+    EXPECT_EQ(sel.shown, 0);
+
+    platform::headless::setkey(platform::key_home, true);
+    frame(T + 12900);
+    frame(T + 13500);
+    ASSERT_EQ(sel.kind, 1);
+    platform::headless::setkey(platform::key_home, false);
+    frame(T + 22500);
+    icon({0, 0, 77}, "fading over the last 2 s: 0.3 over black");
+    glEnable(GL_FOG);
+    platform::headless::setkey(platform::key_return, true);
+    frame(T + 22600);
+    const CAnimModelAccess::CLetterDisplayEngine& reader = carried().letterdisplayengine;
+    EXPECT_EQ(reader.readeropen, 1);
+    EXPECT_EQ(reader.readerstate, -1);
+    EXPECT_EQ(reader.readeropentick, T + 22600);
+    EXPECT_EQ(carried().curletter_index, 0);
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_GE(platform::headless::showcounter(), 0) << "cursor shown";
+    EXPECT_EQ(sel.shown, 1) << "reading a letter leaves the selection";
+}
+
+TEST_F(Hud, ReturnUsesAPackOnlyBetweenOneAndNinetyNineHealthAndWithItsTemplate)
+{
+    struct Case {
+        const char* what;
+        float health;
+        bool haspacktemplate;
+        float healthafter;
+        std::uint32_t packsafter;
+    };
+    const Case cases[] = {
+        {"wounded", 98.5f, true, 148.5f, 0},
+        {"almost full", 99.0f, true, 99.0f, 1},
+        {"below one", 0.5f, true, 0.5f, 1},
+        {"no template: nothing to restore, the pack is kept", 50.0f, false, 50.0f, 1},
+    };
+    platform::headless::setkey(platform::key_return, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().worldsmallhealthpacks_vec.assign(c.haspacktemplate ? 1 : 0, {});
+        if (c.haspacktemplate)
+            scene().worldsmallhealthpacks_vec[0].healthrestored = 50.0f;
+        carried().health = c.health;
+        carried().smallhealthpacks.count = 1;
+        app->selectionstuff = {1, 0, 10000, 8000, T};
+        frame(T + 100);
+        EXPECT_EQ(carried().health, c.healthafter);
+        EXPECT_EQ(carried().smallhealthpacks.count, c.packsafter);
+    }
+}
+
+TEST_F(Hud, WithoutTemplatesTheSelectionShowsTextureZero)
+{
+    carried().letters_vec.resize(1);
+    carried().smallhealthpacks.count = 1;
+    for (const std::int32_t kind : {0, 1}) {
+        app->selectionstuff = {1, kind, 10000, 8000, T};
+        frame(T + 100);
+        expectcolour(35, 49, solidwhite, "untextured icon");
+    }
+}
+
+TEST_F(Hud, FadesStepAtMostEveryFiftyOneMillisecondsToTheirLimit)
+{
+    struct Case {
+        const char* what;
+        bool dead;
+        int steps;
+        float alpha;
+    };
+    for (const Case c : {Case{"death", true, 71, 0.71f}, Case{"level finished", false, 14, 0.7f}}) {
+        SCOPED_TRACE(c.what);
+        app = std::make_unique<COGL>();
+        if (c.dead)
+            scene().worldaccess.valuables_vec.emplace_back();
+        scene().hero.flags[CAnimModel::flag_isdead] = c.dead ? 1 : 0;
+        std::uint32_t tick = T;
+        frame(tick);
+        int steps = app->fadecolor.w > 0.0f ? 1 : 0;
+        for (int i = 0; i < 100; ++i) {
+            const float before = app->fadecolor.w;
+            frame(tick + 50);
+            ASSERT_EQ(app->fadecolor.w, before) << "50 ms are not enough";
+            tick += 51;
+            frame(tick);
+            if (app->fadecolor.w == before)
+                break;
+            ++steps;
+            if (c.dead) {
+                EXPECT_EQ(scene().menurequest, app->fadecolor.w >= 0.7f ? 1 : 0) << steps;
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_NEAR(app->fadecolor.w, c.alpha, 1e-4f);
+        EXPECT_GE(app->fadecolor.w, 0.7f);
+        const int grey = static_cast<int>(std::lround(127.5f * app->fadecolor.w));
+        expectcolour(400, 100, {grey, grey, grey}, "half grey at the fade's alpha over black");
+        if (c.dead) {
+            EXPECT_EQ(scene().menurequest, 1);
+        }
+    }
+}
+
+TEST_F(Hud, AFinishedLevelIsRecordedOnceUnderItsRunningNameAndTheMenuFollows)
+{
+    scene().worldaccess.valuables_vec.clear();
+    folder.write("ldata.lbn", levelrecord("Tolvan2"));
+    CGuiEngine& gui = app->guiengine;
+    gui.levelnames_vec = {"Tolvan", "Tolvan2"};
+    gui.levelfinished_vec = {0, 1};
+    gui.chosenlevel.clear();  // an opened menu empties it: the running name counts
+
+    frame(T, "Tolvan");
+    EXPECT_EQ(recordnames(folder.read("ldata.lbn")), "Tolvan2|Tolvan|");
+    EXPECT_EQ(gui.levelfinished_vec, (std::vector<std::uint8_t>{1, 1}));
+    EXPECT_EQ(app->levelfinishedtime, T);
+
+    for (const std::uint32_t after : {51u, 5000u, 10000u}) {
+        frame(T + after, "Tolvan");
+        EXPECT_EQ(scene().menurequest, 0) << after;
+    }
+    frame(T + 10001, "Tolvan");
+    EXPECT_EQ(scene().menurequest, 1);
+    EXPECT_EQ(folder.read("ldata.lbn").size(), 512u) << "one record per level run";
+    EXPECT_TRUE(platform::headless::messageboxes().empty());
+}
+
+TEST_F(Hud, TheBannerShowsOverTheCompletionFade)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    scene().worldaccess.valuables_vec.clear();
+    frame(T);
+    // Dark blue text, three times the size, centred on the screen.
+    int blue = 0;
+    for (int x = 250; x < 550; x += 2)
+        for (int y = 290; y < 350; y += 2) {
+            const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+            blue += p[2] > 150 && p[0] < 50 && p[1] < 50;
+        }
+    EXPECT_GT(blue, 50);
+}
+
+}  // namespace
