@@ -38,7 +38,7 @@ struct CBox {
     // The fixed edge and corner index sets of the six faces.
     void setupfaceedges();
     // True when `other` lies wholly behind one of this box's planes (touching counts as
-    // outside); false proves no overlap.
+    // outside). Conservative: false does not prove an overlap.
     bool outsideplanes(const CBox& other) const;
 };
 

@@ -1,33 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "geometry/box.h"
+#include "support/collisionworld.h"
+
+using collisionworld::makebox;
 
 namespace {
-
-// Builds a box the way its owners do: axes and centre, then the derivation calls, with
-// worldtobox from the unit axes and sizes from their lengths.
-CBox makebox(const CVector3f& centre, const CVector3f& a0, const CVector3f& a1, const CVector3f& a2)
-{
-    CBox b;
-    b.centre = centre;
-    b.axes = {a0, a1, a2};
-    for (int k = 0; k < 3; ++k) {
-        b.sizes[k] = length(b.axes[k]);
-        const CVector3f u = normalised(b.axes[k]);
-        b.worldtobox.at(k, 0) = u.x;
-        b.worldtobox.at(k, 1) = u.y;
-        b.worldtobox.at(k, 2) = u.z;
-        b.worldtobox.at(k, 3) = -dot(u, centre);
-    }
-    b.worldtoboxtransposed = transposed(b.worldtobox);
-    b.computecorners();
-    b.setupfaces();
-    b.computeplanes();
-    b.setupfaceedges();
-    return b;
-}
 
 TEST(Box, CornersAndPlanesOfAnAxisAlignedBox)
 {
