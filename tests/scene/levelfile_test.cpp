@@ -1,0 +1,423 @@
+#include "scene/levelfile.h"
+
+#include "platform/headless/headless.h"
+#include "scene/levelreaders_chars.h"
+#include "shell/ogl.h"
+#include "support/levelfilefixtures.h"
+#include "tools/levelwriter_level.h"
+#include "tools/samplelevels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace levelfiletest;
+using samplelevel::makeboxmesh;
+
+namespace {
+
+class LevelFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::headless::reset(); }
+};
+
+// Reads `bytes` into a fresh scene whose table holds the level's own entries, so no image
+// is loaded.
+bool load(const LevelDescription& level, const Bytes& bytes, CScene& scene, std::uint32_t& limit)
+{
+    scene.maps_vec = level.scene.maps_vec;
+    return readlevelbin(scene, bytes, limit);
+}
+
+// The scene a level's description should load as: meshes with their draw arrays, world
+// models' index buffers sized by the octree, the hero's letter buttons set up.
+CScene asloaded(const LevelDescription& level)
+{
+    CScene expected = level.scene;
+    allocdrawelementsindices(expected);
+    for (CAnimModelAccess::CWeapon& weapon : expected.hero.animmodelaccess.weapons_vec)
+        weapon.initrenderverts();
+    for (CAnimModelAccess::CBackPack& pack : expected.hero.animmodelaccess.backpacks_vec)
+        pack.initrenderverts();
+    std::vector<CMaps> maps = level.scene.maps_vec;
+    initletterbuttons(expected.hero.animmodelaccess.letterdisplayengine, maps, level.letterbuttons);
+    return expected;
+}
+
+template <class T, class Write>
+Bytes recordbytes(const std::vector<CMaps>& maps, const T& record, Write write)
+{
+    LevelWriter w(maps);
+    write(w, record);
+    return w.out.data();
+}
+
+// Every member the level file fills, and the members it must leave at their defaults.
+void expectsamelevel(const CScene& got, const CScene& expected)
+{
+    const std::vector<CMaps>& maps = expected.maps_vec;
+    EXPECT_EQ(got.crosshair_texid, expected.crosshair_texid);
+    EXPECT_EQ(got.sceneambient, expected.sceneambient);
+    EXPECT_EQ(got.hero, expected.hero);
+    EXPECT_EQ(got.billboardsmanager, expected.billboardsmanager);
+    EXPECT_EQ(got.worldaccess, expected.worldaccess);
+    EXPECT_EQ(got.auxcams_vec, expected.auxcams_vec);
+    EXPECT_EQ(got.models_vec, expected.models_vec);
+    EXPECT_EQ(got.octreenodes_vec, expected.octreenodes_vec);
+    EXPECT_EQ(got.maps_vec, expected.maps_vec);
+    EXPECT_EQ(got.lightobjects_vec, expected.lightobjects_vec);
+    // The templates have no comparison of their own: their records must match byte for byte,
+    // and the members the records do not hold are checked beside.
+    auto sametemplates = [&](const auto& a, const auto& b, auto write, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(recordbytes(maps, a[i], write), recordbytes(maps, b[i], write)) << what << " " << i;
+    };
+    sametemplates(got.worldammunitionpacks_vec, expected.worldammunitionpacks_vec, writeammunitionpackprops, "ammo");
+    sametemplates(got.worldsmallhealthpacks_vec, expected.worldsmallhealthpacks_vec, writesmallhealthpackprops,
+                  "health");
+    sametemplates(got.worldlettersprops_vec, expected.worldlettersprops_vec, writeletterprops, "letter");
+    sametemplates(got.worldvaluables_vec, expected.worldvaluables_vec, writevaluableprops, "valuable");
+    sametemplates(got.worldbackpacks_vec, expected.worldbackpacks_vec, writebackpackprops, "backpack");
+    sametemplates(got.worldweapons, expected.worldweapons, writeweaponprops, "weapon");
+    for (std::size_t i = 0; i < got.worldweapons.size(); ++i) {
+        EXPECT_EQ(got.worldweapons[i].shotsound, weaponshotsound(expected.worldweapons[i].weapontype));
+        EXPECT_EQ(got.worldweapons[i].weaponmesh, expected.worldweapons[i].weaponmesh);
+    }
+    for (std::size_t i = 0; i < got.worldvaluables_vec.size(); ++i)
+        EXPECT_EQ(got.worldvaluables_vec[i].valuablemesh, expected.worldvaluables_vec[i].valuablemesh);
+    ASSERT_EQ(got.scenedoors.size(), expected.scenedoors.size());
+    for (std::size_t i = 0; i < got.scenedoors.size(); ++i) {
+        const CPhyscAnimModel_Door& a = got.scenedoors[i];
+        const CPhyscAnimModel_Door& b = expected.scenedoors[i];
+        EXPECT_EQ(a.modelex, b.modelex);
+        EXPECT_EQ(a.doorverts_tmp, b.doorverts_tmp);
+        EXPECT_EQ(a.angspeed, b.angspeed);
+        EXPECT_EQ(a.maxangle, b.maxangle);
+        EXPECT_EQ(a.axis, b.axis);
+        EXPECT_EQ(a.state, 0);
+    }
+    ASSERT_EQ(got.sniperboxes_vec.size(), expected.sniperboxes_vec.size());
+    for (std::size_t i = 0; i < got.sniperboxes_vec.size(); ++i) {
+        EXPECT_EQ(got.sniperboxes_vec[i].box, expected.sniperboxes_vec[i].box);
+        EXPECT_EQ(got.sniperboxes_vec[i].sniper.damage, expected.sniperboxes_vec[i].sniper.damage);
+        EXPECT_EQ(got.sniperboxes_vec[i].sniper.interval, expected.sniperboxes_vec[i].sniper.interval);
+        EXPECT_EQ(got.sniperboxes_vec[i].sniper.lastshottime, expected.sniperboxes_vec[i].sniper.lastshottime);
+    }
+    EXPECT_EQ(got.skybox, expected.skybox);
+    sametemplates(got.NPC_templates_vec, expected.NPC_templates_vec, writenpctemplate, "civilian");
+    for (std::size_t i = 0; i < got.NPC_templates_vec.size(); ++i)
+        EXPECT_EQ(got.NPC_templates_vec[i].animmodel, expected.NPC_templates_vec[i].animmodel);
+    EXPECT_EQ(got.atmosphere, expected.atmosphere);
+    EXPECT_EQ(got.hudflash, expected.hudflash);
+    EXPECT_EQ(got.gunblast_texids_vec, expected.gunblast_texids_vec);
+
+    const CScene empty;
+    EXPECT_EQ(got.camera, empty.camera);
+    EXPECT_TRUE(got.visiblevaluables_vec.empty());
+    EXPECT_TRUE(got.visiblemodels_vec.empty());
+    EXPECT_TRUE(got.NPCs_vec.empty());
+    EXPECT_TRUE(got.weaponpicks_vec.empty());
+    EXPECT_TRUE(got.dynlights_vec.empty());
+    EXPECT_TRUE(got.worldgrid.cells_vec.empty());
+}
+
+void expectempty(const CScene& scene)
+{
+    const CScene empty;
+    EXPECT_TRUE(scene.maps_vec.empty());
+    EXPECT_EQ(scene.hero, empty.hero);
+    EXPECT_EQ(scene.worldaccess, empty.worldaccess);
+    EXPECT_TRUE(scene.models_vec.empty());
+    EXPECT_TRUE(scene.octreenodes_vec.empty());
+    EXPECT_TRUE(scene.worldweapons.empty());
+    EXPECT_TRUE(scene.scenedoors.empty());
+    EXPECT_TRUE(scene.NPC_templates_vec.empty());
+    EXPECT_EQ(scene.skybox, empty.skybox);
+    EXPECT_EQ(scene.hudflash, empty.hudflash);
+    EXPECT_EQ(scene.atmosphere, empty.atmosphere);
+}
+
+TEST_F(LevelFileTest, MinimalLevelRoundTrips)
+{
+    const LevelDescription level = samplelevel::makeminimallevel();
+    const Bytes bytes = writelevel(level);
+    CScene scene;
+    std::uint32_t limit = 99;
+    ASSERT_TRUE(load(level, bytes, scene, limit));
+    EXPECT_TRUE(platform::headless::messageboxes().empty());
+    EXPECT_EQ(limit, 0u);
+    expectsamelevel(scene, asloaded(level));
+    // Written again, the loaded level gives the same file.
+    LevelDescription again;
+    again.scene = scene;
+    again.letterbuttons = level.letterbuttons;
+    EXPECT_EQ(writelevel(again), bytes);
+}
+
+TEST_F(LevelFileTest, RunnableLevelLoadsEveryMember)
+{
+    const LevelDescription level = samplelevel::makefloorlevel();
+    CScene scene;
+    std::uint32_t limit = 0;
+    ASSERT_TRUE(load(level, writelevel(level), scene, limit));
+    EXPECT_TRUE(platform::headless::messageboxes().empty());
+    const CScene expected = asloaded(level);
+    expectsamelevel(scene, expected);
+    // The floor's index buffer holds room for the two faces the root leaf lists.
+    EXPECT_EQ(scene.models_vec[0].model.drawelementsindices.size(), 6u);
+    EXPECT_EQ(scene.models_vec[0].model.indexcount, 0u);
+    EXPECT_EQ(scene.worldweapons[0].shotsound, "sounds/desert_eagle_shot.wav");
+    EXPECT_EQ(scene.worldaccess.valuables_vec[0].worth, 1000);
+    EXPECT_EQ(scene.skybox.texid, level.scene.skybox.texid);
+}
+
+TEST_F(LevelFileTest, LevelWithEveryRecordKindLoadsEveryMember)
+{
+    const LevelDescription level = richlevel();
+    CScene scene;
+    std::uint32_t limit = 0;
+    ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(boxtexts());
+    EXPECT_EQ(limit, 5u);
+    expectsamelevel(scene, asloaded(level));
+    EXPECT_EQ(scene.worldaccess.backpacks_vec[0].contents_vec.size(), 2u);
+    EXPECT_EQ(scene.sniperboxes_vec[0].sniper.lastshottime, 42u);   // taken from the file, not the default
+}
+
+TEST_F(LevelFileTest, PlacementLayoutsSitAtTheirOffsets)
+{
+    LevelDescription level = richlevel();
+    level.scene.worldaccess.backpacks_vec[0].contents_vec.clear();
+    std::vector<std::size_t> ends;
+    const Bytes bytes = writelevel(level, &ends);
+    ASSERT_EQ(ends.size(), kLevelSectionCount);
+    EXPECT_EQ(ends.back(), bytes.size());
+    // Section 6 (backpacks) starts where section 5 ends; with no content the quantity
+    // follows the content count at 271.
+    const std::size_t backpack = ends[4] + 4;
+    EXPECT_EQ(getu32(bytes, backpack + 267), 0u);
+    EXPECT_EQ(getu32(bytes, backpack + 271), 1u);
+    // A weapon placement starts with its mesh record: the mesh name opens the section.
+    const std::string name(reinterpret_cast<const char*>(&bytes[ends[3] + 4]), 4);
+    EXPECT_EQ(name, "item");
+    CScene scene;
+    std::uint32_t limit = 0;
+    EXPECT_TRUE(load(level, bytes, scene, limit));
+}
+
+TEST_F(LevelFileTest, MissionLetterIsPlacedUnderTheHero)
+{
+    LevelDescription level = samplelevel::makeminimallevel();
+    CScene& s = level.scene;
+    s.hero.position = {10, 200, 30};
+    CLetterProperties letter;
+    letter.missionletter = 1;
+    s.worldlettersprops_vec.push_back(letter);
+    CScene::CWorldAccess::CLetter placed;
+    placed.missionflag = 1;
+    placed.propertyindex = 0;
+    placed.octreenode_index = 0;
+    placed.octreenode_slot = 0;
+    placed.position = {500, 0, 500};
+    placed.worldmatrix = samplelevel::translationmatrix(placed.position);
+    placed.model = makeboxmesh("letter", {500, 1, 500}, {20, 2, 30}, 0);
+    s.worldaccess.letters_vec.push_back(placed);
+    s.octreenodes_vec[0].worldaccess_letters_index_vec = {0};
+    CScene::CWorldAccess::CLetter plain = placed;
+    plain.missionflag = 0;
+    plain.octreenode_slot = 1;
+    s.worldaccess.letters_vec.push_back(plain);
+    s.octreenodes_vec[0].worldaccess_letters_index_vec.push_back(1);
+
+    CScene scene;
+    std::uint32_t limit = 0;
+    ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(boxtexts());
+    const CScene::CWorldAccess::CLetter& moved = scene.worldaccess.letters_vec[0];
+    EXPECT_EQ(moved.position, (CVector3f{10, 120, 30}));
+    EXPECT_EQ(moved.worldmatrix.m[12], 10.0f);
+    EXPECT_EQ(moved.worldmatrix.m[13], 120.0f);
+    EXPECT_EQ(moved.worldmatrix.m[14], 30.0f);
+    ASSERT_EQ(moved.model.verts_vec.size(), placed.model.verts_vec.size());
+    for (std::size_t i = 0; i < moved.model.verts_vec.size(); ++i)
+        EXPECT_EQ(moved.model.verts_vec[i], placed.model.verts_vec[i] + CVector3f(-490, 120, -470)) << i;
+    EXPECT_EQ(moved.model.vertnormals_vec, placed.model.vertnormals_vec);
+    // The draw arrays follow the moved vertices.
+    const CVector3f& corner = moved.model.verts_vec[moved.model.trifaces_vec[0].vertindices[0]];
+    EXPECT_EQ(moved.model.verts_array[0], corner.x);
+    EXPECT_EQ(moved.model.verts_array[1], corner.y);
+    EXPECT_EQ(moved.model.indexcount, 3 * moved.model.trifaces_vec.size());
+    // A letter without the flag keeps its place.
+    EXPECT_EQ(scene.worldaccess.letters_vec[1].position, (CVector3f{500, 0, 500}));
+    EXPECT_EQ(scene.worldaccess.letters_vec[1].model, plain.model);
+}
+
+TEST_F(LevelFileTest, MissionLetterWithAFlatMatrixMovesByItsTranslation)
+{
+    CScene::CWorldAccess::CLetter letter;
+    letter.worldmatrix = samplelevel::translationmatrix({500, 0, 500});
+    letter.worldmatrix.m[0] = 0.0f;   // no x axis: the matrix has no inverse
+    letter.model = makeboxmesh("letter", {500, 1, 500}, {20, 2, 30}, 0);
+    const CModel before = letter.model;
+    placemissionletter(letter, {10, 200, 30});
+    EXPECT_EQ(letter.position, (CVector3f{10, 120, 30}));
+    for (std::size_t i = 0; i < before.verts_vec.size(); ++i)
+        EXPECT_EQ(letter.model.verts_vec[i], before.verts_vec[i] + CVector3f(-490, 120, -470)) << i;
+}
+
+TEST_F(LevelFileTest, TruncationAtEverySectionBoundaryIsRefused)
+{
+    const LevelDescription level = richlevel();
+    std::vector<std::size_t> ends;
+    const Bytes bytes = writelevel(level, &ends);
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t end : ends) {
+        if (end < bytes.size())
+            cuts.insert(cuts.end(), {end - 1, end, end + 1});
+    }
+    cuts.push_back(bytes.size() - 1);
+    for (std::size_t cut : cuts) {
+        platform::headless::clearmessageboxes();
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        CScene scene;
+        std::uint32_t limit = 77;
+        EXPECT_FALSE(load(level, part, scene, limit)) << "cut at " << cut;
+        EXPECT_EQ(boxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)}) << "cut at " << cut;
+        EXPECT_EQ(limit, 77u);
+        expectempty(scene);
+    }
+    // Bytes after the last section are not read.
+    Bytes longer = bytes;
+    longer.insert(longer.end(), {1, 2, 3});
+    CScene scene;
+    std::uint32_t limit = 0;
+    EXPECT_TRUE(load(level, longer, scene, limit));
+}
+
+TEST_F(LevelFileTest, SectionCountsOverTheirGuardOrTheFileAreRefused)
+{
+    const LevelDescription level = samplelevel::makeminimallevel();
+    std::vector<std::size_t> ends;
+    const Bytes bytes = writelevel(level, &ends);
+    const std::string damaged(kLevelFileDamaged);
+    // Section numbers count from 1; a section's count sits where the previous one ends.
+    const struct {
+        int section;
+        std::uint32_t count;
+        std::string message;
+    } cases[] = {
+        {5, 0xFFFFFFFFu, damaged},  {6, 1000000, damaged},    {9, 0x80000000u, damaged},  {10, 5, damaged},
+        {11, 357913942, "Vec too large, -gameworld.auxcams_vec"},
+        {11, 357913941, damaged},
+        {12, 2606170, "Vec too large, -gameworld.models_vec"},
+        {13, 3214796, "Vec too large, -gameworld.octreenodes_vec"},
+        {14, 35791395, "Vec too large, -gameworld.lightobjects_vec"},
+        {15, 9099507, "Vec too large, -gameworld.worldammunitionpacks_vec"},
+        {16, 9099507, "Vec too large, -gameworld.worldsmallhealthpacks_vec"},
+        {17, 9099507, "Vec too large, -gameworld.worldlettersprops_vec"},
+        {18, 9256396, "Vec too large, -gameworld.worldvaluables_vec"},
+        {19, 8388608, "Vec too large, -gameworld.worldbackpacks_vec"},
+        {20, 5368710, "Vec too large, -gameworld.worldweapons"},
+        {21, 2508743, "Vec too large, -gameworld.scenedoors"},
+        {22, 3991606, "Vec too large, -gameworld.sniperboxes_vec"},
+        {23, 0xFFFFFFFFu, damaged},
+        {24, 0xFFFFFFFFu, damaged},
+        {27, 1073741824, "Vec too large, -gameworld.hudflash.flash_texid_vec"},
+        {28, 1073741824, "Vec too large, -gameworld.gunblast_texids_vec"},
+        {28, 1, damaged},
+    };
+    for (const auto& c : cases) {
+        platform::headless::clearmessageboxes();
+        const std::size_t at = ends[static_cast<std::size_t>(c.section - 2)];
+        ASSERT_EQ(getu32(bytes, at), c.section == 13 ? 1u : 0u) << c.section;   // the root leaf
+        Bytes patched = bytes;
+        putu32(patched, at, c.count);
+        CScene scene;
+        std::uint32_t limit = 0;
+        EXPECT_FALSE(load(level, patched, scene, limit)) << c.section;
+        EXPECT_EQ(boxtexts(), std::vector<std::string>{c.message}) << c.section << " " << c.count;
+        expectempty(scene);
+    }
+}
+
+TEST_F(LevelFileTest, ExtraSkyBoxReferencesArePassedOver)
+{
+    LevelDescription level = samplelevel::makefloorlevel();
+    std::vector<std::size_t> ends;
+    Bytes bytes = writelevel(level, &ends);
+    // A second reference (to a file that does not exist) after the first.
+    const std::size_t sky = ends[21];
+    putu32(bytes, sky, 2);
+    const Bytes extra(kLevelNameBytes, 'x');
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(sky + 4 + kLevelNameBytes), extra.begin(), extra.end());
+    CScene scene;
+    std::uint32_t limit = 0;
+    ASSERT_TRUE(load(level, bytes, scene, limit));
+    EXPECT_EQ(scene.skybox.texid, level.scene.skybox.texid);
+    EXPECT_EQ(scene.maps_vec, level.scene.maps_vec);   // no entry, no image load
+    EXPECT_TRUE(platform::headless::messageboxes().empty());
+}
+
+TEST_F(LevelFileTest, InconsistentLevelIsRefusedAndLeavesTheSceneEmpty)
+{
+    LevelDescription level = samplelevel::makefloorlevel();
+    level.scene.worldaccess.valuables_vec[0].propertyindex = 3;
+    level.npclimit = 9;
+    CScene scene;
+    std::uint32_t limit = 4;
+    EXPECT_FALSE(load(level, writelevel(level), scene, limit));
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{
+                              "Bad level data: valuable placement 0: template 3 is not below 1 templates"});
+    EXPECT_EQ(limit, 4u);
+    expectempty(scene);
+}
+
+class LevelDirectoryTest : public LevelFileTest {
+protected:
+    void SetUp() override
+    {
+        LevelFileTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("levelfile_test_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+        npcmaximum = 3;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(LevelDirectoryTest, LoadsTheLevelFileThenLooksForTheGrid)
+{
+    const LevelDescription level = samplelevel::makefloorlevel();
+    ASSERT_TRUE(writelevelfile(dir.string(), level));
+    auto app = std::make_unique<COGL>();
+    app->gameworld.maps_vec = level.scene.maps_vec;
+    app->makeworldgbn.busy = 0;
+    EXPECT_TRUE(loadlevelbin(*app, dir.string()));
+    EXPECT_EQ(app->gameworld.octreenodes_vec.size(), 1u);
+    EXPECT_EQ(npcmaximum, 0u);
+    // No grid file beside it: its reader says so and the level stays loaded.
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Cannot open output bin file."});
+
+    // During the installation the grid is not looked for.
+    platform::headless::clearmessageboxes();
+    auto installing = std::make_unique<COGL>();
+    installing->gameworld.maps_vec = level.scene.maps_vec;
+    EXPECT_TRUE(loadlevelbin(*installing, dir.string()));
+    EXPECT_TRUE(platform::headless::messageboxes().empty());
+}
+
+TEST_F(LevelDirectoryTest, MissingLevelFileIsRefused)
+{
+    auto app = std::make_unique<COGL>();
+    EXPECT_FALSE(loadlevelbin(*app, (dir / "nothere").string()));
+    EXPECT_FALSE(loadlevelbin(*app, ""));
+    EXPECT_EQ(boxtexts(), (std::vector<std::string>{"Cannot open output bin file.", "Cannot open output bin file."}));
+    EXPECT_EQ(npcmaximum, 3u);
+    expectempty(app->gameworld);
+}
+
+} // namespace

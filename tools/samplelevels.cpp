@@ -1,0 +1,431 @@
+#include "tools/samplelevels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace samplelevel {
+
+namespace {
+
+struct BoneSpec {
+    const char* name;
+    std::int32_t parent;
+    std::int32_t group;
+    CVector3f offset;
+};
+
+// Indexed by bone number. Arms mirror each other in x.
+const std::array<BoneSpec, kBoneCount>& bonespecs()
+{
+    static const std::array<BoneSpec, kBoneCount> specs{{
+        {"Bip01 Pelvis", -1, CAnimModel::group_torso, {0, 95, 0}},
+        {"Bip01 L Thigh", 0, CAnimModel::group_legs, {10, -5, 0}},
+        {"Bip01 L Calf", 1, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 L Foot", 2, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 L Toe0", 3, CAnimModel::group_legs, {0, -6, 12}},
+        {"Bip01 R Thigh", 0, CAnimModel::group_legs, {-10, -5, 0}},
+        {"Bip01 R Calf", 5, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 R Foot", 6, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 R Toe0", 7, CAnimModel::group_legs, {0, -6, 12}},
+        {"Bip01 Spine", 0, CAnimModel::group_torso, {0, 10, 0}},
+        {"Bip01 Spine1", 9, CAnimModel::group_torso, {0, 15, 0}},
+        {"Bip01 Spine2", 10, CAnimModel::group_torso, {0, 15, 0}},
+        {"Bip01 L Clavicle", 31, CAnimModel::group_arms, {5, -3, 0}},
+        {"Bip01 L UpperArm", 12, CAnimModel::group_arms, {15, 0, 0}},
+        {"Bip01 L Forearm", 13, CAnimModel::group_arms, {28, 0, 0}},
+        {"Bip01 L Hand", 14, CAnimModel::group_arms, {25, 0, 0}},
+        {"Bip01 L Finger0", 15, CAnimModel::group_arms, {3, 0, 4}},
+        {"Bip01 L Finger01", 16, CAnimModel::group_arms, {3, 0, 2}},
+        {"Bip01 L Finger1", 15, CAnimModel::group_arms, {8, 0, 0}},
+        {"Bip01 L Finger11", 18, CAnimModel::group_arms, {3, 0, 0}},
+        {"Bip01 L Finger2", 15, CAnimModel::group_arms, {8, 0, -2}},
+        {"Bip01 Spine3", 11, CAnimModel::group_torso, {0, 15, 0}},
+        {"Bip01 R Clavicle", 31, CAnimModel::group_arms, {-5, -3, 0}},
+        {"Bip01 R UpperArm", 22, CAnimModel::group_arms, {-15, 0, 0}},
+        {"Bip01 R Forearm", 23, CAnimModel::group_arms, {-28, 0, 0}},
+        {"Bip01 R Hand", 24, CAnimModel::group_arms, {-25, 0, 0}},
+        {"Bip01 R Finger0", 25, CAnimModel::group_arms, {-3, 0, 4}},
+        {"Bip01 R Finger01", 26, CAnimModel::group_arms, {-3, 0, 2}},
+        {"Bip01 R Finger1", 25, CAnimModel::group_arms, {-8, 0, 0}},
+        {"Bip01 R Finger11", 28, CAnimModel::group_arms, {-3, 0, 0}},
+        {"Bip01 R Finger2", 25, CAnimModel::group_arms, {-8, 0, -2}},
+        {"Bip01 Neck", 21, CAnimModel::group_head, {0, 15, 0}},
+        {"Bip01 Head", 31, CAnimModel::group_head, {0, 10, 0}},
+    }};
+    return specs;
+}
+
+// One standing motion: a single key on each track, the root's rotation key switching the
+// collision response on.
+CAnimotion standingmotion(bool root)
+{
+    CAnimotion motion;
+    motion.id = ST_STAND;
+    CRotKey rot;
+    rot.flag = root ? 1 : 0;
+    motion.transforms.animrot.rotkeys.push_back(rot);
+    motion.transforms.animpos.poskeys.push_back(CPosKey{});
+    CScaleKey scale;
+    scale.scale = {1.0f, 1.0f, 1.0f};
+    motion.transforms.animscale.scalekeys.push_back(scale);
+    return motion;
+}
+
+// Pose helpers of one posture: p0-p1 the height, p2-p3 the width, p4-p5 the depth.
+CAnimPoseHelpers posehelpers(float height, float halfwidth, float halfdepth)
+{
+    CAnimPoseHelpers h;
+    const float mid = height * 0.5f;
+    h.points = {CVector3f{0, height - 0.1f, 0}, CVector3f{0, 0, 0},           CVector3f{-halfwidth, mid, 0},
+                CVector3f{halfwidth, mid, 0},   CVector3f{0, mid, -halfdepth}, CVector3f{0, mid, halfdepth}};
+    h.rotatedpoints = h.points;
+    return h;
+}
+
+// Fills planes, corner points, normals, shared edges and neighbours from the vertices and
+// the triangles' vertex indices; normals and colours share the vertex numbering.
+void finishmesh(CModel& m)
+{
+    m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
+    m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> edgeof;
+    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
+        CTriangle& tri = m.trifaces_vec[t];
+        const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
+        const CVector3f& v1 = m.verts_vec[tri.vertindices[1]];
+        const CVector3f& v2 = m.verts_vec[tri.vertindices[2]];
+        const CVector3f n = cross(v2 - v0, v1 - v0);
+        tri.plane.setequation(n, -dot(n, v0));
+        tri.cornerpoints = {v0, v1, v2};
+        tri.normalindices = tri.vertindices;
+        tri.colorindices = tri.vertindices;
+        for (int k = 0; k < 3; ++k) {
+            m.vertnormals_vec[tri.vertindices[k]] += normalised(n);
+            const std::uint32_t a = tri.vertindices[k];
+            const std::uint32_t b = tri.vertindices[(k + 1) % 3];
+            const std::pair<std::uint32_t, std::uint32_t> key{std::min(a, b), std::max(a, b)};
+            auto found = edgeof.find(key);
+            if (found == edgeof.end()) {
+                CModel::CTriEdges edge;
+                edge.vertindex0 = a;
+                edge.vertindex1 = b;
+                edge.edgevector = m.verts_vec[b] - m.verts_vec[a];
+                edge.length = length(edge.edgevector);
+                found = edgeof.emplace(key, static_cast<std::uint32_t>(m.triedges_vec.size())).first;
+                m.triedges_vec.push_back(edge);
+            }
+            m.triedges_vec[found->second].sharingtris_vec.push_back(t);
+            tri.edges_vec.push_back(found->second);
+        }
+    }
+    for (CVector3f& n : m.vertnormals_vec)
+        n = normalised(n);
+    for (CModel::CTriEdges& edge : m.triedges_vec) {
+        if (edge.sharingtris_vec.size() < 2)
+            continue;
+        CTriangle& a = m.trifaces_vec[edge.sharingtris_vec[0]];
+        CTriangle& b = m.trifaces_vec[edge.sharingtris_vec[1]];
+        edge.crease = dot(a.plane.unitnormal(), b.plane.unitnormal());
+        a.neighbourtris_vec.push_back(edge.sharingtris_vec[1]);
+        b.neighbourtris_vec.push_back(edge.sharingtris_vec[0]);
+    }
+}
+
+// One layer of one frame whose texture coordinates follow the vertex numbering.
+void addlayer(CModel& m, std::uint32_t texid, const std::vector<CVector2f>& uvs)
+{
+    CModel::CTextureData layer;
+    CModel::CTextureData::TexturesEx frame;
+    frame.texture = texid;
+    frame.ambient = {0.2f, 0.2f, 0.2f};
+    frame.diffuse = {0.8f, 0.8f, 0.8f};
+    frame.textcoords_vec = uvs;
+    for (const CTriangle& tri : m.trifaces_vec)
+        frame.textfaces_vec.push_back({tri.vertindices});
+    layer.texturesex_vec.push_back(std::move(frame));
+    m.textures_vec.push_back(std::move(layer));
+}
+
+CTriangle triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
+{
+    CTriangle t;
+    t.vertindices = {a, b, c};
+    return t;
+}
+
+// A placement's own copy of a template mesh, moved to `position`.
+CModel placedmesh(const CModel& mesh, const CVector3f& position)
+{
+    CModel placed = mesh;
+    for (CVector3f& v : placed.verts_vec)
+        v += position;
+    for (CTriangle& tri : placed.trifaces_vec) {
+        for (CVector3f& corner : tri.cornerpoints)
+            corner += position;
+        const CVector3f n = tri.plane.rawnormal();
+        tri.plane.setequation(n, -dot(n, tri.cornerpoints[0]));
+    }
+    return placed;
+}
+
+// Texture names of the floor level, in the order of floorleveltextures().
+enum FloorTexture : std::uint32_t {
+    tex_crosshair = 1,
+    tex_floor,
+    tex_sky,
+    tex_weapon,
+    tex_weaponicon,
+    tex_valuable,
+    tex_valuableicon,
+    tex_flashhealth,
+    tex_flashhit,
+    tex_gunblast,
+    tex_prevletter,
+    tex_nextletter,
+    tex_closeletter,
+};
+
+// The three letter buttons, texture names 11 to 13 in both sample levels.
+void addbuttontextures(LevelDescription& level)
+{
+    std::uint32_t texid = tex_prevletter;
+    for (const std::string& path : level.letterbuttons) {
+        CMaps entry(path);
+        entry.texid = texid++;
+        level.scene.maps_vec.push_back(entry);
+    }
+}
+
+COctreeNode rootleaf()
+{
+    COctreeNode root;
+    root.nodeindex = 0;
+    root.box = makeaxisbox({0, 0, 0}, {4000, 4000, 4000});
+    return root;
+}
+
+}  // namespace
+
+CAnimModel makeminimalhero(const CVector3f& position)
+{
+    CAnimModel hero;
+    hero.position = position;
+    const auto& specs = bonespecs();
+    hero.bones_vec.resize(kBoneCount);
+    for (std::int32_t b = 0; b < kBoneCount; ++b) {
+        CBone& bone = hero.bones_vec[static_cast<std::size_t>(b)];
+        bone.name = specs[static_cast<std::size_t>(b)].name;
+        bone.group = specs[static_cast<std::size_t>(b)].group;
+        bone.offset = specs[static_cast<std::size_t>(b)].offset;
+        bone.animotions_vec.push_back(standingmotion(b == CAnimModel::bone_root));
+        const std::int32_t parent = specs[static_cast<std::size_t>(b)].parent;
+        if (parent >= 0)
+            hero.bones_vec[static_cast<std::size_t>(parent)].children.push_back(static_cast<std::uint32_t>(b));
+        switch (bone.group) {
+        case CAnimModel::group_legs:
+            hero.legbonesids_vec.push_back(static_cast<std::uint32_t>(b));
+            break;
+        case CAnimModel::group_arms:
+            hero.armbonesids_vec.push_back(static_cast<std::uint32_t>(b));
+            break;
+        default:
+            break;
+        }
+    }
+    // Root first, then up the spine; the head list ends with the head bone.
+    hero.torsobonesids_vec = {0, 9, 10, 11, 21};
+    hero.headbonesids_vec = {31, 32};
+    hero.rootbone_index = CAnimModel::bone_root;
+
+    hero.animposehelpers = {posehelpers(185.8f, 25.0f, 15.0f), posehelpers(185.8f, 25.0f, 15.0f),
+                            posehelpers(100.0f, 25.0f, 30.0f)};
+
+    CAnimotion_Data standing;
+    standing.turnallowed = 1;
+    standing.posture = posture_standing;
+    standing.animoid = ST_STAND;
+    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
+        CPressedKeysSettings rule;
+        rule.instepanimodata_index = 0;
+        rule.legsanimodata_index = 0;
+        rule.instepanimoid = ST_STAND;
+        rule.legsanimoid = ST_STAND;
+        rule.pressedkeys_vec = {key};
+        standing.pressedkeyssettings_vec.push_back(rule);
+    }
+    hero.animodata_vec.push_back(standing);
+    return hero;
+}
+
+CMatrix4x4f translationmatrix(const CVector3f& p)
+{
+    CMatrix4x4f m;
+    m.m[12] = p.x;
+    m.m[13] = p.y;
+    m.m[14] = p.z;
+    return m;
+}
+
+CBox makeaxisbox(const CVector3f& centre, const CVector3f& size)
+{
+    CBox b;
+    b.sizes = {size.x, size.y, size.z};
+    b.axes = {CVector3f{size.x, 0, 0}, CVector3f{0, size.y, 0}, CVector3f{0, 0, size.z}};
+    b.centre = centre;
+    b.computecorners();
+    b.setupfaces();
+    b.computeplanes();
+    b.setupfaceedges();
+    b.worldtobox = translationmatrix(-centre);
+    b.worldtoboxtransposed = transposed(b.worldtobox);
+    b.sphere.radius = length(b.axes[0] + b.axes[1] + b.axes[2]) * 0.5f;
+    return b;
+}
+
+CModel makeboxmesh(const std::string& name, const CVector3f& centre, const CVector3f& size, std::uint32_t texid)
+{
+    CModel m;
+    m.name = name;
+    m.nodeposition = centre;
+    const CVector3f h = size * 0.5f;
+    // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
+    for (int i = 0; i < 8; ++i)
+        m.verts_vec.push_back({centre.x + ((i & 1) ? h.x : -h.x), centre.y + ((i & 2) ? h.y : -h.y),
+                               centre.z + ((i & 4) ? h.z : -h.z)});
+    // Two triangles per face, each wound so its normal points out of the box.
+    const std::uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (const auto& f : faces) {
+        for (CTriangle t : {triangle(f[0], f[1], f[2]), triangle(f[0], f[2], f[3])}) {
+            const CVector3f& v0 = m.verts_vec[t.vertindices[0]];
+            const CVector3f n = cross(m.verts_vec[t.vertindices[2]] - v0, m.verts_vec[t.vertindices[1]] - v0);
+            if (dot(n, v0 - centre) < 0.0f)
+                std::swap(t.vertindices[1], t.vertindices[2]);
+            m.trifaces_vec.push_back(t);
+        }
+    }
+    finishmesh(m);
+    std::vector<CVector2f> uvs;
+    for (int i = 0; i < 8; ++i)
+        uvs.push_back({(i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
+    addlayer(m, texid, uvs);
+    return m;
+}
+
+CModel makefloormesh(const std::string& name, float y, float halfsize, std::uint32_t texid)
+{
+    CModel m;
+    m.name = name;
+    m.nodeposition = {0, y, 0};
+    m.verts_vec = {{-halfsize, y, -halfsize}, {halfsize, y, -halfsize}, {halfsize, y, halfsize},
+                   {-halfsize, y, halfsize}};
+    // Wound so that the plane normal points up.
+    m.trifaces_vec = {triangle(0, 1, 3), triangle(1, 2, 3)};
+    finishmesh(m);
+    const float repeat = halfsize / 100.0f;
+    addlayer(m, texid, {{0, 0}, {repeat, 0}, {repeat, repeat}, {0, repeat}});
+    return m;
+}
+
+LevelDescription makeminimallevel()
+{
+    LevelDescription level;
+    level.scene.maps_vec.push_back(CMaps(""));
+    addbuttontextures(level);
+    level.scene.hero = makeminimalhero();
+    level.scene.octreenodes_vec.push_back(rootleaf());
+    return level;
+}
+
+std::vector<std::string> floorleveltextures()
+{
+    return {"images/crosshair.tga",    "images/floor.tga",        "images/sky.tga",
+            "images/weapon.tga",       "images/weapon_icon.tga",  "images/valuable.tga",
+            "images/valuable_icon.tga", "images/flash_health.tga", "images/flash_hit.tga",
+            "images/gunblast.tga"};
+}
+
+LevelDescription makefloorlevel()
+{
+    LevelDescription level;
+    CScene& s = level.scene;
+    std::uint32_t texid = tex_crosshair;
+    for (const std::string& path : floorleveltextures()) {
+        CMaps entry(path);
+        entry.texid = texid++;
+        s.maps_vec.push_back(entry);
+    }
+    addbuttontextures(level);
+    s.crosshair_texid = tex_crosshair;
+    s.sceneambient = {0.4f, 0.4f, 0.4f};
+    s.hero = makeminimalhero({0, 0, 0});
+    s.skybox.texid = tex_sky;
+    s.hudflash.flash_texid_vec = {tex_flashhealth, tex_flashhit};
+    s.gunblast_texids_vec = {tex_gunblast};
+
+    CModelEx floor;
+    floor.model = makefloormesh("floor", 0.0f, 2000.0f, tex_floor);
+    floor.modelbox = makeaxisbox({0, -1, 0}, {4000, 2, 4000});
+    s.models_vec.push_back(floor);
+
+    CValuablesProperties valuable;
+    valuable.name = "GOLD_BAR";
+    valuable.hudtexid = tex_valuableicon;
+    valuable.valuablemesh = makeboxmesh("GOLD_BAR", {0, 5, 0}, {20, 10, 10}, tex_valuable);
+    s.worldvaluables_vec.push_back(valuable);
+
+    CWeaponProperties weapon;
+    weapon.weapontype = 1;
+    weapon.name = "DESERT_EAGLE";
+    weapon.maxammunition = 7;
+    weapon.hudtexid = tex_weaponicon;
+    weapon.holsterbone_id = kRightThigh;
+    weapon.unholsterbone_id = kRightHand;
+    weapon.range = 5000.0f;
+    weapon.healthimpact = 25.0f;
+    weapon.regeneratetime = 300.0f;
+    weapon.weapongrade = 1;
+    weapon.unholster1_animo = weaponanimoid(1, 0);
+    weapon.unholster2_animo = weaponanimoid(1, 1);
+    weapon.unholsterpose_animo = weaponanimoid(1, 2);
+    weapon.reload_animo = weaponanimoid(1, 3);
+    weapon.totarget_animo = weaponanimoid(1, 4);
+    weapon.targetpose_animo = weaponanimoid(1, 5);
+    weapon.firing_animo = weaponanimoid(1, 6);
+    weapon.fromtarget_animo = weaponanimoid(1, 7);
+    weapon.holster1_animo = weaponanimoid(1, 8);
+    weapon.holster2_animo = weaponanimoid(1, 9);
+    weapon.ammuorigpoint = {0, 2, 15};
+    weapon.billboardeffxpoint = {0, 2, 16};
+    const std::vector<CVector3f> axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    weapon.holsterbone_xyzaxes_hel_vec = axes;
+    weapon.unholsterbone_xyzaxes_hel_vec = axes;
+    weapon.weaponmesh = makeboxmesh("DESERT_EAGLE", {0, 0, 5}, {3, 8, 20}, tex_weapon);
+    weapon.muzzlelight.lifetime = 60.0f;
+    weapon.muzzlelight.constantattenuation = 1.0f;
+    weapon.muzzlelight.range = 400.0f;
+    weapon.muzzlelight.color = {1.0f, 0.8f, 0.4f};
+    s.worldweapons.push_back(weapon);
+
+    COctreeNode root = rootleaf();
+    root.model_octree_rep_vec.push_back({0, {0, 1}});
+    root.worldaccess_valuables_index_vec = {0};
+    s.octreenodes_vec.push_back(root);
+
+    CScene::CWorldAccess::CValuable placed;
+    placed.worth = 1000;
+    placed.texid = tex_valuable;
+    placed.propertyindex = 0;
+    placed.octreenode_index = 0;
+    placed.octreenode_slot = 0;
+    placed.position = {150, 0, 150};
+    placed.worldmatrix = translationmatrix(placed.position);
+    placed.model = placedmesh(valuable.valuablemesh, placed.position);
+    s.worldaccess.valuables_vec.push_back(placed);
+    return level;
+}
+
+} // namespace samplelevel

@@ -1,0 +1,54 @@
+#pragma once
+// Characters, meshes and whole levels built in code: fixtures for tests and the levels of the
+// sample game folder. Everything they build passes the level check at load.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "anim/animmodel.h"
+#include "geometry/geometry.h"
+#include "render/model.h"
+#include "tools/levelwriter_level.h"
+
+namespace samplelevel {
+
+// Bones of the sample skeleton. The numbers the game addresses keep their places: 0 the
+// root (pelvis), 12-20 and 22-30 the two arms, 9-32 the upper body, 32 the head.
+inline constexpr std::int32_t kBoneCount = 33;
+inline constexpr std::int32_t kRightThigh = 5;
+inline constexpr std::int32_t kLeftHand = 15;
+inline constexpr std::int32_t kRightHand = 25;
+
+// A valid character with an empty skin: 33 biped bones ("Bip01 ...") in one tree under the
+// pelvis, the four bone lists (torso starting with the root, head ending with bone 32), pose
+// helpers for standing, hanging and squatting, and one standing motion with one key per
+// track on every bone. Its single motion data allows turning and has a rule for each key
+// name the input produces, each keeping the character standing.
+CAnimModel makeminimalhero(const CVector3f& position = {});
+
+// The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
+CMatrix4x4f translationmatrix(const CVector3f& p);
+
+// An axis-aligned box of the given centre and edge lengths, every stored member set.
+CBox makeaxisbox(const CVector3f& centre, const CVector3f& size);
+
+// Meshes with one texture layer of one frame, white colour vertices, per-vertex normals,
+// planes, corner points, shared edges and neighbours: a box (8 vertices, 12 triangles facing
+// out) and a flat square floor facing up. No draw arrays are built.
+CModel makeboxmesh(const std::string& name, const CVector3f& centre, const CVector3f& size, std::uint32_t texid);
+CModel makefloormesh(const std::string& name, float y, float halfsize, std::uint32_t texid);
+
+// The smallest level the game loads: the minimal hero at the origin, a root octree leaf and
+// every list empty. Its table holds the empty path (texture 0, written for every unset
+// texture) and the three letter buttons, so a reader given the same table loads no image.
+LevelDescription makeminimallevel();
+
+// A playable level: a 4000-unit floor listed in the root leaf, the hero standing on it, one
+// weapon template (a Desert Eagle), one valuable lying near the hero, a sky box, a crosshair
+// and the heads-up flash and gun-blast textures. Every texture is one of floorleveltextures().
+LevelDescription makefloorlevel();
+// The image paths the floor level refers to, for whoever writes the game folder's images.
+std::vector<std::string> floorleveltextures();
+
+} // namespace samplelevel
