@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "render/image.h"
+#include "render/maps.h"
+#include "scene/levelfile.h"
+#include "scene/levelvalidate.h"
+#include "tests/tools/support/generated.h"
+#include "tools/gamefolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in the generated folder, as the game does, with an offscreen GL context.
+class InGameFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        fs::current_path(generated::folder());
+        platform::headless::reset();
+        ASSERT_TRUE(platform::headless::createcontext(64, 64));
+    }
+    void TearDown() override
+    {
+        platform::headless::destroycontext();
+        fs::current_path(previous_);
+    }
+
+    static std::vector<std::string> boxtexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::headless::messageboxes())
+            texts.push_back(box.caption + ": " + box.text);
+        return texts;
+    }
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(InGameFolder, MenuImagesBecomeTexturesQuietly)
+{
+    for (const std::string& path : generated::menuimagepaths()) {
+        CMaps entry(path);
+        createtexture(entry, loadimage(entry.path));
+        EXPECT_NE(entry.texid, 0u) << path;
+    }
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{});
+}
+
+// Heights of the level's floors: the distinct heights of its upward-facing triangles.
+std::set<int> floorheights(const CScene& scene)
+{
+    std::set<int> heights;
+    for (const CModelEx& object : scene.models_vec)
+        for (const CTriangle& tri : object.model.trifaces_vec)
+            if (tri.plane.unitnormal().y > 0.99f)
+                heights.insert(static_cast<int>(std::lround(tri.cornerpoints[0].y)));
+    return heights;
+}
+
+TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
+{
+    const std::vector<gamefolder::SampleLevel> samples = gamefolder::samplelevels();
+    ASSERT_GE(samples.size(), 2u);
+    EXPECT_EQ(samples.front().name, "Tolvan2") << "Begin loads the first level";
+    for (const gamefolder::SampleLevel& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        platform::headless::clearmessageboxes();
+        std::vector<std::uint8_t> bytes = generated::bytes("levels/" + sample.name + "/level.lbn");
+        ASSERT_FALSE(bytes.empty());
+        CScene scene;
+        std::uint32_t npclimit = 99;
+        ASSERT_TRUE(readlevelbin(scene, bytes, npclimit)) << ::testing::PrintToString(boxtexts());
+        EXPECT_EQ(boxtexts(), std::vector<std::string>{}) << "every image loads, nothing is refused";
+        EXPECT_EQ(validatelevel(scene), "");
+
+        // Every texture the level names was made.
+        for (const CMaps& entry : scene.maps_vec)
+            EXPECT_NE(entry.texid, 0u) << entry.path;
+        EXPECT_NE(scene.skybox.texid, 0u);
+        EXPECT_NE(scene.crosshair_texid, 0u);
+        EXPECT_EQ(scene.hudflash.flash_texid_vec.size(), 2u);
+        EXPECT_EQ(scene.gunblast_texids_vec.size(), 4u);
+        EXPECT_EQ(scene.atmosphere.fog.enabled, 1);
+
+        // The hero: a biped skeleton in its bind pose with one standing motion.
+        ASSERT_GE(scene.hero.bones_vec.size(), 33u);
+        for (const CBone& bone : scene.hero.bones_vec) {
+            EXPECT_EQ(bone.name.rfind("Bip01", 0), 0u) << bone.name;
+            EXPECT_EQ(bone.animotions_vec.size(), 1u);
+        }
+        EXPECT_EQ(scene.hero.animposehelpers.size(), 3u);
+
+        // The yard: floors at several heights, ledges, a climbable wall, two doors, lights.
+        EXPECT_GE(floorheights(scene).size(), 6u);
+        std::size_t ledges = 0;
+        bool climbable = false;
+        for (const CModelEx& object : scene.models_vec) {
+            climbable = climbable || object.canclimb;
+            for (const CModel::CTriEdges& edge : object.model.triedges_vec)
+                ledges += edge.hangable;
+        }
+        EXPECT_GT(ledges, 10u);
+        EXPECT_TRUE(climbable);
+        EXPECT_EQ(scene.scenedoors.size(), 2u);
+        EXPECT_GE(scene.lightobjects_vec.size(), 2u);
+        EXPECT_GT(scene.octreenodes_vec.size(), 1u);
+
+        // Every kind of item, weapons of all five types, the mission letter at the hero's feet.
+        const CScene::CWorldAccess& w = scene.worldaccess;
+        std::set<std::int32_t> types;
+        for (const auto& weapon : w.weapons_vec)
+            types.insert(weapon.weapontype);
+        EXPECT_EQ(types, (std::set<std::int32_t>{0, 1, 2, 3, 4}));
+        EXPECT_FALSE(w.backpacks_vec.empty());
+        EXPECT_GE(w.ammunitionpacks_vec.size(), 5u);
+        EXPECT_FALSE(w.smallhealthpacks_vec.empty());
+        EXPECT_FALSE(w.valuables_vec.empty());
+        ASSERT_EQ(w.letters_vec.size(), 1u);
+        EXPECT_EQ(w.letters_vec[0].missionflag, 1);
+        EXPECT_NE(w.letters_vec[0].contenttexid, 0u) << "the page the reader shows";
+        EXPECT_EQ(w.letters_vec[0].position, scene.hero.position + CVector3f(0.0f, -80.0f, 0.0f));
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "tools/gamefolder.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "base/bytes.h"
+#include "tools/gamefolder_canvas.h"
+
+namespace gamefolder {
+
+namespace {
+
+// Writes the file unless it already holds exactly these bytes.
+bool putfile(const std::filesystem::path& folder, const GameFile& file, std::string& error)
+{
+    const std::filesystem::path path = folder / file.path;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = "Cannot make the folder " + path.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    std::vector<std::uint8_t> old;
+    if (readwholefile(path.string(), old) && old == file.bytes)
+        return true;
+    if (!writefileatomic(path.string(), file.bytes)) {
+        error = "Cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<GameFile> assetfiles()
+{
+    std::vector<GameFile> files = menuimages();
+    for (GameFile& f : levelimages())
+        files.push_back(std::move(f));
+    files.push_back({staticcursorpath, staticcursor()});
+    files.push_back({busycursorpath, busycursor()});
+    for (int type = 0; type < 5; ++type)
+        files.push_back(shotsound(type));
+    return files;
+}
+
+bool writegamefolder(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path root(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    if (ec) {
+        error = "Cannot make the folder " + folder + ": " + ec.message();
+        return false;
+    }
+    // The labels are drawn in the font the game itself will find from this folder.
+    const bool font = openlabelfont(folder);
+    std::vector<GameFile> files = assetfiles();
+    closelabelfont();
+    if (!font)
+        error = "No outline font found: the menu buttons are drawn without labels";
+    try {
+        for (const SampleLevel& level : samplelevels())
+            files.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    std::string failure;
+    for (const GameFile& file : files)
+        if (!putfile(root, file, failure)) {
+            error = failure;
+            return false;
+        }
+    return true;
+}
+
+} // namespace gamefolder

@@ -1,0 +1,45 @@
+#pragma once
+// The sample game folder: everything the game reads at start-up and when a level loads,
+// made in code. Nothing of it comes from elsewhere.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/gamefolder_images.h"
+#include "tools/levelwriter_level.h"
+
+namespace gamefolder {
+
+inline constexpr const char* staticcursorpath = "images/static_cursor.cur";
+inline constexpr const char* busycursorpath = "images/anim_cursor.ani";
+
+// The normal cursor: a 32 x 32 arrow with its hot spot at the tip (.cur).
+std::vector<std::uint8_t> staticcursor();
+// The busy cursor: a ring of dots turning in eight frames, 100 ms each (.ani).
+std::vector<std::uint8_t> busycursor();
+
+// The shot sound of weapon type 0 to 4: its path and a short mono 16-bit PCM wave.
+GameFile shotsound(int weapontype);
+
+// One level of the folder: its directory name under "levels" and its contents.
+struct SampleLevel {
+    std::string name;
+    LevelDescription level;
+};
+// The default level ("Tolvan2", the one Begin loads) first, then the others.
+std::vector<SampleLevel> samplelevels();
+
+// Every file of the folder but the levels, their paths relative to it. Button labels and
+// the letter page's text need the label font open (openlabelfont).
+std::vector<GameFile> assetfiles();
+
+// Writes the whole folder, creating what is missing. A file that already holds the same
+// bytes is left untouched, so a second run changes nothing; the files the game writes
+// itself (its configuration, level records and world grids) are never touched. False with
+// the reason in `error` when something cannot be written; true otherwise, with `error`
+// holding a warning when the folder is complete but lacks something (the button labels,
+// when no outline font is installed).
+bool writegamefolder(const std::string& folder, std::string& error);
+
+} // namespace gamefolder

@@ -1,0 +1,872 @@
+// The sample levels: a walled yard built from boxes and floor grids, with floors at
+// several heights, stairs, ledges, a climbable ivy wall, a shed with two doors, lamps,
+// a sky box, fog and every kind of item lying about.
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "tools/gamefolder.h"
+#include "tools/samplelevels.h"
+
+namespace gamefolder {
+
+namespace {
+
+// Assigns texture names to image paths: the level file stores paths, the scene names.
+class TextureTable {
+public:
+    explicit TextureTable(std::vector<CMaps>& maps) : maps_(maps) {}
+
+    std::uint32_t operator()(const char* path)
+    {
+        for (const CMaps& entry : maps_)
+            if (entry.path == path)
+                return entry.texid;
+        CMaps entry(path);
+        entry.texid = static_cast<std::uint32_t>(maps_.size() + 1);
+        maps_.push_back(entry);
+        return entry.texid;
+    }
+
+private:
+    std::vector<CMaps>& maps_;
+};
+
+// Light baked into the colour vertices of the world: ambient, the sun and the lamps.
+struct Lamp {
+    CVector3f position;
+    CVector3f colour;
+    float range;
+};
+
+struct Lighting {
+    CVector3f ambient{1.0f, 1.0f, 1.0f};
+    CVector3f tosun{0.0f, 1.0f, 0.0f}; // unit
+    CVector3f sun;
+    std::vector<Lamp> lamps;
+
+    CVector3f at(const CVector3f& p, const CVector3f& n) const
+    {
+        CVector3f c = ambient + sun * std::max(0.0f, dot(n, tosun));
+        for (const Lamp& lamp : lamps) {
+            const CVector3f d = lamp.position - p;
+            const float dist = length(d);
+            if (dist >= lamp.range || dist <= 0.0f)
+                continue;
+            const float fall = (1.0f - dist / lamp.range) * (1.0f - dist / lamp.range);
+            c = c + lamp.colour * (fall * std::max(0.0f, dot(n, d * (1.0f / dist))));
+        }
+        return {std::min(c.x, 1.0f), std::min(c.y, 1.0f), std::min(c.z, 1.0f)};
+    }
+};
+
+// The least and greatest corner of the points.
+std::pair<CVector3f, CVector3f> extent(const std::vector<CVector3f>& points)
+{
+    CVector3f lo = points.front(), hi = points.front();
+    for (const CVector3f& v : points) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    return {lo, hi};
+}
+
+CVector3f planenormal(const CVector3f& a, const CVector3f& b, const CVector3f& c)
+{
+    return cross(b - a, c - a);
+}
+
+// Shared edges, crease and neighbours, the same way the level import builds them.
+void buildedges(CModel& m)
+{
+    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = m.trifaces_vec[t].vertindices[k];
+            const std::uint32_t b = m.trifaces_vec[t].vertindices[(k + 1) % 3];
+            std::uint32_t e = 0;
+            while (e < m.triedges_vec.size() &&
+                   !((m.triedges_vec[e].vertindex0 == a && m.triedges_vec[e].vertindex1 == b) ||
+                     (m.triedges_vec[e].vertindex0 == b && m.triedges_vec[e].vertindex1 == a)))
+                ++e;
+            if (e == m.triedges_vec.size()) {
+                CModel::CTriEdges edge;
+                edge.vertindex0 = a;
+                edge.vertindex1 = b;
+                edge.edgevector = m.verts_vec[b] - m.verts_vec[a];
+                edge.length = length(edge.edgevector);
+                edge.sharingtris_vec.push_back(t);
+                m.triedges_vec.push_back(edge);
+            } else {
+                CModel::CTriEdges& edge = m.triedges_vec[e];
+                edge.sharingtris_vec.push_back(t);
+                const std::uint32_t s0 = edge.sharingtris_vec[0], s1 = edge.sharingtris_vec[1];
+                edge.crease = dot(m.trifaces_vec[s0].plane.unitnormal(), m.trifaces_vec[s1].plane.unitnormal());
+                m.trifaces_vec[s0].neighbourtris_vec.push_back(s1);
+                m.trifaces_vec[s1].neighbourtris_vec.push_back(s0);
+            }
+            m.trifaces_vec[t].edges_vec.push_back(e);
+        }
+    }
+    for (std::uint32_t e = 0; e < m.triedges_vec.size(); ++e)
+        for (std::uint32_t f = 0; f < m.triedges_vec.size(); ++f) {
+            const CModel::CTriEdges& a = m.triedges_vec[e];
+            const CModel::CTriEdges& b = m.triedges_vec[f];
+            if (f != e && (b.vertindex0 == a.vertindex0 || b.vertindex0 == a.vertindex1 ||
+                           b.vertindex1 == a.vertindex0 || b.vertindex1 == a.vertindex1))
+                m.triedges_vec[e].neighedge_indices_vec.push_back(f);
+        }
+}
+
+// Marks the ledges a character can hang from: long, level, sharp edges between exactly two
+// triangles, neither of which faces down.
+void markhangedges(CModel& m)
+{
+    const CVector3f down{0.0f, -1.0f, 0.0f};
+    for (CModel::CTriEdges& edge : m.triedges_vec) {
+        if (edge.length < 100.0f || edge.sharingtris_vec.size() != 2 || edge.crease >= 0.8660254f)
+            continue;
+        const float along = dot(edge.edgevector * (1.0f / edge.length), down);
+        if (along < -0.1f || along > 0.1f)
+            continue;
+        const std::uint32_t t0 = edge.sharingtris_vec[0], t1 = edge.sharingtris_vec[1];
+        const float a = dot(down, m.trifaces_vec[t0].plane.unitnormal());
+        const float b = dot(down, m.trifaces_vec[t1].plane.unitnormal());
+        if ((a > 0.0f && b > -0.8660254f) || (b > 0.0f && a > -0.8660254f))
+            continue;
+        edge.hangable = 1;
+        m.trifaces_vec[t0].neighhangtris_vec.push_back({t1, edge.vertindex0, edge.vertindex1});
+        m.trifaces_vec[t1].neighhangtris_vec.push_back({t0, edge.vertindex0, edge.vertindex1});
+    }
+}
+
+// A mesh of one texture made of boxes and floors. Textures clamp at their edges, so a
+// surface is cut into tiles of about `tilesize` units that each show the whole (seamless)
+// image once. Faces are wound counter-clockwise seen from outside.
+class MeshBuilder {
+public:
+    MeshBuilder(std::string name, std::uint32_t texid, float tilesize)
+        : name_(std::move(name)), texid_(texid), tilesize_(tilesize)
+    {
+    }
+
+    // A closed box. Its faces share the corners of their tiles, so each edge of the box is
+    // one run of shared edges and the top edges can be ledges.
+    void box(const CVector3f& lo, const CVector3f& hi)
+    {
+        const std::array<float, 3> from{lo.x, lo.y, lo.z}, to{hi.x, hi.y, hi.z};
+        std::array<int, 3> cells{};
+        for (int axis = 0; axis < 3; ++axis)
+            cells[axis] = tilesfor(to[axis] - from[axis]);
+        std::map<std::array<int, 3>, std::uint32_t> corners;
+        auto corner = [&](std::array<int, 3> at) {
+            auto found = corners.find(at);
+            if (found != corners.end())
+                return found->second;
+            CVector3f p;
+            float* xyz[3] = {&p.x, &p.y, &p.z};
+            for (int axis = 0; axis < 3; ++axis)
+                *xyz[axis] = from[axis] + (to[axis] - from[axis]) * static_cast<float>(at[axis]) / cells[axis];
+            verts_.push_back(p);
+            return corners.emplace(at, static_cast<std::uint32_t>(verts_.size() - 1)).first->second;
+        };
+        // Each face: its fixed axis and side, then the two axes its tiles run along (the
+        // second one up the walls).
+        const std::array<std::array<int, 4>, 6> faces{{{0, 0, 2, 1}, {0, 1, 2, 1}, {2, 0, 0, 1},
+                                                       {2, 1, 0, 1}, {1, 0, 0, 2}, {1, 1, 0, 2}}};
+        for (const auto& [fixed, side, u, v] : faces) {
+            CVector3f outward;
+            float* out[3] = {&outward.x, &outward.y, &outward.z};
+            *out[fixed] = side ? 1.0f : -1.0f;
+            for (int j = 0; j < cells[v]; ++j)
+                for (int i = 0; i < cells[u]; ++i) {
+                    auto at = [&](int di, int dj) {
+                        std::array<int, 3> g{};
+                        g[fixed] = side ? cells[fixed] : 0;
+                        g[u] = i + di;
+                        g[v] = j + dj;
+                        return corner(g);
+                    };
+                    quad({at(0, 0), at(1, 0), at(1, 1), at(0, 1)}, outward);
+                }
+        }
+    }
+
+    // A level floor facing up, in tiles sharing their corners.
+    void floor(float x0, float z0, float x1, float z1, float y)
+    {
+        const int nx = tilesfor(x1 - x0), nz = tilesfor(z1 - z0);
+        const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+        for (int j = 0; j <= nz; ++j)
+            for (int i = 0; i <= nx; ++i)
+                verts_.push_back({x0 + (x1 - x0) * i / nx, y, z0 + (z1 - z0) * j / nz});
+        auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(j * (nx + 1) + i); };
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i)
+                quad({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, {0.0f, 1.0f, 0.0f});
+    }
+
+    // The finished mesh: planes, vertex normals, lit colour vertices (white without
+    // lighting), one texture layer, shared edges and hangable ledges.
+    CModel build(const Lighting* light) const
+    {
+        CModel m;
+        m.name = name_;
+        m.verts_vec = verts_;
+        const auto [lo, hi] = extent(verts_);
+        m.nodeposition = (lo + hi) * 0.5f;
+        m.vertnormals_vec.assign(verts_.size(), CVector3f{});
+        CModel::CTextureData::TexturesEx frame;
+        frame.texture = texid_;
+        frame.ambient = {0.2f, 0.2f, 0.2f};
+        frame.diffuse = {0.8f, 0.8f, 0.8f};
+        for (std::uint32_t t = 0; t < tris_.size(); ++t) {
+            CTriangle tri;
+            tri.vertindices = tris_[t].corners;
+            tri.normalindices = tris_[t].corners;
+            const CVector3f& a = verts_[tri.vertindices[0]];
+            const CVector3f& b = verts_[tri.vertindices[1]];
+            const CVector3f& c = verts_[tri.vertindices[2]];
+            tri.cornerpoints = {a, b, c};
+            const CVector3f n = planenormal(a, b, c);
+            tri.plane.setequation(n, -dot(n, b));
+            const CVector3f unit = tri.plane.unitnormal();
+            for (int k = 0; k < 3; ++k) {
+                m.vertnormals_vec[tri.vertindices[k]] += unit;
+                tri.colorindices[k] = 3 * t + static_cast<std::uint32_t>(k);
+                m.vertcolors_vec.push_back(light ? light->at(tri.cornerpoints[k], unit) : CVector3f{1.0f, 1.0f, 1.0f});
+                frame.textcoords_vec.push_back(tris_[t].uvs[k]);
+            }
+            frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
+            m.trifaces_vec.push_back(std::move(tri));
+        }
+        for (CVector3f& n : m.vertnormals_vec)
+            if (length(n) > 0.00001f)
+                n = normalised(n);
+        CModel::CTextureData layer;
+        layer.texturesex_vec.push_back(std::move(frame));
+        m.textures_vec.push_back(std::move(layer));
+        buildedges(m);
+        markhangedges(m);
+        return m;
+    }
+
+private:
+    struct Face {
+        std::array<std::uint32_t, 3> corners;
+        std::array<CVector2f, 3> uvs;
+    };
+
+    int tilesfor(float extent) const { return std::max(1, static_cast<int>(std::lround(extent / tilesize_))); }
+
+    // One tile: corners in order around it, the first at the image's bottom left, the
+    // second along its bottom edge. Turned to face `outward`.
+    void quad(std::array<std::uint32_t, 4> c, const CVector3f& outward)
+    {
+        // A little in from the image's edges: a clamped texture filtered at its very edge
+        // mixes in the border colour and would draw seams between the tiles.
+        constexpr float in = 1.0f / 64.0f, out = 1.0f - in;
+        std::array<CVector2f, 4> uv{CVector2f{in, in}, CVector2f{out, in}, CVector2f{out, out}, CVector2f{in, out}};
+        if (dot(planenormal(verts_[c[0]], verts_[c[1]], verts_[c[2]]), outward) < 0.0f) {
+            std::swap(c[1], c[3]);
+            std::swap(uv[1], uv[3]);
+        }
+        tris_.push_back({{c[0], c[1], c[2]}, {uv[0], uv[1], uv[2]}});
+        tris_.push_back({{c[0], c[2], c[3]}, {uv[0], uv[2], uv[3]}});
+    }
+
+    std::string name_;
+    std::uint32_t texid_;
+    float tilesize_;
+    std::vector<CVector3f> verts_;
+    std::vector<Face> tris_;
+};
+
+// Bounds of a mesh, with some thickness so that a flat floor still has a box.
+std::pair<CVector3f, CVector3f> bounds(const CModel& m)
+{
+    const auto [lo, hi] = extent(m.verts_vec);
+    const CVector3f pad{1.0f, 1.0f, 1.0f};
+    return {lo - pad, hi + pad};
+}
+
+CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
+{
+    CModelEx object;
+    object.canclimb = canclimb ? 1 : 0;
+    object.worldgriddigit = griddigit;
+    const auto [lo, hi] = bounds(model);
+    object.modelbox = samplelevel::makeaxisbox((lo + hi) * 0.5f, hi - lo);
+    object.model = std::move(model);
+    return object;
+}
+
+// Grid marks: floors people walk on, and obstacles.
+constexpr std::int32_t walkable = 1;
+constexpr std::int32_t obstacle = -1;
+
+// ---- Octree: cubes split into octants while a node holds more triangles than the limit.
+
+struct Candidate {
+    std::int32_t model;
+    std::vector<std::uint32_t> faces;
+};
+
+struct Aabb {
+    CVector3f lo, hi;
+};
+
+// True when clipping the triangle by the closed box leaves anything of it.
+bool triangletouches(const Aabb& box, const std::array<CVector3f, 3>& corners)
+{
+    std::vector<CVector3f> poly(corners.begin(), corners.end());
+    for (int axis = 0; axis < 3 && !poly.empty(); ++axis)
+        for (int side = 0; side < 2 && !poly.empty(); ++side) {
+            auto coord = [axis](const CVector3f& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+            const float limit = coord(side == 0 ? box.lo : box.hi);
+            auto inside = [&](const CVector3f& p) { return side == 0 ? coord(p) >= limit : coord(p) <= limit; };
+            std::vector<CVector3f> out;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const CVector3f& p = poly[i];
+                const CVector3f& q = poly[(i + 1) % poly.size()];
+                if (inside(p))
+                    out.push_back(p);
+                if (inside(p) != inside(q)) {
+                    const float t = (limit - coord(p)) / (coord(q) - coord(p));
+                    out.push_back(p + (q - p) * t);
+                }
+            }
+            poly = std::move(out);
+        }
+    return !poly.empty();
+}
+
+bool strictlyinside(const Aabb& box, const CVector3f& p)
+{
+    return p.x > box.lo.x && p.x < box.hi.x && p.y > box.lo.y && p.y < box.hi.y && p.z > box.lo.z && p.z < box.hi.z;
+}
+
+// Lists an item in the leaf that holds its position.
+template <class Placement>
+void listitems(COctreeNode& node, const Aabb& box, std::vector<Placement>& items,
+               std::vector<std::uint32_t> COctreeNode::*list)
+{
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+        if (strictlyinside(box, items[i].position)) {
+            (node.*list).push_back(i);
+            items[i].octreenode_index = static_cast<std::int32_t>(node.nodeindex);
+            items[i].octreenode_slot = static_cast<std::int32_t>((node.*list).size() - 1);
+        }
+}
+
+std::int32_t buildoctree(CScene& s, const CVector3f& lo, float size, const std::vector<Candidate>& candidates,
+                         std::size_t limit)
+{
+    const Aabb box{lo, lo + CVector3f{size, size, size}};
+    std::vector<Candidate> accepted;
+    std::size_t count = 0;
+    for (const Candidate& c : candidates) {
+        const CModelEx& object = s.models_vec[static_cast<std::size_t>(c.model)];
+        Candidate taken{c.model, {}};
+        for (std::uint32_t f : c.faces)
+            if (triangletouches(box, object.model.trifaces_vec[f].cornerpoints))
+                taken.faces.push_back(f);
+        count += taken.faces.size();
+        if (!taken.faces.empty())
+            accepted.push_back(std::move(taken));
+    }
+    if (count == 0)
+        return -1;
+    const std::uint32_t index = static_cast<std::uint32_t>(s.octreenodes_vec.size());
+    {
+        COctreeNode node;
+        node.nodeindex = index;
+        node.box = samplelevel::makeaxisbox(lo + CVector3f{size, size, size} * 0.5f, {size, size, size});
+        s.octreenodes_vec.push_back(std::move(node));
+    }
+    if (count <= limit) {
+        COctreeNode& node = s.octreenodes_vec[index];
+        for (Candidate& c : accepted)
+            node.model_octree_rep_vec.push_back({c.model, std::move(c.faces)});
+        CScene::CWorldAccess& w = s.worldaccess;
+        listitems(node, box, w.weapons_vec, &COctreeNode::worldaccess_weapons_index_vec);
+        listitems(node, box, w.backpacks_vec, &COctreeNode::worldaccess_backpacks_index_vec);
+        listitems(node, box, w.ammunitionpacks_vec, &COctreeNode::worldaccess_ammunitionpacks_index_vec);
+        listitems(node, box, w.smallhealthpacks_vec, &COctreeNode::worldaccess_smallhealthpacks_index_vec);
+        listitems(node, box, w.letters_vec, &COctreeNode::worldaccess_letters_index_vec);
+        listitems(node, box, w.valuables_vec, &COctreeNode::worldaccess_valuables_index_vec);
+        for (std::uint32_t l = 0; l < s.lightobjects_vec.size(); ++l)
+            if (strictlyinside(box, s.lightobjects_vec[l].position))
+                node.worldlights_index_vec.push_back(l);
+        for (std::uint32_t d = 0; d < s.scenedoors.size(); ++d)
+            if (strictlyinside(box, s.scenedoors[d].modelex.model.nodeposition))
+                node.scenedoors_index_vec.push_back(d);
+        return static_cast<std::int32_t>(index);
+    }
+    const float half = size * 0.5f;
+    // Octants in the order the level import splits them: x, then y from high to low, then z.
+    const std::array<std::array<int, 3>, 8> octants{{{0, 1, 0}, {0, 1, 1}, {0, 0, 0}, {0, 0, 1},
+                                                     {1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}};
+    for (const auto& o : octants) {
+        const CVector3f childlo = lo + CVector3f{o[0] * half, o[1] * half, o[2] * half};
+        const std::int32_t child = buildoctree(s, childlo, half, accepted, limit);
+        if (child >= 0)
+            s.octreenodes_vec[index].childnodes_vec.push_back(static_cast<std::uint32_t>(child));
+    }
+    return static_cast<std::int32_t>(index);
+}
+
+// ---- Items
+
+CMatrix4x4f placement(const CVector3f& position, float heading)
+{
+    CMatrix4x4f m;
+    m.at(0, 0) = std::cos(heading);
+    m.at(0, 2) = std::sin(heading);
+    m.at(2, 0) = -std::sin(heading);
+    m.at(2, 2) = std::cos(heading);
+    m.at(0, 3) = position.x;
+    m.at(1, 3) = position.y;
+    m.at(2, 3) = position.z;
+    return m;
+}
+
+// The template's mesh carried into the world by the placement's matrix.
+CModel placedmesh(const CModel& mesh, const CMatrix4x4f& world)
+{
+    CModel placed = mesh;
+    for (CVector3f& v : placed.verts_vec)
+        v = transformpoint(world, v);
+    for (CVector3f& n : placed.vertnormals_vec)
+        n = transformdirection(world, n);
+    for (CModel::CTriEdges& edge : placed.triedges_vec)
+        edge.edgevector = placed.verts_vec[edge.vertindex1] - placed.verts_vec[edge.vertindex0];
+    for (CTriangle& tri : placed.trifaces_vec) {
+        for (int k = 0; k < 3; ++k)
+            tri.cornerpoints[k] = placed.verts_vec[tri.vertindices[k]];
+        const CVector3f n = planenormal(tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]);
+        tri.plane.setequation(n, -dot(n, tri.cornerpoints[1]));
+    }
+    placed.nodeposition = transformpoint(world, mesh.nodeposition);
+    return placed;
+}
+
+struct Box {
+    CVector3f lo, hi;
+};
+
+// An item's mesh: boxes in its own frame, standing on its origin, each face showing the
+// whole image.
+CModel itemmesh(const std::string& name, std::uint32_t texid, const std::vector<Box>& boxes)
+{
+    MeshBuilder b(name, texid, 1.0e6f);
+    for (const Box& box : boxes)
+        b.box(box.lo, box.hi);
+    return b.build(nullptr);
+}
+
+struct WeaponKind {
+    const char* name;
+    std::int32_t rounds;
+    float range;
+    float impact;
+    float interval;
+    std::int32_t grade;
+    const char* magazine;
+    std::int32_t magazinerounds;
+    std::vector<Box> shape;
+};
+
+// The five weapons in type order: Berettas, Desert Eagle, shotgun, Uzi, AK.
+const std::array<WeaponKind, 5>& weaponkinds()
+{
+    static const std::array<WeaponKind, 5> kinds{{
+        {"RIGHT_BARETTA", 15, 4000.0f, 20.0f, 300.0f, 0, "beretta_magazine", 15,
+         {{{-1.5f, 8, -2}, {1.5f, 11, 18}}, {{-1.5f, 0, -2}, {1.5f, 8, 3}}}},
+        {"DESERT_EAGLE", 7, 5000.0f, 35.0f, 450.0f, 1, "desert_eagle_magazine", 7,
+         {{{-2, 9, -2}, {2, 13, 24}}, {{-2, 0, -2}, {2, 9, 4}}}},
+        {"SHOTGUN", 8, 2500.0f, 60.0f, 900.0f, 2, "shotgun_shellbox", 8,
+         {{{-2, 6, -30}, {2, 10, 60}}, {{-2, 0, -30}, {2, 6, -10}}}},
+        {"UZI", 32, 3500.0f, 15.0f, 100.0f, 2, "uzi_magazine", 32,
+         {{{-2.5f, 8, -6}, {2.5f, 14, 24}}, {{-2, 0, 2}, {2, 8, 7}}}},
+        {"AK", 30, 6000.0f, 30.0f, 150.0f, 3, "ak47_magazine", 30,
+         {{{-2.5f, 9, -30}, {2.5f, 15, 55}}, {{-2, 0, 8}, {2, 9, 14}}, {{-2, 3, -30}, {2, 9, -12}}}},
+    }};
+    return kinds;
+}
+
+CWeaponProperties weapontemplate(int type, TextureTable& tex)
+{
+    const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
+    CWeaponProperties w;
+    w.weapontype = type;
+    w.name = k.name;
+    w.maxammunition = k.rounds;
+    w.hudtexid = tex(imagepath::weaponicons[type]);
+    w.holsterbone_id = samplelevel::kRightThigh;
+    w.unholsterbone_id = samplelevel::kRightHand;
+    w.range = k.range;
+    w.healthimpact = k.impact;
+    w.regeneratetime = k.interval;
+    w.weapongrade = k.grade;
+    std::int32_t* const motions[] = {&w.unholster1_animo, &w.unholster2_animo, &w.unholsterpose_animo,
+                                     &w.reload_animo,     &w.totarget_animo,   &w.targetpose_animo,
+                                     &w.firing_animo,     &w.fromtarget_animo, &w.holster1_animo,
+                                     &w.holster2_animo};
+    for (std::int32_t step = 0; step < 10; ++step)
+        *motions[step] = weaponanimoid(type, step);
+    CWeaponProperties::CDecalData decal;
+    decal.texid = tex(imagepath::bullethole);
+    decal.length = 8.0f;
+    decal.width = 8.0f;
+    decal.fadetimethresh = 8000;
+    decal.timetolive = 10000;
+    w.decaldata_vec.push_back(decal);
+    w.ammuorigpoint = {0.0f, 10.0f, 20.0f};
+    w.billboardeffxpoint = {0.0f, 10.0f, 22.0f};
+    const std::vector<CVector3f> axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    w.holsterbone_xyzaxes_hel_vec = axes;
+    w.unholsterbone_xyzaxes_hel_vec = axes;
+    w.weaponmesh = itemmesh(k.name, tex(imagepath::gunmetal), k.shape);
+    w.muzzlelight.lifetime = 60.0f;
+    w.muzzlelight.constantattenuation = 1.0f;
+    w.muzzlelight.range = 500.0f;
+    w.muzzlelight.color = {1.0f, 0.8f, 0.4f};
+    return w;
+}
+
+// ---- The yard
+
+struct YardStyle {
+    bool mirrored;          // the layout turned over left to right
+    const char* sky;
+    CVector4f fogcolour;
+    float fogstart, fogend;
+    CVector3f ambient;      // of the baked world light
+    CVector3f sun;
+    CVector3f lampcolour;
+    CVector3f sceneambient; // lights the characters
+};
+
+class Yard {
+public:
+    Yard(const YardStyle& style, CScene& scene) : style_(style), s_(scene), tex_(scene.maps_vec)
+    {
+        light_.ambient = style.ambient;
+        light_.tosun = normalised({0.45f, 0.8f, 0.35f});
+        light_.sun = style.sun;
+    }
+
+    void build()
+    {
+        headsup();
+        lamps();
+        world();
+        doors();
+        items();
+        s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
+        tree();
+    }
+
+private:
+    // A point of the layout, turned over in the mirrored style.
+    CVector3f at(float x, float y, float z) const { return {style_.mirrored ? -x : x, y, z}; }
+    Box box(float x0, float y0, float z0, float x1, float y1, float z1) const
+    {
+        const CVector3f a = at(x0, y0, z0), b = at(x1, y1, z1);
+        return {{std::min(a.x, b.x), y0, std::min(a.z, b.z)}, {std::max(a.x, b.x), y1, std::max(a.z, b.z)}};
+    }
+
+    void headsup()
+    {
+        s_.crosshair_texid = tex_(imagepath::crosshair);
+        s_.sceneambient = style_.sceneambient;
+        s_.hudflash.flash_texid_vec = {tex_(imagepath::healthflash), tex_(imagepath::shotflash)};
+        for (const char* blast : imagepath::blasts)
+            s_.gunblast_texids_vec.push_back(tex_(blast));
+        s_.skybox.texid = tex_(style_.sky);
+        CScene::CAtmosphere::CFog& fog = s_.atmosphere.fog;
+        fog.enabled = 1;
+        fog.color = style_.fogcolour;
+        fog.fogmode = GL_LINEAR;
+        fog.foghint = GL_NICEST;
+        fog.density = 0.0002f;
+        fog.start = style_.fogstart;
+        fog.end = style_.fogend;
+        // The sky takes a light veil of the fog, so the horizon meets the far walls softly.
+        fog.skyboxfog = style_.fogstart + (style_.fogend - style_.fogstart) * 0.35f;
+    }
+
+    void lamps()
+    {
+        for (const auto& [x, z] : {std::pair{-300.0f, -300.0f}, {300.0f, -300.0f}, {-300.0f, 900.0f}, {300.0f, 900.0f}}) {
+            CLightObject lamp;
+            lamp.position = at(x, 250.0f, z);
+            lamp.color = style_.lampcolour;
+            lamp.range = 1200.0f;
+            lamp.linearattenuation = 0.0005f;
+            lamp.quadraticattenuation = 0.000002f;
+            s_.lightobjects_vec.push_back(lamp);
+            light_.lamps.push_back({lamp.position, style_.lampcolour * 0.6f, 700.0f});
+        }
+    }
+
+    void add(const MeshBuilder& mesh, std::int32_t griddigit, bool canclimb = false)
+    {
+        s_.models_vec.push_back(worldobject(mesh.build(&light_), griddigit, canclimb));
+    }
+
+    void addboxes(const char* name, const char* texture, float tilesize, std::int32_t griddigit,
+                  std::initializer_list<Box> boxes, bool canclimb = false)
+    {
+        MeshBuilder mesh(name, tex_(texture), tilesize);
+        for (const Box& b : boxes)
+            mesh.box(b.lo, b.hi);
+        add(mesh, griddigit, canclimb);
+    }
+
+    void world()
+    {
+        constexpr float half = 1500.0f, wall = 40.0f, wallheight = 400.0f;
+        // Grass either side of a paved path that runs through the yard.
+        MeshBuilder grass("grass", tex_(imagepath::grass), 400.0f);
+        grass.floor(-half, -half, -200.0f, half, 0.0f);
+        grass.floor(200.0f, -half, half, half, 0.0f);
+        add(grass, walkable);
+        MeshBuilder path("path", tex_(imagepath::paving), 200.0f);
+        path.floor(-200.0f, -half, 200.0f, half, 0.0f);
+        add(path, walkable);
+
+        addboxes("yard_walls", imagepath::brick, 200.0f, obstacle,
+                 {box(-half - wall, 0, -half - wall, half + wall, wallheight, -half),
+                  box(-half - wall, 0, half, half + wall, wallheight, half + wall),
+                  box(-half - wall, 0, -half, -half, wallheight, half),
+                  box(half, 0, -half, half + wall, wallheight, half),
+                  // A low wall across the west side: a ledge at 200.
+                  box(-1000, 0, 0, -700, 200, 40)});
+
+        // The terrace in the north-west corner (150 up), its stairs and the deck on it (300).
+        addboxes("terrace", imagepath::stone, 200.0f, obstacle,
+                 {box(-half, 0, -half, -800, 150, -800), box(-half, 150, -half, -1200, 300, -1100)});
+        addboxes("stairs", imagepath::stone, 200.0f, obstacle,
+                 {box(-1300, 0, -680, -1000, 30, -640), box(-1300, 0, -720, -1000, 60, -680),
+                  box(-1300, 0, -760, -1000, 90, -720), box(-1300, 0, -800, -1000, 120, -760)});
+
+        // A stone tower in the north-east corner (350 up) with ivy grown up its west face.
+        addboxes("tower", imagepath::stone, 200.0f, obstacle, {box(1000, 0, -half, half, 350, -1000)});
+        addboxes("ivy_wall", imagepath::ivy, 150.0f, obstacle, {box(970, 0, -1400, 1000, 350, -1100)}, true);
+
+        // The shed, a doorway in its north and south walls, and its roof.
+        addboxes("shed", imagepath::brick, 200.0f, obstacle,
+                 {box(500, 0, 400, 700, 280, 420), box(820, 0, 400, 1000, 280, 420), box(700, 220, 400, 820, 280, 420),
+                  box(500, 0, 780, 700, 280, 800), box(820, 0, 780, 1000, 280, 800), box(700, 220, 780, 820, 280, 800),
+                  box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
+        addboxes("shed_roof", imagepath::planks, 150.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
+
+        // Crates to climb on: two side by side and one on top (100 and 200 up).
+        addboxes("crates", imagepath::crate, 100.0f, obstacle,
+                 {box(-700, 0, 300, -600, 100, 400), box(-600, 0, 300, -500, 100, 400),
+                  box(-650, 100, 300, -550, 200, 400)});
+
+        // Lamp posts under the lights.
+        MeshBuilder posts("lamp_posts", tex_(imagepath::gunmetal), 50.0f);
+        for (const CLightObject& lamp : s_.lightobjects_vec) {
+            const CVector3f p = lamp.position;
+            posts.box({p.x - 6, 0, p.z - 6}, {p.x + 6, p.y - 10, p.z + 6});
+            posts.box({p.x - 15, p.y - 10, p.z - 15}, {p.x + 15, p.y + 10, p.z + 15});
+        }
+        add(posts, obstacle);
+    }
+
+    void doors()
+    {
+        for (const float z : {410.0f, 790.0f}) {
+            const Box b = box(700, 0, z - 5, 820, 220, z + 5);
+            // One tile each way: a door is a box of eight corners.
+            MeshBuilder mesh("shed_door", tex_(imagepath::planks), 250.0f);
+            mesh.box(b.lo, b.hi);
+            CPhyscAnimModel_Door door;
+            door.angspeed = 2.0f;
+            door.maxangle = 1.5f;
+            door.axis = {0.0f, 1.0f, 0.0f};
+            door.modelex = worldobject(mesh.build(&light_), obstacle, false);
+            // The hinge: the edge of the door at one post of the doorway.
+            door.modelex.model.nodeposition = at(700, 1, z);
+            door.doorverts_tmp = door.modelex.model.verts_vec;
+            s_.scenedoors.push_back(std::move(door));
+        }
+    }
+
+    // A placement of the template mesh at a point of the layout.
+    template <class Placement>
+    Placement& place(std::vector<Placement>& list, const CModel& mesh, std::int32_t templ, const CVector3f& p,
+                     float heading)
+    {
+        Placement item;
+        item.propertyindex = templ;
+        item.position = at(p.x, p.y, p.z);
+        item.worldmatrix = placement(item.position, heading);
+        item.model = placedmesh(mesh, item.worldmatrix);
+        list.push_back(std::move(item));
+        return list.back();
+    }
+
+    void items()
+    {
+        CScene::CWorldAccess& w = s_.worldaccess;
+
+        // One weapon of each type, each in a spot that takes some getting to.
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 201, 350},
+                                          {1250, 351, -1250}};
+        for (int type = 0; type < 5; ++type) {
+            s_.worldweapons.push_back(weapontemplate(type, tex_));
+            const CWeaponProperties& props = s_.worldweapons.back();
+            auto& weapon = place(w.weapons_vec, props.weaponmesh, type, weaponspots[type], 0.4f * type);
+            weapon.ammunition = props.maxammunition;
+            weapon.weapontype = type;
+            weapon.texid = props.hudtexid;
+        }
+
+        // A magazine or shell box for each weapon.
+        const CVector3f ammospots[5] = {{150, 1, 700}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
+                                        {1300, 1, -700}};
+        for (int type = 0; type < 5; ++type) {
+            const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
+            CAmmunitionPackProperties props;
+            props.hudtexid = tex_(imagepath::ammoicon);
+            props.fullstock = k.magazinerounds;
+            props.name = k.magazine;
+            props.weapontype = type;
+            props.ammunitionpackmesh = itemmesh(k.magazine, tex_(imagepath::ammobox), {{{-6, 0, -4}, {6, 8, 4}}});
+            s_.worldammunitionpacks_vec.push_back(props);
+            auto& pack = place(w.ammunitionpacks_vec, props.ammunitionpackmesh, type, ammospots[type], 0.7f * type);
+            pack.weapontype = type;
+            pack.amount = k.magazinerounds;
+            pack.texid = props.hudtexid;
+        }
+
+        // A backpack by the west wall, with spare rounds for the Berettas and the AK.
+        CBackPackProperties backpack;
+        backpack.name = "backpack";
+        backpack.linkbone_id = 11; // the upper spine
+        backpack.hudtexid = tex_(imagepath::backpackicon);
+        backpack.linkbone_offset_hel = {0.0f, 0.0f, -15.0f};
+        backpack.linkbone_xyzaxes_hel_vec = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        backpack.backpackmesh = itemmesh("backpack", tex_(imagepath::canvas), {{{-17, 0, -10}, {17, 45, 10}}});
+        s_.worldbackpacks_vec.push_back(backpack);
+        auto& pack = place(w.backpacks_vec, backpack.backpackmesh, 0, {-1300, 1, 300}, 0.3f);
+        pack.quantity = 1;
+        pack.texid = backpack.hudtexid;
+        pack.contents_vec = {{0, 30, 0}, {4, 60, 4}};
+
+        CSmallHealthPackProperties health;
+        health.name = "healthpack";
+        health.hudtexid = tex_(imagepath::medkiticon);
+        health.healthrestored = 25.0f;
+        health.smallhealthpackmesh = itemmesh("healthpack", tex_(imagepath::medkit), {{{-10, 0, -7}, {10, 12, 7}}});
+        s_.worldsmallhealthpacks_vec.push_back(health);
+        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -780}, CVector3f{800, 301, 600}}) {
+            auto& kit = place(w.smallhealthpacks_vec, health.smallhealthpackmesh, 0, p, 0.0f);
+            kit.texid = health.hudtexid;
+        }
+
+        // The mission letter: the level load lays it at the hero's feet.
+        CLetterProperties letter;
+        letter.missionletter = 1;
+        letter.name = "mission_letter";
+        letter.hudtexid = tex_(imagepath::lettericon);
+        letter.lettermesh = itemmesh("mission_letter", tex_(imagepath::envelope), {{{-11, 0, -7}, {11, 1, 7}}});
+        s_.worldlettersprops_vec.push_back(letter);
+        auto& mail = place(w.letters_vec, letter.lettermesh, 0, {40, 1, 1150}, 0.2f);
+        mail.missionflag = 1;
+        mail.texid = letter.hudtexid;
+        mail.contenttexid = tex_(imagepath::letterpage);
+
+        // Gold on every height of the yard; collecting it all finishes the level.
+        CValuablesProperties gold;
+        gold.name = "GOLD_BAR";
+        gold.hudtexid = tex_(imagepath::valuableicon);
+        gold.valuablemesh = itemmesh("GOLD_BAR", tex_(imagepath::gold), {{{-10, 0, -5}, {10, 8, 5}}});
+        s_.worldvaluables_vec.push_back(gold);
+        for (const CVector3f& p : {CVector3f{-1350, 301, -1300}, CVector3f{-850, 201, 20}, CVector3f{600, 1, 700},
+                                   CVector3f{1100, 351, -1400}, CVector3f{-450, 1, 450}, CVector3f{1300, 1, 1300}}) {
+            auto& bar = place(w.valuables_vec, gold.valuablemesh, 0, p, 0.5f);
+            bar.worth = 1000;
+            bar.texid = gold.hudtexid;
+        }
+    }
+
+    void tree()
+    {
+        CVector3f lo{0, 0, 0}, hi{0, 0, 0};
+        std::vector<Candidate> candidates;
+        for (std::size_t m = 0; m < s_.models_vec.size(); ++m) {
+            const auto [a, b] = bounds(s_.models_vec[m].model);
+            lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+            hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+            Candidate c{static_cast<std::int32_t>(m), {}};
+            for (std::uint32_t f = 0; f < s_.models_vec[m].model.trifaces_vec.size(); ++f)
+                c.faces.push_back(f);
+            candidates.push_back(std::move(c));
+        }
+        const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+        // A few hundred triangles a leaf: small enough to cull, large enough to stay shallow.
+        buildoctree(s_, lo, size, candidates, 300);
+        // Every item must lie in a leaf, or the game could neither see nor pick it up.
+        auto listed = [](const auto& items) {
+            return std::all_of(items.begin(), items.end(), [](const auto& item) { return item.octreenode_index >= 0; });
+        };
+        const CScene::CWorldAccess& w = s_.worldaccess;
+        if (!listed(w.weapons_vec) || !listed(w.backpacks_vec) || !listed(w.ammunitionpacks_vec) ||
+            !listed(w.smallhealthpacks_vec) || !listed(w.letters_vec) || !listed(w.valuables_vec))
+            throw std::logic_error("a sample level item lies outside every octree leaf");
+    }
+
+    const YardStyle& style_;
+    CScene& s_;
+    TextureTable tex_;
+    Lighting light_;
+};
+
+LevelDescription yard(const YardStyle& style)
+{
+    LevelDescription level;
+    Yard(style, level.scene).build();
+    return level;
+}
+
+} // namespace
+
+std::vector<SampleLevel> samplelevels()
+{
+    const YardStyle day{.mirrored = false,
+                        .sky = imagepath::daysky,
+                        .fogcolour = {0.74f, 0.82f, 0.9f, 1.0f},
+                        .fogstart = 2500.0f,
+                        .fogend = 14000.0f,
+                        .ambient = {0.45f, 0.45f, 0.5f},
+                        .sun = {0.55f, 0.52f, 0.45f},
+                        .lampcolour = {1.0f, 0.85f, 0.6f},
+                        .sceneambient = {0.5f, 0.5f, 0.5f}};
+    // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
+    const YardStyle dusk{.mirrored = true,
+                         .sky = imagepath::duskysky,
+                         .fogcolour = {0.62f, 0.42f, 0.4f, 1.0f},
+                         .fogstart = 1500.0f,
+                         .fogend = 10000.0f,
+                         .ambient = {0.25f, 0.22f, 0.3f},
+                         .sun = {0.4f, 0.25f, 0.18f},
+                         .lampcolour = {1.0f, 0.75f, 0.45f},
+                         .sceneambient = {0.35f, 0.3f, 0.35f}};
+    std::vector<SampleLevel> levels;
+    levels.push_back({"Tolvan2", yard(day)});
+    levels.push_back({"Courtyard", yard(dusk)});
+    return levels;
+}
+
+} // namespace gamefolder
