@@ -1,0 +1,220 @@
+#include "render/cameraupdate.h"
+
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "anim/animmodel.h"
+#include "render/camera.h"
+#include "render/door.h"
+#include "scene/itemtemplates.h"
+#include "scene/worldrecords.h"
+
+namespace {
+
+constexpr float kFollowBase = 275.0f;       // follow distance before the zoom offset
+constexpr float kHeadLookDistance = 50.0f;
+constexpr float kAimDistance = 200.0f;
+constexpr float kPi = 3.1415927f;
+// Strafes and deaths swing the view by a turn of 120 radians, about 35.5 degrees net.
+constexpr float kSwingTurn = 120.0f;
+// A blocked follow camera keeps its nearest contact only when that fraction of a 400-unit
+// run exceeds mindistance.
+constexpr float kContactRun = 400.0f;
+// The bound handed to the edge test when the face's plane is not reached.
+constexpr float kNoContact = 100000.0f;
+constexpr CVector3f kWorldUp{0.0f, 1.0f, 0.0f};
+
+bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
+
+bool isbackward(std::int32_t id)
+{
+    switch (id) {
+    case ST_BW_RIGHTFOOT_WALK_CONTINUE:
+    case ST_BW_RIGHTFOOT_WALK_STOP:
+    case ST_BW_LEFTFOOT_WALK_CONTINUE:
+    case ST_BW_LEFTFOOT_WALK_STOP:
+    case SQ_BC_RIGHTFOOT_CRAWL_CONTINUE:
+    case SQ_BC_RIGHTFOOT_CRAWL_STOP:
+    case SQ_BC_LEFTFOOT_CRAWL_CONTINUE:
+    case SQ_BC_LEFTFOOT_CRAWL_STOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isrightstrafe(std::int32_t id)
+{
+    return id == ST_RIGHT_STRAFE_CONTINUE || id == HA_RIGHT_HANGSTRAFE || id == HA_RIGHT_CLIMBMOVE_CONTINUE ||
+           id == SQ_RIGHT_CRAWLSTRAFE_CONTINUE;
+}
+
+bool isleftstrafe(std::int32_t id)
+{
+    return id == ST_LEFT_STRAFE_CONTINUE || id == HA_LEFT_HANGSTRAFE || id == HA_LEFT_CLIMBMOVE_CONTINUE ||
+           id == SQ_LEFT_CRAWLSTRAFE_CONTINUE;
+}
+
+// The follow camera's sweep from the head H: first the wanted direction, then four swung
+// ones; the first direction that is free, or blocked far enough out, is kept (it turns
+// orbitrotation for good). Returns the fraction of the follow distance to place the eye at.
+float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, const CVector3f& L, float D,
+                  const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
+{
+    const CVector3f O = rotatebyquaternion(camera.orbitrotation, -L) * D;
+
+    // A face the head sphere already touches cannot be swept away from; drop it.
+    std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
+        return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
+    });
+    if (camera.collfaces_vec.empty())
+        return 1.0f;
+
+    const std::array<CQuaternion, 5> trials = {
+        CQuaternion{},
+        axisrotation(kWorldUp, -kPi / 2.0f),
+        axisrotation(kWorldUp, kPi / 2.0f),
+        axisrotation(kWorldUp, kPi),
+        axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kPi / 2.0f),
+    };
+
+    // Both carry over from trial to trial: a swung trial that hits anything is taken only
+    // while no earlier trial found a contact below the full distance.
+    float nearest = 1.0f;
+    bool nearhit = false;
+    for (const CQuaternion& Q : trials) {
+        const CVector3f M = rotatebyquaternion(Q, O);
+        bool anyhit = false;
+        for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+            const CTriangle& tri = face.triangle(models, doors);
+            float t = kNoContact;
+            CVector3f q;
+            bool hit = sweepsphereplane(camera.collsphere, tri.plane, H, M, q, t) && pointontriangleface(tri, q);
+            if (!hit)
+                hit = CCamera::sweepspheretriedges(H, M, t, tri);
+            if (hit) {
+                anyhit = true;
+                if (t < nearest) {
+                    nearest = t;
+                    nearhit = true;
+                }
+            }
+        }
+        if (!anyhit) {
+            camera.orbitrotation = camera.orbitrotation * Q;
+            return 1.0f;
+        }
+        if (nearhit && kContactRun * nearest > camera.mindistance) {
+            camera.orbitrotation = camera.orbitrotation * Q;
+            return nearest;
+        }
+    }
+    return nearest;
+}
+
+// The carried weapon the aiming camera looks along, or null when the hero has none in hand.
+const CAnimModelAccess::CWeapon* aimedweapon(const CAnimModel& hero, const CWeaponProperties* weapon)
+{
+    const CAnimModelAccess& carried = hero.animmodelaccess;
+    const std::int32_t current = carried.curweapon_index;
+    if (weapon == nullptr || current < 0 || static_cast<std::size_t>(current) >= carried.weapons_vec.size())
+        return nullptr;
+    const CAnimModelAccess::CWeapon& w = carried.weapons_vec[static_cast<std::size_t>(current)];
+    if (w.handbone < 0 || static_cast<std::size_t>(w.handbone) >= hero.bones_vec.size() ||
+        w.curhandaxes_vec.size() < 3)
+        return nullptr;
+    return &w;
+}
+
+}  // namespace
+
+CVector3f cameraunit(const CVector3f& v)
+{
+    const float len = length(v);
+    if (len > 0.00001f)
+        return {v.x / len, v.y / len, v.z / len};
+    return v;
+}
+
+CQuaternion axisrotation(const CVector3f& axis, float angle)
+{
+    const float half = angle * 0.5f;
+    const float s = std::sin(half);
+    return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+}
+
+const CTriangle& CCamera::CCollFace::triangle(const std::vector<CModelEx>& models,
+                                              const std::vector<CPhyscAnimModel_Door>& doors) const
+{
+    const CModel& mesh = owner == door ? doors[ownerindex].modelex.model : models[ownerindex].model;
+    return mesh.trifaces_vec[triangleindex];
+}
+
+void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, const std::vector<CModelEx>& models,
+                     const std::vector<CPhyscAnimModel_Door>& doors)
+{
+    // The fixed viewpoint keeps what the fixed-point step set.
+    if (mode == 3)
+        return;
+
+    std::uint32_t target = hero.headbonesids_vec[1];
+    float D = kFollowBase;
+    float T = 1.0f;
+    CVector3f L = rotatebyquaternion(hero.globalrot.rotation, look);
+
+    const std::int32_t motion = hero.bones_vec[CAnimModel::bone_root].currid;
+    if (isdeath(motion)) {
+        target = CAnimModel::bone_root;
+        mode = 0;
+        L = rotatebyquaternion(axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kSwingTurn), L);
+    } else if (isbackward(motion)) {
+        L = -L;
+    } else if (isrightstrafe(motion)) {
+        L = rotatebyquaternion(axisrotation(kWorldUp, -kSwingTurn), L);
+    } else if (isleftstrafe(motion)) {
+        L = rotatebyquaternion(axisrotation(kWorldUp, kSwingTurn), L);
+    }
+
+    bool centred = false;
+    switch (mode) {
+    case 0: {
+        D = kFollowBase + distance;
+        const CVector3f head = hero.bones_vec[target].position + hero.position;
+        T = followsweep(*this, hero, head, L, D, models, doors);
+        break;
+    }
+    case 1:
+        D = kHeadLookDistance;
+        orbitrotation = hero.headmousecontrol.lookrot;
+        break;
+    case 2:
+        D = kAimDistance;
+        orbitrotation = CQuaternion{};
+        // Without a weapon in hand the aiming view stays on the head.
+        if (const CAnimModelAccess::CWeapon* w = aimedweapon(hero, weapon)) {
+            const CBone& hand = hero.bones_vec[static_cast<std::size_t>(w->handbone)];
+            center = ((hand.position + rotatebyquaternion(hand.rotation, w->handoffset)) +
+                      transformdirection(w->weaponmatrix, weapon->ammuorigpoint)) +
+                     hero.position;
+            L = w->curhandaxes_vec[2];
+            centred = true;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (!centred)
+        center = hero.bones_vec[target].position + hero.position;
+    const CVector3f E = rotatebyquaternion(orbitrotation, cameraunit(L));
+    eye = center - E * (D * T);
+    up = rotatebyquaternion(orbitrotation, kWorldUp);
+}
+
+void CCamera::lookat() const
+{
+    gluLookAt(eye.x, eye.y, eye.z, center.x, center.y, center.z, up.x, up.y, up.z);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class CScene;
+
+// The camera's preparation steps of every game frame, on the scene's hero and camera.
+// `nodes` is the frame's list of octree leaves near the hero.
+
+// While the hero aims its current weapon with the mouse, a box along the aiming arm that
+// reaches a world triangle (doors do not count) cancels the aim: the weapon turns busy,
+// stops following the mouse, blends back from its pitch from `tick` on, and the cursor
+// goes to the middle of the screen.
+void updatetargetingcamera(CScene& scene, std::uint32_t tick, const std::vector<std::uint32_t>& nodes);
+
+// The idle follow camera takes a fixed viewpoint (mode 3): once `fixedcamdelay` ms have
+// passed since the idle time started with the right button up, the first camera point of
+// the last frame's visible leaves within 1000 units of the hero becomes the eye, looking at
+// the hero's torso. The idle time starts with the level's first frame and again whenever
+// the fixed view ends; it ends when the hero walks away from the point it looks at. Holding
+// the right button in mode 3 restarts the idle time. Head look and aiming are left alone.
+void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick);
+
+// Refills the camera's face list with the triangles of collision-tested world models and
+// doors in `nodes` whose boxes reach the 800-unit cube around the hero's head, each
+// triangle once.
+void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes);

@@ -1,0 +1,246 @@
+#include "render/camera.h"
+
+#include "anim/animmodel.h"
+#include "render/cameraupdate.h"
+#include "scene/scene.h"
+#include "support/camerafixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace camerafixtures;
+
+namespace {
+
+constexpr float kTol = 0.01f;
+const CVector3f kHead = kHeadBone;  // the fixture hero stands at the origin
+
+// A camera looking along the fixture hero's +z with every triangle of `models` listed.
+CCamera followcamera(const std::vector<CModelEx>& models)
+{
+    CCamera camera;
+    camera.look = {0.0f, 0.0f, 1.0f};
+    for (std::uint32_t m = 0; m < models.size(); ++m)
+        for (std::uint32_t t = 0; t < models[m].model.trifaces_vec.size(); ++t)
+            camera.collfaces_vec.push_back({CCamera::CCollFace::worldmodel, m, t});
+    return camera;
+}
+
+void expectquat(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.w, expected.w, 1e-5f) << what;
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
+}
+
+const std::vector<CPhyscAnimModel_Door> kNoDoors;
+
+}  // namespace
+
+TEST(CameraFollow, EyeSitsBehindTheHeadAtTheZoomedFollowDistance)
+{
+    // The zoom offset moves within -125 .. 125: the follow distance 275 + distance spans 150 .. 400.
+    const CAnimModel hero = makehero();
+    for (float distance : {-125.0f, 0.0f, 125.0f}) {
+        CCamera camera = followcamera({});
+        camera.distance = distance;
+        camera.update(hero, nullptr, {}, kNoDoors);
+        const std::string what = "distance " + std::to_string(distance);
+        expectnear(camera.center, kHead, 0.0f, what.c_str());
+        expectnear(camera.eye, kHead - CVector3f{0.0f, 0.0f, 275.0f + distance}, kTol, what.c_str());
+        expectnear(camera.up, {0.0f, 1.0f, 0.0f}, 0.0f, what.c_str());
+        EXPECT_EQ(camera.orbitrotation, CQuaternion{}) << what;
+    }
+}
+
+TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
+{
+    const float s = std::sqrt(0.5f);
+    const CQuaternion none{};
+    const CQuaternion toleft{s, 0.0f, -s, 0.0f};   // -pi/2 about up: eye on the hero's left (+x)
+    const CQuaternion toright{s, 0.0f, s, 0.0f};   // +pi/2 about up
+    const CQuaternion tofront{0.0f, 0.0f, 1.0f, 0.0f};
+    const CQuaternion toabove{s, s, 0.0f, 0.0f};   // +pi/2 about the hero's across axis
+    struct Case {
+        const char* what;
+        std::vector<CModelEx> walls;
+        CQuaternion orbit;
+        CVector3f eye;
+    };
+    // Contacts of the radius-10 sphere: a wall d away stops it at (d - 10) / 400. Below
+    // 0.125 (d <= 60) the contact is too near to keep and a swung direction is tried.
+    const std::vector<Case> cases = {
+        {"wall 90 behind: kept at 0.2", {wallbehind(90.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -80.0f}},
+        {"wall 40 behind: trial 1 swings to the left", {wallbehind(40.0f)}, toleft, kHead + CVector3f{400.0f, 0.0f, 0.0f}},
+        // nearest stays at trial 0's 0.075, so trial 1's contact at 0.6 is not kept.
+        {"left wall far: a later trial's farther contact does not count", {wallbehind(40.0f), wallleft(250.0f)},
+         toright, kHead + CVector3f{-400.0f, 0.0f, 0.0f}},
+        {"left blocked too: trial 2", {wallbehind(40.0f), wallleft(40.0f)}, toright,
+         kHead + CVector3f{-400.0f, 0.0f, 0.0f}},
+        {"both sides blocked: trial 3 in front", {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f)}, tofront,
+         kHead + CVector3f{0.0f, 0.0f, 400.0f}},
+        {"walled in on four sides: trial 4 above",
+         {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, toabove,
+         kHead + CVector3f{0.0f, 400.0f, 0.0f}},
+        // Smallest fraction 20 / 400 comes from trial 1, yet the camera stays unturned.
+        {"every trial blocked: unturned at the smallest fraction",
+         {wallbehind(40.0f), wallleft(30.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, none,
+         kHead + CVector3f{0.0f, 0.0f, -20.0f}},
+        // The plane, met at 0.2 by the radius-10 sphere, is met below the triangle; the
+        // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
+        {"lower edge of a wall 20 above the path",
+         {makepanel(kHead + CVector3f{0.0f, 120.0f, -90.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})}, none,
+         kHead + CVector3f{0.0f, 0.0f, -(90.0f - std::sqrt(500.0f))}},
+        {"wall touching the head sphere is dropped", {wallbehind(5.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -400.0f}},
+    };
+    const CAnimModel hero = makehero();
+    for (const Case& c : cases) {
+        CCamera camera = followcamera(c.walls);
+        camera.update(hero, nullptr, c.walls, kNoDoors);
+        expectquat(camera.orbitrotation, c.orbit, c.what);
+        expectnear(camera.eye, c.eye, kTol, c.what);
+        expectnear(camera.up, rotatebyquaternion(c.orbit, {0.0f, 1.0f, 0.0f}), 1e-5f, c.what);
+    }
+}
+
+TEST(CameraFollow, SwungCameraStaysSwungAndPrunedFacesLeaveTheList)
+{
+    const std::vector<CModelEx> walls = {wallbehind(40.0f), wallbehind(5.0f)};
+    const CAnimModel hero = makehero();
+    CCamera camera = followcamera(walls);
+    camera.update(hero, nullptr, walls, kNoDoors);
+    // The wall 5 units away touches the head sphere: only the far wall's face remains.
+    const std::vector<CCamera::CCollFace> kept = {{CCamera::CCollFace::worldmodel, 0, 0}};
+    EXPECT_EQ(camera.collfaces_vec, kept);
+    expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "swung");
+
+    // Out in the open the turn persists.
+    camera.collfaces_vec.clear();
+    camera.update(hero, nullptr, walls, kNoDoors);
+    expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "next frame, no faces");
+}
+
+TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)
+{
+    // A wall 410 behind is met exactly at t = 1: a hit, but not a near one, so trial 0 is
+    // not taken; trial 1 then keeps its own contact at 0.6 and turns the camera.
+    const std::vector<CModelEx> walls = {wallbehind(410.0f), wallleft(250.0f)};
+    CCamera camera = followcamera(walls);
+    camera.update(makehero(), nullptr, walls, kNoDoors);
+    const float s = std::sqrt(0.5f);
+    expectquat(camera.orbitrotation, {s, 0.0f, -s, 0.0f}, "trial 1");
+    expectnear(camera.eye, kHead + CVector3f{240.0f, 0.0f, 0.0f}, kTol, "turned, at 0.6 of the distance");
+}
+
+TEST(CameraFollow, MotionsTurnTheLookDirection)
+{
+    const float a = 0.61948f;   // net turn of the 120-radian swing
+    struct Case {
+        const char* what;
+        std::int32_t motion;
+        CVector3f eye;     // relative to the head
+    };
+    const std::vector<Case> cases = {
+        {"standing", ST_STAND, {0.0f, 0.0f, -400.0f}},
+        {"backward walk", ST_BW_RIGHTFOOT_WALK_CONTINUE, {0.0f, 0.0f, 400.0f}},
+        {"back crawl stop", SQ_BC_LEFTFOOT_CRAWL_STOP, {0.0f, 0.0f, 400.0f}},
+        {"right strafe", ST_RIGHT_STRAFE_CONTINUE, {400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
+        {"left hang strafe", HA_LEFT_HANGSTRAFE, {-400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
+    };
+    for (const Case& c : cases) {
+        CAnimModel hero = makehero();
+        hero.bones_vec[0].currid = c.motion;
+        CCamera camera = followcamera({});
+        camera.update(hero, nullptr, {}, kNoDoors);
+        expectnear(camera.eye, kHead + c.eye, 0.05f, c.what);
+    }
+}
+
+TEST(CameraFollow, HeadingTurnsTheFollowDirection)
+{
+    CAnimModel hero = makehero({100.0f, 0.0f, 50.0f});
+    hero.globalrot.angle = 1.5707964f;
+    hero.globalrot.rotation = axisrotation({0.0f, 1.0f, 0.0f}, hero.globalrot.angle);
+    CCamera camera = followcamera({});
+    camera.update(hero, nullptr, {}, kNoDoors);
+    // Facing +x now: the eye sits 400 towards -x from the head.
+    const CVector3f head = hero.position + kHead;
+    expectnear(camera.center, head, 0.0f, "center");
+    expectnear(camera.eye, head + CVector3f{-400.0f, 0.0f, 0.0f}, kTol, "eye");
+}
+
+TEST(CameraModes, DeathFollowsTheRootFromAboveEvenWhileAiming)
+{
+    CAnimModel hero = makehero();
+    hero.bones_vec[0].currid = DEATH_UPRIGHT + 3;
+    CCamera camera = followcamera({});
+    camera.mode = 2;
+    camera.update(hero, nullptr, {}, kNoDoors);
+    EXPECT_EQ(camera.mode, 0);
+    expectnear(camera.center, kRootBone, 0.0f, "center on the root");
+    // Look direction turned by +0.61948 rad about the hero's across axis: the eye rises.
+    const float a = 0.61948f;
+    expectnear(camera.eye, kRootBone + CVector3f{0.0f, 400.0f * std::sin(a), -400.0f * std::cos(a)}, 0.05f, "eye");
+}
+
+TEST(CameraModes, FixedPointIsLeftAloneEvenForADeath)
+{
+    CAnimModel hero = makehero();
+    hero.bones_vec[0].currid = DEATH_FALL_POSE;
+    CCamera camera = followcamera({});
+    camera.mode = 3;
+    camera.eye = {1.0f, 2.0f, 3.0f};
+    camera.center = {4.0f, 5.0f, 6.0f};
+    camera.orbitrotation = {0.0f, 1.0f, 0.0f, 0.0f};
+    const CCamera before = camera;
+    camera.update(hero, nullptr, {}, kNoDoors);
+    EXPECT_EQ(camera, before);
+}
+
+TEST(CameraModes, HeadLookUsesTheLookRotationAtFiftyUnits)
+{
+    CAnimModel hero = makehero();
+    hero.headmousecontrol.lookrot = axisrotation({0.0f, 1.0f, 0.0f}, 0.5f);
+    const std::vector<CModelEx> walls = {wallbehind(20.0f)};
+    CCamera camera = followcamera(walls);
+    camera.mode = 1;
+    camera.update(hero, nullptr, walls, kNoDoors);
+    // No sweep in this mode: the wall 20 behind does not pull the eye in.
+    EXPECT_EQ(camera.orbitrotation, hero.headmousecontrol.lookrot);
+    expectnear(camera.eye, kHead - CVector3f{50.0f * std::sin(0.5f), 0.0f, 50.0f * std::cos(0.5f)}, kTol, "eye");
+}
+
+TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
+{
+    CAnimModel hero = makehero({10.0f, 0.0f, 0.0f});
+    CBone& hand = hero.bones_vec[20];
+    hand.position = {15.0f, 140.0f, 10.0f};
+    hand.rotation = axisrotation({0.0f, 1.0f, 0.0f}, 1.5707964f);   // turns +z to +x
+    CAnimModelAccess::CWeapon weapon;
+    weapon.handbone = 20;
+    weapon.handoffset = {0.0f, 0.0f, 5.0f};
+    weapon.curhandaxes_vec[2] = {0.0f, 0.0f, 2.0f};
+    weapon.weaponmatrix.at(0, 0) = 0.0f;   // weapon axes: x -> y, y -> -x
+    weapon.weaponmatrix.at(1, 0) = 1.0f;
+    weapon.weaponmatrix.at(0, 1) = -1.0f;
+    weapon.weaponmatrix.at(1, 1) = 0.0f;
+    weapon.weaponmatrix.at(0, 3) = 1000.0f;  // the translation is not used
+    hero.animmodelaccess.weapons_vec.push_back(weapon);
+    hero.animmodelaccess.curweapon_index = 0;
+    CWeaponProperties properties;
+    properties.ammuorigpoint = {30.0f, 0.0f, 0.0f};
+
+    CCamera camera = followcamera({});
+    camera.mode = 2;
+    camera.orbitrotation = axisrotation({1.0f, 0.0f, 0.0f}, 0.3f);
+    camera.update(hero, &properties, {}, kNoDoors);
+    EXPECT_EQ(camera.orbitrotation, CQuaternion{});
+    // hand 15,140,10 + offset turned to +x 5 + muzzle 30 along the weapon's y + hero 10.
+    const CVector3f centre{30.0f, 170.0f, 10.0f};
+    expectnear(camera.center, centre, 1e-3f, "center");
+    expectnear(camera.eye, centre - CVector3f{0.0f, 0.0f, 200.0f}, 1e-3f, "eye");
+}
