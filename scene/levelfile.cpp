@@ -1,11 +1,11 @@
 #include "scene/levelfile.h"
 
-#include <GL/gl.h>
-
 #include <new>
+#include <span>
 #include <utility>
 
 #include "platform/platform.h"
+#include "render/texturetable.h"
 #include "scene/levelreaders_chars.h"
 #include "scene/levelreaders_items.h"
 #include "scene/levelvalidate.h"
@@ -228,13 +228,8 @@ bool readsections(LevelReadContext& ctx, ByteReader& r, std::uint32_t& npclimit)
 // Drops a refused level: the textures its read made go back to GL, and the scene is empty.
 void discardlevel(CScene& scene, std::size_t firstnewmap)
 {
-    std::vector<GLuint> names;
-    for (std::size_t i = firstnewmap; i < scene.maps_vec.size(); ++i) {
-        if (scene.maps_vec[i].texid != 0)
-            names.push_back(scene.maps_vec[i].texid);
-    }
-    if (!names.empty())
-        glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    if (firstnewmap < scene.maps_vec.size())
+        deletetextures(std::span<const CMaps>(scene.maps_vec).subspan(firstnewmap));
     CScene empty;
     std::swap(scene, empty);
 }

@@ -1,7 +1,7 @@
 #include "scene/levelreaders_chars.h"
 
-#include "render/image.h"
-#include "shell/ogl.h"
+#include <array>
+#include <string>
 
 namespace {
 
@@ -235,7 +235,7 @@ bool readbuttons(LevelReadContext& ctx, ByteReader& r, CAnimModelAccess::CLetter
         if (!ctx.check(r) || !readname(ctx, r, path))
             return false;
     }
-    initletterbuttons(reader, ctx.scene.maps_vec, paths);
+    reader.initbuttons(ctx.scene.maps_vec, paths[0], paths[1], paths[2]);
     return true;
 }
 
@@ -335,37 +335,4 @@ bool readnpctemplate(LevelReadContext& ctx, ByteReader& r, CNPC_Template& templ)
             return false;
     }
     return true;
-}
-
-void initletterbuttons(CAnimModelAccess::CLetterDisplayEngine& reader, std::vector<CMaps>& maps,
-                       const std::array<std::string, 3>& paths)
-{
-    // Left and right edges as fractions of the screen width; all three share one row.
-    static constexpr float left[3] = {0.2125f, 0.3625f, 0.5125f};
-    static constexpr float right[3] = {0.3375f, 0.4875f, 0.6375f};
-    CGuiQuad* buttons[3] = {&reader.prevletter_quad, &reader.nextletter_quad, &reader.closereader_quad};
-    const float top = 0.08333f * fscreenheight;
-    for (int i = 0; i < 3; ++i) {
-        CGuiQuad& button = *buttons[i];
-        std::uint32_t texid = 0;
-        bool found = false;
-        for (const CMaps& entry : maps) {
-            if (entry.path == paths[i]) {
-                texid = entry.texid;
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            CMaps& entry = maps.emplace_back(paths[i], "READ_LETTERS_BUTTON");
-            createtexture(entry, loadimage(entry.path));
-            texid = entry.texid;
-        }
-        button.unique_textid_vec.push_back(texid);
-        const float x0 = left[i] * fscreenwidth;
-        const float x1 = right[i] * fscreenwidth;
-        button.corners = {CVector3f{x1, top, 0.5f}, CVector3f{x0, top, 0.5f}, CVector3f{x0, 0.0f, 0.5f},
-                          CVector3f{x1, 0.0f, 0.5f}};
-        button.quadcolour = {1.0f, 1.0f, 1.0f, 0.8f};
-    }
 }

@@ -4,15 +4,11 @@
 // rules) and a civilian template around one. Same contract as the other record readers:
 // false with the fault shown and kept in the context when the record cannot be trusted.
 
-#include <array>
 #include <cstddef>
-#include <string>
-#include <vector>
 
 #include "anim/animmodel.h"
 #include "base/bytes.h"
 #include "npc/npc.h"
-#include "render/maps.h"
 #include "scene/levelreaders_items.h"
 #include "scene/levelrecords.h"
 
@@ -25,17 +21,11 @@ inline constexpr std::size_t kAnimModelMinBytes = kModelMinBytes + 12 + 2 * 4 + 
 inline constexpr std::size_t kNPCTemplateMinBytes = 4 + 4 + kAnimModelMinBytes + 4 + 4 + 4 + 4;
 
 // One character record into `model` (default-constructed). With `letterbuttons` the record
-// carries the three letters-reader buttons after the weapons; they are set up on the
-// character's reader with the scene's texture table. Builds the draw buffer and the skinned
-// vertices when the skin mesh has triangles.
+// carries the three letters-reader buttons after the weapons; the character's reader sets
+// them up (CLetterDisplayEngine::initbuttons) with the scene's texture table. Builds the
+// draw buffer and the skinned vertices when the skin mesh has triangles.
 bool readanimmodel(LevelReadContext& ctx, ByteReader& r, CAnimModel& model, bool letterbuttons);
 
 // One civilian template record into `templ` (default-constructed); its character carries no
 // buttons.
 bool readnpctemplate(LevelReadContext& ctx, ByteReader& r, CNPC_Template& templ);
-
-// Gives the letters reader's previous, next and close buttons one texture each from `maps`
-// (an entry with the same path is reused; otherwise an entry tagged "READ_LETTERS_BUTTON" is
-// added and its image loaded) and lays them out along the bottom of the screen.
-void initletterbuttons(CAnimModelAccess::CLetterDisplayEngine& reader, std::vector<CMaps>& maps,
-                       const std::array<std::string, 3>& paths);

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "platform/platform.h"
+#include "render/billboard.h"
 #include "render/image.h"
 #include "shell/glcaps.h"
 
@@ -265,10 +266,15 @@ bool readbillboard(LevelReadContext& ctx, ByteReader& r, CBillBoard& b)
     return ctx.check(r);
 }
 
+// A strip without two points or a billboard without a texture would make the update and
+// the drawing read past their lists every frame; such records are left out here, once.
 bool readbillboardsmanager(LevelReadContext& ctx, ByteReader& r, CBillBoardsManager& manager)
 {
-    return readlist(ctx, r, manager.billboards_vec, {13421772, kBillboardMinBytes, "arg_billBman.billboards_vec"},
-                    [&](CBillBoard& b) { return readbillboard(ctx, r, b); });
+    if (!readlist(ctx, r, manager.billboards_vec, {13421772, kBillboardMinBytes, "arg_billBman.billboards_vec"},
+                  [&](CBillBoard& b) { return readbillboard(ctx, r, b); }))
+        return false;
+    dropundrawablebillboards(manager.billboards_vec);
+    return true;
 }
 
 bool readparticleemitter(LevelReadContext& ctx, ByteReader& r, CParticleEmitter& emitter)
@@ -276,9 +282,13 @@ bool readparticleemitter(LevelReadContext& ctx, ByteReader& r, CParticleEmitter&
     r.u32(emitter.interval);
     if (!ctx.check(r))
         return false;
-    return readlist(ctx, r, emitter.emitterbillboards,
-                    {13421772, kBillboardMinBytes, "arg_partemit.emitterbillboards"},
-                    [&](CBillBoard& b) { return readbillboard(ctx, r, b); });
+    if (!readlist(ctx, r, emitter.emitterbillboards,
+                  {13421772, kBillboardMinBytes, "arg_partemit.emitterbillboards"},
+                  [&](CBillBoard& b) { return readbillboard(ctx, r, b); }))
+        return false;
+    // An emitter left without templates still keeps its place in the turn order.
+    dropundrawablebillboards(emitter.emitterbillboards);
+    return true;
 }
 
 bool readparticleemittermanager(LevelReadContext& ctx, ByteReader& r, CParticleEmitterManager& manager)

@@ -89,7 +89,8 @@ bool readtexture(LevelReadContext& ctx, ByteReader& r, std::uint32_t& texid);
 // One mesh record; builds the frames' texture arrays and the mesh's draw arrays afterwards.
 bool readmodel(LevelReadContext& ctx, ByteReader& r, CModel& model);
 
-// Effects: billboards, billboard lists, emitters and emitter lists.
+// Effects: billboards, billboard lists, emitters and emitter lists. The list readers keep
+// only drawable billboards (at least one texture, a strip with at least two points).
 bool readbillboard(LevelReadContext& ctx, ByteReader& r, CBillBoard& billboard);
 bool readbillboardsmanager(LevelReadContext& ctx, ByteReader& r, CBillBoardsManager& manager);
 bool readparticleemitter(LevelReadContext& ctx, ByteReader& r, CParticleEmitter& emitter);

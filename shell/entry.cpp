@@ -1,14 +1,12 @@
 #include "shell/entry.h"
 
-#include <GL/gl.h>
-
 #include <iterator>
-#include <new>
 #include <string>
-#include <vector>
 
+#include "gui/guitextures.h"
 #include "gui/optionspanel.h"
 #include "platform/platform.h"
+#include "render/texturetable.h"
 #include "shell/fontengine.h"
 #include "shell/gameconfig.h"
 #include "shell/messageloop.h"
@@ -61,25 +59,6 @@ void setfullscreenmode()
     platform::postquit();
 }
 
-void deletetexturetable(const std::vector<CMaps>& table)
-{
-    if (table.empty())
-        return;
-    std::vector<GLuint> names;
-    try {
-        names.reserve(table.size());
-    } catch (const std::bad_alloc&) {
-        errorbox("Memory allocation failure. -del tex");
-        // Without the list the textures still go, one call each.
-        for (const CMaps& entry : table)
-            glDeleteTextures(1, &entry.texid);
-        return;
-    }
-    for (const CMaps& entry : table)
-        names.push_back(entry.texid);
-    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-}
-
 } // namespace
 
 bool startapplication(COGL& app)
@@ -115,13 +94,15 @@ bool startapplication(COGL& app)
     // Its failures have set the quit flag.
     app.initgl();
     platform::showwindow();
+    // Missing menu images are reported by the loader; the start goes on.
+    loadguitextures(app.guiengine, 1);
     return true;
 }
 
 void shutdownapplication(COGL& app)
 {
-    deletetexturetable(app.gameworld.maps_vec);
-    deletetexturetable(app.guiengine.guimaps_vec);
+    deletetextures(app.gameworld.maps_vec);
+    deletetextures(app.guiengine.guimaps_vec);
     if (mcisoundsettings.caps.volume && mcisoundsettings.volumesaved &&
         !platform::setwavevolume(mcisoundsettings.savedvolume))
         errorbox("Cannot set the wave volume.");

@@ -36,6 +36,9 @@ public:
     CScene gameworld;                                // the running level; empty until loaded
     CGuiEngine guiengine;
     CMakeWorldgbn makeworldgbn;
+    // Folder name of the level that runs, as the menus' Begin or Load loaded it; empty
+    // while none does. The menus' chosen name cannot serve: opening the menu empties it.
+    std::string runninglevel;
 
     COGL() = default;
     COGL(const COGL&) = delete;
@@ -56,6 +59,12 @@ public:
     // Everything the program does in one frame; the message loop calls it when a frame
     // is due. An exception that leaves it ends the program.
     void updateframe();
+
+    // Draws the running level once, heads-up display last, and reports a GL error of the
+    // pass. The game frame runs it twice with the same tick, opaque then translucent; the
+    // work it does besides drawing is driven by queues and time stamps, so the second
+    // pass finds nothing due and only draws.
+    void renderscene(std::uint32_t tick);
 };
 
 // Process-wide values beside the application object.

@@ -74,19 +74,21 @@ CAnimotion standingmotion(bool root)
     return motion;
 }
 
-// Pose helpers of one posture: p0-p1 the height, p2-p3 the width, p4-p5 the depth.
+// Pose helpers of one posture: p0-p1 the height, p2-p3 the width, p4-p5 the depth. The pose
+// fit centres the collision volumes at half the sum of all six points, so the width and
+// depth pairs stand at the feet (y 0) and cancel out: the centre lands half way up the body.
 CAnimPoseHelpers posehelpers(float height, float halfwidth, float halfdepth)
 {
     CAnimPoseHelpers h;
-    const float mid = height * 0.5f;
-    h.points = {CVector3f{0, height - 0.1f, 0}, CVector3f{0, 0, 0},           CVector3f{-halfwidth, mid, 0},
-                CVector3f{halfwidth, mid, 0},   CVector3f{0, mid, -halfdepth}, CVector3f{0, mid, halfdepth}};
+    h.points = {CVector3f{0, height - 0.1f, 0}, CVector3f{0, 0, 0},         CVector3f{-halfwidth, 0, 0},
+                CVector3f{halfwidth, 0, 0},     CVector3f{0, 0, -halfdepth}, CVector3f{0, 0, halfdepth}};
     h.rotatedpoints = h.points;
     return h;
 }
 
 // Fills planes, corner points, normals, shared edges and neighbours from the vertices and
-// the triangles' vertex indices; normals and colours share the vertex numbering.
+// the triangles' vertex indices; normals and colours share the vertex numbering. A plane
+// faces the side from which its triangle runs counter-clockwise, the side GL draws.
 void finishmesh(CModel& m)
 {
     m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
@@ -97,7 +99,7 @@ void finishmesh(CModel& m)
         const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
         const CVector3f& v1 = m.verts_vec[tri.vertindices[1]];
         const CVector3f& v2 = m.verts_vec[tri.vertindices[2]];
-        const CVector3f n = cross(v2 - v0, v1 - v0);
+        const CVector3f n = cross(v1 - v0, v2 - v0);
         tri.plane.setequation(n, -dot(n, v0));
         tri.cornerpoints = {v0, v1, v2};
         tri.normalindices = tri.vertindices;
@@ -295,17 +297,13 @@ CModel makeboxmesh(const std::string& name, const CVector3f& centre, const CVect
     for (int i = 0; i < 8; ++i)
         m.verts_vec.push_back({centre.x + ((i & 1) ? h.x : -h.x), centre.y + ((i & 2) ? h.y : -h.y),
                                centre.z + ((i & 4) ? h.z : -h.z)});
-    // Two triangles per face, each wound so its normal points out of the box.
-    const std::uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    // Faces -x, +x, -y, +y, -z, +z, each corner list counter-clockwise seen from outside, so
+    // the faces survive back-face culling and their planes point out; two triangles each.
+    const std::uint32_t faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     for (const auto& f : faces) {
-        for (CTriangle t : {triangle(f[0], f[1], f[2]), triangle(f[0], f[2], f[3])}) {
-            const CVector3f& v0 = m.verts_vec[t.vertindices[0]];
-            const CVector3f n = cross(m.verts_vec[t.vertindices[2]] - v0, m.verts_vec[t.vertindices[1]] - v0);
-            if (dot(n, v0 - centre) < 0.0f)
-                std::swap(t.vertindices[1], t.vertindices[2]);
-            m.trifaces_vec.push_back(t);
-        }
+        m.trifaces_vec.push_back(triangle(f[0], f[1], f[2]));
+        m.trifaces_vec.push_back(triangle(f[0], f[2], f[3]));
     }
     finishmesh(m);
     std::vector<CVector2f> uvs;
@@ -322,8 +320,8 @@ CModel makefloormesh(const std::string& name, float y, float halfsize, std::uint
     m.nodeposition = {0, y, 0};
     m.verts_vec = {{-halfsize, y, -halfsize}, {halfsize, y, -halfsize}, {halfsize, y, halfsize},
                    {-halfsize, y, halfsize}};
-    // Wound so that the plane normal points up.
-    m.trifaces_vec = {triangle(0, 1, 3), triangle(1, 2, 3)};
+    // Counter-clockwise seen from above: drawn from above, its planes point up.
+    m.trifaces_vec = {triangle(0, 3, 1), triangle(1, 3, 2)};
     finishmesh(m);
     const float repeat = halfsize / 100.0f;
     addlayer(m, texid, {{0, 0}, {repeat, 0}, {repeat, repeat}, {0, repeat}});

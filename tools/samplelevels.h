@@ -35,7 +35,8 @@ CBox makeaxisbox(const CVector3f& centre, const CVector3f& size);
 
 // Meshes with one texture layer of one frame, white colour vertices, per-vertex normals,
 // planes, corner points, shared edges and neighbours: a box (8 vertices, 12 triangles facing
-// out) and a flat square floor facing up. No draw arrays are built.
+// out) and a flat square floor facing up. A triangle faces the side from which it runs
+// counter-clockwise, as GL draws it with back faces culled. No draw arrays are built.
 CModel makeboxmesh(const std::string& name, const CVector3f& centre, const CVector3f& size, std::uint32_t texid);
 CModel makefloormesh(const std::string& name, float y, float halfsize, std::uint32_t texid);
 

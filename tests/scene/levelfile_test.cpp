@@ -44,7 +44,8 @@ CScene asloaded(const LevelDescription& level)
     for (CAnimModelAccess::CBackPack& pack : expected.hero.animmodelaccess.backpacks_vec)
         pack.initrenderverts();
     std::vector<CMaps> maps = level.scene.maps_vec;
-    initletterbuttons(expected.hero.animmodelaccess.letterdisplayengine, maps, level.letterbuttons);
+    const auto& paths = level.letterbuttons;
+    expected.hero.animmodelaccess.letterdisplayengine.initbuttons(maps, paths[0], paths[1], paths[2]);
     return expected;
 }
 
@@ -179,9 +180,15 @@ TEST_F(LevelFileTest, RunnableLevelLoadsEveryMember)
 TEST_F(LevelFileTest, LevelWithEveryRecordKindLoadsEveryMember)
 {
     const LevelDescription level = richlevel();
+    // The scene's own list is read like the others: a billboard without texture is left out.
+    LevelDescription stored = level;
+    CBillBoard untextured;
+    untextured.width = 20.0f;
+    stored.scene.billboardsmanager.billboards_vec.insert(stored.scene.billboardsmanager.billboards_vec.begin(),
+                                                          untextured);
     CScene scene;
     std::uint32_t limit = 0;
-    ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(boxtexts());
+    ASSERT_TRUE(load(level, writelevel(stored), scene, limit)) << ::testing::PrintToString(boxtexts());
     EXPECT_EQ(limit, 5u);
     expectsamelevel(scene, asloaded(level));
     EXPECT_EQ(scene.worldaccess.backpacks_vec[0].contents_vec.size(), 2u);

@@ -187,7 +187,7 @@ CAnimModel asread(const CAnimModel& source, std::vector<CMaps>& maps, const Lett
     for (CAnimModelAccess::CBackPack& pack : expected.animmodelaccess.backpacks_vec)
         pack.initrenderverts();
     if (buttons)
-        initletterbuttons(expected.animmodelaccess.letterdisplayengine, maps, *buttons);
+        expected.animmodelaccess.letterdisplayengine.initbuttons(maps, (*buttons)[0], (*buttons)[1], (*buttons)[2]);
     return expected;
 }
 

@@ -179,6 +179,47 @@ TEST_F(LevelRecords, EveryRecordRoundTrips)
     EXPECT_TRUE(boxtexts().empty());
 }
 
+// A world object carries both kinds of billboard list: its own and its emitters' templates.
+TEST_F(LevelRecords, UndrawableBillboardsAreLeftOutOfEveryList)
+{
+    const CBillBoard strip = samplebillboard(1.0f);
+    CBillBoard onepointstrip = samplebillboard(2.0f);
+    onepointstrip.polylinepoints_vec.resize(1);
+    CBillBoard untextured = samplebillboard(3.0f);
+    untextured.isstrip = 0;
+    untextured.texture_ids_vec.clear();
+    CBillBoard quad = samplebillboard(4.0f);   // a quad needs no polyline
+    quad.isstrip = 0;
+    quad.polylinepoints_vec.clear();
+
+    CModelEx object = samplemodelex();
+    object.billboardsmanager_model.billboards_vec = {untextured, strip, onepointstrip, quad};
+    CParticleEmitter mixed;
+    mixed.interval = 70;
+    mixed.emitterbillboards = {onepointstrip, quad, untextured};
+    CParticleEmitter nothingdrawable;
+    nothingdrawable.interval = 90;
+    nothingdrawable.emitterbillboards = {untextured};
+    object.particleemittermanager_model.particleemitter_vec = {mixed, nothingdrawable};
+
+    const Bytes bytes = written([&](LevelWriter& w) { writemodelex(w, object); });
+    CScene scene = samplescene();
+    LevelReadContext ctx(scene);
+    ByteReader r(bytes);
+    CModelEx read;
+    ASSERT_TRUE(readmodelex(ctx, r, read));
+    EXPECT_EQ(r.position(), bytes.size());
+
+    EXPECT_EQ(read.billboardsmanager_model.billboards_vec, (std::vector<CBillBoard>{strip, quad}));
+    const std::vector<CParticleEmitter>& emitters = read.particleemittermanager_model.particleemitter_vec;
+    ASSERT_EQ(emitters.size(), 2u) << "an emitter left without templates keeps its turn";
+    EXPECT_EQ(emitters[0].interval, 70u);
+    EXPECT_EQ(emitters[0].emitterbillboards, std::vector<CBillBoard>{quad});
+    EXPECT_TRUE(emitters[1].emitterbillboards.empty());
+    EXPECT_FALSE(ctx.failed);
+    EXPECT_TRUE(boxtexts().empty());
+}
+
 // The writer's layout against the stored sizes of the format, read back to the last byte.
 TEST_F(LevelRecords, EmptyRecordsHaveTheirStoredSizes)
 {

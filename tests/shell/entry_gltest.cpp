@@ -8,8 +8,10 @@
 #include "platform/headless/headless.h"
 #include "support/shellsupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,7 +115,16 @@ TEST_F(Application, FirstStartCreatesTheConfigurationAndShowsTheWindow)
     EXPECT_NE(fontengine.listbase, 0u);
     EXPECT_TRUE(glIsList(fontengine.listbase));
 
-    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{upgradebox});
+    // The menus were set up after the window showed: in this empty folder each of their
+    // images, and the levels folder, is reported missing, and the start still goes on.
+    const std::vector<std::string> boxes = errorboxtexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), upgradebox);
+    for (std::size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_THAT(boxes[i], testing::AnyOf("Cannot open output image my format file.", "Null pImage",
+                                             "Unable to open levels directory"));
+    EXPECT_TRUE(std::any_of(app.guiengine.guimaps_vec.begin(), app.guiengine.guimaps_vec.end(),
+                            [](const CMaps& m) { return m.path == "images/bkgroundcopy_NMM_.gtx"; }));
     EXPECT_NE(folder.readtext("oglinitfail_log.txt").find("1.No support for back and front buffers"),
               std::string::npos);
     EXPECT_EQ(quitflag, 1);

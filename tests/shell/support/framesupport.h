@@ -1,0 +1,65 @@
+#pragma once
+// Fixtures of the frame driver and render pass tests: a scratch game folder with levels,
+// and a recorder of the render pass's steps.
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/renderscene.h"
+#include "tools/levelwriter_level.h"
+
+namespace frametest {
+
+// The game's window on the headless backend at `width` x `height` with the screen size
+// set, the capability check passed (the offscreen context lacks only a back buffer) and
+// the fixed GL state, as after the start-up. `closegamewindow` undoes it.
+void opengamewindow(int width, int height);
+void closegamewindow();
+
+// A scratch folder made the working directory (the game folder) while the object lives.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    // "levels/<name>/level.lbn" of the level and a one-cell "world.gbn" beside it, so the
+    // level loads without the installation.
+    void writelevel(const std::string& name, const LevelDescription& level) const;
+    // The sample floor level under `name`, with every image it names.
+    void writefloorlevel(const std::string& name) const;
+
+private:
+    void write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
+
+struct Step {
+    RenderStep step = RenderStep::world;
+    std::uint32_t index = 0;
+
+    friend bool operator==(const Step&, const Step&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Step& s);
+
+// Records every step of the render passes run while it lives.
+class RenderPassRecorder {
+public:
+    RenderPassRecorder();
+    ~RenderPassRecorder();
+    RenderPassRecorder(const RenderPassRecorder&) = delete;
+    RenderPassRecorder& operator=(const RenderPassRecorder&) = delete;
+
+    const std::vector<Step>& steps() const;
+    // Passes run: each pass ends with its GL error check.
+    std::size_t passes() const;
+    void clear();
+};
+
+} // namespace frametest

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "tools/samplelevels.h"
+
+namespace {
+
+// The pose fit centres the collision volumes at half the sum of a posture's six helper
+// points; the volume's height axis runs from p1 to p0. The sample hero's volumes must sit
+// on his feet: centred half way between p1 (the feet) and p0 (the top).
+TEST(SampleHero, EveryPostureCentresItsCollisionVolumeHalfWayUp)
+{
+    const CAnimModel hero = samplelevel::makeminimalhero({100, 0, -50});
+    ASSERT_EQ(hero.animposehelpers.size(), 3u);
+    for (std::size_t posture = 0; posture < hero.animposehelpers.size(); ++posture) {
+        SCOPED_TRACE(posture);
+        const auto& p = hero.animposehelpers[posture].points;
+        CVector3f sum;
+        for (const CVector3f& point : p)
+            sum += point;
+        const CVector3f centreoffset = sum * 0.5f;
+        const CVector3f halfway = (p[0] + p[1]) * 0.5f;
+        EXPECT_NEAR(centreoffset.x, halfway.x, 1e-4f);
+        EXPECT_NEAR(centreoffset.y, halfway.y, 1e-4f);
+        EXPECT_NEAR(centreoffset.z, halfway.z, 1e-4f);
+        EXPECT_EQ(p[1], CVector3f{}) << "the height axis starts at the feet";
+        EXPECT_GT(p[0].y, 90.0f);
+        // Width and depth axes of non-zero length, across the height axis.
+        EXPECT_GT(length(p[2] - p[3]), 1.0f);
+        EXPECT_GT(length(p[4] - p[5]), 1.0f);
+        EXPECT_EQ(dot(p[2] - p[3], p[0] - p[1]), 0.0f);
+        EXPECT_EQ(dot(p[4] - p[5], p[0] - p[1]), 0.0f);
+    }
+}
+
+// GL draws the side from which a triangle runs counter-clockwise and culls the other; the
+// plane must face the same way, out of the solid.
+void expectfacingout(const CModel& mesh, const CVector3f& inside)
+{
+    ASSERT_FALSE(mesh.trifaces_vec.empty());
+    for (std::size_t t = 0; t < mesh.trifaces_vec.size(); ++t) {
+        SCOPED_TRACE(t);
+        const CTriangle& tri = mesh.trifaces_vec[t];
+        const CVector3f& v0 = mesh.verts_vec[tri.vertindices[0]];
+        const CVector3f& v1 = mesh.verts_vec[tri.vertindices[1]];
+        const CVector3f& v2 = mesh.verts_vec[tri.vertindices[2]];
+        const CVector3f front = normalised(cross(v1 - v0, v2 - v0));
+        const CVector3f middle = (v0 + v1 + v2) * (1.0f / 3.0f);
+        EXPECT_GT(dot(front, middle - inside), 0.0f) << "counter-clockwise seen from outside";
+        const CVector3f n = tri.plane.unitnormal();
+        EXPECT_NEAR(n.x, front.x, 1e-5f);
+        EXPECT_NEAR(n.y, front.y, 1e-5f);
+        EXPECT_NEAR(n.z, front.z, 1e-5f);
+        EXPECT_LT(tri.plane.distance(inside), 0.0f);
+        for (std::uint32_t k : tri.normalindices)
+            EXPECT_GT(dot(mesh.vertnormals_vec[k], mesh.verts_vec[k] - inside), 0.0f) << "vertex " << k;
+    }
+}
+
+TEST(SampleMeshes, BoxAndFloorFaceOutOfTheirSolids)
+{
+    const CVector3f centre{300, 5, -40};
+    const CModel box = samplelevel::makeboxmesh("box", centre, {10, 20, 30}, 1);
+    EXPECT_EQ(box.trifaces_vec.size(), 12u);
+    expectfacingout(box, centre);
+
+    const CModel floor = samplelevel::makefloormesh("floor", 7.0f, 100.0f, 1);
+    EXPECT_EQ(floor.trifaces_vec.size(), 2u);
+    expectfacingout(floor, {0, 6, 0});
+    for (const CTriangle& tri : floor.trifaces_vec)
+        EXPECT_EQ(tri.plane.unitnormal(), (CVector3f{0, 1, 0}));
+}
+
+} // namespace
