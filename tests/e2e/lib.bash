@@ -126,3 +126,68 @@ e2e_expectpixel() {
     [ "${d#-}" -le "$tol" ] || e2e_fail "pixel ($x,$y) of $file is $got, expected $r $g $b"
   done
 }
+
+# The sanitizer build's leak check runs at exit, after the system GL driver has been
+# unloaded; what it reports there cannot be told from our own leaks, and its exit code
+# would hide the game's. The unit and gl suites check our leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# e2e_gamefolder DIR: a fresh copy of the generated sample game folder.
+e2e_gamefolder() {
+  local source="$GAME_BIN_DIR/gamefolder"
+  [ -d "$source/levels" ] || e2e_fail "no generated game folder at $source"
+  mkdir -p "$1"
+  cp -r "$source"/. "$1"/
+  rm -f "$1/gamcfg.cfg" "$1/ldata.lbn" "$1"/levels/*/world.gbn
+}
+
+# e2e_startgame OUT ERR: starts the game in the current folder and waits for its viewable
+# window, found by the process that owns it (its title changes with the frame rate); the
+# window id in E2E_WINDOW.
+e2e_startgame() {
+  local game="$GAME_BIN_DIR/ombrel_saga" i id
+  [ -x "$game" ] || e2e_fail "missing $game"
+  e2e_start "$1" "$2" "$game"
+  E2E_WINDOW=
+  for ((i = 0; i < 300; i++)); do
+    for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null || true); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+        E2E_WINDOW=$id
+        return 0
+      fi
+    done
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended before showing its window: $(cat "$2")"
+    sleep 0.1
+  done
+  e2e_fail "no window of the game after 30s"
+}
+
+# e2e_click X Y: a left click held long enough for the game's polled input to see it.
+e2e_click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.25
+  xdotool mouseup 1
+}
+
+# e2e_rest: the cursor parked in a corner away from every button, and time for the
+# hover shading and slides to settle.
+e2e_rest() {
+  xdotool mousemove 799 599
+  sleep "${1:-1.5}"
+}
+
+# e2e_countcolour FILE X Y W H R G B [FUZZ%]: how many pixels of the area have that colour.
+e2e_countcolour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 r=$6 g=$7 b=$8 fuzz=${9:-8}
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off -fuzz "${fuzz}%" \
+    -fill white -opaque "rgb($r,$g,$b)" -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# e2e_alive ERR: fails when the game has ended.
+e2e_alive() {
+  kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended: $(cat "$1")"
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game started in a folder without a configuration file: it writes the default one,
+# The game started in a game folder without a configuration file: it writes the default one,
 # shows its full-screen window titled "Ombrel_Saga" (the frame rate once frames run),
 # keeps running, and ends with exit code 0 when asked to quit.
 source "$GAME_E2E_LIB"
@@ -8,7 +8,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 game="$GAME_BIN_DIR/ombrel_saga"
 [ -x "$game" ] || e2e_fail "missing $game"
 e2e_tmpdir
-cd "$E2E_TMP"
+e2e_gamefolder "$E2E_TMP/game"
+cd "$E2E_TMP/game"
 e2e_start out.txt err.txt "$game"
 
 # The game's viewable window, found by the process that owns it (its title changes).

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A damaged level file in its own level folder: the installation reports it and goes on,
+# and loading it from the Load panel shows the error and keeps the menu.
+source "$GAME_E2E_LIB"
+e2e_tmpdir
+e2e_gamefolder "$E2E_TMP/game"
+cd "$E2E_TMP/game"
+mkdir -p levels/Broken
+# A real level cut short in the middle of its records.
+head -c 4000 levels/Tolvan2/level.lbn >levels/Broken/level.lbn
+message="ERROR: The level file is damaged or incomplete."
+
+# closeboxes ERR N: closes error boxes until N lines of the message are on standard error.
+closeboxes() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    [ "$(grep -acF -- "$message" "$1" || true)" -ge "$2" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -acF -- "$message" "$1" || true)" -ge "$2" ] || e2e_fail "no '$message' line: $(cat "$1")"
+  while xwininfo -name ERROR >/dev/null 2>&1; do
+    e2e_closebox ERROR
+    sleep 0.5
+  done
+}
+
+e2e_startgame out.txt err.txt
+closeboxes err.txt 1
+for level in levels/Courtyard levels/Tolvan2; do
+  for ((i = 0; i < 600; i++)); do [ -s "$level/world.gbn" ] && break; sleep 0.1; done
+  [ -s "$level/world.gbn" ] || e2e_fail "no grid baked for $level"
+done
+[ ! -e levels/Broken/world.gbn ] || e2e_fail "a grid was written for the damaged level"
+
+# Load panel: the first row is "Broken" (sorted by name), then OK.
+e2e_rest 2
+e2e_click 400 145
+e2e_rest 2
+e2e_click 230 28
+sleep 0.5
+e2e_click 100 525
+closeboxes err.txt 2
+e2e_alive err.txt
+
+# Still in the title menu with its buttons.
+e2e_rest 3
+e2e_screenshot menu.png
+for y in 75 145 215 285 355; do
+  e2e_expectpixel menu.png 340 "$y" 73 42 23 12
+done
+e2e_click 400 285
+sleep 1.5
+e2e_click 100 525
+e2e_waitexit 30
+[ "$E2E_RC" = 0 ] || e2e_fail "exit code $E2E_RC: $(cat err.txt)"
+echo "damaged level e2e passed"
