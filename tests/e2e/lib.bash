@@ -191,3 +191,14 @@ e2e_countcolour() {
 e2e_alive() {
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended: $(cat "$1")"
 }
+
+# e2e_fraction FILE X Y W H EXPR: the share (0..1) of the area's pixels for which the
+# ImageMagick expression over r, g, b (0..1) holds.
+e2e_fraction() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fx "($6)?1:0" -format '%[fx:mean]' info:
+}
+
+# e2e_atleast VALUE MIN: true when the decimal VALUE is at least MIN.
+e2e_atleast() {
+  awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'
+}
