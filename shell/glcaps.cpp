@@ -91,8 +91,12 @@ std::vector<std::string> missingcapabilities(const GlCapabilities& caps)
 
 void appendnumbered(std::string& text, const std::vector<std::string>& lines)
 {
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        text += "\n" + std::to_string(k + 1) + "." + lines[k];
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        text += '\n';
+        text += std::to_string(k + 1);
+        text += '.';
+        text += lines[k];
+    }
 }
 
 void writereport(const std::vector<std::string>& extensions, const std::vector<std::string>& capabilities,
