@@ -1,11 +1,11 @@
 #include "base/bytes.h"
 #include "base/random.h"
+#include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 TEST(GameRandom, FirstDrawsFollowTheClassicRule)
 {
@@ -110,8 +110,7 @@ TEST(ByteReader, CountsAreCheckedAgainstGuardAndBytesLeft)
 TEST(FileWrites, AtomicRewriteReplacesWholeAndFailsCleanly)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("bytes_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir("bytes_test");
     std::string path = (dir / "f.bin").string();
     ASSERT_TRUE(writefileatomic(path, {1, 2, 3, 4}));
     ASSERT_TRUE(writefileatomic(path, {9}));
@@ -124,5 +123,4 @@ TEST(FileWrites, AtomicRewriteReplacesWholeAndFailsCleanly)
     EXPECT_FALSE(writefileatomic((dir / "nofolder" / "x.bin").string(), {1}));
     EXPECT_FALSE(readwholefile((dir / "missing").string(), back));
     EXPECT_FALSE(fs::exists(dir / "nofolder"));
-    fs::remove_all(dir);
 }

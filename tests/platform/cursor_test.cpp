@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/common/internal.h"
 #include "platform/platform.h"
+#include "tests/common/scratchfolder.h"
 
 namespace {
 
@@ -348,7 +348,7 @@ TEST(CursorFile, TruncatedOrLyingFilesAreRefused)
 TEST(CursorFile, LoadCursorReadsDataPathsAndRefusesBadFiles)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("platform_cursor_" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder dir("platform_cursor");
     fs::create_directories(dir / "Images");
     {
         Bytes good = anifile({frame0, frame1}, 2, 1, {}, {});
@@ -363,7 +363,6 @@ TEST(CursorFile, LoadCursorReadsDataPathsAndRefusesBadFiles)
     platform::freecursor(cursor);
     EXPECT_EQ(platform::loadcursor((dir / "Images/bad.cur").string()), nullptr);
     EXPECT_EQ(platform::loadcursor((dir / "Images/missing.cur").string()), nullptr);
-    fs::remove_all(dir);
 }
 
 } // namespace

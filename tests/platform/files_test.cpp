@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/platform.h"
+#include "tests/common/scratchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -12,27 +12,13 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("platform_files_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        previous = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::remove_all(root);
-    }
     static void touch(const fs::path& p)
     {
         fs::create_directories(p.parent_path().empty() ? fs::path(".") : p.parent_path());
         std::ofstream(p) << "x";
     }
-    fs::path root;
-    fs::path previous;
+    // The working directory while the test runs.
+    const testsupport::WorkingFolder root{"platform_files"};
 };
 
 TEST_F(TempDir, ResolvePathReadsBackslashesAndMatchesCaseInsensitively)
@@ -91,7 +77,7 @@ TEST_F(TempDir, FreeBytesOfAnExistingPathOnly)
     std::uint64_t bytes = 0;
     ASSERT_TRUE(platform::freebytes(".", bytes));
     // Other processes write meanwhile: the two readings need only agree roughly.
-    std::uint64_t other = fs::space(root).available;
+    std::uint64_t other = fs::space(root.path()).available;
     EXPECT_LT(bytes > other ? bytes - other : other - bytes, std::uint64_t{1} << 28);
     EXPECT_GT(bytes, 0u);
     EXPECT_FALSE(platform::freebytes("no/such/folder", bytes));

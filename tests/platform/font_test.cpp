@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/platform.h"
+#include "tests/common/scratchfolder.h"
 
 namespace {
 
@@ -67,8 +67,7 @@ TEST_F(OutlineFont, FontFileInTheGameFolderComesFirst)
     std::string fallback = platform::outlinefontfamily();
 
     // Ship an installed non-cursive font as the game's font file, under an odd-cased name.
-    fs::path dir = fs::temp_directory_path() / ("platform_font_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir("platform_font");
     std::string family;
     const std::pair<const char*, const char*> candidates[] = {
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans"},
@@ -92,7 +91,6 @@ TEST_F(OutlineFont, FontFileInTheGameFolderComesFirst)
     fs::resize_file(dir / "MtCorsva.TTF", 100);
     ASSERT_TRUE(platform::openoutlinefont("Monotype Corsiva", (dir / "MTCORSVA.TTF").string()));
     EXPECT_EQ(platform::outlinefontfamily(), fallback);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/common/scratchfolder.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(Headless, KeysEventsAndCursorComeFromTheTest)
 TEST_F(Headless, SoundsAreRecordedAndFinishOnRequest)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("platform_sound_" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder dir("platform_sound");
     fs::create_directories(dir / "sounds");
     std::ofstream(dir / "sounds" / "AK_shot.wav") << "RIFF";
 
@@ -116,7 +116,6 @@ TEST_F(Headless, SoundsAreRecordedAndFinishOnRequest)
     ASSERT_TRUE(platform::wavevolume(percent, caps));
     EXPECT_EQ(percent, 100);
     EXPECT_TRUE(caps.volume && caps.leftright);
-    fs::remove_all(dir);
 }
 
 } // namespace

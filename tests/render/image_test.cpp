@@ -3,6 +3,7 @@
 
 #include "platform/headless/headless.h"
 #include "support/imagefiles.h"
+#include "tests/common/boxes.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using testimages::ScratchFolder;
 using testimages::TgaHeader;
+using testsupport::errorboxtexts;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -19,17 +21,6 @@ namespace {
 class ImageFiles : public ::testing::Test {
 protected:
     void SetUp() override { platform::headless::reset(); }
-
-    std::vector<std::string> boxtexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : platform::headless::messageboxes()) {
-            EXPECT_EQ(box.caption, "ERROR");
-            EXPECT_EQ(box.icon, platform::BoxIcon::error);
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
 
     ScratchFolder folder;
 };
@@ -70,7 +61,7 @@ TEST_F(ImageFiles, TgaDepthsDecodeToRgbOrder)
         EXPECT_EQ(image->height, c.header.height);
         EXPECT_EQ(image->pixels, c.decoded);
     }
-    EXPECT_EQ(boxtexts(), Texts{});
+    EXPECT_EQ(errorboxtexts(), Texts{});
 }
 
 TEST_F(ImageFiles, GtxPixelsPassUnchanged)
@@ -93,7 +84,7 @@ TEST_F(ImageFiles, GtxPixelsPassUnchanged)
     EXPECT_EQ(textureinternalformat(image->channels), GL_LUMINANCE8);
     EXPECT_EQ(textureinternalformat(1), GL_LUMINANCE8);
     EXPECT_EQ(textureinternalformat(3), GL_RGB8);
-    EXPECT_EQ(boxtexts(), Texts{});
+    EXPECT_EQ(errorboxtexts(), Texts{});
 }
 
 TEST_F(ImageFiles, MarkerAnywhereInThePathTurnsMipmapsOff)
@@ -123,7 +114,7 @@ TEST_F(ImageFiles, MarkerAnywhereInThePathTurnsMipmapsOff)
 TEST_F(ImageFiles, DataPathsResolveLikeTheGameFolder)
 {
     folder.write("Images/Wall.tga", testimages::tga({2, 1, 1, 24, "", 0}, {1, 2, 3}));
-    const auto image = loadimage(folder.path("images\\wall.tga"));
+    const auto image = loadimage(folder.file("images\\wall.tga"));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, (Bytes{3, 2, 1}));
 }
@@ -145,7 +136,7 @@ TEST_F(ImageFiles, RefusedQuietly)
         SCOPED_TRACE(c.path);
         EXPECT_FALSE(loadimage(folder.write(c.path, c.file)));
     }
-    EXPECT_EQ(boxtexts(), Texts{});
+    EXPECT_EQ(errorboxtexts(), Texts{});
 }
 
 TEST_F(ImageFiles, UnreadableFilesShowTheirFormatsMessage)
@@ -190,7 +181,7 @@ TEST_F(ImageFiles, UnreadableFilesShowTheirFormatsMessage)
         SCOPED_TRACE(c.path);
         platform::headless::clearmessageboxes();
         EXPECT_FALSE(loadimage(folder.write(c.path, c.file)));
-        EXPECT_EQ(boxtexts(), Texts{c.message});
+        EXPECT_EQ(errorboxtexts(), Texts{c.message});
     }
     // At the limit itself the image loads.
     EXPECT_TRUE(loadimage(folder.write("atlimit.gtx", testimages::gtx(1, imagesidelimit, 1, GL_LUMINANCE,
@@ -203,11 +194,11 @@ TEST_F(ImageFiles, MissingFilesAndNamesWithoutExtension)
         std::string path;
         Texts messages;
     };
-    const std::string noext = folder.path("images/wall");
-    const std::string dottedfolder = folder.path("images.old/wall");
+    const std::string noext = folder.file("images/wall");
+    const std::string dottedfolder = folder.file("images.old/wall");
     const Case cases[] = {
-        {folder.path("missing.tga"), {"Could not open the tga file"}},
-        {folder.path("missing.gtx"), {"Cannot open output image my format file."}},
+        {folder.file("missing.tga"), {"Could not open the tga file"}},
+        {folder.file("missing.gtx"), {"Cannot open output image my format file."}},
         {noext, {"fnsplit image filename error -" + noext}},
         {dottedfolder, {"fnsplit image filename error -" + dottedfolder}},
         {"", {"fnsplit image filename error -"}},
@@ -216,7 +207,7 @@ TEST_F(ImageFiles, MissingFilesAndNamesWithoutExtension)
         SCOPED_TRACE(c.path);
         platform::headless::clearmessageboxes();
         EXPECT_FALSE(loadimage(c.path));
-        EXPECT_EQ(boxtexts(), c.messages);
+        EXPECT_EQ(errorboxtexts(), c.messages);
     }
 }
 
@@ -226,7 +217,7 @@ TEST_F(ImageFiles, TextureWithoutImageLeavesTheEntry)
     entry.texid = 7;
     createtexture(entry, loadimage(entry.path));
     EXPECT_EQ(entry.texid, 7u);
-    EXPECT_EQ(boxtexts(), (Texts{"Could not open the tga file", "Null pImage"}));
+    EXPECT_EQ(errorboxtexts(), (Texts{"Could not open the tga file", "Null pImage"}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/meshes.h"
+
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -43,9 +45,7 @@ CModel makequad()
     frame.textcoords_vec = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
     frame.textfaces_vec = {{{0, 1, 2}}, {{4, 2, 3}}};
     frame.buildtexturearray();
-    CModel::CTextureData layer;
-    layer.texturesex_vec.push_back(std::move(frame));
-    m.textures_vec.push_back(std::move(layer));
+    m.textures_vec.push_back(rendertest::layerof(std::move(frame)));
 
     m.buildarrays();
     return m;

@@ -4,6 +4,7 @@
 
 #include "base/bytes.h"
 #include "platform/headless/headless.h"
+#include "tests/common/scratchfolder.h"
 #include "tools/levelwriter_level.h"
 #include "tools/samplelevels.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,6 @@ protected:
     {
         platform::headless::reset();
         ASSERT_TRUE(platform::headless::createcontext(4, 4));
-        folder = fs::temp_directory_path() / ("levelfile_gltest_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
         // The floor level with every image on disk, named by absolute paths; the table the
         // description carries only tells the writer those paths.
         level = samplelevel::makefloorlevel();
@@ -46,13 +44,9 @@ protected:
         for (std::string& button : level.letterbuttons)
             button = (folder / fs::path(button).filename()).string();
     }
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        platform::headless::destroycontext();
-    }
+    void TearDown() override { platform::headless::destroycontext(); }
 
-    fs::path folder;
+    const testsupport::ScratchFolder folder{"levelfile_gltest"};
     LevelDescription level;
 };
 

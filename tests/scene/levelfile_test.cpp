@@ -4,6 +4,7 @@
 #include "scene/levelreaders_chars.h"
 #include "shell/ogl.h"
 #include "support/levelfilefixtures.h"
+#include "tests/common/scratchfolder.h"
 #include "tools/levelwriter_level.h"
 #include "tools/samplelevels.h"
 
@@ -11,7 +12,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -188,7 +188,7 @@ TEST_F(LevelFileTest, LevelWithEveryRecordKindLoadsEveryMember)
                                                           untextured);
     CScene scene;
     std::uint32_t limit = 0;
-    ASSERT_TRUE(load(level, writelevel(stored), scene, limit)) << ::testing::PrintToString(boxtexts());
+    ASSERT_TRUE(load(level, writelevel(stored), scene, limit)) << ::testing::PrintToString(errorboxtexts());
     EXPECT_EQ(limit, 5u);
     expectsamelevel(scene, asloaded(level));
     EXPECT_EQ(scene.worldaccess.backpacks_vec[0].contents_vec.size(), 2u);
@@ -242,7 +242,7 @@ TEST_F(LevelFileTest, MissionLetterIsPlacedUnderTheHero)
 
     CScene scene;
     std::uint32_t limit = 0;
-    ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(boxtexts());
+    ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(errorboxtexts());
     const CScene::CWorldAccess::CLetter& moved = scene.worldaccess.letters_vec[0];
     EXPECT_EQ(moved.position, (CVector3f{10, 120, 30}));
     EXPECT_EQ(moved.worldmatrix.m[12], 10.0f);
@@ -292,7 +292,7 @@ TEST_F(LevelFileTest, TruncationAtEverySectionBoundaryIsRefused)
         CScene scene;
         std::uint32_t limit = 77;
         EXPECT_FALSE(load(level, part, scene, limit)) << "cut at " << cut;
-        EXPECT_EQ(boxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)}) << "cut at " << cut;
+        EXPECT_EQ(errorboxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)}) << "cut at " << cut;
         EXPECT_EQ(limit, 77u);
         expectempty(scene);
     }
@@ -345,7 +345,7 @@ TEST_F(LevelFileTest, SectionCountsOverTheirGuardOrTheFileAreRefused)
         CScene scene;
         std::uint32_t limit = 0;
         EXPECT_FALSE(load(level, patched, scene, limit)) << c.section;
-        EXPECT_EQ(boxtexts(), std::vector<std::string>{c.message}) << c.section << " " << c.count;
+        EXPECT_EQ(errorboxtexts(), std::vector<std::string>{c.message}) << c.section << " " << c.count;
         expectempty(scene);
     }
 }
@@ -376,7 +376,7 @@ TEST_F(LevelFileTest, InconsistentLevelIsRefusedAndLeavesTheSceneEmpty)
     CScene scene;
     std::uint32_t limit = 4;
     EXPECT_FALSE(load(level, writelevel(level), scene, limit));
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{
+    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{
                               "Bad level data: valuable placement 0: template 3 is not below 1 templates"});
     EXPECT_EQ(limit, 4u);
     expectempty(scene);
@@ -387,33 +387,30 @@ protected:
     void SetUp() override
     {
         LevelFileTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("levelfile_test_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
         npcmaximum = 3;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::filesystem::path dir;
+    const testsupport::ScratchFolder dir{"levelfile_test"};
 };
 
 TEST_F(LevelDirectoryTest, LoadsTheLevelFileThenLooksForTheGrid)
 {
     const LevelDescription level = samplelevel::makefloorlevel();
-    ASSERT_TRUE(writelevelfile(dir.string(), level));
+    ASSERT_TRUE(writelevelfile(dir.str(), level));
     auto app = std::make_unique<COGL>();
     app->gameworld.maps_vec = level.scene.maps_vec;
     app->makeworldgbn.busy = 0;
-    EXPECT_TRUE(loadlevelbin(*app, dir.string()));
+    EXPECT_TRUE(loadlevelbin(*app, dir.str()));
     EXPECT_EQ(app->gameworld.octreenodes_vec.size(), 1u);
     EXPECT_EQ(npcmaximum, 0u);
     // No grid file beside it: its reader says so and the level stays loaded.
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Cannot open output bin file."});
+    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{"Cannot open output bin file."});
 
     // During the installation the grid is not looked for.
     platform::headless::clearmessageboxes();
     auto installing = std::make_unique<COGL>();
     installing->gameworld.maps_vec = level.scene.maps_vec;
-    EXPECT_TRUE(loadlevelbin(*installing, dir.string()));
+    EXPECT_TRUE(loadlevelbin(*installing, dir.str()));
     EXPECT_TRUE(platform::headless::messageboxes().empty());
 }
 
@@ -422,7 +419,8 @@ TEST_F(LevelDirectoryTest, MissingLevelFileIsRefused)
     auto app = std::make_unique<COGL>();
     EXPECT_FALSE(loadlevelbin(*app, (dir / "nothere").string()));
     EXPECT_FALSE(loadlevelbin(*app, ""));
-    EXPECT_EQ(boxtexts(), (std::vector<std::string>{"Cannot open output bin file.", "Cannot open output bin file."}));
+    EXPECT_EQ(errorboxtexts(),
+              (std::vector<std::string>{"Cannot open output bin file.", "Cannot open output bin file."}));
     EXPECT_EQ(npcmaximum, 3u);
     expectempty(app->gameworld);
 }

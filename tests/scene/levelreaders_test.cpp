@@ -231,7 +231,7 @@ TEST_F(RecordTest, LetterButtonsMissingFromTheTableAreLoadedAndTagged)
     EXPECT_EQ(scene.maps_vec.back().tag, "READ_LETTERS_BUTTON");
     EXPECT_EQ(scene.maps_vec.back().texid, 0u);
     // One load attempt for the path both buttons name: the image loader's box and "Null pImage".
-    const std::vector<std::string> texts = boxtexts();
+    const std::vector<std::string> texts = errorboxtexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts.back(), "Null pImage");
     const auto& reader = got.animmodelaccess.letterdisplayengine;
@@ -361,7 +361,7 @@ TEST_F(RecordTest, CountsOverTheirGuardOrTheBytesLeftAreRefused)
         Bytes bytes = c.bytes;
         putu32(bytes, c.at, c.count);
         EXPECT_FALSE(readall(bytes, c.read)) << c.name;
-        EXPECT_EQ(boxtexts(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(errorboxtexts(), std::vector<std::string>{c.message}) << c.name;
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(RecordTest, RecordsCutShortAreRefusedWithOneMessage)
             platform::headless::clearmessageboxes();
             const Bytes part(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
             ASSERT_FALSE(readall(part, c.read)) << c.name << " cut at " << cut;
-            ASSERT_EQ(boxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)})
+            ASSERT_EQ(errorboxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)})
                 << c.name << " cut at " << cut;
         }
         EXPECT_TRUE(readall(c.bytes, c.read)) << c.name;

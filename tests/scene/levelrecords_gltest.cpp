@@ -3,6 +3,7 @@
 #include "platform/headless/headless.h"
 #include "shell/glcaps.h"
 #include "support/levelsamples.h"
+#include "tests/common/scratchfolder.h"
 #include "tools/levelwriter.h"
 
 #include <GL/gl.h>
@@ -49,26 +50,16 @@ protected:
     {
         platform::headless::reset();
         ASSERT_TRUE(platform::headless::createcontext(4, 4));
-        folder = std::filesystem::temp_directory_path() /
-                 ("levelrecords_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder / "images");
+        folder.makefolder("images");
     }
-    void TearDown() override
-    {
-        platform::headless::destroycontext();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { platform::headless::destroycontext(); }
 
     std::string writeimage(const std::string& name, const Bytes& bytes) const
     {
-        const std::filesystem::path path = folder / "images" / name;
-        EXPECT_TRUE(writefileatomic(path.string(), bytes));
-        return path.string();
+        return folder.write("images/" + name, bytes);
     }
 
-    std::filesystem::path folder;
+    const testsupport::ScratchFolder folder{"levelrecords"};
 };
 
 TEST_F(LevelRecordsGl, EachDistinctPathLoadsItsImageOnce)
@@ -76,9 +67,9 @@ TEST_F(LevelRecordsGl, EachDistinctPathLoadsItsImageOnce)
     writeimage("Stone.tga", rowtga({{255, 0, 0}, {0, 255, 0}}));
     writeimage("moss.tga", rowtga({{0, 0, 255}}));
     // As a level written elsewhere names them: backslashes and another letter case.
-    const std::string stone = folder.string() + "\\images\\STONE.tga";
-    const std::string moss = folder.string() + "/images/moss.tga";
-    const std::string stoneexact = folder.string() + "/images/Stone.tga";
+    const std::string stone = folder.str() + "\\images\\STONE.tga";
+    const std::string moss = folder.str() + "/images/moss.tga";
+    const std::string stoneexact = folder.str() + "/images/Stone.tga";
 
     ByteWriter w;
     for (const std::string& p : {stone, moss, stone, stoneexact})
@@ -154,7 +145,7 @@ protected:
         LevelRecordsGl::SetUp();
         GlCapabilities caps = queryglcapabilities();
         caps.doublebuffer = true;   // the offscreen context has no back buffer
-        ASSERT_TRUE(checkoglextensions(caps, folder.string()));
+        ASSERT_TRUE(checkoglextensions(caps, folder.str()));
     }
 
     static GLint integer(GLenum name)

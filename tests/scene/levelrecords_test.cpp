@@ -1,6 +1,7 @@
 #include "scene/levelrecords.h"
 
 #include "platform/headless/headless.h"
+#include "support/levelfilefixtures.h"
 #include "support/levelsamples.h"
 #include "tools/levelwriter.h"
 
@@ -14,17 +15,13 @@
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace leveltest;
+using levelfiletest::errorboxtexts;
+using levelfiletest::putu32;
+using levelfiletest::written;
 
 namespace {
 
 using ReadFn = std::function<bool(LevelReadContext&, ByteReader&)>;
-
-Bytes written(const std::function<void(LevelWriter&)>& write)
-{
-    LevelWriter w(sampletextures());
-    write(w);
-    return w.out.data();
-}
 
 // A scene whose texture table already holds the sample textures, so no image is loaded.
 CScene samplescene()
@@ -32,23 +29,6 @@ CScene samplescene()
     CScene scene;
     scene.maps_vec = sampletextures();
     return scene;
-}
-
-std::vector<std::string> boxtexts()
-{
-    std::vector<std::string> texts;
-    for (const platform::headless::Box& box : platform::headless::messageboxes()) {
-        EXPECT_EQ(box.caption, "ERROR");
-        EXPECT_EQ(box.icon, platform::BoxIcon::error);
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
-void putu32(Bytes& bytes, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // One record kind: how to write the sample and how to read it back.
@@ -105,7 +85,7 @@ TEST_F(LevelRecords, MeshRoundTripRebuildsTheDrawArrays)
     CModel model;
     ASSERT_TRUE(readmodel(ctx, r, model));
     EXPECT_EQ(r.position(), bytes.size());
-    EXPECT_TRUE(boxtexts().empty());
+    EXPECT_TRUE(errorboxtexts().empty());
 
     // A copy builds the arrays the reader must have built.
     EXPECT_EQ(model, CModel(sample));
@@ -176,7 +156,7 @@ TEST_F(LevelRecords, EveryRecordRoundTrips)
     EXPECT_EQ(written([&](LevelWriter& w) { writephyscdoor(w, doorread); }), doorbytes);
 
     EXPECT_FALSE(ctx.failed);
-    EXPECT_TRUE(boxtexts().empty());
+    EXPECT_TRUE(errorboxtexts().empty());
 }
 
 // A world object carries both kinds of billboard list: its own and its emitters' templates.
@@ -217,7 +197,7 @@ TEST_F(LevelRecords, UndrawableBillboardsAreLeftOutOfEveryList)
     EXPECT_EQ(emitters[0].emitterbillboards, std::vector<CBillBoard>{quad});
     EXPECT_TRUE(emitters[1].emitterbillboards.empty());
     EXPECT_FALSE(ctx.failed);
-    EXPECT_TRUE(boxtexts().empty());
+    EXPECT_TRUE(errorboxtexts().empty());
 }
 
 // The writer's layout against the stored sizes of the format, read back to the last byte.
@@ -348,7 +328,7 @@ TEST_F(LevelRecords, EveryTruncationIsRefusedWithOneMessage)
             LevelReadContext ctx(scene);
             ByteReader r(bytes.data(), cut);
             ASSERT_FALSE(kind.read(ctx, r)) << kind.name << " cut at " << cut;
-            ASSERT_EQ(boxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)})
+            ASSERT_EQ(errorboxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)})
                 << kind.name << " cut at " << cut;
             ASSERT_TRUE(ctx.failed);
             ASSERT_EQ(ctx.error, kLevelFileDamaged);
@@ -358,7 +338,7 @@ TEST_F(LevelRecords, EveryTruncationIsRefusedWithOneMessage)
         LevelReadContext ctx(scene);
         ByteReader r(bytes);
         EXPECT_TRUE(kind.read(ctx, r)) << kind.name;
-        EXPECT_TRUE(boxtexts().empty()) << kind.name;
+        EXPECT_TRUE(errorboxtexts().empty()) << kind.name;
     }
 }
 
@@ -515,7 +495,7 @@ TEST_F(LevelRecords, OverCountsAreRefusedWithTheirMessages)
             LevelReadContext ctx(scene);
             ByteReader r(bytes);
             EXPECT_FALSE(c.read(ctx, r)) << c.member << " count " << count;
-            EXPECT_EQ(boxtexts(), std::vector<std::string>{message}) << c.member << " count " << count;
+            EXPECT_EQ(errorboxtexts(), std::vector<std::string>{message}) << c.member << " count " << count;
         }
         platform::headless::clearmessageboxes();
         CScene scene = samplescene();
@@ -538,7 +518,7 @@ TEST_F(LevelRecords, OnlyTheFirstFaultIsShown)
     ByteReader empty(nullptr, 0);
     CLightObject light;
     EXPECT_FALSE(readlightobject(ctx, empty, light));
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Vec too large, -arg_billBman.billboards_vec"});
+    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{"Vec too large, -arg_billBman.billboards_vec"});
     EXPECT_EQ(ctx.error, "Vec too large, -arg_billBman.billboards_vec");
 }
 
@@ -601,7 +581,7 @@ TEST_F(LevelRecords, OneTableEntryPerDistinctPath)
         EXPECT_TRUE(entry.tag.empty());
     }
     // Each missing image is reported once, not again for its later references.
-    const std::vector<std::string> texts = boxtexts();
+    const std::vector<std::string> texts = errorboxtexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Null pImage"), 3);
 }
 
@@ -614,7 +594,7 @@ TEST_F(LevelRecords, TruncatedTextureReferenceLeavesTheTableAlone)
     std::uint32_t id = 5;
     EXPECT_FALSE(readtexture(ctx, r, id));
     EXPECT_TRUE(scene.maps_vec.empty());
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)});
+    EXPECT_EQ(errorboxtexts(), std::vector<std::string>{std::string(kLevelFileDamaged)});
 }
 
 } // namespace

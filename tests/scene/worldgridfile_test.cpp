@@ -10,50 +10,27 @@
 #include "platform/headless/headless.h"
 #include "scene/scene.h"
 #include "scene/worldgridfile.h"
+#include "tests/common/boxes.h"
+#include "tests/common/scratchfolder.h"
 #include "tests/npc/support/gridlevels.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::boxes;
 
 namespace {
 
 // A level folder of its own for each test.
 class WorldGridFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::headless::reset();
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(testing::TempDir()) / (std::string("gridfile_") + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { platform::headless::reset(); }
 
-    std::string dir() const { return folder.string(); }
+    std::string dir() const { return folder.str(); }
     fs::path file() const { return folder / "world.gbn"; }
-    Bytes readfile() const
-    {
-        Bytes bytes;
-        readwholefile(file().string(), bytes);
-        return bytes;
-    }
+    Bytes readfile() const { return folder.read("world.gbn"); }
     void writefile(const Bytes& bytes) const { ASSERT_TRUE(writefileatomic(file().string(), bytes)); }
 
-    // "CAPTION: text" of each box shown.
-    std::vector<std::string> boxes() const
-    {
-        std::vector<std::string> shown;
-        for (const auto& box : platform::headless::messageboxes())
-            shown.push_back(box.caption + ": " + box.text);
-        return shown;
-    }
-
-    fs::path folder;
+    testsupport::ScratchFolder folder{"gridfile"};
 };
 
 // Little-endian image of 32-bit words written out by hand.
@@ -116,7 +93,7 @@ TEST_F(WorldGridFile, WritesThePackedLittleEndianLayout)
     EXPECT_EQ(readfile(), Bytes(28, 0));
     EXPECT_EQ(bytesize(empty), 20.0);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);  // no temporary left
 }
 
 TEST_F(WorldGridFile, ABuiltGridReadsBackUnchanged)

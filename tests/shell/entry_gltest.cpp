@@ -58,8 +58,6 @@ protected:
         platform::headless::reset();
         quitflag = 0;
         screenwidth = screenheight = 0;
-        oldfolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
     }
     void TearDown() override
     {
@@ -69,7 +67,6 @@ protected:
         platform::freecursor(staticcursor);
         platform::freecursor(busycursor);
         staticcursor = busycursor = nullptr;
-        std::filesystem::current_path(oldfolder);
         platform::headless::reset();
         quitflag = 0;
     }
@@ -79,8 +76,7 @@ protected:
         initfontglobals();
     }
 
-    TempFolder folder;
-    std::filesystem::path oldfolder;
+    WorkingFolder folder;
 };
 
 TEST_F(Application, FirstStartCreatesTheConfigurationAndShowsTheWindow)

@@ -78,7 +78,7 @@ protected:
         return frame();
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(FontEngine, WidthIsThePenAdvanceOfTheGlyphLists)
@@ -184,7 +184,7 @@ TEST_F(FontEngine, FontFileInTheGameFolderComesFirst)
 TEST(FontEngineDeathTest, NoOutlineFontAtAllGivesTheInstallAdvice)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_EXIT(
         {
             std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";

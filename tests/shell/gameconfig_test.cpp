@@ -35,7 +35,7 @@ void expectvalues(const CGameConfig& c, const Values& v)
 class GameConfigFile : public testing::Test {
 protected:
     void SetUp() override { platform::headless::reset(); }
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(GameConfigFile, MissingFileIsCreatedWithTheDefaults)

@@ -52,7 +52,7 @@ protected:
 
     bool logexists() const { return std::filesystem::exists(folder / "oglinitfail_log.txt"); }
 
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 class CapabilityFailure : public CapabilityCheck, public testing::WithParamInterface<FailCase> {};

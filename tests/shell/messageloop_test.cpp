@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowMessages, FinishedSoundIsClosed)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("shot.wav", {0});
     std::string error;
     const int first = platform::playwave((folder / "shot.wav").string(), error);

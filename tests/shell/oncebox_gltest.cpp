@@ -54,10 +54,8 @@ TEST_F(OnceBox, ForgettingLetsEachCauseShowAgain)
     forgetshownboxes();
     showboxonce("ERROR", "Two\nlines");
 
-    std::vector<std::string> shown;
-    for (const auto& box : platform::headless::messageboxes())
-        shown.push_back(box.caption + ": " + box.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"ERROR: Two\nlines", "NOTICE: Two\nlines", "ERROR: Two\nlines"}));
+    EXPECT_EQ(testsupport::boxes(),
+              (std::vector<std::string>{"ERROR: Two\nlines", "NOTICE: Two\nlines", "ERROR: Two\nlines"}));
 }
 
 } // namespace

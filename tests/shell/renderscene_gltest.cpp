@@ -12,6 +12,7 @@
 #include "shell/oncebox.h"
 #include "support/framesupport.h"
 #include "support/shellsupport.h"
+#include "tests/common/levelparts.h"
 #include "tools/samplelevels.h"
 
 using frametest::RenderPassRecorder;
@@ -21,14 +22,7 @@ namespace {
 
 constexpr std::uint32_t kTick = 500000;
 
-CPhyscAnimModel_Door boxdoor(const CVector3f& hinge)
-{
-    CPhyscAnimModel_Door door;
-    door.modelex.model = samplelevel::makeboxmesh("door", hinge, {100.0f, 200.0f, 10.0f}, 0);
-    door.modelex.modelbox = samplelevel::makeaxisbox(hinge, {100.0f, 200.0f, 10.0f});
-    door.doorverts_tmp = door.modelex.model.verts_vec;
-    return door;
-}
+CPhyscAnimModel_Door boxdoor(const CVector3f& hinge) { return testsupport::boxdoor(hinge, {100.0f, 200.0f, 10.0f}, 0); }
 
 CModelEx floormodel()
 {

@@ -134,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(States, FrameBranch,
                                          BranchCase{"game", false, false, false, false, 2}),
                          [](const testing::TestParamInfo<BranchCase>& info) { return std::string(info.param.name); });
 
+// Begin's first game frame: the hero's standing pose puts the camera behind his head,
+// looking where he faces, and the view it gives culls the level and lists the floor.
+TEST_F(FrameDriver, BeginsFirstFrameFollowsTheHeroFromBehindHisHeadAndSeesTheFloor)
+{
+    folder.writefloorlevel("Tolvan2");
+    openedpanel(0, 0);
+    frame(kStart + 1000);
+    ASSERT_EQ(app->runninglevel, "Tolvan2");
+    frame(kStart + 1040);
+
+    const CScene& scene = app->gameworld;
+    const CCamera& camera = scene.camera;
+    // The sample hero stands at the origin facing -z, his head bone 175 above his feet.
+    EXPECT_EQ(camera.look, (CVector3f{0.0f, 0.0f, -1.0f}));
+    EXPECT_EQ(camera.center, (CVector3f{0.0f, 175.0f, 0.0f}));
+    EXPECT_EQ(camera.eye, (CVector3f{0.0f, 175.0f, 400.0f})) << "the whole follow distance behind him";
+    EXPECT_EQ(camera.visibleleaves_vec, std::vector<std::int32_t>{0});
+    EXPECT_EQ(scene.visiblemodels_vec, std::vector<std::int32_t>{0}) << "the floor";
+}
+
 class MenuOpening : public FrameDriver, public testing::WithParamInterface<bool> {};
 
 TEST_P(MenuOpening, EscOrTheLevelsRequestOpensTheInGameMenuAfresh)

@@ -12,12 +12,14 @@
 #include "render/maps.h"
 #include "scene/levelfile.h"
 #include "scene/levelvalidate.h"
+#include "tests/common/boxes.h"
 #include "tests/tools/support/generated.h"
 #include "tools/gamefolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::boxes;
 
 // Runs in the generated folder, as the game does, with an offscreen GL context.
 class InGameFolder : public ::testing::Test {
@@ -35,14 +37,6 @@ protected:
         fs::current_path(previous_);
     }
 
-    static std::vector<std::string> boxtexts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : platform::headless::messageboxes())
-            texts.push_back(box.caption + ": " + box.text);
-        return texts;
-    }
-
 private:
     fs::path previous_;
 };
@@ -54,7 +48,7 @@ TEST_F(InGameFolder, MenuImagesBecomeTexturesQuietly)
         createtexture(entry, loadimage(entry.path));
         EXPECT_NE(entry.texid, 0u) << path;
     }
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{});
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
 }
 
 // Heights of the level's floors: the distinct heights of its upward-facing triangles.
@@ -80,8 +74,8 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
         ASSERT_FALSE(bytes.empty());
         CScene scene;
         std::uint32_t npclimit = 99;
-        ASSERT_TRUE(readlevelbin(scene, bytes, npclimit)) << ::testing::PrintToString(boxtexts());
-        EXPECT_EQ(boxtexts(), std::vector<std::string>{}) << "every image loads, nothing is refused";
+        ASSERT_TRUE(readlevelbin(scene, bytes, npclimit)) << ::testing::PrintToString(boxes());
+        EXPECT_EQ(boxes(), std::vector<std::string>{}) << "every image loads, nothing is refused";
         EXPECT_EQ(validatelevel(scene), "");
 
         // Every texture the level names was made.

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 #include "geometry/collvolumes.h"
+#include "tests/common/octreeleaf.h"
 
 namespace collisionworld {
 
@@ -134,19 +135,10 @@ std::uint32_t adddoor(CScene& scene, CModelEx model)
 std::uint32_t addleaf(CScene& scene, const CBox& box, const std::vector<std::uint32_t>& models,
                       const std::vector<std::uint32_t>& doors)
 {
-    COctreeNode node;
+    COctreeNode node = testsupport::makeleaf(scene, box, models, doors);
     node.nodeindex = static_cast<std::uint32_t>(scene.octreenodes_vec.size());
-    node.box = box;
-    for (std::uint32_t m : models) {
-        COctreeNode::CModel_Octree_Rep rep;
-        rep.modelindex = static_cast<std::int32_t>(m);
-        for (std::uint32_t t = 0; t < scene.models_vec[m].model.trifaces_vec.size(); ++t)
-            rep.face_indices_vec.push_back(t);
-        node.model_octree_rep_vec.push_back(rep);
-    }
-    node.scenedoors_index_vec = doors;
-    scene.octreenodes_vec.push_back(node);
-    return node.nodeindex;
+    scene.octreenodes_vec.push_back(std::move(node));
+    return static_cast<std::uint32_t>(scene.octreenodes_vec.size() - 1);
 }
 
 void makerootleaf(CScene& scene)

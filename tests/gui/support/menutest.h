@@ -3,35 +3,19 @@
 // read, image files and the menus built in one call.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gui/guiengine.h"
+#include "tests/common/boxes.h"
+#include "tests/common/scratchfolder.h"
 
 namespace menutest {
 
-using Bytes = std::vector<std::uint8_t>;
+using testsupport::Bytes;
 
-// A fresh folder that is the working directory (the game folder) while the object
-// lives; the old working directory comes back and the folder goes afterwards.
-class GameFolder {
-public:
-    GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-
-    const std::filesystem::path& path() const { return root_; }
-    void write(const std::string& relative, const Bytes& bytes) const;
-    Bytes read(const std::string& relative) const;
-    void makefolder(const std::string& relative) const;
-    bool exists(const std::string& relative) const;
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-};
+// The game folder the menus read and write: the working directory while it lives.
+using GameFolder = testsupport::WorkingFolder;
 
 // Sets the configured screen size the menus read; the old one comes back afterwards.
 class Screen {
@@ -52,8 +36,7 @@ Bytes configbytes(std::int32_t width, std::int32_t height, std::int32_t reserved
 // A ".gtx" image of one colour (RGBA, w x h).
 Bytes solidgtx(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
 
-// Texts of the boxes shown since the last clear, "CAPTION: text" each.
-std::vector<std::string> boxes();
+using testsupport::boxes;
 
 // The menus built from the game's own image lists.
 void buildmenus(CGuiEngine& gui);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "anim/animmodel.h"
 #include "geometry/geometry.h"
 #include "scene/scene.h"
+#include "tests/common/octreeleaf.h"
 
 #include <gtest/gtest.h>
 
@@ -118,22 +118,7 @@ inline CPhyscAnimModel_Door makedoor(CModelEx panel)
     return door;
 }
 
-// A leaf over `box` listing every triangle of the given models and the given doors.
-inline COctreeNode makeleaf(const CScene& scene, const CBox& box, std::initializer_list<std::uint32_t> models,
-                            std::initializer_list<std::uint32_t> doors = {})
-{
-    COctreeNode leaf;
-    leaf.box = box;
-    for (std::uint32_t m : models) {
-        COctreeNode::CModel_Octree_Rep rep;
-        rep.modelindex = static_cast<std::int32_t>(m);
-        for (std::uint32_t t = 0; t < scene.models_vec[m].model.trifaces_vec.size(); ++t)
-            rep.face_indices_vec.push_back(t);
-        leaf.model_octree_rep_vec.push_back(rep);
-    }
-    leaf.scenedoors_index_vec = doors;
-    return leaf;
-}
+using testsupport::makeleaf;
 
 // A scene with the fixture hero at the origin and the camera looking along +z.
 inline CScene makescene()

@@ -1,5 +1,7 @@
 #include "decalfixtures.h"
 
+#include "meshes.h"
+
 #include <cmath>
 #include <utility>
 
@@ -52,9 +54,7 @@ CModel makemesh(const std::vector<CVector3f>& verts, const std::vector<Tri>& tri
             for (std::uint32_t other : edge.sharingtris_vec)
                 if (other != t)
                     m.trifaces_vec[t].neighbourtris_vec.push_back(other);
-    CModel::CTextureData layer;
-    layer.texturesex_vec.push_back(std::move(frame));
-    m.textures_vec.push_back(std::move(layer));
+    m.textures_vec.push_back(rendertest::layerof(std::move(frame)));
     return m;
 }
 

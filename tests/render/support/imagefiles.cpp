@@ -2,11 +2,6 @@
 
 #include "base/bytes.h"
 
-#include <atomic>
-#include <filesystem>
-#include <stdexcept>
-#include <unistd.h>
-
 namespace testimages {
 
 std::vector<std::uint8_t> tga(const TgaHeader& header, const std::vector<std::uint8_t>& pixels)
@@ -37,36 +32,6 @@ std::vector<std::uint8_t> gtx(std::int32_t channels, std::int32_t width, std::in
     w.i32(format);
     w.bytes(pixels.data(), pixels.size());
     return w.data();
-}
-
-ScratchFolder::ScratchFolder()
-{
-    static std::atomic<int> serial{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("imagetest-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    root_ = dir.string();
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-std::string ScratchFolder::path(const std::string& relative) const
-{
-    return (std::filesystem::path(root_) / relative).string();
-}
-
-std::string ScratchFolder::write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const
-{
-    const std::filesystem::path file = path(relative);
-    std::filesystem::create_directories(file.parent_path());
-    if (!writefileatomic(file.string(), bytes))
-        throw std::runtime_error("cannot write " + file.string());
-    return file.string();
 }
 
 } // namespace testimages

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/scratchfolder.h"
+
 namespace testimages {
 
 struct TgaHeader {
@@ -20,21 +22,6 @@ std::vector<std::uint8_t> tga(const TgaHeader& header, const std::vector<std::ui
 std::vector<std::uint8_t> gtx(std::int32_t channels, std::int32_t width, std::int32_t height,
                               std::int32_t format, const std::vector<std::uint8_t>& pixels);
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Absolute path of `relative` inside the folder.
-    std::string path(const std::string& relative) const;
-    // Writes the file (making its folders) and returns its absolute path.
-    std::string write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
-
-private:
-    std::string root_;
-};
+using testsupport::ScratchFolder;
 
 } // namespace testimages

@@ -1,5 +1,7 @@
 #include "meshes.h"
 
+#include <utility>
+
 namespace rendertest {
 
 CModel rectangle(float x0, float y0, float x1, float y1, float z, const CVector3f* colour)
@@ -17,6 +19,13 @@ CModel rectangle(float x0, float y0, float x1, float y1, float z, const CVector3
     return m;
 }
 
+CModel::CTextureData layerof(CModel::CTextureData::TexturesEx frame)
+{
+    CModel::CTextureData layer;
+    layer.texturesex_vec.push_back(std::move(frame));
+    return layer;
+}
+
 CModel::CTextureData rectanglelayer(std::uint32_t texture)
 {
     CModel::CTextureData::TexturesEx frame;
@@ -24,9 +33,7 @@ CModel::CTextureData rectanglelayer(std::uint32_t texture)
     frame.textcoords_vec = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     frame.textfaces_vec = {{{0, 1, 2}}, {{0, 2, 3}}};
     frame.buildtexturearray();
-    CModel::CTextureData layer;
-    layer.texturesex_vec.push_back(std::move(frame));
-    return layer;
+    return layerof(std::move(frame));
 }
 
 CModel trianglerow(std::uint32_t count)
@@ -48,9 +55,7 @@ CModel trianglerow(std::uint32_t count)
         frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
     }
     frame.buildtexturearray();
-    CModel::CTextureData layer;
-    layer.texturesex_vec.push_back(std::move(frame));
-    m.textures_vec.push_back(std::move(layer));
+    m.textures_vec.push_back(layerof(std::move(frame)));
     m.buildarrays();
     return m;
 }

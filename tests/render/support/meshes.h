@@ -13,6 +13,9 @@ namespace rendertest {
 // corner has that colour vertex; otherwise the mesh has none. No texture layer yet.
 CModel rectangle(float x0, float y0, float x1, float y1, float z, const CVector3f* colour = nullptr);
 
+// A layer holding `frame` alone.
+CModel::CTextureData layerof(CModel::CTextureData::TexturesEx frame);
+
 // A layer of one frame with the GL texture `texture`, mapping the rectangle's corners to
 // (0, 0), (1, 0), (1, 1), (0, 1), its texture array built.
 CModel::CTextureData rectanglelayer(std::uint32_t texture);

@@ -1,26 +1,13 @@
 #include "levelfilefixtures.h"
 
-#include <gtest/gtest.h>
-
 #include "levelsamples.h"
-#include "platform/headless/headless.h"
+#include "tests/common/levelparts.h"
 #include "tools/samplelevels.h"
 
 namespace levelfiletest {
 
 using namespace leveltest;
 using samplelevel::makeboxmesh;
-
-std::vector<std::string> boxtexts()
-{
-    std::vector<std::string> texts;
-    for (const platform::headless::Box& box : platform::headless::messageboxes()) {
-        EXPECT_EQ(box.caption, "ERROR");
-        EXPECT_EQ(box.icon, platform::BoxIcon::error);
-        texts.push_back(box.text);
-    }
-    return texts;
-}
 
 Bytes written(const std::function<void(LevelWriter&)>& write)
 {
@@ -291,12 +278,9 @@ LevelDescription richlevel()
     light.lightaffectnodes_vec = {0};
     s.lightobjects_vec.push_back(light);
     root.worldlights_index_vec = {0};
-    CPhyscAnimModel_Door door;
+    CPhyscAnimModel_Door door = testsupport::boxdoor({-300, 100, 0}, {100, 200, 10}, tex);
     door.angspeed = 1.5f;
     door.maxangle = 1.4f;
-    door.modelex.model = makeboxmesh("door", {-300, 100, 0}, {100, 200, 10}, tex);
-    door.modelex.modelbox = samplelevel::makeaxisbox({-300, 100, 0}, {100, 200, 10});
-    door.doorverts_tmp = door.modelex.model.verts_vec;
     s.scenedoors.push_back(door);
     root.scenedoors_index_vec = {0};
 

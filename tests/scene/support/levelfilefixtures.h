@@ -12,6 +12,7 @@
 #include "npc/npc.h"
 #include "scene/itemtemplates.h"
 #include "scene/levelrecords.h"
+#include "tests/common/boxes.h"
 #include "tools/levelwriter.h"
 #include "tools/levelwriter_level.h"
 
@@ -19,8 +20,7 @@ namespace levelfiletest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Texts of the message boxes shown since the last reset (each checked to be an "ERROR" box).
-std::vector<std::string> boxtexts();
+using testsupport::errorboxtexts;
 
 // The bytes `write` produces with the sample texture table.
 Bytes written(const std::function<void(LevelWriter&)>& write);

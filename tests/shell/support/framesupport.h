@@ -3,12 +3,12 @@
 // and a recorder of the render pass's steps.
 
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "shell/renderscene.h"
+#include "tests/common/scratchfolder.h"
 #include "tools/levelwriter_level.h"
 
 namespace frametest {
@@ -19,25 +19,14 @@ namespace frametest {
 void opengamewindow(int width, int height);
 void closegamewindow();
 
-// A scratch folder made the working directory (the game folder) while the object lives.
-class GameFolder {
+// The game folder the frame tests run in, with playable levels.
+class GameFolder : public testsupport::WorkingFolder {
 public:
-    GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-
     // "levels/<name>/level.lbn" of the level and a one-cell "world.gbn" beside it, so the
     // level loads without the installation.
     void writelevel(const std::string& name, const LevelDescription& level) const;
     // The sample floor level under `name`, with every image it names.
     void writefloorlevel(const std::string& name) const;
-
-private:
-    void write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
-
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
 };
 
 struct Step {

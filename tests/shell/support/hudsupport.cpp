@@ -4,14 +4,6 @@
 
 #include <algorithm>
 
-WorkingFolder::WorkingFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
-
-WorkingFolder::~WorkingFolder()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-}
-
 std::vector<std::uint8_t> levelrecord(const std::string& name)
 {
     std::vector<std::uint8_t> record(256, 0);

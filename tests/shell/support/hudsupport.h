@@ -5,16 +5,6 @@
 
 #include "shellsupport.h"
 
-// A fresh folder that is the working directory (the game folder) while the object lives.
-class WorkingFolder : public TempFolder {
-public:
-    WorkingFolder();
-    ~WorkingFolder();
-
-private:
-    std::filesystem::path previous_;
-};
-
 // One record of the finished-levels file: the name, zero-padded to 256 bytes.
 std::vector<std::uint8_t> levelrecord(const std::string& name);
 

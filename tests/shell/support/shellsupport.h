@@ -1,28 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
+// What the shell tests share: scratch folders and the error boxes shown.
 
-// Texts of the message boxes shown so far, each checked to be an error box.
-std::vector<std::string> errorboxtexts();
+#include "tests/common/boxes.h"
+#include "tests/common/scratchfolder.h"
 
-// A fresh empty folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-    std::vector<std::uint8_t> read(const std::string& name) const;
-    std::string readtext(const std::string& name) const;
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::errorboxtexts;
+using testsupport::ScratchFolder;
+using testsupport::WorkingFolder;

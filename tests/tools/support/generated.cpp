@@ -1,7 +1,5 @@
 #include "tests/tools/support/generated.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +11,6 @@
 namespace generated {
 
 namespace fs = std::filesystem;
-
-ScratchFolder::ScratchFolder(const std::string& name)
-    : root_(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
-{
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
 
 const fs::path& folder()
 {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/scratchfolder.h"
+
 namespace generated {
 
 // The folder's root (the generator's run succeeded, or the program stops with its reason).
@@ -18,17 +20,6 @@ std::vector<std::uint8_t> bytes(const std::string& relative);
 // The fifteen menu image paths the menu build loads.
 std::vector<std::string> menuimagepaths();
 
-// A scratch folder of its own, removed with the object.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return root_; }
-
-private:
-    std::filesystem::path root_;
-};
+using testsupport::ScratchFolder;
 
 } // namespace generated
