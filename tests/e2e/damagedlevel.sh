@@ -18,9 +18,17 @@ closeboxes() {
     sleep 0.1
   done
   [ "$(grep -acF -- "$message" "$1" || true)" -ge "$2" ] || e2e_fail "no '$message' line: $(cat "$1")"
-  while xwininfo -name ERROR >/dev/null 2>&1; do
-    e2e_closebox ERROR
-    sleep 0.5
+  # The line is written before the box opens: wait for the box, then for any that follow.
+  e2e_closebox ERROR
+  local quiet=0
+  while [ "$quiet" -lt 10 ]; do
+    if xwininfo -name ERROR 2>/dev/null | grep -q "Map State: IsViewable"; then
+      e2e_closebox ERROR
+      quiet=0
+    else
+      quiet=$((quiet + 1))
+    fi
+    sleep 0.2
   done
 }
 
@@ -28,7 +36,7 @@ e2e_startgame out.txt err.txt
 closeboxes err.txt 1
 for level in levels/Courtyard levels/Tolvan2; do
   for ((i = 0; i < 600; i++)); do [ -s "$level/world.gbn" ] && break; sleep 0.1; done
-  [ -s "$level/world.gbn" ] || e2e_fail "no grid baked for $level"
+  [ -s "$level/world.gbn" ] || e2e_fail "no grid baked for $level: $(cat err.txt)"
 done
 [ ! -e levels/Broken/world.gbn ] || e2e_fail "a grid was written for the damaged level"
 
