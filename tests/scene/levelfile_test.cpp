@@ -216,6 +216,57 @@ TEST_F(LevelFileTest, PlacementLayoutsSitAtTheirOffsets)
     EXPECT_TRUE(load(level, bytes, scene, limit));
 }
 
+// Each placement's fixed fields take the bytes of the format's tables; only the mesh
+// records (and a backpack's contents) vary. Sizes laid out by hand, not by the writer.
+TEST_F(LevelFileTest, SectionsTakeTheirStoredSizes)
+{
+    const LevelDescription level = richlevel();
+    const CScene& s = level.scene;
+    const CScene::CWorldAccess& world = s.worldaccess;
+    std::vector<std::size_t> ends;
+    const Bytes bytes = writelevel(level, &ends);
+    ASSERT_EQ(ends.size(), kLevelSectionCount);
+    auto section = [&](std::size_t number) { return ends[number - 1] - (number == 1 ? 0 : ends[number - 2]); };
+    auto meshbytes = [&](const CModel& m) { return recordbytes(s.maps_vec, m, writemodel).size(); };
+    auto placements = [&](const auto& list, std::size_t fixed) {
+        std::size_t total = 4;
+        for (const auto& p : list)
+            total += fixed + meshbytes(p.model);
+        return total;
+    };
+    std::size_t contents = 0;
+    for (const auto& p : world.backpacks_vec)
+        contents += 12 * p.contents_vec.size();
+    ASSERT_FALSE(world.letters_vec.empty());
+    ASSERT_GT(contents, 0u);
+
+    EXPECT_EQ(section(1), 255u);
+    EXPECT_EQ(section(2), 12u);
+    EXPECT_EQ(section(5), placements(world.weapons_vec, 351));
+    EXPECT_EQ(section(6), placements(world.backpacks_vec, 351) + contents);
+    EXPECT_EQ(section(7), placements(world.ammunitionpacks_vec, 351));
+    EXPECT_EQ(section(8), placements(world.smallhealthpacks_vec, 343));
+    EXPECT_EQ(section(9), placements(world.letters_vec, 599));
+    EXPECT_EQ(section(10), placements(world.valuables_vec, 347));
+    EXPECT_EQ(section(11), 4 + 12 * s.auxcams_vec.size());
+    EXPECT_EQ(section(22), 4 + 1076 * s.sniperboxes_vec.size());
+    EXPECT_EQ(section(23), 4u + 255u);
+    EXPECT_EQ(section(25), 44u);
+    EXPECT_EQ(section(26), 4u);
+    EXPECT_EQ(section(27), 4 + 255 * s.hudflash.flash_texid_vec.size());
+    EXPECT_EQ(section(28), 4 + 255 * s.gunblast_texids_vec.size());
+    EXPECT_EQ(ends.back(), bytes.size());
+
+    // The letter placement's fields at their offsets: the node and slot after the two
+    // texture references.
+    const CScene::CWorldAccess::CLetter& letter = world.letters_vec[0];
+    const std::size_t at = ends[7] + 4;
+    EXPECT_EQ(bytes[at], letter.missionflag);
+    EXPECT_EQ(static_cast<std::int32_t>(getu32(bytes, at + 1)), letter.propertyindex);
+    EXPECT_EQ(static_cast<std::int32_t>(getu32(bytes, at + 515)), letter.octreenode_index);
+    EXPECT_EQ(static_cast<std::int32_t>(getu32(bytes, at + 519)), letter.octreenode_slot);
+}
+
 TEST_F(LevelFileTest, MissionLetterIsPlacedUnderTheHero)
 {
     LevelDescription level = samplelevel::makeminimallevel();

@@ -83,6 +83,58 @@ TEST_F(RecordTest, WeaponTemplateReadsBackEveryStoredField)
     EXPECT_TRUE(platform::headless::messageboxes().empty());
 }
 
+// Sizes laid out from the format by hand, not from the readers' own constants: a field
+// of the wrong width or a missing one shows here even when reader and writer agree.
+TEST_F(RecordTest, TemplatesAndCharactersHaveTheirStoredSizes)
+{
+    const std::size_t mesh = 255 + 12 + 6 * 4;
+    const std::size_t points3 = 4 + 3 * 12;   // an axis-point list holding its three presets
+    const std::size_t character = mesh + 12 + 2 * 4 + 2 * 4 + 2 * 4 + 3 * 4 + 4 + 4 * 4 + 4 + 4;
+    const std::size_t letter = 4 + 255;
+    const std::size_t backpack = 4 + 255 + 4 + 4 + 12 + 2 * points3 + 64 + mesh;
+    const std::size_t weapon = 4 + 9 * 4 + 255 + 2 * 4 + 2 * 4 + 4 + 4 + 3 * 12 + 10 * 4 + 4 * points3 + 4 +
+                               2 * 16 + 64 + mesh;
+    CAnimModel carrying;
+    carrying.animmodelaccess.letters_vec.resize(1);
+    carrying.animmodelaccess.backpacks_vec.resize(1);
+    carrying.animmodelaccess.weapons_vec.resize(1);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::size_t size;
+    } rows[] = {
+        {"ammunition pack", written([](LevelWriter& w) { writeammunitionpackprops(w, {}); }), 255 + 4 + 255 + 4 + mesh},
+        {"small health pack", written([](LevelWriter& w) { writesmallhealthpackprops(w, {}); }),
+         255 + 4 + 255 + 4 + mesh},
+        {"letter", written([](LevelWriter& w) { writeletterprops(w, {}); }), 1 + 255 + 4 + 255 + mesh},
+        {"valuable", written([](LevelWriter& w) { writevaluableprops(w, {}); }), 255 + 4 + 255 + mesh},
+        {"backpack", written([](LevelWriter& w) { writebackpackprops(w, {}); }),
+         255 + 4 * 4 + 255 + 12 + points3 + mesh},
+        {"weapon", written([](LevelWriter& w) { writeweaponprops(w, {}); }),
+         4 + 255 + 4 + 255 + 2 * 4 + 3 * 4 + 4 + 10 * 4 + 4 + 4 + 4 * 12 + 2 * points3 + mesh + 88},
+        {"character", written([](LevelWriter& w) { writeanimmodel(w, CAnimModel{}, nullptr); }), character},
+        {"hero", written([](LevelWriter& w) { writeanimmodel(w, CAnimModel{}, &kButtons); }),
+         character + 3 * (4 + 255)},
+        {"carried items", written([&](LevelWriter& w) { writeanimmodel(w, carrying, nullptr); }),
+         character + letter + backpack + weapon},
+        {"civilian template", written([](LevelWriter& w) { writenpctemplate(w, CNPC_Template{}); }),
+         4 + 4 + character + 4 + 4 + 4 + 4},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.bytes.size(), row.size) << row.what;
+
+    // Spot checks of the weapon record's offsets: the grade, the first motion id, the decals.
+    CWeaponProperties source = sampleweapon();
+    source.decaldata_vec.clear();
+    const Bytes bytes = written([&](LevelWriter& w) { writeweaponprops(w, source); });
+    EXPECT_EQ(getu32(bytes, 0), 3u);
+    EXPECT_EQ(getu32(bytes, 4 + 255), 30u);
+    EXPECT_EQ(getu32(bytes, 4 + 255 + 4 + 255), 5u);
+    EXPECT_EQ(getu32(bytes, 538), 2u);
+    EXPECT_EQ(getu32(bytes, 542), 155u);
+    EXPECT_EQ(getu32(bytes, 582), 0u);
+}
+
 TEST_F(RecordTest, ShotSoundFollowsTheWeaponTypeWhateverTheName)
 {
     const struct {
