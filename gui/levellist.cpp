@@ -85,15 +85,17 @@ std::string CGuiEngine::levelrowtext(std::size_t row) const
 
 bool CGuiEngine::recordfinishedlevel(const std::string& levelname)
 {
+    ByteWriter record;
+    record.name(levelname, recordbytes);
+    if (!appendtofile(finishedfile, record.data())) {
+        // The list must not show a level as finished that the next start will not.
+        errorbox("unable to open ldata.lbn");
+        return false;
+    }
     const auto row = std::find(levelnames_vec.begin(), levelnames_vec.end(), levelname);
     if (row != levelnames_vec.end()) {
         levelfinished_vec.resize(levelnames_vec.size(), 0);
         levelfinished_vec[static_cast<std::size_t>(row - levelnames_vec.begin())] = 1;
     }
-    ByteWriter record;
-    record.name(levelname, recordbytes);
-    if (appendtofile(finishedfile, record.data()))
-        return true;
-    errorbox("unable to open ldata.lbn");
-    return false;
+    return true;
 }

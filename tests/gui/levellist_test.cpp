@@ -131,4 +131,18 @@ TEST_F(LevelListFailure, FinishingALevelAppendsItsRecordAndMarksItsRow)
     EXPECT_EQ(restarted.levelrowtext(1), "Tolvan2-Finished");
 }
 
+TEST_F(LevelListFailure, AFailedAppendLeavesTheRowUnmarked)
+{
+    folder.makefolder("levels/Tolvan2");
+    CGuiEngine gui;
+    gui.loadlevellist();
+    std::filesystem::remove(folder.path() / "ldata.lbn");
+    folder.makefolder("ldata.lbn");  // a folder in its place: nothing can be appended
+    platform::headless::clearmessageboxes();
+
+    EXPECT_FALSE(gui.recordfinishedlevel("Tolvan2"));
+    EXPECT_EQ(gui.levelrowtext(0), "Tolvan2");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"ERROR: unable to open ldata.lbn"}));
+}
+
 }  // namespace
