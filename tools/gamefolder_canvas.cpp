@@ -383,7 +383,7 @@ std::vector<std::uint8_t> encodetga(const Canvas& canvas, bool alpha)
     out.u8(0);      // no image id
     out.u8(0);      // no colour map
     out.u8(2);      // uncompressed true colour
-    out.zeros(5);   // colour map specification
+    out.zeros(5);   // colour map fields
     out.u16(0);     // x origin
     out.u16(0);     // y origin
     out.u16(static_cast<std::uint16_t>(canvas.width()));

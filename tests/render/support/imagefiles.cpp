@@ -10,7 +10,7 @@ std::vector<std::uint8_t> tga(const TgaHeader& header, const std::vector<std::ui
     w.u8(static_cast<std::uint8_t>(header.id.size()));
     w.u8(0); // no colour map
     w.u8(header.type);
-    w.zeros(5); // colour map specification
+    w.zeros(5); // colour map fields
     w.u16(0);   // x origin
     w.u16(0);   // y origin
     w.u16(header.width);
