@@ -44,3 +44,7 @@ struct CPhyscAnimModel_Door {
 // which is made unit length here. False with the fault in `error` (to be prefixed with the
 // door's name) otherwise.
 bool validatedoor(CPhyscAnimModel_Door& door, std::string& error);
+// The same check without the change: the fault, or empty when the door is sound.
+std::string doorshapefault(const CPhyscAnimModel_Door& door);
+// Makes a door's rotation axis unit length (a zero or broken axis is left to the check).
+void normalisedooraxis(CPhyscAnimModel_Door& door);

@@ -137,38 +137,40 @@ bool CPhyscAnimModel_Door::use(std::uint32_t now)
     return true;
 }
 
-bool validatedoor(CPhyscAnimModel_Door& door, std::string& error)
+std::string doorshapefault(const CPhyscAnimModel_Door& door)
 {
     using std::to_string;
     const CModel& mesh = door.modelex.model;
-    if (mesh.verts_vec.size() != kBoxVerts) {
-        error = "has " + to_string(mesh.verts_vec.size()) + " vertices instead of the 8 of a box";
-        return false;
-    }
-    if (mesh.trifaces_vec.size() != kBoxTriangles) {
-        error = "has " + to_string(mesh.trifaces_vec.size()) + " triangles instead of the 12 of a box";
-        return false;
-    }
-    if (mesh.textures_vec.empty() || mesh.textures_vec[0].texturesex_vec.empty()) {
-        error = "has no texture frame to draw it with";
-        return false;
-    }
+    if (mesh.verts_vec.size() != kBoxVerts)
+        return "has " + to_string(mesh.verts_vec.size()) + " vertices instead of the 8 of a box";
+    if (mesh.trifaces_vec.size() != kBoxTriangles)
+        return "has " + to_string(mesh.trifaces_vec.size()) + " triangles instead of the 12 of a box";
+    if (mesh.textures_vec.empty() || mesh.textures_vec[0].texturesex_vec.empty())
+        return "has no texture frame to draw it with";
     const std::size_t faces = mesh.textures_vec[0].texturesex_vec[0].textfaces_vec.size();
-    if (faces != kBoxTriangles) {
-        error = "has " + to_string(faces) + " texture faces in its first texture frame instead of 12";
-        return false;
-    }
-    if (door.doorverts_tmp.size() < kBoxVerts) {
-        error = "has " + to_string(door.doorverts_tmp.size()) + " corner points instead of 8";
-        return false;
-    }
+    if (faces != kBoxTriangles)
+        return "has " + to_string(faces) + " texture faces in its first texture frame instead of 12";
+    if (door.doorverts_tmp.size() < kBoxVerts)
+        return "has " + to_string(door.doorverts_tmp.size()) + " corner points instead of 8";
     const float len = length(door.axis);
-    if (!(len > 0.0f) || !std::isfinite(len)) {
-        error = "has a rotation axis without a direction";
-        return false;
-    }
+    if (!(len > 0.0f) || !std::isfinite(len))
+        return "has a rotation axis without a direction";
+    return {};
+}
+
+void normalisedooraxis(CPhyscAnimModel_Door& door)
+{
     // The swing builds its turn from the axis as it stands: it must be unit length.
-    if (len != 1.0f)
+    const float len = length(door.axis);
+    if (len > 0.0f && std::isfinite(len) && len != 1.0f)
         door.axis = normalised(door.axis);
+}
+
+bool validatedoor(CPhyscAnimModel_Door& door, std::string& error)
+{
+    error = doorshapefault(door);
+    if (!error.empty())
+        return false;
+    normalisedooraxis(door);
     return true;
 }

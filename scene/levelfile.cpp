@@ -303,6 +303,10 @@ bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::ui
         if (!fault.empty())
             ok = ctx.fail(fault);
     }
+    if (ok) {
+        for (CPhyscAnimModel_Door& door : scene.scenedoors)
+            normalisedooraxis(door);
+    }
     if (!ok) {
         discardlevel(scene, firstnewmap);
         return false;

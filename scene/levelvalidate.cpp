@@ -130,13 +130,8 @@ bool checkdoor(Checker& c, const std::string& where, const CPhyscAnimModel_Door&
     const CModel& m = door.modelex.model;
     if (!checkmesh(c, where, m, MeshUse::world))
         return false;
-    if (m.verts_vec.size() != 8)
-        return c.fail(where, "has " + to_string(m.verts_vec.size()) + " vertices instead of the 8 of a box");
-    if (m.trifaces_vec.size() < 12)
-        return c.fail(where, "has " + to_string(m.trifaces_vec.size()) + " triangles, fewer than the 12 of a box");
-    if (m.textures_vec.empty() || m.textures_vec[0].texturesex_vec.empty())
-        return c.fail(where, "has no texture frame to draw it with");
-    return true;
+    const std::string fault = doorshapefault(door);
+    return fault.empty() || c.fail(where, fault);
 }
 
 // The parts of a character the per-frame code addresses by fixed numbers and indices.

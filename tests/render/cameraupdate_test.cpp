@@ -95,6 +95,11 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"lower edge of a wall 20 above the path",
          {makepanel(kHead + CVector3f{0.0f, 120.0f, -90.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})}, none,
          kHead + CVector3f{0.0f, 0.0f, -(90.0f - std::sqrt(500.0f))}},
+        // Lower edge 29 above the path: the radius-30 sphere would touch it only 7.68 short
+        // of the wall, after the plane contact below the triangle, which bounds the edge test.
+        {"edge met after the plane contact is no hit",
+         {makepanel(kHead + CVector3f{0.0f, 129.0f, -90.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})}, none,
+         kHead + CVector3f{0.0f, 0.0f, -400.0f}},
         {"wall touching the head sphere is dropped", {wallbehind(5.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -400.0f}},
     };
     const CAnimModel hero = makehero();

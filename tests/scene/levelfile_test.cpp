@@ -195,6 +195,17 @@ TEST_F(LevelFileTest, LevelWithEveryRecordKindLoadsEveryMember)
     EXPECT_EQ(scene.sniperboxes_vec[0].sniper.lastshottime, 42u);   // taken from the file, not the default
 }
 
+TEST_F(LevelFileTest, DoorAxisComesOutUnitLength)
+{
+    LevelDescription stored = richlevel();
+    ASSERT_FALSE(stored.scene.scenedoors.empty());
+    stored.scene.scenedoors[0].axis = {0.0f, 3.0f, 0.0f};
+    CScene scene;
+    std::uint32_t limit = 0;
+    ASSERT_TRUE(load(stored, writelevel(stored), scene, limit)) << ::testing::PrintToString(errorboxtexts());
+    EXPECT_EQ(scene.scenedoors[0].axis, (CVector3f{0.0f, 1.0f, 0.0f}));
+}
+
 TEST_F(LevelFileTest, PlacementLayoutsSitAtTheirOffsets)
 {
     LevelDescription level = richlevel();

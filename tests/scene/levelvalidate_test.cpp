@@ -84,9 +84,10 @@ const std::vector<Case>& cases()
              droptriangle(doormesh(s), 11);
              doormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.pop_back();
          },
-         "door 0: has 11 triangles, fewer than the 12 of a box"},
+         "door 0: has 11 triangles instead of the 12 of a box"},
         {"door texture", [](CScene& s) { doormesh(s).textures_vec.clear(); },
          "door 0: has no texture frame to draw it with"},
+        {"door axis", [](CScene& s) { s.scenedoors[0].axis = {}; }, "door 0: has a rotation axis without a direction"},
         // Octree.
         {"no root", [](CScene& s) { s.octreenodes_vec.clear(); }, "octree: has no root node"},
         {"node index", [](CScene& s) { root(s).nodeindex = 3; }, "octree node 0: holds node index 3"},
