@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
 #include "anim/animmodel.h"
+#include "base/oncebox.h"
 #include "geometry/collgather.h"
 #include "geometry/collvolumes.h"
 #include "geometry/octreequery.h"
 #include "geometry/triangle.h"
-#include "platform/platform.h"
 #include "scene/scene.h"
 
 namespace {
-
-// Set once the directionless-offset box has been shown in the running level.
-bool pointoffsetwarned = false;
 
 // Vectors shorter than this are used as they are instead of being made unit.
 constexpr float kUnitEpsilon = 0.00001f;
@@ -185,22 +182,12 @@ bool animmodelpointoffset(const CVector3f& K, CVector3f& out)
     if (!unitsphere.intersectsegment(CVector3f(), A + D * 50.0f, D * -100.0f, H, t)) {
         // A point at the centre gives no direction to push in; standing astride an edge
         // can do that every frame, so the box comes once per level.
-        if (!pointoffsetwarned) {
-            pointoffsetwarned = true;
-            platform::messagebox("ERROR", "animmodelpointoffset(...) edge offset", platform::BoxIcon::error);
-        } else {
-            std::fprintf(stderr, "ERROR: animmodelpointoffset(...) edge offset\n");
-        }
+        showboxonce("ERROR", "animmodelpointoffset(...) edge offset");
         out = CVector3f();
         return false;
     }
     out = K - H;
     return true;
-}
-
-void resetpointoffsetwarning()
-{
-    pointoffsetwarned = false;
 }
 
 bool correctbytriangle(const CScene& scene, CAnimModel& character, const CTriangle& triangle, const CModelEx& model)

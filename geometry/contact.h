@@ -31,5 +31,3 @@ bool correctbytriangle(const CScene& scene, CAnimModel& character, const CTriang
 // times a line on standard error.
 bool animmodelpointoffset(const CVector3f& K, CVector3f& out);
 
-// Lets the next directionless offset show its box again. The level unload calls it.
-void resetpointoffsetwarning();

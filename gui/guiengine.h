@@ -79,7 +79,6 @@ public:
     // One flag per row of levelnames_vec, 1 once the level was finished: the mark is
     // no part of the name, so a directory may carry any name.
     std::vector<std::uint8_t> levelfinished_vec;
-    std::uint8_t glerrorshown = 0;     // a GL error of the menu draw was boxed; later ones are logged
 
     // --- Build, once at start with a current GL context (screen size already set).
     void loadgui(const CImageLists& images);

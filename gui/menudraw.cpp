@@ -1,7 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
-
-#include <cstdio>
 
 #include "gui/guiengine.h"
 #include "gui/menulayout.h"
@@ -9,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/fontengine.h"
 #include "shell/ogl.h"
+#include "shell/oncebox.h"
 
 using namespace menulayout;
 
@@ -223,17 +221,7 @@ void CGuiEngine::rendermenus(CFontEngine& font)
     glDisable(GL_BLEND);
 
     // An error that every frame would raise again gets one box; the rest go to the log.
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        const GLubyte* description = gluErrorString(error);
-        const std::string message = description ? reinterpret_cast<const char*>(description)
-                                                : "OpenGL error " + std::to_string(error);
-        if (!glerrorshown) {
-            glerrorshown = 1;
-            platform::messagebox("ERROR", message, platform::BoxIcon::error);
-        } else {
-            std::fprintf(stderr, "ERROR: menu drawing: %s\n", message.c_str());
-        }
-    }
+    reportglerror();
     glFlush();
     platform::swapbuffers();
 }

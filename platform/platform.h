@@ -25,6 +25,8 @@ enum class BoxIcon { error, information };
 // backend also writes it to standard error as one line "CAPTION: text" (newlines in
 // the text written as the two characters \n).
 void messagebox(const std::string& caption, const std::string& text, BoxIcon icon);
+// Writes "CAPTION: text" as one line to standard error, newlines shown as "\n".
+void logmessage(const std::string& caption, const std::string& text);
 
 // ---------------------------------------------------------------------------------
 // Files (paths are relative to the working directory, the game folder)

@@ -1,6 +1,5 @@
 #include "scene/levelunload.h"
 
-#include "geometry/contact.h"
 #include "render/texturetable.h"
 #include "shell/ogl.h"
 
@@ -17,6 +16,4 @@ void unloadlevel(COGL& app)
     // Copied from an empty level, so the emptied lists keep their storage for the next one.
     const CScene empty;
     app.gameworld = empty;
-    // The next level may warn about a stray contact point again.
-    resetpointoffsetwarning();
 }

@@ -1,14 +1,6 @@
 #pragma once
-#include <string>
-
-// Boxes that a per-frame path could raise frame after frame for one cause: the first
-// box of a caption and text is shown, its repeats are only written to standard error
-// as "CAPTION: text (repeated)", until forgetshownboxes lets each show once more.
-void showboxonce(const std::string& caption, const std::string& text);
+#include "base/oncebox.h"
 
 // Reads the pending GL error and, when there is one, shows its GLU text in an "ERROR"
-// box once (as above). True when there was an error.
+// box once (see showboxonce). True when there was an error.
 bool reportglerror();
-
-// Every cause may show its box again; called when a level starts.
-void forgetshownboxes();

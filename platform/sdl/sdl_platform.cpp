@@ -159,15 +159,7 @@ std::uint32_t tickcount()
 
 void messagebox(const std::string& caption, const std::string& text, BoxIcon icon)
 {
-    std::string line;
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c != '\r')
-            line += c;
-    }
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), line.c_str());
-    std::fflush(stderr);
+    logmessage(caption, text);
     Uint32 flags = icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // Parented to the game window so it stays above it, as a top-most box would.
     SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window);

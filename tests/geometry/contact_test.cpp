@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "base/oncebox.h"
 #include "geometry/contact.h"
 #include "platform/headless/headless.h"
 #include "support/collisionworld.h"
@@ -43,7 +45,7 @@ TEST(Contact, PointOffsetMovesTheContactOntoTheUnitSphere)
 TEST(Contact, PointOffsetAtTheCentreWarnsOncePerLevelAndDoesNotPush)
 {
     platform::headless::reset();
-    resetpointoffsetwarning();
+    forgetshownboxes();
     CVector3f out{9, 9, 9};
     EXPECT_FALSE(animmodelpointoffset({}, out));
     EXPECT_EQ(out, CVector3f());
@@ -54,11 +56,11 @@ TEST(Contact, PointOffsetAtTheCentreWarnsOncePerLevelAndDoesNotPush)
     EXPECT_FALSE(animmodelpointoffset({}, out));
     EXPECT_EQ(platform::headless::messageboxes().size(), 1u);
 
-    resetpointoffsetwarning();
+    forgetshownboxes();
     EXPECT_FALSE(animmodelpointoffset({}, out));
     EXPECT_EQ(platform::headless::messageboxes().size(), 2u);
     platform::headless::reset();
-    resetpointoffsetwarning();
+    forgetshownboxes();
 }
 
 struct PushCase {

@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "shell/fontengine.h"
 #include "shell/glcaps.h"
+#include "shell/oncebox.h"
 #include "support/menutest.h"
 
 using namespace menutest;
@@ -94,6 +95,7 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
 
 TEST_F(MenuDrawing, ALastingGlErrorIsBoxedOnceThenLogged)
 {
+    forgetshownboxes();
     CGuiEngine gui;
     for (int frame = 0; frame < 3; ++frame) {
         glEnable(0x7FFF);  // no such capability: an error every frame
