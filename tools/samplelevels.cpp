@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace samplelevel {
@@ -93,7 +92,6 @@ void finishmesh(CModel& m)
 {
     m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
     m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> edgeof;
     for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
         CTriangle& tri = m.trifaces_vec[t];
         const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
@@ -104,36 +102,12 @@ void finishmesh(CModel& m)
         tri.cornerpoints = {v0, v1, v2};
         tri.normalindices = tri.vertindices;
         tri.colorindices = tri.vertindices;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k)
             m.vertnormals_vec[tri.vertindices[k]] += normalised(n);
-            const std::uint32_t a = tri.vertindices[k];
-            const std::uint32_t b = tri.vertindices[(k + 1) % 3];
-            const std::pair<std::uint32_t, std::uint32_t> key{std::min(a, b), std::max(a, b)};
-            auto found = edgeof.find(key);
-            if (found == edgeof.end()) {
-                CModel::CTriEdges edge;
-                edge.vertindex0 = a;
-                edge.vertindex1 = b;
-                edge.edgevector = m.verts_vec[b] - m.verts_vec[a];
-                edge.length = length(edge.edgevector);
-                found = edgeof.emplace(key, static_cast<std::uint32_t>(m.triedges_vec.size())).first;
-                m.triedges_vec.push_back(edge);
-            }
-            m.triedges_vec[found->second].sharingtris_vec.push_back(t);
-            tri.edges_vec.push_back(found->second);
-        }
     }
     for (CVector3f& n : m.vertnormals_vec)
         n = normalised(n);
-    for (CModel::CTriEdges& edge : m.triedges_vec) {
-        if (edge.sharingtris_vec.size() < 2)
-            continue;
-        CTriangle& a = m.trifaces_vec[edge.sharingtris_vec[0]];
-        CTriangle& b = m.trifaces_vec[edge.sharingtris_vec[1]];
-        edge.crease = dot(a.plane.unitnormal(), b.plane.unitnormal());
-        a.neighbourtris_vec.push_back(edge.sharingtris_vec[1]);
-        b.neighbourtris_vec.push_back(edge.sharingtris_vec[0]);
-    }
+    buildsharededges(m);
 }
 
 // One layer of one frame whose texture coordinates follow the vertex numbering.
@@ -210,6 +184,46 @@ COctreeNode rootleaf()
 }
 
 }  // namespace
+
+void buildsharededges(CModel& m)
+{
+    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = m.trifaces_vec[t].vertindices[k];
+            const std::uint32_t b = m.trifaces_vec[t].vertindices[(k + 1) % 3];
+            std::uint32_t e = 0;
+            while (e < m.triedges_vec.size() &&
+                   !((m.triedges_vec[e].vertindex0 == a && m.triedges_vec[e].vertindex1 == b) ||
+                     (m.triedges_vec[e].vertindex0 == b && m.triedges_vec[e].vertindex1 == a)))
+                ++e;
+            if (e == m.triedges_vec.size()) {
+                CModel::CTriEdges edge;
+                edge.vertindex0 = a;
+                edge.vertindex1 = b;
+                edge.edgevector = m.verts_vec[b] - m.verts_vec[a];
+                edge.length = length(edge.edgevector);
+                edge.sharingtris_vec.push_back(t);
+                m.triedges_vec.push_back(edge);
+            } else {
+                CModel::CTriEdges& edge = m.triedges_vec[e];
+                edge.sharingtris_vec.push_back(t);
+                const std::uint32_t s0 = edge.sharingtris_vec[0], s1 = edge.sharingtris_vec[1];
+                edge.crease = dot(m.trifaces_vec[s0].plane.unitnormal(), m.trifaces_vec[s1].plane.unitnormal());
+                m.trifaces_vec[s0].neighbourtris_vec.push_back(s1);
+                m.trifaces_vec[s1].neighbourtris_vec.push_back(s0);
+            }
+            m.trifaces_vec[t].edges_vec.push_back(e);
+        }
+    }
+    for (std::uint32_t e = 0; e < m.triedges_vec.size(); ++e)
+        for (std::uint32_t f = 0; f < m.triedges_vec.size(); ++f) {
+            const CModel::CTriEdges& a = m.triedges_vec[e];
+            const CModel::CTriEdges& b = m.triedges_vec[f];
+            if (f != e && (b.vertindex0 == a.vertindex0 || b.vertindex0 == a.vertindex1 ||
+                           b.vertindex1 == a.vertindex0 || b.vertindex1 == a.vertindex1))
+                m.triedges_vec[e].neighedge_indices_vec.push_back(f);
+        }
+}
 
 CAnimModel makeminimalhero(const CVector3f& position)
 {
