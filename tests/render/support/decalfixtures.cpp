@@ -1,9 +1,10 @@
 #include "decalfixtures.h"
 
-#include "meshes.h"
-
 #include <cmath>
 #include <utility>
+
+#include "meshes.h"
+#include "tools/samplelevels.h"
 
 namespace decalfixtures {
 
@@ -26,34 +27,11 @@ CModel makemesh(const std::vector<CVector3f>& verts, const std::vector<Tri>& tri
         const CVector3f n = cross(tri.cornerpoints[1] - tri.cornerpoints[0], tri.cornerpoints[2] - tri.cornerpoints[0]);
         tri.plane.setequation(n, -dot(n, tri.cornerpoints[0]));
         m.vertnormals_vec.push_back(tri.plane.unitnormal());
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t a = tris[t][k];
-            const std::uint32_t b = tris[t][(k + 1) % 3];
-            std::uint32_t e = 0;
-            while (e < m.triedges_vec.size() &&
-                   !((m.triedges_vec[e].vertindex0 == a && m.triedges_vec[e].vertindex1 == b) ||
-                     (m.triedges_vec[e].vertindex0 == b && m.triedges_vec[e].vertindex1 == a)))
-                ++e;
-            if (e == m.triedges_vec.size()) {
-                CModel::CTriEdges edge;
-                edge.vertindex0 = a;
-                edge.vertindex1 = b;
-                edge.edgevector = verts[b] - verts[a];
-                edge.length = length(edge.edgevector);
-                m.triedges_vec.push_back(edge);
-            }
-            m.triedges_vec[e].sharingtris_vec.push_back(t);
-            tri.edges_vec.push_back(e);
-        }
         m.trifaces_vec.push_back(std::move(tri));
         frame.textcoords_vec.insert(frame.textcoords_vec.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
         frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
     }
-    for (const CModel::CTriEdges& edge : m.triedges_vec)
-        for (std::uint32_t t : edge.sharingtris_vec)
-            for (std::uint32_t other : edge.sharingtris_vec)
-                if (other != t)
-                    m.trifaces_vec[t].neighbourtris_vec.push_back(other);
+    samplelevel::buildsharededges(m);
     m.textures_vec.push_back(rendertest::layerof(std::move(frame)));
     return m;
 }
