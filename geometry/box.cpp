@@ -64,13 +64,15 @@ void CBox::setupfaceedges()
         }
 }
 
-bool CBox::outsideplanes(const CBox& other) const
+bool CBox::outsideplanes(const CBox& other) const { return boxoutsideplanes(planes, other); }
+
+bool boxoutsideplanes(const std::array<CPlane, 6>& planes, const CBox& box)
 {
     for (const CPlane& plane : planes) {
         const CVector3f n = plane.unitnormal();
-        const float half = 0.5f * (std::fabs(dot(n, other.axes[0])) + std::fabs(dot(n, other.axes[1])) +
-                                   std::fabs(dot(n, other.axes[2])));
-        if (plane.distance(other.centre) <= -half)
+        const float half = 0.5f * (std::fabs(dot(n, box.axes[0])) + std::fabs(dot(n, box.axes[1])) +
+                                   std::fabs(dot(n, box.axes[2])));
+        if (plane.distance(box.centre) <= -half)
             return true;
     }
     return false;

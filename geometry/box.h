@@ -43,6 +43,11 @@ struct CBox {
 };
 
 bool operator==(const CBox::CFaceCyl_Sphere& a, const CBox::CFaceCyl_Sphere& b);
+
+// True when `box` lies wholly behind one of the planes (unit equations, normals inward),
+// tested in order; a box touching a plane from outside counts as behind it. A box's own
+// planes, the view frustum and the sky box all cull with it.
+bool boxoutsideplanes(const std::array<CPlane, 6>& planes, const CBox& box);
 bool operator==(const CBox& a, const CBox& b);
 
 // Where the segment p + t v, t in [0, 1], enters `box` through a face turned towards it

@@ -1,23 +1,7 @@
-#include "render/frustum.h"
-
 #include <GL/gl.h>
-
-#include <cmath>
 
 #include "render/camera.h"
 #include "scene/octree.h"
-
-bool boxoutsideplanes(const std::array<CPlane, 6>& planes, const CBox& box)
-{
-    for (const CPlane& plane : planes) {
-        const CVector3f n = plane.unitnormal();
-        const float r = 0.5f * (std::fabs(dot(n, box.axes[0])) + std::fabs(dot(n, box.axes[1])) +
-                                std::fabs(dot(n, box.axes[2])));
-        if (plane.distance(box.centre) <= -r)
-            return true;
-    }
-    return false;
-}
 
 void CCamera::updatefrustum()
 {

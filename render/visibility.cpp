@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "geometry/box.h"
 #include "geometry/octreequery.h"
 #include "platform/platform.h"
-#include "render/frustum.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "scene/levelfile.h"
 
-#include "render/frustum.h"
+#include "geometry/box.h"
 #include "support/meshes.h"
 
 #include "platform/headless/headless.h"
