@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "import/animmodelloader.h"
 #include "import/meshblock.h"
+#include "tools/authoringtext.h"
 
 namespace {
 
@@ -86,5 +88,31 @@ void BM_SkinMeshImport(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SkinMeshImport)->Unit(benchmark::kMillisecond);
+
+// A 33-bone character with the hero's 175 motion files, from bind pose to transfer.
+void BM_CharacterImport(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "textimport_bench_character";
+    std::filesystem::remove_all(folder);
+    const std::vector<std::string> motions = heromotionfiles();
+    authoringtext::writecharacter(folder, motions);
+    std::vector<std::string> paths;
+    for (const std::string& m : motions)
+        paths.push_back((folder / m).string());
+    std::vector<std::string> helpers;
+    for (const std::string& h : authoringtext::helperfiles())
+        helpers.push_back((folder / h).string());
+    const auto file = [&](const char* name) { return (folder / name).string(); };
+    for (auto _ : state) {
+        CAnimModelLoader loader;
+        CAnimModel character;
+        std::vector<CMaps> table;
+        loader.loadanimmodel(file("POSITION0.ano"), file("vertweightdata.wei"), file("skinmesh.msh"), paths, helpers,
+                             character, file("animofile.rtf").c_str(), table);
+        benchmark::DoNotOptimize(character.bones_vec.data());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CharacterImport)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -110,16 +110,64 @@ struct CSkinVertWeightBoneData {
     std::string bonename;                      // at most 253 characters
 };
 
+class TextStream;
+
+// The motion file names of the hero, in the order its loader reads them (175 files, the ids
+// 0 to 174; the first fixes the bone order).
+std::vector<std::string> heromotionfiles();
+
 class CAnimModelLoader {
 public:
     CAnimModel_L bindposemodel;                // "POSITION0.ano" only
     CAnimModel_L modeltoload;                  // motions, skin mesh, pose helpers
     std::vector<CSkinVertWeightData> skinvertweightdata_vec;
     std::vector<CSkinVertWeightBoneData> skinvertweightbonedata_vec;
+    // The files the refusals of the hierarchy build name.
+    std::string posefile;
+    std::string firstmotionfile;               // the first motion file that was read
+    std::string weightfile;
+
+    // Imports one character into `target` (freshly constructed): bind pose, motion files in
+    // list order, skin mesh, vertex weights, pose helpers, hierarchy, transfer with the motion
+    // rules (none when `rulesfile` is null). Files that cannot be read are passed over, but a
+    // pose helper file keeps its place with all points zero. False after a box when the
+    // character cannot be used (a count past its guard, bones that do not match).
+    bool loadanimmodel(const std::string& posefile, const std::string& weightfile, const std::string& skinmeshfile,
+                       const std::vector<std::string>& motionfiles, const std::vector<std::string>& helperfiles,
+                       CAnimModel& target, const char* rulesfile, std::vector<CMaps>& texturetable);
+
+    // Reads every node of one motion file into `model`: a new bone for a name not met before
+    // (sorted into its body-part group), otherwise one more motion for the bone. The motion id
+    // comes from the file name part of `path`.
+    static void loadanimotionfile(TextStream& file, CAnimModel_L& model, const std::string& path);
 
     // Reads the first geometry object of the skin mesh file at `path` into
     // target.modelpos0: its name, then the mesh block in the skin mesh variant (each bitmap a
     // new entry of `texturetable`), then its draw arrays. A file that cannot be read leaves
     // the model as it was. False after a box when the mesh block is refused.
     static bool loadskinmesh(const std::string& path, CAnimModel_L& target, std::vector<CMaps>& texturetable);
+
+    // The vertex-weight file into the two weight tables. A file that cannot be read adds
+    // nothing. False after the guard's box on a count it cannot hold.
+    bool loadvertexweights(const std::string& path);
+
+    // One pose helper record per file name, in order, points relative to the first helper
+    // object and in engine axes; all zero when the file cannot be read.
+    void loadposehelpers(const std::vector<std::string>& helperfiles);
+
+    // Links the bones of modeltoload, turns its keys into engine axes, milliseconds and
+    // bind-relative quaternions, and gives each bone the skin vertices it moves. False after a
+    // box naming the file and the first bad bone or vertex when the bind pose and the motions
+    // hold different bones, a bind-pose bone has no rotation key, or a weight names a vertex
+    // outside the skin mesh.
+    bool buildbonehierarchy();
+
+    // Appends the motion rules file's records to target.animodata_vec, links the rules'
+    // targets and picks the starting motion data. A null path or a file that cannot be read
+    // changes nothing.
+    static void loadanimodata(const char* path, CAnimModel& target);
+
+    // The motion rules, then modeltoload copied into `target`. False after a box when a list
+    // is too long for the character.
+    bool transfertoanimmodel(const char* rulesfile, CAnimModel& target);
 };

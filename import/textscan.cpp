@@ -47,6 +47,14 @@ bool TextStream::skipline(std::size_t limit)
     return true;
 }
 
+bool TextStream::readline(std::string& line, std::size_t limit)
+{
+    const std::size_t start = pos_;
+    const bool any = skipline(limit);
+    line.assign(text_, start, pos_ - start);
+    return any;
+}
+
 std::optional<TextStream> opentextfile(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;

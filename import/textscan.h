@@ -40,6 +40,9 @@ public:
     // Consumes at most `limit` characters up to and including the next line end. False when
     // nothing is left.
     bool skipline(std::size_t limit);
+    // Reads at most `limit` characters up to and including the next line end into `line`.
+    // False (and `line` empty) when nothing is left.
+    bool readline(std::string& line, std::size_t limit);
 
 private:
     std::string text_;

@@ -5,7 +5,7 @@
 #include "tests/common/scratchfolder.h"
 #include "platform/headless/headless.h"
 #include "render/texturetable.h"
-#include "support/meshtext.h"
+#include "tools/authoringtext.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-using testsupport::Bytes;
 
 class Bitmaps : public ::testing::Test {
 protected:
@@ -23,9 +22,9 @@ protected:
         platform::headless::reset();
         ASSERT_TRUE(platform::headless::createcontext(2, 2));
         folder.writeimages({"images/brick.tga", "images/roof.tga"});
-        write("brick.mat", meshtext::materialfile("images/brick.tga", 1));
-        write("brick2.mat", meshtext::materialfile("images/brick.tga", 1));
-        write("roof.mat", meshtext::materialfile("images/roof.tga", 1));
+        write("brick.mat", authoringtext::materialfile("images/brick.tga", 1));
+        write("brick2.mat", authoringtext::materialfile("images/brick.tga", 1));
+        write("roof.mat", authoringtext::materialfile("images/roof.tga", 1));
         mesh.verts = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
         mesh.faces = {{0, 1, 2}};
         mesh.materialfiles = {"brick.mat", "roof.mat", "brick2.mat"};
@@ -37,11 +36,11 @@ protected:
     }
     void write(const std::string& name, const std::string& text) const
     {
-        folder.write(name, Bytes(text.begin(), text.end()));
+        authoringtext::writetext(folder / name, text);
     }
 
     testsupport::WorkingFolder folder;
-    meshtext::Mesh mesh;
+    authoringtext::Mesh mesh;
     std::vector<CMaps> table;
 };
 
@@ -49,7 +48,7 @@ TEST_F(Bitmaps, ItemsShareOneEntryPerPath)
 {
     CModel model;
     TextureLookup lookup;
-    TextStream s(meshtext::block(mesh));
+    TextStream s(authoringtext::block(mesh));
     ASSERT_TRUE(loadmeshblock(s, "item.env", model, {table, lookup}, itemmeshvariant("x")));
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].path, "images/brick.tga");
@@ -68,7 +67,7 @@ TEST_F(Bitmaps, ItemsShareOneEntryPerPath)
 TEST_F(Bitmaps, SkinMeshAppendsEveryBitmap)
 {
     mesh.materialfiles = {"brick.mat", "brick2.mat"};
-    const std::string text = meshtext::skinmesh("Skin", mesh);
+    const std::string text = authoringtext::skinmesh("Skin", mesh);
     write("skinmesh.msh", text);
     table.emplace_back("images/brick.tga");   // already there: appended all the same
     CAnimModel_L target;

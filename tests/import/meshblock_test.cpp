@@ -5,7 +5,7 @@
 #include "tests/common/scratchfolder.h"
 #include "platform/headless/headless.h"
 #include "scene/levelvalidate.h"
-#include "support/meshtext.h"
+#include "tools/authoringtext.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using meshtext::Mesh;
+using authoringtext::Mesh;
 
 class MeshBlock : public ::testing::Test {
 protected:
@@ -43,14 +43,14 @@ TEST_F(MeshBlock, NodePositionAndVertexPerVariant)
     Mesh m;
     m.nodepos = {10.0f, 20.0f, 30.0f};
     m.verts = {{11.0f, 22.0f, 33.0f}, {5.0f, 6.0f, 7.0f}};
-    ASSERT_TRUE(read(meshtext::block(m), item));
+    ASSERT_TRUE(read(authoringtext::block(m), item));
     EXPECT_EQ(model.nodeposition, (CVector3f{10.0f, 30.0f, -20.0f}));
     ASSERT_EQ(model.verts_vec.size(), 2u);
     EXPECT_EQ(model.verts_vec[0], (CVector3f{1.0f, 3.0f, -2.0f}));   // the first line is entry 0
 
     model = CModel();
     model.nodeposition = {4.0f, 5.0f, 6.0f};
-    ASSERT_TRUE(read(meshtext::block(m), skinmeshvariant()));
+    ASSERT_TRUE(read(authoringtext::block(m), skinmeshvariant()));
     EXPECT_EQ(model.nodeposition, (CVector3f{4.0f, 5.0f, 6.0f}));
     EXPECT_EQ(model.verts_vec[0], (CVector3f{11.0f, 33.0f, -22.0f}));
     EXPECT_EQ(model.verts_vec[1], (CVector3f{5.0f, 7.0f, -6.0f}));
@@ -64,7 +64,7 @@ TEST_F(MeshBlock, PlanesAndNormals)
     m.verts = {engine(0, 0, 0), engine(1, 0, 0), engine(0, 1, 0), engine(5, 5, 5), engine(6, 5, 5),
                engine(5, 6, 5),  engine(4, 5, 5), engine(7, 7, 7), engine(5, 4, 5)};
     m.faces = {{0, 1, 2}, {0, 1, 1}, {3, 4, 5}, {3, 8, 6}};
-    ASSERT_TRUE(read(meshtext::block(m), item));
+    ASSERT_TRUE(read(authoringtext::block(m), item));
     ASSERT_EQ(model.trifaces_vec.size(), 4u);
     const CPlane& p = model.trifaces_vec[0].plane;
     EXPECT_EQ(p.equation, (CVector4f{0, 0, 1, 0}));
@@ -92,7 +92,7 @@ TEST_F(MeshBlock, PlanesAndNormals)
     off.faces = {{0, 1, 2}};
     for (const MeshVariant& variant : {item, skinmeshvariant()}) {
         model = CModel();
-        ASSERT_TRUE(read(meshtext::block(off), variant));
+        ASSERT_TRUE(read(authoringtext::block(off), variant));
         EXPECT_EQ(model.trifaces_vec[0].plane.equation, (CVector4f{0, 0, 1, -2}));
     }
 }
@@ -103,13 +103,13 @@ TEST_F(MeshBlock, UnitRowsMultiplyOrDivide)
     Mesh m;
     m.verts = {engine(0, 0, 0), engine(1, 0, 0), engine(0, 3, 0)};
     m.faces = {{0, 1, 2}};
-    ASSERT_TRUE(read(meshtext::block(m), item));
+    ASSERT_TRUE(read(authoringtext::block(m), item));
     const float inv = 1.0f / 3.0f;
     EXPECT_EQ(model.trifaces_vec[0].plane.unitequation.z, 3.0f * inv);
     MeshVariant level = item;
     level.dividebylength = true;
     model = CModel();
-    ASSERT_TRUE(read(meshtext::block(m), level));
+    ASSERT_TRUE(read(authoringtext::block(m), level));
     EXPECT_EQ(model.trifaces_vec[0].plane.unitequation.z, 3.0f / 3.0f);
 }
 
@@ -119,7 +119,7 @@ TEST_F(MeshBlock, LayerLines)
     Mesh m;
     m.materialfiles = {"nosuchfile.txt"};
     m.verts = {engine(0, 0, 0)};
-    ASSERT_TRUE(read(meshtext::block(m), item));
+    ASSERT_TRUE(read(authoringtext::block(m), item));
     ASSERT_EQ(model.textures_vec.size(), 1u);
     const CModel::CTextureData& layer = model.textures_vec[0];
     EXPECT_EQ(layer.animatematrix, 0);
@@ -154,7 +154,7 @@ TEST_F(MeshBlock, ColoursAndRefusals)
     m.faces = {{0, 1, 2}};
     m.colours = {{1.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}};
     m.colourfaces = {{1, 0, 1}};
-    ASSERT_TRUE(read(meshtext::block(m), item));
+    ASSERT_TRUE(read(authoringtext::block(m), item));
     EXPECT_EQ(model.vertcolors_vec.size(), 2u);
     EXPECT_EQ(model.trifaces_vec[0].colorindices, (std::array<std::uint32_t, 3>{1, 0, 1}));
 
@@ -177,7 +177,7 @@ TEST_F(MeshBlock, ColoursAndRefusals)
     for (const Refusal& r : refusals) {
         platform::headless::reset();
         model = CModel();
-        EXPECT_FALSE(read(meshtext::block(r.mesh), item)) << r.name;
+        EXPECT_FALSE(read(authoringtext::block(r.mesh), item)) << r.name;
         EXPECT_EQ(testsupport::boxes(), std::vector<std::string>{r.box}) << r.name;
     }
 
@@ -240,8 +240,8 @@ TEST(SkinMesh, NameNoColoursNormalIndicesAndValidation)
     m.colours = {{1, 1, 1}};           // a skin mesh reads no colour lists
     m.colourfaces = {{0, 0, 0}};
     // A second object is not read into the first.
-    std::string text = meshtext::skinmesh("Skin01", m) + meshtext::skinmesh("Other", m);
-    folder.write("skinmesh.msh", testsupport::Bytes(text.begin(), text.end()));
+    std::string text = authoringtext::skinmesh("Skin01", m) + authoringtext::skinmesh("Other", m);
+    authoringtext::writetext(folder / "skinmesh.msh", text);
 
     CAnimModel_L target;
     std::vector<CMaps> table;
