@@ -180,19 +180,7 @@ bool readtexture(LevelReadContext& ctx, ByteReader& r, std::uint32_t& texid)
     std::string path;
     if (!readname(ctx, r, path))
         return false;
-    std::vector<CMaps>& maps = ctx.scene.maps_vec;
-    for (const CMaps& entry : maps) {
-        if (entry.path == path) {
-            texid = entry.texid;
-            return true;
-        }
-    }
-    // The entry keeps the path as written so later references find it; the image loader
-    // resolves it to the file on disk.
-    maps.emplace_back(path);
-    CMaps& entry = maps.back();
-    createtexture(entry, loadimage(entry.path));
-    texid = entry.texid;
+    texid = findorloadtexture(ctx.scene.maps_vec, ctx.textures, path);
     return true;
 }
 

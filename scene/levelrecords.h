@@ -17,6 +17,7 @@
 
 #include "base/bytes.h"
 #include "geometry/geometry.h"
+#include "render/texturetable.h"
 #include "scene/scene.h"
 
 // Width of every name and texture reference field.
@@ -31,6 +32,7 @@ struct LevelReadContext {
     CScene& scene;
     bool failed = false;
     std::string error;   // text of the first fault's box
+    TextureLookup textures;  // finds the entries of scene.maps_vec by path
 
     explicit LevelReadContext(CScene& target) : scene(target) {}
 

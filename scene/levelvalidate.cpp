@@ -1,6 +1,7 @@
 #include "scene/levelvalidate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +53,19 @@ public:
     }
 };
 
+bool finite(const CVector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const CVector4f& v) { return finite(CVector3f{v.x, v.y, v.z}) && std::isfinite(v.w); }
+
 bool checkmesh(Checker& c, const std::string& where, const CModel& m, MeshUse use)
 {
+    // Huge authored coordinates can overflow the plane and normal sums on import.
+    for (const std::vector<CVector3f>* points : {&m.verts_vec, &m.vertnormals_vec}) {
+        for (std::size_t i = 0; i < points->size(); ++i) {
+            if (!finite((*points)[i]))
+                return c.fail(where, std::string(points == &m.verts_vec ? "vertex " : "normal ") + to_string(i) +
+                                         " is not finite");
+        }
+    }
     const std::size_t tris = m.trifaces_vec.size();
     const std::size_t edges = m.triedges_vec.size();
     const std::size_t verts = m.verts_vec.size();
@@ -61,11 +73,16 @@ bool checkmesh(Checker& c, const std::string& where, const CModel& m, MeshUse us
         const CTriangle& tri = m.trifaces_vec[t];
         const auto at = [&] { return where + ", triangle " + to_string(t); };
         for (int k = 0; k < 3; ++k) {
+            // A mesh without colour vertices is drawn white and reads no colour index.
             if (!c.below(at, "vertex index", tri.vertindices[k], verts, "vertices") ||
                 !c.below(at, "normal index", tri.normalindices[k], m.vertnormals_vec.size(), "normals") ||
-                !c.below(at, "colour index", tri.colorindices[k], m.vertcolors_vec.size(), "colours"))
+                (!m.vertcolors_vec.empty() &&
+                 !c.below(at, "colour index", tri.colorindices[k], m.vertcolors_vec.size(), "colours")))
                 return false;
         }
+        const CPlane& p = tri.plane;
+        if (!finite(p.equation) || !finite(p.unitequation) || !finite(p.negequation) || !finite(p.negunitequation))
+            return c.fail(at, "plane is not finite");
         for (std::uint32_t n : tri.neighbourtris_vec) {
             if (!c.below(at, "neighbour triangle", n, tris, "triangles"))
                 return false;

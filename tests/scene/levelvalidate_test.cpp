@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +56,19 @@ const std::vector<Case>& cases()
          "world model 0, triangle 0: normal index 9 is not below 4 normals"},
         {"colour", [](CScene& s) { floormesh(s).trifaces_vec[0].colorindices[1] = 4; },
          "world model 0, triangle 0: colour index 4 is not below 4 colours"},
+        {"no colours, no colour index",
+         [](CScene& s) {
+             s.worldweapons[0].weaponmesh.vertcolors_vec.clear();
+             s.worldweapons[0].weaponmesh.trifaces_vec[0].colorindices = {0, 7, 0};
+         },
+         ""},
+        {"vertex not finite", [](CScene& s) { floormesh(s).verts_vec[2].y = std::numeric_limits<float>::infinity(); },
+         "world model 0: vertex 2 is not finite"},
+        {"normal not finite", [](CScene& s) { floormesh(s).vertnormals_vec[1].x = std::nanf(""); },
+         "world model 0: normal 1 is not finite"},
+        {"plane not finite",
+         [](CScene& s) { floormesh(s).trifaces_vec[1].plane.negunitequation.w = -std::numeric_limits<float>::infinity(); },
+         "world model 0, triangle 1: plane is not finite"},
         {"neighbour", [](CScene& s) { floormesh(s).trifaces_vec[0].neighbourtris_vec.push_back(2); },
          "world model 0, triangle 0: neighbour triangle 2 is not below 2 triangles"},
         {"edge count", [](CScene& s) { floormesh(s).trifaces_vec[0].edges_vec.pop_back(); },

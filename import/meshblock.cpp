@@ -1,0 +1,336 @@
+#include "import/meshblock.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/platform.h"
+
+MeshVariant skinmeshvariant()
+{
+    MeshVariant v;
+    v.owner = "animmodel.modelpos0";
+    v.relativevertices = false;
+    v.setnodeposition = false;
+    v.colours = false;
+    v.reusebitmaps = false;
+    v.planecorner = 0;
+    return v;
+}
+
+MeshVariant itemmeshvariant(const std::string& owner)
+{
+    MeshVariant v;
+    v.owner = owner;
+    return v;
+}
+
+namespace {
+
+using TexturesEx = CModel::CTextureData::TexturesEx;
+
+bool baddata(const std::string& filename, const std::string& what)
+{
+    platform::messagebox("ERROR", "Bad mesh data: " + filename + ", " + what, platform::BoxIcon::error);
+    return false;
+}
+
+bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget textures, bool reuse)
+{
+    std::int32_t matrixinterval = 0;
+    readkeyword(file, "*MATRIX_ANIMTHRESH_TIME", "NONE", "%d", matrixinterval);
+    if (matrixinterval != 0) {
+        layer.animatematrix = 1;
+        layer.matrixinterval = static_cast<std::uint32_t>(matrixinterval);
+        // One work value for the four steps, zeroed only before the first: a step that does
+        // not read repeats the one before it.
+        float value = 0.0f;
+        const auto step = [&](const char* keyword, float& out) {
+            readkeyword(file, keyword, "NONE", "%f", value);
+            out = value;
+        };
+        step("*MATRIX_ANIM_SCALE", layer.scale);
+        step("*MATRIX_ANIM_ROT_ANGLE", layer.rotstep);
+        step("*MATRIX_ANIM_TRANSL_AMOUNT_X", layer.translstepx);
+        step("*MATRIX_ANIM_TRANSL_AMOUNT_Y", layer.translstepy);
+        CVector3f& axis = layer.rotaxis;
+        readkeyword(file, "*MATRIX_ANIM_ROT_AXIS", "NONE", "%f\t%f\t%f", axis.x, axis.y, axis.z);
+    }
+    std::int32_t flipinterval = 0;
+    readkeyword(file, "*TEXTURE_ANIMTHRESH_TIME", "NONE", "%d", flipinterval);
+    if (flipinterval != 0) {
+        layer.animatetextures = 1;
+        layer.flipinterval = static_cast<std::uint32_t>(flipinterval);
+    }
+    std::int32_t frames = 0;
+    if (!readcount(file, "*FILE_COUNT", "NONE", 44739242, "modeltexdata_tmp->texturesex_vec", frames))
+        return false;
+    layer.texturesex_vec.reserve(static_cast<std::size_t>(frames));
+    for (std::int32_t f = 0; f < frames; ++f) {
+        findkeyword(file, false, "*FILE", "NONE");
+        std::int32_t entry = 0;
+        std::string path;
+        scan(file, "%d\t%s", entry, path);
+        layer.texturesex_vec.emplace_back();
+        if (!loadmaterialfile(path, layer.texturesex_vec.back(), textures, reuse))
+            return false;
+    }
+    return true;
+}
+
+bool readfaces(TextStream& file, const std::string& filename, CModel& model, std::int32_t faces,
+               const MeshVariant& variant)
+{
+    if (!checkcount(faces, 19884107, file.bytesleft(), variant.owner + ".trifaces_vec"))
+        return false;
+    model.trifaces_vec.reserve(static_cast<std::size_t>(faces));
+    const std::size_t verts = model.verts_vec.size();
+    for (std::int32_t k = 0; k < faces; ++k) {
+        findkeyword(file, false, "*MESH_FACE", "*ENDMESH_FACE_LIST");
+        CTriangle& tri = model.trifaces_vec.emplace_back();
+        std::int32_t entry = 0;
+        std::int32_t a = 0, b = 0, c = 0;
+        scan(file, "%d:\tA:\t%d B:\t%d C:\t%d", entry, a, b, c);
+        const std::int32_t corners[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i) {
+            if (corners[i] < 0 || static_cast<std::size_t>(corners[i]) >= verts)
+                return baddata(filename, "face " + std::to_string(k) + ": vertex index " + std::to_string(corners[i]) +
+                                             " is not below " + std::to_string(verts) + " vertices");
+            tri.vertindices[i] = static_cast<std::uint32_t>(corners[i]);
+            tri.cornerpoints[i] = model.verts_vec[tri.vertindices[i]];
+        }
+    }
+    return true;
+}
+
+bool readcolours(TextStream& file, const std::string& filename, CModel& model, const MeshVariant& variant)
+{
+    std::int32_t count = 0;
+    if (!readcount(file, "*MESH_NUMCVERTEX", "*ENDMESH", 357913941, variant.owner + ".vertcolors_vec", count))
+        return false;
+    model.vertcolors_vec.reserve(static_cast<std::size_t>(count));
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+    for (std::int32_t i = 0; i < count; ++i) {
+        findkeyword(file, false, "*MESH_VERTCOL", "*ENDMESH_CVERTLIST");
+        std::int32_t entry = 0;
+        scan(file, "%d\t%f\t%f\t%f", entry, r, g, b);
+        model.vertcolors_vec.push_back({r, g, b});
+    }
+    std::int32_t colourfaces = 0;
+    readkeyword(file, "*MESH_NUMCVFACES", "*ENDMESH", "%d", colourfaces);
+    // Colour face k colours triangle k: there can be no more of them than triangles.
+    if (colourfaces > 0 && static_cast<std::size_t>(colourfaces) > model.trifaces_vec.size())
+        return baddata(filename, "colour face " + std::to_string(model.trifaces_vec.size()) + " is not below " +
+                                     std::to_string(model.trifaces_vec.size()) + " faces");
+    for (std::int32_t k = 0; k < colourfaces; ++k) {
+        findkeyword(file, false, "*MESH_CFACE", "*ENDMESH_CFACELIST");
+        CTriangle& tri = model.trifaces_vec[static_cast<std::size_t>(k)];
+        std::int32_t entry = 0;
+        std::int32_t ci[3] = {static_cast<std::int32_t>(tri.colorindices[0]),
+                              static_cast<std::int32_t>(tri.colorindices[1]),
+                              static_cast<std::int32_t>(tri.colorindices[2])};
+        scan(file, "%d\t%d\t%d\t%d", entry, ci[0], ci[1], ci[2]);
+        for (int i = 0; i < 3; ++i)
+            tri.colorindices[i] = static_cast<std::uint32_t>(ci[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
+                   const MeshVariant& variant)
+{
+    findkeyword(file, false, "*MATFILE", "*ENDMATFILE");
+    std::int32_t layers = 0;
+    if (!readcount(file, "*MATFILE_COUNT", "*ENDMATFILE", 48806446, variant.owner + ".textures_vec", layers))
+        return false;
+    model.textures_vec.reserve(static_cast<std::size_t>(layers));
+    for (std::int32_t l = 0; l < layers; ++l) {
+        model.textures_vec.emplace_back();
+        if (!readlayer(file, model.textures_vec.back(), textures, variant.reusebitmaps))
+            return false;
+    }
+
+    // The node rotation rows are read past; nothing here uses them.
+    float row[3] = {0.0f, 0.0f, 0.0f};
+    for (const char* keyword : {"*TM_ROW0", "*TM_ROW1", "*TM_ROW2"}) {
+        readkeyword(file, keyword, "*ENDNODE_TM", "%f\t%f\t%f", row[0], row[1], row[2]);
+    }
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    readkeyword(file, "*TM_POS", "*ENDNODE_TM", "%f\t%f\t%f", x, y, z);
+    if (variant.setnodeposition)
+        maxtogl(x, y, z, model.nodeposition);
+    if (variant.afternodeposition)
+        variant.afternodeposition(file, model);
+    if (variant.beforecounts)
+        variant.beforecounts(file, model);
+
+    std::int32_t verts = 0, faces = 0;
+    readkeyword(file, "*MESH_NUMVERTEX", "*ENDMESH", "%d", verts);
+    readkeyword(file, "*MESH_NUMFACES", "*ENDMESH", "%d", faces);
+    if (!checkcount(verts, 357913941, file.bytesleft(), variant.owner + ".verts_vec"))
+        return false;
+    model.verts_vec.reserve(static_cast<std::size_t>(verts));
+    for (std::int32_t i = 0; i < verts; ++i) {
+        findkeyword(file, false, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST");
+        std::int32_t entry = 0;
+        scan(file, "%d %f\t%f\t%f", entry, x, y, z);
+        CVector3f v;
+        maxtogl(x, y, z, v);
+        if (variant.relativevertices)
+            v = {v.x - model.nodeposition.x, v.y - model.nodeposition.y, v.z - model.nodeposition.z};
+        model.verts_vec.push_back(v);
+    }
+    if (!readfaces(file, filename, model, faces, variant))
+        return false;
+    if (variant.colours && !readcolours(file, filename, model, variant))
+        return false;
+    if (variant.findnormals)
+        findkeyword(file, false, "*MESH_NORMALS", "*ENDMESH");
+    computefaceplanes(model, variant);
+    createvertnorms(model, variant);
+    return true;
+}
+
+bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget textures, bool reuse)
+{
+    std::optional<TextStream> opened = opentextfile(path);
+    if (!opened)
+        return true;
+    TextStream& file = *opened;
+    for (auto [keyword, colour] : {std::pair{"*MATERIAL_AMBIENT", &frame.ambient},
+                                   std::pair{"*MATERIAL_DIFFUSE", &frame.diffuse},
+                                   std::pair{"*MATERIAL_SPECULAR", &frame.specular}})
+        readkeyword(file, keyword, "*ENDMATERIAL", "%f\t%f\t%f", colour->x, colour->y, colour->z);
+
+    std::string bitmap;
+    readkeyword(file, "*BITMAP", "*ENDMATERIAL", "%s", bitmap);
+    frame.texture = reuse ? findorloadtexture(textures.table, textures.lookup, bitmap)
+                          : appendandloadtexture(textures.table, bitmap);
+
+    std::int32_t ignored = 0;
+    readkeyword(file, "*MESH_NUMFACES", "*ENDMESH", "%d", ignored);
+
+    std::int32_t coords = 0;
+    if (!readcount(file, "*MESH_NUMTVERTEX", "*ENDMESH", 536870911, "texturesex_tmp->textcoords_vec", coords))
+        return false;
+    frame.textcoords_vec.reserve(static_cast<std::size_t>(coords));
+    for (std::int32_t i = 0; i < coords; ++i) {
+        findkeyword(file, false, "*MESH_TVERT", "*ENDMESH_TVERTLIST");
+        CVector2f& uv = frame.textcoords_vec.emplace_back();
+        std::int32_t entry = 0;
+        scan(file, "%d\t%f\t%f", entry, uv.x, uv.y);
+    }
+
+    std::int32_t texfaces = 0;
+    if (!readcount(file, "*MESH_NUMTVFACES", "*ENDMESH", 357913941, "texturesex_tmp->textfaces_vec", texfaces))
+        return false;
+    frame.textfaces_vec.reserve(static_cast<std::size_t>(texfaces));
+    for (std::int32_t i = 0; i < texfaces; ++i) {
+        findkeyword(file, false, "*MESH_TFACE", "*ENDMESH_TFACELIST");
+        TexturesEx::CTextFace& face = frame.textfaces_vec.emplace_back();
+        std::int32_t entry = 0;
+        std::int32_t t[3] = {0, 0, 0};
+        scan(file, "%d\t%d\t%d\t%d", entry, t[0], t[1], t[2]);
+        for (int k = 0; k < 3; ++k)
+            face.coordindices[k] = static_cast<std::uint32_t>(t[k]);
+    }
+    frame.buildtexturearray();
+    return true;
+}
+
+namespace {
+
+// Multiplies by 1 / len, or divides by len (the level models' form): the bits differ.
+CVector4f unitrow(const CVector4f& row, float len, bool divide)
+{
+    if (divide)
+        return {row.x / len, row.y / len, row.z / len, row.w / len};
+    const float inv = 1.0f / len;
+    return {row.x * inv, row.y * inv, row.z * inv, row.w * inv};
+}
+
+CVector3f unitsum(const CVector3f& sum, bool divide)
+{
+    const float len = length(sum);
+    if (!(len > 0.00001f))
+        return sum;
+    if (divide)
+        return {sum.x / len, sum.y / len, sum.z / len};
+    const float inv = 1.0f / len;
+    return {sum.x * inv, sum.y * inv, sum.z * inv};
+}
+
+} // namespace
+
+void computefaceplanes(CModel& model, const MeshVariant& variant)
+{
+    for (CTriangle& tri : model.trifaces_vec) {
+        const CVector3f& a = model.verts_vec[tri.vertindices[0]];
+        const CVector3f& b = model.verts_vec[tri.vertindices[1]];
+        const CVector3f& c = model.verts_vec[tri.vertindices[2]];
+        const CVector3f e1{b.x - a.x, b.y - a.y, b.z - a.z};
+        const CVector3f e2{c.x - a.x, c.y - a.y, c.z - a.z};
+        const CVector3f n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        const CVector3f& p = variant.planecorner == 0 ? a : b;
+        CPlane& plane = tri.plane;
+        plane.equation = {n.x, n.y, n.z, -dot(n, p)};
+        plane.negequation = {-n.x, -n.y, -n.z, -plane.equation.w};
+        plane.unitequation = {};
+        plane.negunitequation = {};
+        const float len = length(n);
+        if (len > 0.0f)
+            plane.unitequation = unitrow(plane.equation, len, variant.dividebylength);
+        const float neglen = length(CVector3f{plane.negequation.x, plane.negequation.y, plane.negequation.z});
+        if (neglen > 0.0f)
+            plane.negunitequation = unitrow(plane.negequation, neglen, variant.dividebylength);
+    }
+}
+
+void createvertnorms(CModel& model, const MeshVariant& variant)
+{
+    // Each triangle adds its normal to its corners' vertices in triangle and corner order:
+    // every vertex sees the additions of the per-vertex scan in the same order.
+    std::vector<CVector3f> sums(model.verts_vec.size());
+    for (CTriangle& tri : model.trifaces_vec) {
+        const CVector3f n = tri.plane.unitnormal();
+        for (int k = 0; k < 3; ++k) {
+            CVector3f& sum = sums[tri.vertindices[k]];
+            sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+            tri.normalindices[k] = tri.vertindices[k];
+        }
+    }
+    model.vertnormals_vec.clear();
+    model.vertnormals_vec.reserve(sums.size());
+    for (const CVector3f& sum : sums)
+        model.vertnormals_vec.push_back(unitsum(sum, variant.dividebylength));
+}
+
+void createvertnormsliteral(CModel& model, const MeshVariant& variant)
+{
+    struct CCreateVertNorm_Helper {
+        std::size_t triangle;
+        int corner;
+    };
+    std::vector<CCreateVertNorm_Helper> faceswithvert_vec;
+    model.vertnormals_vec.clear();
+    model.vertnormals_vec.reserve(model.verts_vec.size());
+    for (std::size_t v = 0; v < model.verts_vec.size(); ++v) {
+        CVector3f sum{0.0f, 0.0f, 0.0f};
+        faceswithvert_vec.clear();
+        for (std::size_t t = 0; t < model.trifaces_vec.size(); ++t) {
+            const CTriangle& tri = model.trifaces_vec[t];
+            for (int k = 0; k < 3; ++k) {
+                if (tri.vertindices[k] != v)
+                    continue;
+                const CVector3f n = tri.plane.unitnormal();
+                sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+                faceswithvert_vec.push_back({t, k});
+            }
+        }
+        model.vertnormals_vec.push_back(unitsum(sum, variant.dividebylength));
+        for (const CCreateVertNorm_Helper& h : faceswithvert_vec)
+            model.trifaces_vec[h.triangle].normalindices[h.corner] = static_cast<std::uint32_t>(v);
+    }
+}

@@ -1,0 +1,263 @@
+#include "import/textscan.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "base/bytes.h"
+#include "platform/platform.h"
+
+TextStream::TextStream(std::string_view bytes)
+{
+    // A CR LF pair is one line end, as a text-mode read delivers it.
+    text_.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text_.push_back(bytes[i]);
+    }
+}
+
+void TextStream::skipspace()
+{
+    while (!atend() && isspace(peek()))
+        ++pos_;
+}
+
+bool TextStream::readword(std::string& word, std::size_t limit)
+{
+    skipspace();
+    if (atend())
+        return false;
+    const std::size_t start = pos_;
+    while (!atend() && !isspace(peek()) && pos_ - start < limit)
+        ++pos_;
+    word.assign(text_, start, pos_ - start);
+    return true;
+}
+
+bool TextStream::skipline(std::size_t limit)
+{
+    if (atend())
+        return false;
+    for (std::size_t n = 0; n < limit && !atend(); ++n) {
+        if (text_[pos_++] == '\n')
+            break;
+    }
+    return true;
+}
+
+bool TextStream::readline(std::string& line, std::size_t limit)
+{
+    const std::size_t start = pos_;
+    const bool any = skipline(limit);
+    line.assign(text_, start, pos_ - start);
+    return any;
+}
+
+std::optional<TextStream> opentextfile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!readwholefile(platform::resolvepath(path), bytes))
+        return std::nullopt;
+    return TextStream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool findkeyword(TextStream& file, bool rewind, std::string_view keyword, std::string_view stopword)
+{
+    if (rewind)
+        file.rewind();
+    std::string word;
+    while (!file.atend()) {
+        word.clear();
+        if (!file.readword(word, TextStream::wordlimit))
+            return false;
+        if (word == keyword)
+            return true;
+        if (word == stopword)
+            return false;
+        if (!file.skipline(TextStream::wordlimit))
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+bool isdigit(int c) { return c >= '0' && c <= '9'; }
+
+// Reads an optional sign and decimal digits. The value wraps to its low 32 bits.
+bool readinteger(TextStream& file, std::int32_t& out)
+{
+    bool negative = false;
+    if (file.peek() == '-' || file.peek() == '+') {
+        negative = file.peek() == '-';
+        file.advance();
+    }
+    if (!isdigit(file.peek()))
+        return false;
+    std::uint32_t value = 0;
+    while (isdigit(file.peek())) {
+        value = value * 10u + static_cast<std::uint32_t>(file.peek() - '0');
+        file.advance();
+    }
+    if (negative)
+        value = 0u - value;
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// Reads a decimal real: sign, digits with an optional point, an optional exponent that is
+// taken only with its digits. A value past the float range fails; one below it becomes the
+// nearest float the double reading gives (zero at last).
+bool readreal(TextStream& file, float& out)
+{
+    std::string text;
+    if (file.peek() == '-' || file.peek() == '+') {
+        if (file.peek() == '-')
+            text.push_back('-');
+        file.advance();
+    }
+    std::size_t digits = 0;
+    std::int64_t magnitude = 0;   // decimal position of the first significant digit
+    bool significant = false;
+    while (isdigit(file.peek())) {
+        significant = significant || file.peek() != '0';
+        if (significant)
+            ++magnitude;
+        text.push_back(static_cast<char>(file.peek()));
+        file.advance();
+        ++digits;
+    }
+    if (file.peek() == '.') {
+        text.push_back('.');
+        file.advance();
+        while (isdigit(file.peek())) {
+            if (!significant && file.peek() == '0')
+                --magnitude;
+            significant = significant || file.peek() != '0';
+            text.push_back(static_cast<char>(file.peek()));
+            file.advance();
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (file.peek() == 'e' || file.peek() == 'E') {
+        // An exponent needs at least one digit; without one the stream goes back to the 'e'.
+        const std::size_t mark = file.position();
+        file.advance();
+        std::string exponent = "e";
+        if (file.peek() == '-' || file.peek() == '+') {
+            exponent.push_back(static_cast<char>(file.peek()));
+            file.advance();
+        }
+        if (isdigit(file.peek())) {
+            std::int64_t e = 0;
+            while (isdigit(file.peek())) {
+                if (e < 100000000)
+                    e = e * 10 + (file.peek() - '0');
+                exponent.push_back(static_cast<char>(file.peek()));
+                file.advance();
+            }
+            magnitude += exponent[1] == '-' ? -e : e;
+            text += exponent;
+        } else {
+            file.seek(mark);
+        }
+    }
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && ptr == last) {
+        out = value;
+        return true;
+    }
+    if (ec != std::errc::result_out_of_range || !significant || magnitude > 0)
+        return false;
+    double tiny = 0.0;
+    const auto small = std::from_chars(first, last, tiny);
+    if (small.ec != std::errc())
+        tiny = 0.0;
+    out = static_cast<float>(tiny);
+    if (out == 0.0f && text[0] == '-')
+        out = -0.0f;
+    return true;
+}
+
+} // namespace
+
+int scanformat(TextStream& file, std::string_view format, std::initializer_list<ScanTarget> targets)
+{
+    int filled = 0;
+    const ScanTarget* next = targets.begin();
+    // -1 when the text ended before the first conversion, as scanf reports it.
+    const auto ended = [&] { return filled == 0 ? -1 : filled; };
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (TextStream::isspace(static_cast<unsigned char>(c))) {
+            file.skipspace();
+            continue;
+        }
+        if (c != '%' || i + 1 >= format.size()) {
+            if (file.atend())
+                return ended();
+            if (file.peek() != static_cast<unsigned char>(c))
+                return filled;
+            file.advance();
+            continue;
+        }
+        const char conversion = format[++i];
+        if (next == targets.end())
+            return filled;
+        const ScanTarget& target = *next++;
+        file.skipspace();
+        if (file.atend())
+            return ended();
+        bool ok = false;
+        switch (conversion) {
+        case 'd':
+            ok = target.kind == ScanTarget::Kind::integer &&
+                 readinteger(file, *static_cast<std::int32_t*>(target.target));
+            break;
+        case 'f':
+            ok = target.kind == ScanTarget::Kind::real && readreal(file, *static_cast<float*>(target.target));
+            break;
+        case 's':
+            ok = target.kind == ScanTarget::Kind::word &&
+                 file.readword(*static_cast<std::string*>(target.target), target.limit);
+            break;
+        default:
+            break;
+        }
+        if (!ok)
+            return filled;
+        ++filled;
+    }
+    return filled;
+}
+
+bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member)
+{
+    const auto n = static_cast<std::uint32_t>(count);
+    if (n <= limit && n <= bytesleft)
+        return true;
+    platform::messagebox("ERROR", "Vec too large, -" + member, platform::BoxIcon::error);
+    return false;
+}
+
+bool readcount(TextStream& file, std::string_view keyword, std::string_view stopword, std::uint32_t limit,
+               const std::string& member, std::int32_t& count)
+{
+    count = 0;
+    readkeyword(file, keyword, stopword, "%d", count);
+    return checkcount(count, limit, file.bytesleft(), member);
+}
+
+void maxtogl(float x, float y, float z, CVector3f& out)
+{
+    out.x = x;
+    out.y = z;
+    out.z = -y;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Authoring text files: a whole file in memory read as a forward stream of keyword lines,
+// the keyword search every text reader uses, the few scanf formats they read values with,
+// and the exporter's axes turned into the engine's.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/geometry.h"
+
+// A text file read whole, CR LF delivered as one line end. Only moves forward, except for
+// an explicit rewind.
+class TextStream {
+public:
+    // The longest word the keyword search takes in one read, and the longest name or path
+    // a value read keeps (the rest of a longer word is read as the next word).
+    static constexpr std::size_t wordlimit = 254;
+    static constexpr std::size_t namelimit = 255;
+
+    TextStream() = default;
+    explicit TextStream(std::string_view bytes);
+
+    bool atend() const { return pos_ >= text_.size(); }
+    int peek() const { return atend() ? -1 : static_cast<unsigned char>(text_[pos_]); }
+    void advance() { ++pos_; }
+    std::size_t position() const { return pos_; }
+    std::size_t bytesleft() const { return text_.size() - pos_; }
+    void rewind() { pos_ = 0; }
+    void seek(std::size_t position) { pos_ = position; }
+
+    // White space as the C locale has it; a lone CR is one of them.
+    static bool isspace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    void skipspace();
+    // Skips white space, then reads up to `limit` non-white characters. False (and `word`
+    // left as it was) when the text ends first.
+    bool readword(std::string& word, std::size_t limit);
+    // Consumes at most `limit` characters up to and including the next line end. False when
+    // nothing is left.
+    bool skipline(std::size_t limit);
+    // Reads at most `limit` characters up to and including the next line end into `line`.
+    // False (and `line` empty) when nothing is left.
+    bool readline(std::string& line, std::size_t limit);
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// The file at a path taken from data (resolved by the platform), or nothing when it cannot
+// be read.
+std::optional<TextStream> opentextfile(const std::string& path);
+
+// Searches forward for a line whose first word is `keyword`. True: the stream stands right
+// after the keyword. False: `stopword` began a line first (the stream stands after it) or
+// the file ended. Only first words are tested; a word the caller's last read left on its
+// line counts as a line start; a line longer than the read limit goes on as a line of its
+// own. With `rewind` the search starts at the beginning of the file.
+bool findkeyword(TextStream& file, bool rewind, std::string_view keyword, std::string_view stopword);
+
+// One target of a formatted read: "%d" fills an int32, "%f" a float, "%s" a string of at
+// most `limit` characters.
+struct ScanTarget {
+    enum class Kind { integer, real, word };
+    Kind kind;
+    void* target;
+    std::size_t limit = TextStream::namelimit;
+
+    ScanTarget(std::int32_t& v) : kind(Kind::integer), target(&v) {}
+    ScanTarget(float& v) : kind(Kind::real), target(&v) {}
+    ScanTarget(std::string& v, std::size_t wordlimit = TextStream::namelimit)
+        : kind(Kind::word), target(&v), limit(wordlimit)
+    {
+    }
+};
+
+// Formatted input with scanf's rules for "%d", "%f", "%s", white space and literal
+// characters: blank or tab in the format matches any white space (none included), any other
+// character must come next; the read stops at the first failure and a failed conversion
+// leaves its target. Integers are decimal and keep their low 32 bits; reals are decimal,
+// read without the locale, and one that overflows a float fails ("nan" and "inf" are not
+// numbers). Returns the number of targets filled, or -1 when the text ended before the
+// first one.
+int scanformat(TextStream& file, std::string_view format, std::initializer_list<ScanTarget> targets);
+
+template <class... T>
+int scan(TextStream& file, std::string_view format, T&... targets)
+{
+    return scanformat(file, format, {ScanTarget(targets)...});
+}
+
+// The count guard of the text readers: a count read from the file is compared as unsigned
+// with its limit (so a negative one is over it) and with the bytes left in the file (each
+// entry takes at least one). Past either, shows "Vec too large, -<member>" and returns false.
+bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member);
+
+// Searches forward for `keyword` and reads the values after wherever the search stopped,
+// found or not, as the readers do; the result of the read.
+template <class... T>
+int readkeyword(TextStream& file, std::string_view keyword, std::string_view stopword, std::string_view format,
+                T&... targets)
+{
+    findkeyword(file, false, keyword, stopword);
+    return scan(file, format, targets...);
+}
+
+// A count line: the count is 0 before the read, then goes through checkcount.
+bool readcount(TextStream& file, std::string_view keyword, std::string_view stopword, std::uint32_t limit,
+               const std::string& member, std::int32_t& count);
+
+// Exporter axes (z up) to engine axes (y up): (x, y, z) becomes (x, z, -y).
+void maxtogl(float x, float y, float z, CVector3f& out);
+inline CVector3f maxtogl(const CVector3f& v)
+{
+    CVector3f out;
+    maxtogl(v.x, v.y, v.z, out);
+    return out;
+}
