@@ -29,8 +29,3 @@ void updateherobackpacks(CScene&)
 {
     // Carried backpacks keep their axes and matrices.
 }
-
-void updatesnipeboxes(CScene&, std::uint32_t)
-{
-    // No sniper shoots.
-}
