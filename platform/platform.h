@@ -43,6 +43,9 @@ struct DirEntry {
 // Entries of a folder sorted by name (byte order), without "." and ".."; empty when
 // the folder cannot be read. A symbolic link counts as what it points to.
 std::vector<DirEntry> listdirectory(const std::string& path);
+// The same into `entries`; false when the folder cannot be opened (missing, not a
+// folder, or not readable), which an empty folder is not.
+bool listdirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // Free bytes available to this user on the file system that holds `path`; false
 // when it cannot be queried.
