@@ -23,7 +23,20 @@ e2e_cleanup() {
     kill -9 "$E2E_PID" 2>/dev/null || true
   fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
   return 0
+}
+
+# e2e_ownscreen WIDTHxHEIGHT: a private X server with a screen of that size for the rest
+# of the script, on a display number it picks free itself; ended by e2e_cleanup. Call
+# after e2e_tmpdir.
+e2e_ownscreen() {
+  local number
+  exec 5<> <(:)
+  Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  E2E_XVFB=$!
+  read -r -t 20 number <&5 || e2e_fail "the $1 X server did not start"
+  export DISPLAY=":$number"
 }
 
 # e2e_start OUT ERR PROGRAM [ARGS...]: starts a program in the background with its

@@ -408,6 +408,37 @@ TEST_P(PauseEnd, ResumeAndClosingTheReaderShiftByThePauseLength)
     EXPECT_EQ(recorder.passes(), 2u);
 }
 
+// The mouse look turns by the cursor's offset from the middle of the screen; the player
+// left the cursor in a corner of the menu or the reader.
+TEST_P(PauseEnd, TheFirstGameFrameAfterItTurnsNothing)
+{
+    runlevel();
+    CGuiEngine& gui = app->guiengine;
+    if (GetParam()) {
+        headless::setkey(platform::key_escape, true);
+        frame(kStart + 40);
+        headless::setkey(platform::key_escape, false);
+        ASSERT_EQ(gui.menushown, 1);
+        openedpanel(1, 1);
+    } else {
+        CAnimModelAccess::CLetterDisplayEngine& reader = app->gameworld.hero.animmodelaccess.letterdisplayengine;
+        reader.readeropen = 1;
+        reader.readeropentick = kStart + 40;
+        reader.readerstate = 2;
+    }
+    headless::setcursorpos(kWidth - 3, 2);
+    frame(kStart + 5000);
+    ASSERT_EQ(gui.menushown, 0);
+    EXPECT_EQ(cursor().x, kWidth / 2);
+    EXPECT_EQ(cursor().y, kHeight / 2);
+
+    RenderPassRecorder recorder;
+    frame(kStart + 5040);
+    ASSERT_EQ(recorder.passes(), 2u) << "a game frame ran";
+    EXPECT_EQ(cursor().x, kWidth / 2) << "no mouse turn";
+    EXPECT_EQ(cursor().y, kHeight / 2) << "no mouse turn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pauses, PauseEnd, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Resume" : "ReaderClose"; });
 
