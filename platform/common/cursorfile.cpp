@@ -428,7 +428,7 @@ bool parseanifile(const std::vector<std::uint8_t>& bytes, CursorData& out)
             chunks.skip(1);
     }
     // Frames must be icons (flag 1); raw frames are not used by cursor tools.
-    if (!header || !(flags & 1) || icons.empty() || nframes == 0 || nframes > icons.size())
+    if (!header || !(flags & 1) || nframes == 0 || nframes > maxanimframes || nframes > icons.size())
         return false;
     if (nsteps == 0)
         nsteps = nframes;
