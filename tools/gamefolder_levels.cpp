@@ -119,7 +119,9 @@ public:
         // second one up the walls).
         const std::array<std::array<int, 4>, 6> faces{{{0, 0, 2, 1}, {0, 1, 2, 1}, {2, 0, 0, 1},
                                                        {2, 1, 0, 1}, {1, 0, 0, 2}, {1, 1, 0, 2}}};
-        for (const auto& [fixed, side, u, v] : faces) {
+        for (const std::array<int, 4>& face : faces) {
+            // Plain copies: a lambda cannot capture structured bindings on every compiler.
+            const int fixed = face[0], side = face[1], u = face[2], v = face[3];
             CVector3f outward;
             float* out[3] = {&outward.x, &outward.y, &outward.z};
             *out[fixed] = side ? 1.0f : -1.0f;
