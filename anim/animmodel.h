@@ -315,6 +315,8 @@ public:
     void allocrenderdata();
     // One fresh skinned vertex per skin-mesh vertex, appended in vertex order.
     void initrenderverts();
+    // Makes the first motion data of `motionid` current; no such data leaves it unchanged.
+    void selectanimodata(std::int32_t motionid);
 
     friend bool operator==(const CAnimModel&, const CAnimModel&) = default;
 };
