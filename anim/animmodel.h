@@ -199,6 +199,9 @@ public:
         float angle = 0.0f;                         // radians
         CQuaternion rotation;                       // (cos(angle/2), 0, sin(angle/2), 0)
 
+        // The angle and the quaternion made from it.
+        void setangle(float a);
+
         friend bool operator==(const CGlobalRot&, const CGlobalRot&) = default;
     };
 
