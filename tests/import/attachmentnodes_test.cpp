@@ -4,37 +4,26 @@
 #include "platform/headless/headless.h"
 #include "scene/scene.h"
 #include "tests/common/boxes.h"
+#include "tests/import/support/nodefile.h"
 #include "tests/common/scratchfolder.h"
 #include "tools/authoringtext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 #include <vector>
 
 namespace {
+
+using importtest::near;
+using importtest::node;
 
 const std::string neither = "ERROR: Error loading anim model accessories at: OglSdl::loadanimmodelaccessories()";
 const std::string weaponlink =
     "ERROR: Error when setting animmodel weapon props; LINK2: OglSdl::loadanimmodelaccessories()";
 const std::string backpacklink =
     "ERROR: Error when setting animmodel back pack props: OglSdl::loadanimmodelaccessories()";
-
-std::string node(const std::string& name, const std::string& pos, const std::string& angleaxis)
-{
-    std::string text = "*NODE_TM\n*NODE_NAME\t" + name +
-                       "\n*TM_ROW0\t1.0\t0.0\t0.0\n*TM_ROW1\t0.0\t1.0\t0.0\n*TM_ROW2\t0.0\t0.0\t1.0\n*TM_POS\t" + pos + "\n";
-    if (!angleaxis.empty())
-        text += "*TM_ANGLE_AXIS\t" + angleaxis + "\n";
-    return text + "*ENDNODE_TM\n";
-}
-
-bool near(const CVector3f& a, const CVector3f& b)
-{
-    return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
-}
 
 class AttachmentNodes : public ::testing::Test {
 protected:
