@@ -7,29 +7,6 @@
 
 #include "scene/scene.h"
 
-void choosenearestlight(CScene& scene)
-{
-    // No light chosen: the hero is drawn in the scene's ambient colour.
-    scene.hero.nearestlight_index = -1;
-}
-
-void skinhero(CScene& scene)
-{
-    // Only the clearing of the accumulators; no bone adds its share yet.
-    for (CToRenderVertData& v : scene.hero.skinnedverts_vec)
-        v = CToRenderVertData{};
-}
-
-void updateheroweapons(CScene&, std::uint32_t)
-{
-    // Carried weapons keep their axes and matrices; nothing is fired.
-}
-
-void updateherobackpacks(CScene&)
-{
-    // Carried backpacks keep their axes and matrices.
-}
-
 void updatesnipeboxes(CScene&, std::uint32_t)
 {
     // No sniper shoots.
