@@ -7,26 +7,16 @@
 
 #include "anim/bones.h"
 #include "platform/platform.h"
+#include "player/itemkinds.h"
 #include "render/targeting.h"
 #include "scene/scene.h"
 
 namespace {
 
-// Each visible list and the leaf list it is gathered from.
-struct VisibleListSource {
-    std::vector<std::uint32_t> CScene::*list;
-    std::vector<std::uint32_t> COctreeNode::*source;
-};
-
-constexpr std::array<VisibleListSource, 8> kVisibleLists = {{
-    {&CScene::visibleweapons_vec, &COctreeNode::worldaccess_weapons_index_vec},
-    {&CScene::visiblebackpacks_vec, &COctreeNode::worldaccess_backpacks_index_vec},
-    {&CScene::visibleammunitionpacks_vec, &COctreeNode::worldaccess_ammunitionpacks_index_vec},
-    {&CScene::visiblesmallhealthpacks_vec, &COctreeNode::worldaccess_smallhealthpacks_index_vec},
-    {&CScene::visiblevaluables_vec, &COctreeNode::worldaccess_valuables_index_vec},
-    {&CScene::visibleletters_vec, &COctreeNode::worldaccess_letters_index_vec},
-    {&CScene::visiblelights_vec, &COctreeNode::worldlights_index_vec},
-    {&CScene::visibledoors_vec, &COctreeNode::scenedoors_index_vec},
+// The visible lists of the lights and doors, beside those of the six item kinds.
+constexpr std::array<NodeAndVisibleList, 2> kOtherVisibleLists = {{
+    {&COctreeNode::worldlights_index_vec, &CScene::visiblelights_vec},
+    {&COctreeNode::scenedoors_index_vec, &CScene::visibledoors_vec},
 }};
 
 // The template of the hero's current weapon while the camera aims, else null.
@@ -49,14 +39,18 @@ const CWeaponProperties* aimingtemplate(const CScene& scene)
 void rebuildvisiblelists(CScene& scene)
 {
     const std::vector<std::int32_t>& leaves = scene.camera.visibleleaves_vec;
-    for (const VisibleListSource& kind : kVisibleLists) {
-        std::vector<std::uint32_t>& list = scene.*kind.list;
+    const auto gather = [&](const NodeAndVisibleList& kind) {
+        std::vector<std::uint32_t>& list = scene.*kind.visiblelist;
         list.clear();
         for (std::int32_t leaf : leaves) {
-            const std::vector<std::uint32_t>& from = scene.octreenodes_vec[static_cast<std::size_t>(leaf)].*kind.source;
+            const std::vector<std::uint32_t>& from = scene.octreenodes_vec[static_cast<std::size_t>(leaf)].*kind.nodelist;
             list.insert(list.end(), from.begin(), from.end());
         }
-    }
+    };
+    for (const NodeAndVisibleList& kind : itemkindlists)
+        gather(kind);
+    for (const NodeAndVisibleList& kind : kOtherVisibleLists)
+        gather(kind);
 }
 
 void poseherobones(CScene& scene, std::uint32_t tick, bool rightbutton, const CVector2i& cursor)

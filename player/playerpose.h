@@ -32,5 +32,6 @@ void skinhero(CScene& scene);
 void updateheroweapons(CScene& scene, std::uint32_t tick);
 // The carried backpacks' turned axis points, placement and lighting.
 void updateherobackpacks(CScene& scene);
-// The sniper zones' hits on the hero.
+// The sniper zones' hits on the hero (built, in player/snipezones.cpp): each zone the hero
+// stands strictly inside hits once more than its interval has passed since its last hit.
 void updatesnipeboxes(CScene& scene, std::uint32_t tick);

@@ -36,7 +36,7 @@ struct CLetterProperties {
 
 struct CValuablesProperties {
     std::string name;
-    std::int32_t storedvalue = 1410065408;  // carried with the template; nothing reads it
+    std::int32_t storedvalue = 1410065408;  // carry limit of the total worth without a backpack
     std::uint32_t hudtexid = 0;
     CModel valuablemesh;
 };

@@ -510,6 +510,7 @@ struct YardStyle {
     CVector3f sun;
     CVector3f lampcolour;
     CVector3f sceneambient; // lights the characters
+    bool spares = false;    // a second Berettas and a second backpack lie about
 };
 
 class Yard {
@@ -690,6 +691,14 @@ private:
             weapon.weapontype = type;
             weapon.texid = props.hudtexid;
         }
+        if (style_.spares) {
+            // A second pair of Berettas by the path: once the first is taken, its rounds are a spare pack.
+            const CWeaponProperties& props = s_.worldweapons[0];
+            auto& weapon = place(w.weapons_vec, props.weaponmesh, 0, {120, 1, 300}, 2.0f);
+            weapon.ammunition = props.maxammunition;
+            weapon.weapontype = 0;
+            weapon.texid = props.hudtexid;
+        }
 
         // A magazine or shell box for each weapon.
         const CVector3f ammospots[5] = {{150, 1, 700}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
@@ -722,6 +731,13 @@ private:
         pack.quantity = 1;
         pack.texid = backpack.hudtexid;
         pack.contents_vec = {{0, 30, 0}, {4, 60, 4}};
+        if (style_.spares) {
+            // Only one backpack is carried: this one gives up what fits and stays.
+            auto& spare = place(w.backpacks_vec, backpack.backpackmesh, 0, {1300, 1, 100}, 1.2f);
+            spare.quantity = 2;
+            spare.texid = backpack.hudtexid;
+            spare.contents_vec = {{1, 7, 1}, {2, 8, 2}};
+        }
 
         CSmallHealthPackProperties health;
         health.name = "healthpack";
@@ -811,7 +827,8 @@ std::vector<SampleLevel> samplelevels()
                         .ambient = {0.45f, 0.45f, 0.5f},
                         .sun = {0.55f, 0.52f, 0.45f},
                         .lampcolour = {1.0f, 0.85f, 0.6f},
-                        .sceneambient = {0.5f, 0.5f, 0.5f}};
+                        .sceneambient = {0.5f, 0.5f, 0.5f},
+                        .spares = true};
     // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,

@@ -1,0 +1,411 @@
+#include "player/pickups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "gui/letterreader.h"
+#include "player/itemkinds.h"
+#include "scene/scene.h"
+
+namespace {
+
+using CWeapon = CAnimModelAccess::CWeapon;
+using CWorldAccess = CScene::CWorldAccess;
+
+bool inrange(std::int32_t index, std::size_t size)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+// Only the five guns have notices of their own; any other type would count on another's.
+bool isweapontype(std::int32_t type) { return type >= 0 && type <= 4; }
+
+// A count or limit as the unsigned 32-bit value it stands for, widened so sums cannot wrap.
+std::uint64_t widened(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// A template's float as the whole number a carried weapon keeps: truncated, NaN as 0, and
+// what lies outside the 32-bit range clamped to it.
+std::int32_t wholenumber(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+// GL texture of a mesh's first layer's first frame; 0 for a mesh without one.
+std::uint32_t firstframetexture(const CModel& mesh)
+{
+    if (mesh.textures_vec.empty() || mesh.textures_vec.front().texturesex_vec.empty())
+        return 0;
+    return mesh.textures_vec.front().texturesex_vec.front().texture;
+}
+
+// The first three axis points, as many as both vectors hold.
+void copyaxes(std::vector<CVector3f>& to, const std::vector<CVector3f>& from)
+{
+    const std::size_t n = std::min({to.size(), from.size(), std::size_t{3}});
+    std::copy_n(from.begin(), n, to.begin());
+}
+
+// The HUD icon of the first template of a kind; 0 in a level without one.
+template <class Template>
+std::uint32_t firsticon(const std::vector<Template>& templates)
+{
+    return templates.empty() ? 0 : templates.front().hudtexid;
+}
+
+// The first ammunition template of `type`, if there is one.
+std::optional<std::int32_t> ammunitiontemplate(const CScene& scene, std::int32_t type)
+{
+    const std::vector<CAmmunitionPackProperties>& templates = scene.worldammunitionpacks_vec;
+    const auto found = std::find_if(templates.begin(), templates.end(),
+                                    [type](const CAmmunitionPackProperties& t) { return t.weapontype == type; });
+    if (found == templates.end())
+        return std::nullopt;
+    return static_cast<std::int32_t>(found - templates.begin());
+}
+
+// A type without an ammunition template shows no icon rather than another type's.
+std::uint32_t ammunitionicon(const CScene& scene, std::optional<std::int32_t> templ)
+{
+    const std::vector<CAmmunitionPackProperties>& templates = scene.worldammunitionpacks_vec;
+    return templ && inrange(*templ, templates.size()) ? templates[static_cast<std::size_t>(*templ)].hudtexid : 0;
+}
+
+// The template of the first carried backpack, null while none is carried.
+const CBackPackProperties* carriedbackpacktemplate(const CScene& scene)
+{
+    const std::vector<CAnimModelAccess::CBackPack>& carried = scene.hero.animmodelaccess.backpacks_vec;
+    if (carried.empty())
+        return nullptr;
+    return &scene.worldbackpacks_vec[static_cast<std::size_t>(carried.front().template_index)];
+}
+
+// Without a backpack a weapon holds what its template allows, with one what the backpack
+// holds; either way a limit L admits L - 1 packs.
+bool takesanotherpack(const CScene& scene, const CWeapon& weapon)
+{
+    const CBackPackProperties* backpack = carriedbackpacktemplate(scene);
+    const std::uint64_t limit =
+        backpack ? widened(backpack->ammunitioncapacity)
+                 : widened(scene.worldweapons[static_cast<std::size_t>(weapon.template_index)].maxammunition);
+    return weapon.ammunitionpacks_vec.size() + 1 < limit;
+}
+
+// The carried weapon record of `type`: the first one of that type, or else a new pack slot
+// (not owned) for the type's first weapon template. None when no template has the type.
+std::optional<std::size_t> weaponrecord(CScene& scene, std::int32_t type)
+{
+    std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
+    const auto found = std::find_if(weapons.begin(), weapons.end(),
+                                    [type](const CWeapon& w) { return w.weapontype == type; });
+    if (found != weapons.end())
+        return static_cast<std::size_t>(found - weapons.begin());
+    const std::vector<CWeaponProperties>& templates = scene.worldweapons;
+    const auto templ = std::find_if(templates.begin(), templates.end(),
+                                    [type](const CWeaponProperties& t) { return t.weapontype == type; });
+    if (templ == templates.end())
+        return std::nullopt;
+    CWeapon& slot = weapons.emplace_back();
+    slot.weapontype = templ->weapontype;
+    slot.template_index = static_cast<std::int32_t>(templ - templates.begin());
+    return weapons.size() - 1;
+}
+
+// Makes `weapon` the carried weapon of template `index`, loaded with `ammunition`. Its
+// packs and handling state stay.
+void fillweapon(CWeapon& weapon, const CWeaponProperties& templ, std::int32_t index, std::int32_t ammunition)
+{
+    weapon.owned = 1;
+    weapon.template_index = index;
+    weapon.holsterbone = templ.holsterbone_id;
+    weapon.handbone = templ.unholsterbone_id;
+    weapon.meshtexture = firstframetexture(templ.weaponmesh);
+    weapon.shotinterval = wholenumber(templ.regeneratetime);
+    weapon.damage = wholenumber(templ.healthimpact);
+    weapon.weapontype = templ.weapontype;
+    weapon.holsteroffset = templ.holsterbone_offset_hel;
+    weapon.handoffset = templ.unholsterbone_offset_hel;
+    weapon.effectpoint = templ.billboardeffxpoint;
+    copyaxes(weapon.holsteraxes_vec, templ.holsterbone_xyzaxes_hel_vec);
+    copyaxes(weapon.handaxes_vec, templ.unholsterbone_xyzaxes_hel_vec);
+    weapon.animoids = {templ.unholster1_animo, templ.unholster2_animo, templ.unholsterpose_animo,
+                       templ.totarget_animo,   templ.targetpose_animo, templ.fromtarget_animo,
+                       templ.holster1_animo,   templ.holster2_animo,   templ.reload_animo,
+                       templ.firing_animo};
+    weapon.ammunition = ammunition;
+    weapon.weaponmesh = templ.weaponmesh;
+    weapon.initrenderverts();
+}
+
+// What a world backpack holds goes to the weapons of its types, but only when the whole of
+// it could fit beside every pack carried; then each entry that its weapon has room for.
+void takebackpackcontents(CScene& scene, CWorldAccess::CWorldBackPack& backpack, std::uint32_t tick)
+{
+    std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
+    std::uint64_t total = backpack.contents_vec.size();
+    for (const CWeapon& weapon : weapons)
+        total += weapon.ammunitionpacks_vec.size();
+    const CBackPackProperties& templ = scene.worldbackpacks_vec[static_cast<std::size_t>(backpack.propertyindex)];
+    if (total >= widened(templ.ammunitioncapacity))
+        return;
+    std::vector<CWorldAccess::CWorldBackPack::CAmmunitionPack>& contents = backpack.contents_vec;
+    std::size_t i = 0;
+    while (i < contents.size()) {
+        const CWorldAccess::CWorldBackPack::CAmmunitionPack entry = contents[i];
+        std::optional<std::size_t> record;
+        if (isweapontype(entry.weapontype))
+            record = weaponrecord(scene, entry.weapontype);
+        if (!record || !takesanotherpack(scene, weapons[*record])) {
+            ++i;
+            continue;
+        }
+        weapons[*record].ammunitionpacks_vec.push_back({entry.weapontype, entry.amount, entry.propertyindex});
+        noteitempicked(scene, noticecode_ammunition + entry.weapontype, entry.amount,
+                       ammunitionicon(scene, entry.propertyindex), tick);
+        contents.erase(contents.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// The taken placement leaves its node's list, the later placements move down one place and
+// the node entries naming them follow, then its visible entry goes. `copying` moves them
+// the plain way, each copied with its mesh rebuilt.
+template <class Placement>
+void removeplacement(CScene& scene, std::vector<Placement>& placements, const NodeAndVisibleList& lists,
+                     std::int32_t placement, std::int32_t visible, bool copying)
+{
+    if (!inrange(placement, placements.size()))
+        return;
+    const std::size_t p = static_cast<std::size_t>(placement);
+    const auto nodelist = [&](const Placement& item) -> std::vector<std::uint32_t>& {
+        return scene.octreenodes_vec[static_cast<std::size_t>(item.octreenode_index)].*lists.nodelist;
+    };
+
+    std::vector<std::uint32_t>& own = nodelist(placements[p]);
+    for (std::size_t i = static_cast<std::size_t>(placements[p].octreenode_slot); i + 1 < own.size(); ++i) {
+        own[i] = own[i + 1];
+        --placements[own[i]].octreenode_slot;
+    }
+    own.pop_back();
+
+    if (copying) {
+        for (std::size_t q = p; q + 1 < placements.size(); ++q) {
+            placements[q] = placements[q + 1];
+            --nodelist(placements[q])[static_cast<std::size_t>(placements[q].octreenode_slot)];
+        }
+        placements.pop_back();
+    } else {
+        placements.erase(placements.begin() + static_cast<std::ptrdiff_t>(p));
+        for (std::size_t q = p; q < placements.size(); ++q)
+            --nodelist(placements[q])[static_cast<std::size_t>(placements[q].octreenode_slot)];
+    }
+
+    // The visible lists are rebuilt before they are read again: the rest keep their values.
+    std::vector<std::uint32_t>& seen = scene.*lists.visiblelist;
+    if (visible >= 0) {
+        if (static_cast<std::size_t>(visible) < seen.size())
+            seen.erase(seen.begin() + visible);
+    } else {
+        const auto found = std::find(seen.begin(), seen.end(), static_cast<std::uint32_t>(placement));
+        if (found != seen.end())
+            seen.erase(found);
+    }
+}
+
+void removeitem(CScene& scene, std::int32_t kind, std::int32_t placement, std::int32_t visible, bool copying)
+{
+    if (!isitemkind(kind))
+        return;
+    visitplacements(scene.worldaccess, kind, [&](auto& placements) {
+        removeplacement(scene, placements, itemkindlist(kind), placement, visible, copying);
+    });
+}
+
+}  // namespace
+
+void noteitempicked(CScene& scene, std::int32_t code, std::int32_t amount, std::uint32_t icon, std::uint32_t tick)
+{
+    std::vector<CScene::CItemPicked>& notices = scene.itemspicked_vec;
+    auto notice = std::find_if(notices.begin(), notices.end(),
+                               [code](const CScene::CItemPicked& n) { return n.itemcode == code; });
+    if (notice == notices.end()) {
+        notice = notices.insert(notices.end(), CScene::CItemPicked{});
+        notice->itemcode = code;
+        notice->icon_texid = icon;
+    }
+    notice->starttime = tick;
+    // Counts wrap as 32-bit values do rather than overflow.
+    notice->count = static_cast<std::int32_t>(static_cast<std::uint32_t>(notice->count) + static_cast<std::uint32_t>(amount));
+}
+
+void removeworlditem(CScene& scene, std::int32_t kind, std::int32_t placement, std::int32_t visible)
+{
+    removeitem(scene, kind, placement, visible, false);
+}
+
+void removeworlditemcopying(CScene& scene, std::int32_t kind, std::int32_t placement, std::int32_t visible)
+{
+    removeitem(scene, kind, placement, visible, true);
+}
+
+void takeworldweapon(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    std::vector<CWorldAccess::CWorldWeapon>& placements = scene.worldaccess.weapons_vec;
+    if (!inrange(placement, placements.size()))
+        return;
+    CWorldAccess::CWorldWeapon& found = placements[static_cast<std::size_t>(placement)];
+    const std::int32_t templateindex = found.propertyindex;
+    const CWeaponProperties& templ = scene.worldweapons[static_cast<std::size_t>(templateindex)];
+    // Matched by its template's type, which the carried record takes: one record per type.
+    const std::int32_t type = templ.weapontype;
+    if (!isweapontype(type))
+        return;
+    const std::int32_t ammunition = found.ammunition;
+    const std::optional<std::int32_t> packtemplate = ammunitiontemplate(scene, type);
+
+    std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
+    auto carried = std::find_if(weapons.begin(), weapons.end(), [type](const CWeapon& w) { return w.weapontype == type; });
+    if (carried != weapons.end() && carried->owned) {
+        // A second gun of a type he has: only its rounds are taken, as a spare pack.
+        if (ammunition == 0 || !takesanotherpack(scene, *carried))
+            return;
+        carried->ammunitionpacks_vec.push_back({type, ammunition, packtemplate.value_or(0)});
+        noteitempicked(scene, noticecode_ammunition + type, ammunition, ammunitionicon(scene, packtemplate), tick);
+        found.ammunition = 0;
+        return;
+    }
+    if (carried == weapons.end())
+        carried = weapons.insert(weapons.end(), CWeapon{});
+    fillweapon(*carried, templ, templateindex, ammunition);
+    scene.hero.animmodelaccess.curweapon_index = static_cast<std::int32_t>(carried - weapons.begin());
+    noteitempicked(scene, noticecode_weapon + type, 1, templ.hudtexid, tick);
+    noteitempicked(scene, noticecode_ammunition + type, ammunition, ammunitionicon(scene, packtemplate), tick);
+    removeworlditem(scene, itemkind_weapon, placement, visible);
+}
+
+void takeworldbackpack(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    std::vector<CWorldAccess::CWorldBackPack>& placements = scene.worldaccess.backpacks_vec;
+    if (!inrange(placement, placements.size()))
+        return;
+    CWorldAccess::CWorldBackPack& found = placements[static_cast<std::size_t>(placement)];
+    const CBackPackProperties& templ = scene.worldbackpacks_vec[static_cast<std::size_t>(found.propertyindex)];
+    CAnimModelAccess& carried = scene.hero.animmodelaccess;
+    const std::uint32_t healthicon = firsticon(scene.worldsmallhealthpacks_vec);
+
+    if (carried.backpacks_vec.empty()) {
+        // Carried before its contents are sorted, so they count against its capacity.
+        CAnimModelAccess::CBackPack& first = carried.backpacks_vec.emplace_back();
+        first.template_index = found.propertyindex;
+        first.linkbone = templ.linkbone_id;
+        first.meshtexture = static_cast<std::int32_t>(firstframetexture(templ.backpackmesh));
+        first.linkoffset = templ.linkbone_offset_hel;
+        copyaxes(first.linkbone_xyzaxes_hel_vec, templ.linkbone_xyzaxes_hel_vec);
+        takebackpackcontents(scene, found, tick);
+        CAnimModelAccess::CBackPack& backpack = carried.backpacks_vec.front();
+        // The loose packs are counted in as well, without a limit; the sum saturates.
+        const std::uint64_t packs = widened(found.quantity) + carried.smallhealthpacks.count;
+        backpack.smallhealthpacks =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(std::min<std::uint64_t>(packs, 0xFFFFFFFFu)));
+        backpack.backpackmesh = templ.backpackmesh;
+        backpack.initrenderverts();
+        noteitempicked(scene, noticecode_backpack, 1, static_cast<std::uint32_t>(backpack.meshtexture), tick);
+        noteitempicked(scene, noticecode_smallhealthpacks, found.quantity, healthicon, tick);
+        removeworlditem(scene, itemkind_backpack, placement, visible);
+        return;
+    }
+
+    // Only one backpack is carried: a later one stays and gives up what fits.
+    takebackpackcontents(scene, found, tick);
+    CAnimModelAccess::CBackPack& backpack = carried.backpacks_vec.front();
+    if (widened(found.quantity) + widened(backpack.smallhealthpacks) < widened(templ.healthpackcapacity)) {
+        backpack.smallhealthpacks = static_cast<std::int32_t>(static_cast<std::uint32_t>(backpack.smallhealthpacks) +
+                                                              static_cast<std::uint32_t>(found.quantity));
+        noteitempicked(scene, noticecode_smallhealthpacks, found.quantity, healthicon, tick);
+        found.quantity = 0;
+    }
+}
+
+void takeworldammunitionpack(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    std::vector<CWorldAccess::CAmmunitionPack>& placements = scene.worldaccess.ammunitionpacks_vec;
+    if (!inrange(placement, placements.size()))
+        return;
+    const CWorldAccess::CAmmunitionPack pack = placements[static_cast<std::size_t>(placement)];
+    if (!isweapontype(pack.weapontype))
+        return;
+    // The slot stays even when the pack then does not fit.
+    const std::optional<std::size_t> record = weaponrecord(scene, pack.weapontype);
+    if (!record)
+        return;
+    CWeapon& weapon = scene.hero.animmodelaccess.weapons_vec[*record];
+    if (!takesanotherpack(scene, weapon))
+        return;
+    weapon.ammunitionpacks_vec.push_back({pack.weapontype, pack.amount, pack.propertyindex});
+    noteitempicked(scene, noticecode_ammunition + pack.weapontype, pack.amount,
+                   ammunitionicon(scene, pack.propertyindex), tick);
+    removeworlditem(scene, itemkind_ammunitionpack, placement, visible);
+}
+
+void takeworldsmallhealthpack(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    if (!inrange(placement, scene.worldaccess.smallhealthpacks_vec.size()))
+        return;
+    CAnimModelAccess& carried = scene.hero.animmodelaccess;
+    if (const CBackPackProperties* templ = carriedbackpacktemplate(scene)) {
+        std::int32_t& packs = carried.backpacks_vec.front().smallhealthpacks;
+        if (widened(packs) + 1 >= widened(templ->healthpackcapacity))
+            return;
+        packs = static_cast<std::int32_t>(static_cast<std::uint32_t>(packs) + 1);
+    } else {
+        // The first template sets the limit, whichever template the pack has.
+        const std::vector<CSmallHealthPackProperties>& templates = scene.worldsmallhealthpacks_vec;
+        std::uint32_t& packs = carried.smallhealthpacks.count;
+        if (templates.empty() || std::uint64_t{packs} + 1 >= widened(templates.front().maxcarried))
+            return;
+        ++packs;
+    }
+    noteitempicked(scene, noticecode_smallhealthpacks, 1, firsticon(scene.worldsmallhealthpacks_vec), tick);
+    removeworlditem(scene, itemkind_smallhealthpack, placement, visible);
+}
+
+void takeworldletter(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    const std::vector<CWorldAccess::CLetter>& placements = scene.worldaccess.letters_vec;
+    if (!inrange(placement, placements.size()))
+        return;
+    CAnimModelAccess& carried = scene.hero.animmodelaccess;
+    CAnimModelAccess::CLetter& letter = carried.letters_vec.emplace_back();
+    letter.contenttextid = placements[static_cast<std::size_t>(placement)].contenttexid;
+    letter.collected += 1;
+    openletterreader(scene, static_cast<std::int32_t>(carried.letters_vec.size() - 1), tick);
+    noteitempicked(scene, noticecode_letter, 1, firsticon(scene.worldlettersprops_vec), tick);
+    removeworlditem(scene, itemkind_letter, placement, visible);
+}
+
+void takeworldvaluable(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick)
+{
+    const std::vector<CWorldAccess::CValuable>& placements = scene.worldaccess.valuables_vec;
+    if (!inrange(placement, placements.size()))
+        return;
+    const CWorldAccess::CValuable& valuable = placements[static_cast<std::size_t>(placement)];
+    // With a backpack its capacity holds, without one the valuable's own template's limit.
+    const CBackPackProperties* backpack = carriedbackpacktemplate(scene);
+    const std::int32_t limit =
+        backpack ? backpack->valuablescapacity
+                 : scene.worldvaluables_vec[static_cast<std::size_t>(valuable.propertyindex)].storedvalue;
+    std::uint32_t& total = scene.hero.animmodelaccess.valuables.worth;
+    if (widened(valuable.worth) + total >= widened(limit))
+        return;
+    total += static_cast<std::uint32_t>(valuable.worth);
+    noteitempicked(scene, noticecode_valuables, valuable.worth, firsticon(scene.worldvaluables_vec), tick);
+    removeworlditem(scene, itemkind_valuable, placement, visible);
+}
