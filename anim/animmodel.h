@@ -11,6 +11,8 @@
 #include "geometry/geometry.h"
 #include "render/model.h"
 
+struct CAnimotion;
+
 // Keys of a bone's tracks, in increasing time (ms from the track's start).
 struct CRotKey {
     std::uint8_t flag = 0;                          // on root motions: the collision switch while current
@@ -46,6 +48,10 @@ struct CAnimRot {
     std::uint32_t starttime = 0;
     std::uint32_t elapsedtime = 0;
 
+    // The rotation at `now` into `out`, past the last key that key as stored; writes the
+    // motion's finished byte and the marker of the key ending the interval.
+    void sample(std::uint32_t now, CQuaternion& out, CAnimotion& motion, std::uint8_t& marker);
+
     friend bool operator==(const CAnimRot&, const CAnimRot&) = default;
 };
 
@@ -56,6 +62,9 @@ struct CAnimPos {
     std::uint32_t starttime = 0;
     std::uint32_t elapsedtime = 0;
 
+    // The position at `now` into `out`; writes the motion's finished byte.
+    void sample(std::uint32_t now, CVector3f& out, CAnimotion& motion);
+
     friend bool operator==(const CAnimPos&, const CAnimPos&) = default;
 };
 
@@ -65,6 +74,9 @@ struct CAnimScale {
     std::int32_t currkey = 0;
     std::uint32_t starttime = 0;
     std::uint32_t elapsedtime = 0;
+
+    // The scale at `now` into `out`; writes the motion's finished byte.
+    void sample(std::uint32_t now, CVector3f& out, CAnimotion& motion);
 
     friend bool operator==(const CAnimScale&, const CAnimScale&) = default;
 };
@@ -241,6 +253,14 @@ public:
         // The ten jump motions every character knows; no file changes them.
         static std::vector<CPerAnimJumpData> defaultjumptable();
 
+        // One frame of the jump of motion `animoid` from `position`. A set `restart` first
+        // captures the time, the start and the table's launch velocity turned by `heading`.
+        // Writes the frame's vertical and horizontal displacements and returns true, or
+        // returns false once the character sank more than the motion's drop limit below its
+        // start, or when no table entry has that motion (nothing written then).
+        bool step(const CVector3f& position, std::uint32_t now, CVector3f& verticalout, CVector3f& horizontalout,
+                  std::int32_t animoid, const CQuaternion& heading);
+
         friend bool operator==(const CJumpPhysc&, const CJumpPhysc&) = default;
     };
 
@@ -315,6 +335,15 @@ public:
     void allocrenderdata();
     // One fresh skinned vertex per skin-mesh vertex, appended in vertex order.
     void initrenderverts();
+
+    // After a controller turned or moved the character: samples the root's rotation and
+    // scale at `now` (no switch, no root motion), sets the marker flag, turns the root by
+    // the heading and refits the collision volumes at position plus the stored centre
+    // offset, keeping their world extents in collextents.
+    void refreshrootpose(std::uint32_t now);
+    // The main box grown along each axis by 2.2 times the probe's projection on it and
+    // placed at `centre`, into enlargedbox: the volume a step of `probe` may sweep.
+    void buildenlargedbox(const CVector3f& probe, const CVector3f& centre);
 
     friend bool operator==(const CAnimModel&, const CAnimModel&) = default;
 };

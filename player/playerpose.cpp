@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "anim/bones.h"
 #include "platform/platform.h"
 #include "render/targeting.h"
 #include "scene/scene.h"
@@ -56,6 +57,15 @@ void rebuildvisiblelists(CScene& scene)
             list.insert(list.end(), from.begin(), from.end());
         }
     }
+}
+
+void poseherobones(CScene& scene, std::uint32_t tick, bool rightbutton, const CVector2i& cursor)
+{
+    CBoneWalkInput input;
+    input.rightbutton = rightbutton;
+    input.cursor = cursor;
+    input.player = true;
+    updatebones(scene.hero, tick, input, scene.camera);
 }
 
 void updateplayerposeandcamera(CScene& scene, std::uint32_t tick, const std::vector<std::uint32_t>& nodes,

@@ -19,11 +19,11 @@ void updateplayerposeandcamera(CScene& scene, std::uint32_t tick, const std::vec
 // visible leaves in leaf order; an index listed by several leaves is listed as often.
 void rebuildvisiblelists(CScene& scene);
 
-// Steps of the frame that the skeleton, lighting, weapon and sniper work provide; for now
-// player/poseplaceholders.cpp gives each the least its callers rely on.
-
 // The hero's bones from the root, with the right button steering the head.
 void poseherobones(CScene& scene, std::uint32_t tick, bool rightbutton, const CVector2i& cursor);
+
+// Steps of the frame that the lighting, weapon and sniper work provide; for now
+// player/poseplaceholders.cpp gives each the least its callers rely on.
 // The hero's nearestlight_index for this frame, -1 for none.
 void choosenearestlight(CScene& scene);
 // The hero's skinnedverts_vec from the posed bones.

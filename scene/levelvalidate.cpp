@@ -145,7 +145,7 @@ public:
     bool run(bool ishero)
     {
         return checkmesh(c_, where_ + " skin mesh", m_.modelpos0, MeshUse::plain) && skeleton() && motions() &&
-               bonelists() && rules(ishero) && carried();
+               bonelists() && posehelpers(ishero) && rules(ishero) && carried();
     }
 
 private:
@@ -222,8 +222,27 @@ private:
             return false;
         if (m_.torsobonesids_vec[0] != static_cast<std::uint32_t>(CAnimModel::bone_root))
             return c_.fail(where_ + ", torso bone list", "does not start with the root bone");
-        if (m_.animposehelpers.empty())
-            return c_.fail(where_, "has no pose helpers");
+        return true;
+    }
+
+    // The collision volumes are fitted to the helpers of the posture the character is in:
+    // standing, hanging (the hero only) and squatting. A civilian template's hanging record
+    // may be left empty.
+    bool posehelpers(bool ishero)
+    {
+        const std::size_t count = m_.animposehelpers.size();
+        if (count < 3)
+            return c_.fail(where_, "has " + to_string(count) + " pose helpers, fewer than 3");
+        for (std::int32_t posture : {posture_standing, posture_hanging, posture_squatting}) {
+            if (posture == posture_hanging && !ishero)
+                continue;
+            const std::array<CVector3f, 6>& p = m_.animposehelpers[static_cast<std::size_t>(posture)].points;
+            for (std::size_t k = 0; k < 6; k += 2) {
+                if (p[k] == p[k + 1])
+                    return c_.fail(where_ + ", pose helpers " + to_string(posture),
+                                   "points " + to_string(k) + " and " + to_string(k + 1) + " coincide");
+            }
+        }
         return true;
     }
 

@@ -179,7 +179,11 @@ const std::vector<Case>& cases()
          "hero, head bone list: has 1 entries, fewer than 2"},
         {"list bone", [](CScene& s) { hero(s).headbonesids_vec = {31, 33}; },
          "hero, head bone list: bone 33 is not below 33 bones"},
-        {"pose helpers", [](CScene& s) { hero(s).animposehelpers.clear(); }, "hero: has no pose helpers"},
+        {"pose helpers", [](CScene& s) { hero(s).animposehelpers.pop_back(); }, "hero: has 2 pose helpers, fewer than 3"},
+        {"flat standing helpers", [](CScene& s) { hero(s).animposehelpers[0].points[3] = hero(s).animposehelpers[0].points[2]; },
+         "hero, pose helpers 0: points 2 and 3 coincide"},
+        {"flat hanging helpers", [](CScene& s) { hero(s).animposehelpers[1] = CAnimPoseHelpers{}; },
+         "hero, pose helpers 1: points 0 and 1 coincide"},
         {"posture", [](CScene& s) { hero(s).animodata_vec[0].posture = 3; },
          "hero, motion data 0: posture class 3 is not below 3 pose helpers"},
         // Key rules.
@@ -222,6 +226,11 @@ const std::vector<Case>& cases()
         {"civilian bones", [](CScene& s) { s.NPC_templates_vec[0].animmodel.bones_vec.resize(20); },
          "civilian template 0: has 20 bones, fewer than 33"},
         {"civilian motion data", [](CScene& s) { s.NPC_templates_vec[0].animmodel.animodata_vec.clear(); }, ""},
+        {"civilian never hangs",
+         [](CScene& s) { s.NPC_templates_vec[0].animmodel.animposehelpers[1] = CAnimPoseHelpers{}; }, ""},
+        {"civilian squat helpers",
+         [](CScene& s) { s.NPC_templates_vec[0].animmodel.animposehelpers[2] = CAnimPoseHelpers{}; },
+         "civilian template 0, pose helpers 2: points 0 and 1 coincide"},
     };
     return list;
 }

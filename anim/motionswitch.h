@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+class CAnimModel;
+struct CBone;
+
+// Leaves the bone's current motion (finished cleared, cursors back to the start) and makes
+// the motion at its nextindex current under its wantedid, chaining each track's start to
+// the end of the old one: an old motion that never started makes the new one start at its
+// own start times, one whose last key is at 0 (a pose) makes that track start `now`.
+void switchbonemotion(CBone& bone, std::uint32_t now);
+
+// The index of the first motion of `bone` with id `id`, or -1.
+std::int32_t findmotion(const CBone& bone, std::int32_t id);
+
+// Shows the box for a wanted motion that the bone lacks (once a level, then logged).
+void reportmissingmotion();
