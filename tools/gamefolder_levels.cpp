@@ -511,6 +511,7 @@ struct YardStyle {
     CVector3f lampcolour;
     CVector3f sceneambient; // lights the characters
     bool spares = false;    // a second Berettas and a second backpack lie about
+    bool sniper = false;    // an unseen sniper guards a corner away from the start
 };
 
 class Yard {
@@ -530,10 +531,23 @@ public:
         doors();
         items();
         s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
+        samplelevel::addvitalsmotions(s_.hero);
         tree();
+        if (style_.sniper)
+            sniperzone();
     }
 
 private:
+    // A 600 x 400 x 600 zone well away from the start, hitting for 5 every 4 s.
+    void sniperzone()
+    {
+        CSnipeBox zone;
+        zone.box = samplelevel::makeaxisbox(at(900, 200, -300), {600, 400, 600});
+        zone.sniper.damage = 5;
+        zone.sniper.interval = 4000;
+        s_.sniperboxes_vec.push_back(zone);
+    }
+
     // A point of the layout, turned over in the mirrored style.
     CVector3f at(float x, float y, float z) const { return {style_.mirrored ? -x : x, y, z}; }
     Box box(float x0, float y0, float z0, float x1, float y1, float z1) const
@@ -828,7 +842,8 @@ std::vector<SampleLevel> samplelevels()
                         .sun = {0.55f, 0.52f, 0.45f},
                         .lampcolour = {1.0f, 0.85f, 0.6f},
                         .sceneambient = {0.5f, 0.5f, 0.5f},
-                        .spares = true};
+                        .spares = true,
+                        .sniper = true};
     // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,
