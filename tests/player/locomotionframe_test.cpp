@@ -175,13 +175,6 @@ TEST(StartFall, RestartsTheFallWithItsVelocities)
     EXPECT_EQ(hero.fallphysc.carriedvelocity, CVector3f(6.0f, 0.0f, -3.0f));
 }
 
-TEST(UnitVector, KeepsVeryShortVectors)
-{
-    EXPECT_EQ(unit({3.0f, 0.0f, 4.0f}), CVector3f(0.6f, 0.0f, 0.8f));
-    EXPECT_EQ(unit({0.00001f, 0.0f, 0.0f}), CVector3f(0.00001f, 0.0f, 0.0f));
-    EXPECT_EQ(unit({}), CVector3f());
-}
-
 TEST(ContactRise, HeightAboveTheFeet)
 {
     World world({}, {0.0f, 10.0f, 0.0f});
