@@ -248,4 +248,15 @@ TEST(PushOut, WedgedHeroStaysAfterTheLastPass)
     EXPECT_FALSE(world.finished(1));
 }
 
+TEST(PushOut, WedgedRecoilCostsTwoHealthEveryFrame)
+{
+    World world(grating(), {0.0f, 0.0f, 0.0f});
+    world.hero().bones_vec[1].animotions_vec[0].finished = 1;
+    world.run(ST_BUMPONJUMP);
+    world.run(ST_BUMPONJUMP);
+    EXPECT_EQ(world.hero().animmodelaccess.health, 96.0f);
+    EXPECT_EQ(world.hero().legsmotion, ST_BUMPONJUMP);
+    EXPECT_EQ(world.hero().position, CVector3f(0.0f, 0.0f, 0.0f));
+}
+
 }  // namespace
