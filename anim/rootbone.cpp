@@ -250,14 +250,19 @@ void updaterootbone(CAnimModel& character, std::uint32_t now, CQuaternion& view,
     character.rootbone_index = CAnimModel::bone_root;
     CBone& root = character.bones_vec[CAnimModel::bone_root];
     root.wantedid = character.legsmotion;
-    const std::int32_t found = findmotion(root, character.legsmotion);
-    if (found >= 0)
-        root.nextindex = found;
-    else
-        reportmissingmotion();
+    // The root's next index comes from this search: while it names the slot's motion it is
+    // still the first match, and the search is spared.
+    const std::size_t next = static_cast<std::size_t>(root.nextindex);
+    if (next >= root.animotions_vec.size() || root.animotions_vec[next].id != character.legsmotion) {
+        const std::int32_t found = findmotion(root, character.legsmotion);
+        if (found >= 0)
+            root.nextindex = found;
+        else
+            reportmissingmotion();
+    }
 
     CAnimotion* current = rootmotion(character);
-    if (current == nullptr)
+    if (current == nullptr || static_cast<std::size_t>(root.nextindex) >= root.animotions_vec.size())
         return;
     const bool ended = current->finished != 0;
     const std::uint8_t collision = collisionswitch(root, *current);

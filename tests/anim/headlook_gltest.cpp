@@ -107,9 +107,11 @@ TEST_F(HeadLook, StartsWhenTheUpperBodyIsInStep)
     // Looking on: the head's tracks are not sampled.
     const CAnimotion before = head().animotions_vec[0];
     input.cursor = {400, 300};
+    platform::headless::setcursorpos(5, 5);
     walk(kNow + 40);
     EXPECT_EQ(head().animotions_vec[0], before);
     expectnear(head().rotation, lookrot * H * A * K, "a centred cursor moves nothing");
+    EXPECT_EQ(cursor(), (CVector2i{400, 300})) << "the cursor is centred all the same";
 }
 
 struct LimitCase {

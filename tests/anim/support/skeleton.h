@@ -20,7 +20,7 @@ CAnimotion timedmotion(std::int32_t id, const std::vector<std::uint32_t>& times)
 // Appends `motion` to every bone of the character; gives its index.
 std::int32_t addmotion(CAnimModel& character, const CAnimotion& motion);
 
-// Sets the start, elapsed time and last key time of each of the motion's tracks.
+// Sets the start and the elapsed time of each of the motion's tracks.
 void settrack(CAnimotion& motion, std::uint32_t start, std::uint32_t elapsed);
 
 } // namespace animtest
