@@ -338,6 +338,9 @@ public:
     void allocrenderdata();
     // One fresh skinned vertex per skin-mesh vertex, appended in vertex order.
     void initrenderverts();
+    // Zeroes the position and normal of each skinned vertex of the skin mesh before the
+    // frame's skinning (defined with the skinning in anim/skinning.cpp).
+    void clearskinnedverts();
     // Makes the first motion data of `motionid` current; no such data leaves it unchanged.
     void selectanimodata(std::int32_t motionid);
 
