@@ -33,6 +33,12 @@ CAnimModel makeminimalhero(const CVector3f& position = {});
 // Motion data for 45 and 31: both keep the motion while it plays; 31 stands up at its end.
 void addvitalsmotions(CAnimModel& hero);
 
+// Adds to a hero made by makeminimalhero the motions its locomotion on the ground drives, each
+// with its rules for every key name: the two slides (looping), the bump recoil, the skid and
+// the two three-steps (back to standing at their end), and the upper body's shielding. Their
+// root rotation keys switch the collision response on, the bump's first key too.
+void addgroundmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 
