@@ -301,12 +301,9 @@ const std::vector<MotionSpec>& motions()
     static const std::vector<MotionSpec> table = [] {
         std::vector<MotionSpec> t = {
             ground(ST_STAND, 2000, 3, {}, 0, 0, 0),
-            ground(ST_FRONT_SLIDE, 600, 3, {0, 0, 60}, 0, 0, 0),
-            ground(ST_BACK_SLIDE, 600, 3, {0, 0, -60}, 0, 0, 0),
             ground(ST_RIGHT_TURN, 600, 3, {}, -45, 10, 0),
             ground(ST_LEFT_TURN, 600, 3, {}, 45, 10, 1),
             ground(ST_FALLING, 800, 3, {}, 0, 0, 0),
-            ground(ST_BUMPONJUMP, 500, 3, {0, 0, -20}, 0, 0, 0),
         };
         // Walking, running and sprinting forward, walking back, strafing: the right-foot
         // motions, then the left-foot ones (no stop for the sprint: it slows to a run).
@@ -409,6 +406,22 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
             data.pressedkeyssettings_vec.push_back(rule);
         }
         hero.animodata_vec.push_back(data);
+    }
+
+    // The motions the ground locomotion and the vitals bring keep their own rules (each leads
+    // every key to one motion at its end); those rules are spread over every key list.
+    const std::size_t own = hero.animodata_vec.size();
+    samplelevel::addgroundmotions(hero);
+    samplelevel::addvitalsmotions(hero);
+    for (std::size_t d = own; d < hero.animodata_vec.size(); ++d) {
+        std::vector<CPressedKeysSettings>& rules = hero.animodata_vec[d].pressedkeyssettings_vec;
+        const CPressedKeysSettings pattern = rules.front();
+        rules.clear();
+        for (const std::vector<std::string>& keys : keylists()) {
+            CPressedKeysSettings rule = pattern;
+            rule.pressedkeys_vec = keys;
+            rules.push_back(rule);
+        }
     }
     return hero;
 }

@@ -27,7 +27,8 @@ struct MotionSpec {
     std::uint8_t turnallowed;
 };
 
-// Every motion of the hero, in the order of his motion lists.
+// The hero's own motions, first in his motion lists; the ground locomotion's and the
+// vitals' motions of samplelevels.h follow them.
 const std::vector<MotionSpec>& motions();
 
 // The 29 key lists the input can produce, each as it is compared with a rule.

@@ -140,7 +140,7 @@ TEST(PlayHeroGround, HoldingDownWalksHimBack)
     const std::vector<Played> played = playheld(play, {platform::key_down}, 3.0);
     ASSERT_GE(played.size(), 2u);
     EXPECT_EQ(played[0].id, ST_BW_RIGHTFOOT_WALK_START);
-    EXPECT_EQ(played[1].id, ST_BW_RIGHTFOOT_WALK_CONTINUE);
+    EXPECT_EQ(played[1].id, ST_BW_LEFTFOOT_WALK_CONTINUE);
     expectrootmotion(played);
     EXPECT_LT(play.hero().position.z - start.z, -(30.0f + 90.0f));
 }

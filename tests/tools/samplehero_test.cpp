@@ -121,33 +121,45 @@ TEST(SampleHero, EveryBoneHoldsEveryMotionWithOrderedKeys)
 {
     const CAnimModel h = hero();
     const auto& table = samplehero::motions();
+    const std::vector<CAnimotion>& first = h.bones_vec[0].animotions_vec;
+    ASSERT_GT(first.size(), table.size());
     for (std::size_t b = 0; b < h.bones_vec.size(); ++b) {
         const CBone& bone = h.bones_vec[b];
-        ASSERT_EQ(bone.animotions_vec.size(), table.size());
-        for (std::size_t m = 0; m < table.size(); ++m) {
+        ASSERT_EQ(bone.animotions_vec.size(), first.size());
+        for (std::size_t m = 0; m < bone.animotions_vec.size(); ++m) {
             const CAnimotion& motion = bone.animotions_vec[m];
-            EXPECT_EQ(motion.id, table[m].id);
+            EXPECT_EQ(motion.id, first[m].id);
             const auto& rot = motion.transforms.animrot.rotkeys;
-            ASSERT_GE(rot.size(), 2u);
+            ASSERT_FALSE(rot.empty());
             EXPECT_EQ(rot.front().time, 0u);
             for (std::size_t k = 1; k < rot.size(); ++k)
                 EXPECT_GT(rot[k].time, rot[k - 1].time);
             for (const CScaleKey& s : motion.transforms.animscale.scalekeys)
                 EXPECT_EQ(s.scale, (CVector3f{1, 1, 1}));
+            if (m >= table.size())
+                continue;
+            EXPECT_EQ(motion.id, table[m].id);
+            EXPECT_GE(rot.size(), 2u);
             for (const CRotKey& k : rot)
                 EXPECT_EQ(k.flag, b == 0 ? 1 : 0) << "motion " << table[m].id;
             if (b == 0) {
-                const CVector3f end = motion.transforms.animpos.poskeys.back().pos;
-                EXPECT_EQ(end, table[m].travel);
+                EXPECT_EQ(motion.transforms.animpos.poskeys.back().pos, table[m].travel);
             }
         }
     }
     std::set<std::int32_t> ids;
-    for (const auto& m : table)
+    for (const CAnimotion& m : first)
         EXPECT_TRUE(ids.insert(m.id).second) << "twice: " << m.id;
+    // The ground motions, those the locomotion switches to, and the vitals' motions.
     for (std::int32_t id : {0, 22, 23, 3, 4, 5, 6, 7, 8, 39, 40, 41, 42, 43, 44, 24, 25, 26, 27, 28, 29, 9, 10, 11, 12,
-                            13, 14, 15, 16, 17, 18})
+                            13, 14, 15, 16, 17, 18, 1, 2, 30, 46, 45, 31, 116, 117, 118, 119})
         EXPECT_EQ(ids.count(id), 1u) << id;
+    // Motion data only for motions he has, each once.
+    std::set<std::int32_t> data;
+    for (const CAnimotion_Data& d : h.animodata_vec) {
+        EXPECT_EQ(ids.count(d.animoid), 1u) << d.animoid;
+        EXPECT_TRUE(data.insert(d.animoid).second) << d.animoid;
+    }
 }
 
 // Every key list the input can make, in every motion, finds its rule: no sync error, and
@@ -157,7 +169,7 @@ TEST(SampleHero, EveryKeyListHasARuleInEveryMotion)
     ASSERT_EQ(samplehero::keylists().size(), 29u);
     const CAnimModel h = hero();
     std::set<std::int32_t> ids;
-    for (const auto& m : samplehero::motions())
+    for (const CAnimotion& m : h.bones_vec[0].animotions_vec)
         ids.insert(m.id);
     for (std::size_t d = 0; d < h.animodata_vec.size(); ++d) {
         const CAnimotion_Data& data = h.animodata_vec[d];
