@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "import/hangedges.h"
+#include "import/octreebuild.h"
+#include "import/triedges.h"
 #include "tools/gamefolder.h"
 #include "tools/samplelevels.h"
 
@@ -82,28 +85,6 @@ CVector3f planenormal(const CVector3f& a, const CVector3f& b, const CVector3f& c
     return cross(b - a, c - a);
 }
 
-// Marks the ledges a character can hang from: long, level, sharp edges between exactly two
-// triangles, neither of which faces down.
-void markhangedges(CModel& m)
-{
-    const CVector3f down{0.0f, -1.0f, 0.0f};
-    for (CModel::CTriEdges& edge : m.triedges_vec) {
-        if (edge.length < 100.0f || edge.sharingtris_vec.size() != 2 || edge.crease >= 0.8660254f)
-            continue;
-        const float along = dot(edge.edgevector * (1.0f / edge.length), down);
-        if (along < -0.1f || along > 0.1f)
-            continue;
-        const std::uint32_t t0 = edge.sharingtris_vec[0], t1 = edge.sharingtris_vec[1];
-        const float a = dot(down, m.trifaces_vec[t0].plane.unitnormal());
-        const float b = dot(down, m.trifaces_vec[t1].plane.unitnormal());
-        if ((a > 0.0f && b > -0.8660254f) || (b > 0.0f && a > -0.8660254f))
-            continue;
-        edge.hangable = 1;
-        m.trifaces_vec[t0].neighhangtris_vec.push_back({t1, edge.vertindex0, edge.vertindex1});
-        m.trifaces_vec[t1].neighhangtris_vec.push_back({t0, edge.vertindex0, edge.vertindex1});
-    }
-}
-
 // A mesh of one texture made of boxes and floors. Textures clamp at their edges, so a
 // surface is cut into tiles of about `tilesize` units that each show the whole (seamless)
 // image once. Faces are wound counter-clockwise seen from outside.
@@ -171,7 +152,7 @@ public:
     }
 
     // The finished mesh: planes, vertex normals, lit colour vertices (white without
-    // lighting), one texture layer, shared edges and hangable ledges.
+    // lighting), one texture layer and shared edges.
     CModel build(const Lighting* light) const
     {
         CModel m;
@@ -210,8 +191,7 @@ public:
         CModel::CTextureData layer;
         layer.texturesex_vec.push_back(std::move(frame));
         m.textures_vec.push_back(std::move(layer));
-        samplelevel::buildsharededges(m);
-        markhangedges(m);
+        buildtriedges(m);
         return m;
     }
 
@@ -268,117 +248,6 @@ CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
 // Grid marks: floors people walk on, and obstacles.
 constexpr std::int32_t walkable = 1;
 constexpr std::int32_t obstacle = -1;
-
-// ---- Octree: cubes split into octants while a node holds more triangles than the limit.
-
-struct Candidate {
-    std::int32_t model;
-    std::vector<std::uint32_t> faces;
-};
-
-struct Aabb {
-    CVector3f lo, hi;
-};
-
-// True when clipping the triangle by the closed box leaves anything of it.
-bool triangletouches(const Aabb& box, const std::array<CVector3f, 3>& corners)
-{
-    std::vector<CVector3f> poly(corners.begin(), corners.end());
-    for (int axis = 0; axis < 3 && !poly.empty(); ++axis)
-        for (int side = 0; side < 2 && !poly.empty(); ++side) {
-            auto coord = [axis](const CVector3f& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-            const float limit = coord(side == 0 ? box.lo : box.hi);
-            auto inside = [&](const CVector3f& p) { return side == 0 ? coord(p) >= limit : coord(p) <= limit; };
-            std::vector<CVector3f> out;
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const CVector3f& p = poly[i];
-                const CVector3f& q = poly[(i + 1) % poly.size()];
-                if (inside(p))
-                    out.push_back(p);
-                if (inside(p) != inside(q)) {
-                    const float t = (limit - coord(p)) / (coord(q) - coord(p));
-                    out.push_back(p + (q - p) * t);
-                }
-            }
-            poly = std::move(out);
-        }
-    return !poly.empty();
-}
-
-bool strictlyinside(const Aabb& box, const CVector3f& p)
-{
-    return p.x > box.lo.x && p.x < box.hi.x && p.y > box.lo.y && p.y < box.hi.y && p.z > box.lo.z && p.z < box.hi.z;
-}
-
-// Lists an item in the leaf that holds its position.
-template <class Placement>
-void listitems(COctreeNode& node, const Aabb& box, std::vector<Placement>& items,
-               std::vector<std::uint32_t> COctreeNode::*list)
-{
-    for (std::uint32_t i = 0; i < items.size(); ++i)
-        if (strictlyinside(box, items[i].position)) {
-            (node.*list).push_back(i);
-            items[i].octreenode_index = static_cast<std::int32_t>(node.nodeindex);
-            items[i].octreenode_slot = static_cast<std::int32_t>((node.*list).size() - 1);
-        }
-}
-
-std::int32_t buildoctree(CScene& s, const CVector3f& lo, float size, const std::vector<Candidate>& candidates,
-                         std::size_t limit)
-{
-    const Aabb box{lo, lo + CVector3f{size, size, size}};
-    std::vector<Candidate> accepted;
-    std::size_t count = 0;
-    for (const Candidate& c : candidates) {
-        const CModelEx& object = s.models_vec[static_cast<std::size_t>(c.model)];
-        Candidate taken{c.model, {}};
-        for (std::uint32_t f : c.faces)
-            if (triangletouches(box, object.model.trifaces_vec[f].cornerpoints))
-                taken.faces.push_back(f);
-        count += taken.faces.size();
-        if (!taken.faces.empty())
-            accepted.push_back(std::move(taken));
-    }
-    if (count == 0)
-        return -1;
-    const std::uint32_t index = static_cast<std::uint32_t>(s.octreenodes_vec.size());
-    {
-        COctreeNode node;
-        node.nodeindex = index;
-        node.box = samplelevel::makeaxisbox(lo + CVector3f{size, size, size} * 0.5f, {size, size, size});
-        s.octreenodes_vec.push_back(std::move(node));
-    }
-    if (count <= limit) {
-        COctreeNode& node = s.octreenodes_vec[index];
-        for (Candidate& c : accepted)
-            node.model_octree_rep_vec.push_back({c.model, std::move(c.faces)});
-        CScene::CWorldAccess& w = s.worldaccess;
-        listitems(node, box, w.weapons_vec, &COctreeNode::worldaccess_weapons_index_vec);
-        listitems(node, box, w.backpacks_vec, &COctreeNode::worldaccess_backpacks_index_vec);
-        listitems(node, box, w.ammunitionpacks_vec, &COctreeNode::worldaccess_ammunitionpacks_index_vec);
-        listitems(node, box, w.smallhealthpacks_vec, &COctreeNode::worldaccess_smallhealthpacks_index_vec);
-        listitems(node, box, w.letters_vec, &COctreeNode::worldaccess_letters_index_vec);
-        listitems(node, box, w.valuables_vec, &COctreeNode::worldaccess_valuables_index_vec);
-        for (std::uint32_t l = 0; l < s.lightobjects_vec.size(); ++l)
-            if (strictlyinside(box, s.lightobjects_vec[l].position))
-                node.worldlights_index_vec.push_back(l);
-        for (std::uint32_t d = 0; d < s.scenedoors.size(); ++d)
-            if (strictlyinside(box, s.scenedoors[d].modelex.model.nodeposition))
-                node.scenedoors_index_vec.push_back(d);
-        return static_cast<std::int32_t>(index);
-    }
-    const float half = size * 0.5f;
-    // Octants in the order the level import splits them: x, then y from high to low, then z.
-    const std::array<std::array<int, 3>, 8> octants{{{0, 1, 0}, {0, 1, 1}, {0, 0, 0}, {0, 0, 1},
-                                                     {1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}};
-    for (const auto& o : octants) {
-        const CVector3f childlo = lo + CVector3f{o[0] * half, o[1] * half, o[2] * half};
-        const std::int32_t child = buildoctree(s, childlo, half, accepted, limit);
-        if (child >= 0)
-            s.octreenodes_vec[index].childnodes_vec.push_back(static_cast<std::uint32_t>(child));
-    }
-    return static_cast<std::int32_t>(index);
-}
 
 // ---- Items
 
@@ -528,6 +397,7 @@ public:
         lamps();
         world();
         doors();
+        findhangedges(s_);
         items();
         s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
         tree();
@@ -778,20 +648,8 @@ private:
 
     void tree()
     {
-        CVector3f lo{0, 0, 0}, hi{0, 0, 0};
-        std::vector<Candidate> candidates;
-        for (std::size_t m = 0; m < s_.models_vec.size(); ++m) {
-            const auto [a, b] = bounds(s_.models_vec[m].model);
-            lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-            hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
-            Candidate c{static_cast<std::int32_t>(m), {}};
-            for (std::uint32_t f = 0; f < s_.models_vec[m].model.trifaces_vec.size(); ++f)
-                c.faces.push_back(f);
-            candidates.push_back(std::move(c));
-        }
-        const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-        // A few hundred triangles a leaf: small enough to cull, large enough to stay shallow.
-        buildoctree(s_, lo, size, candidates, 300);
+        // The tree the level's text build makes: the same root cube and leaf limit.
+        buildworldoctree(s_);
         // Every item must lie in a leaf, or the game could neither see nor pick it up.
         auto listed = [](const auto& items) {
             return std::all_of(items.begin(), items.end(), [](const auto& item) { return item.octreenode_index >= 0; });

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "import/triedges.h"
+
 namespace samplelevel {
 
 namespace {
@@ -107,7 +109,7 @@ void finishmesh(CModel& m)
     }
     for (CVector3f& n : m.vertnormals_vec)
         n = normalised(n);
-    buildsharededges(m);
+    buildtriedges(m);
 }
 
 // One layer of one frame whose texture coordinates follow the vertex numbering.
@@ -184,46 +186,6 @@ COctreeNode rootleaf()
 }
 
 }  // namespace
-
-void buildsharededges(CModel& m)
-{
-    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t a = m.trifaces_vec[t].vertindices[k];
-            const std::uint32_t b = m.trifaces_vec[t].vertindices[(k + 1) % 3];
-            std::uint32_t e = 0;
-            while (e < m.triedges_vec.size() &&
-                   !((m.triedges_vec[e].vertindex0 == a && m.triedges_vec[e].vertindex1 == b) ||
-                     (m.triedges_vec[e].vertindex0 == b && m.triedges_vec[e].vertindex1 == a)))
-                ++e;
-            if (e == m.triedges_vec.size()) {
-                CModel::CTriEdges edge;
-                edge.vertindex0 = a;
-                edge.vertindex1 = b;
-                edge.edgevector = m.verts_vec[b] - m.verts_vec[a];
-                edge.length = length(edge.edgevector);
-                edge.sharingtris_vec.push_back(t);
-                m.triedges_vec.push_back(edge);
-            } else {
-                CModel::CTriEdges& edge = m.triedges_vec[e];
-                edge.sharingtris_vec.push_back(t);
-                const std::uint32_t s0 = edge.sharingtris_vec[0], s1 = edge.sharingtris_vec[1];
-                edge.crease = dot(m.trifaces_vec[s0].plane.unitnormal(), m.trifaces_vec[s1].plane.unitnormal());
-                m.trifaces_vec[s0].neighbourtris_vec.push_back(s1);
-                m.trifaces_vec[s1].neighbourtris_vec.push_back(s0);
-            }
-            m.trifaces_vec[t].edges_vec.push_back(e);
-        }
-    }
-    for (std::uint32_t e = 0; e < m.triedges_vec.size(); ++e)
-        for (std::uint32_t f = 0; f < m.triedges_vec.size(); ++f) {
-            const CModel::CTriEdges& a = m.triedges_vec[e];
-            const CModel::CTriEdges& b = m.triedges_vec[f];
-            if (f != e && (b.vertindex0 == a.vertindex0 || b.vertindex0 == a.vertindex1 ||
-                           b.vertindex1 == a.vertindex0 || b.vertindex1 == a.vertindex1))
-                m.triedges_vec[e].neighedge_indices_vec.push_back(f);
-        }
-}
 
 CAnimModel makeminimalhero(const CVector3f& position)
 {

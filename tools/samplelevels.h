@@ -30,11 +30,6 @@ CAnimModel makeminimalhero(const CVector3f& position = {});
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 
-// Shared edges of a mesh whose triangles and planes are set, the way the level import
-// builds them: each edge once with its vector and length, the triangles sharing it, the
-// crease between the first two, neighbour triangles and edges meeting at a vertex.
-void buildsharededges(CModel& m);
-
 // An axis-aligned box of the given centre and edge lengths, every stored member set.
 CBox makeaxisbox(const CVector3f& centre, const CVector3f& size);
 
