@@ -41,36 +41,16 @@ void loadlights(CScene& scene, const std::vector<std::string>& files)
     }
 }
 
-namespace {
-
-std::uint32_t appendtagged(std::vector<CMaps>& table, const std::string& path, const char* tag)
-{
-    const std::uint32_t texid = appendandloadtexture(table, path);
-    table.back().tag = tag;
-    return texid;
-}
-
-std::uint32_t findortagged(std::vector<CMaps>& table, TextureLookup& lookup, const std::string& path, const char* tag)
-{
-    const std::size_t before = table.size();
-    const std::uint32_t texid = findorloadtexture(table, lookup, path);
-    if (table.size() > before)
-        table.back().tag = tag;
-    return texid;
-}
-
-} // namespace
-
 void loadweapontargettexture(CScene& scene, const std::vector<std::string>& files)
 {
     if (!files.empty())
-        scene.crosshair_texid = appendtagged(scene.maps_vec, files.front(), "WEAPON-TARGET");
+        scene.crosshair_texid = appendandloadtexture(scene.maps_vec, files.front(), "WEAPON-TARGET");
 }
 
 void loadskyboxtextures(CScene::CSkyBox& skybox, const std::vector<std::string>& files, std::vector<CMaps>& table)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::uint32_t texid = appendtagged(table, files[i], "SKYBOX");
+        const std::uint32_t texid = appendandloadtexture(table, files[i], "SKYBOX");
         if (i == 0)
             skybox.texid = texid;
     }
@@ -79,13 +59,13 @@ void loadskyboxtextures(CScene::CSkyBox& skybox, const std::vector<std::string>&
 void loadhudflashtextures(CScene& scene, const std::vector<std::string>& files, TextureLookup& lookup)
 {
     for (const std::string& path : files)
-        scene.hudflash.flash_texid_vec.push_back(findortagged(scene.maps_vec, lookup, path, "HUDFLASH"));
+        scene.hudflash.flash_texid_vec.push_back(findorloadtexture(scene.maps_vec, lookup, path, "HUDFLASH"));
 }
 
 void loadgunblasttextures(CScene& scene, const std::vector<std::string>& files, TextureLookup& lookup)
 {
     for (const std::string& path : files)
-        scene.gunblast_texids_vec.push_back(findortagged(scene.maps_vec, lookup, path, "GUNBLASTS"));
+        scene.gunblast_texids_vec.push_back(findorloadtexture(scene.maps_vec, lookup, path, "GUNBLASTS"));
 }
 
 void loadlevelfogdata(CScene::CAtmosphere& atmosphere, const std::string& path)

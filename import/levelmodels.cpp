@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "import/leveltextseams.h"
+#include "import/itemimport.h"
 #include "import/meshblock.h"
 #include "import/octreebuild.h"
 #include "import/textscan.h"
@@ -35,20 +35,6 @@ struct NodeTransform {
     CVector3f centre;               // engine axes
 };
 
-// A rotation axis close enough to unit length is used as written; a zero one means no
-// rotation, and one far from unit length would scale the box, so it is made unit.
-CVector3f rotationaxis(const CVector3f& a, float& angle)
-{
-    const float len = length(a);
-    if (!(len > 0.00001f)) {
-        angle = 0.0f;
-        return {};
-    }
-    if (std::fabs(len - 1.0f) > 0.001f)
-        return {a.x / len, a.y / len, a.z / len};
-    return a;
-}
-
 NodeTransform readnodetransform(TextStream& file, CModel& model, CVector3f& scratch)
 {
     NodeTransform t;
@@ -77,11 +63,7 @@ NodeTransform readnodetransform(TextStream& file, CModel& model, CVector3f& scra
         t.inverse = node;
     maxtogl(px, py, pz, model.nodeposition);
 
-    const CVector3f axis = rotationaxis(maxtogl(scratch), angle);
-    const double half = static_cast<double>(angle) * 0.5;
-    const float s = static_cast<float>(std::sin(half));
-    const float c = static_cast<float>(std::cos(half));
-    t.rotation = {c, axis.x * s, axis.y * s, axis.z * s};
+    t.rotation = angleaxisquaternion(angle, scratch);
     t.axes[0] = rotatebyquaternion(t.rotation, {sx, 0.0f, 0.0f});
     t.axes[1] = rotatebyquaternion(t.rotation, {0.0f, sy, 0.0f});
     t.axes[2] = rotatebyquaternion(t.rotation, {0.0f, 0.0f, sz});
@@ -143,6 +125,26 @@ void buildcullingbox(CBox& box, const NodeTransform& t, const CVector3f& extents
     box.sphere.radius = 0.5f * length(box.axes[0] + box.axes[1] + box.axes[2]);
 }
 
+// The billboard file, then the emitter file, a node name names.
+void loadmodeleffects(const std::string& nodename, CModelEx& object, TextureTarget textures)
+{
+    if (nodename.find("_BBFILE_") != std::string::npos) {
+        if (std::optional<TextStream> file = opentextfile(tagfilename(nodename, "_BBFILE_")))
+            loadbillboardfile(*file, object.billboardsmanager_model, textures,
+                              {13421772, "tmpmodel->billboardsmanager_model.billboards_vec"},
+                              {1073741823, "billBptr_tmp->texture_ids_vec"});
+        else
+            errorbox("Error Loading Model Bill Board file");
+    }
+    if (nodename.find("_PEFILE_") != std::string::npos) {
+        const CountGuard guard{134217727, "tmpmodel->particleemittermanager_model.particleemitter_vec"};
+        if (std::optional<TextStream> file = opentextfile(tagfilename(nodename, "_PEFILE_")))
+            loademitterfile(*file, object.particleemittermanager_model, textures, &guard);
+        else
+            errorbox("Error Loading Model Emitter Bill Board file");
+    }
+}
+
 bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner, CVector3f& mincorner,
                    TextureLookup& lookup)
 {
@@ -170,12 +172,7 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
     } else {
         object = &scene.models_vec.emplace_back();
         applynamemarkers(nodename, *object);
-        const std::string billboards = markerfilename(nodename, "_BBFILE_");
-        if (!billboards.empty() && !loadmodelbillboardfile(billboards, object->billboardsmanager_model))
-            errorbox("Error Loading Model Bill Board file");
-        const std::string emitters = markerfilename(nodename, "_PEFILE_");
-        if (!emitters.empty() && !loadmodelemitterfile(emitters, object->particleemittermanager_model))
-            errorbox("Error Loading Model Emitter Bill Board file");
+        loadmodeleffects(nodename, *object, {scene.maps_vec, lookup});
     }
     CModel& model = object->model;
     model.name = nodename;
@@ -231,16 +228,6 @@ void applynamemarkers(const std::string& nodename, CModelEx& object)
         const char c = digit < nodename.size() ? nodename[digit] : '\0';
         object.worldgriddigit = (c >= '0' && c <= '9') ? c - '0' : 0;
     }
-}
-
-std::string markerfilename(const std::string& nodename, const std::string& marker)
-{
-    const std::size_t at = nodename.find(marker);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t start = at + marker.size();
-    const std::size_t dash = nodename.find('-', start);
-    return nodename.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
 }
 
 bool loadmodels(CScene& scene, const std::vector<std::string>& files, CVector3f& maxcorner, CVector3f& mincorner,

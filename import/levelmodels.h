@@ -27,6 +27,3 @@ bool loadmodels(CScene& scene, const std::vector<std::string>& files, CVector3f&
 
 // The name markers of a world object's node name: climb, collision test, liquid, grid digit.
 void applynamemarkers(const std::string& nodename, CModelEx& object);
-// The file name a "_BBFILE_" or "_PEFILE_" marker carries: up to the next '-', or to the end
-// of the name without one; empty when the marker is absent.
-std::string markerfilename(const std::string& nodename, const std::string& marker);

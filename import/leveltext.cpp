@@ -8,7 +8,7 @@
 #include "import/hangedges.h"
 #include "import/levelextras.h"
 #include "import/levelmodels.h"
-#include "import/leveltextseams.h"
+#include "import/itemimport.h"
 #include "import/octreebuild.h"
 #include "import/textscan.h"
 #include "import/triedges.h"
@@ -118,13 +118,20 @@ bool buildscene(COGL& app, const LevelConfig& config)
         }
         scene.hero.position.z = 5000.0f;
 
-        loadtextitemtemplates(scene);
-        loadtextitemplacements(scene);
+        loadweaponproperties(scene, list({"RIGHT_BARETTA.env", "DESERT_EAGLE.env", "SHOTGUN.env", "UZI.env", "AK.env"}));
+        loadbackpackproperties(scene, {});
+        loadammunitionpackproperties(scene, list({"ak47_magazine.env", "beretta_magazine.env",
+                                                  "desert_eagle_magazine.env", "shotgun_shellbox.env",
+                                                  "uzi_magazine.env"}));
+        loadsmallhealthpackproperties(scene, list({"healthpack.env"}));
+        loadletterproperties(scene, list({"mission_letter-MISSION_LETTER-.env"}));
+        loadvaluablesproperties(scene, list({"valuable.env"}));
+        loadworldaccessories(scene, list({"worldaccess_data.tmf"}));
         loadauxcams(scene, std::nullopt);
         buildoctree(scene, mincorner, rootsize, candidates, kOctreeLeafFaces, OctreeTriangleTest::boundsfirst);
         allocdrawelementsindices(scene);
         findhangedges(scene);
-        loadtextattachmentnodes(app, scene, loader);
+        loadanimmodelaccessories(list({"ombrelweaponhelper.tmf"}), scene, loader);
     }
 
     loadskyboxtextures(scene.skybox, config.skyboxtexnames, scene.maps_vec);
@@ -134,7 +141,9 @@ bool buildscene(COGL& app, const LevelConfig& config)
     // Without a root node the level check refuses the level; the grid needs the root's box.
     if (!scene.octreenodes_vec.empty())
         buildworldgrid(scene);
-    loadtextciviliantemplates(scene);
+    loadnpctemplates(scene, list({"npc_templates/oldwoman_1/oldwoman_1.txt", "npc_templates/old_man/old_man.txt",
+                                  "npc_templates/young_man/young_man.txt",
+                                  "npc_templates/young_woman/young_woman.txt", "npc_templates/child/child.txt"}));
     loadlevelfogdata(scene.atmosphere, "levelfogdata.txt");
     loadhudflashtextures(scene, list({"images/healthpack_hud_flash.tga", "images/shot_hud_flash.tga"}), lookup);
     loadgunblasttextures(scene,

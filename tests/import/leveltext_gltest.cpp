@@ -280,6 +280,34 @@ TEST_F(LevelModels, TrianglePlaneNormalsAndTheCullingBox)
     EXPECT_EQ(maxcorner, (CVector3f{6.0f, 1.0f, 1.0f}));
 }
 
+TEST_F(LevelModels, DoorsSkipMarkersAndKeepTheirAxisAsWritten)
+{
+    ModelText door = triangle();
+    door.name = "gate_PhyscAnimModel_Door_CANCLIMB__NOCOLLTEST__BBFILE_fx/none.txt-";
+    // No "*rotaxis": the angle-axis line's axis (0, 0, 1), not turned into engine axes.
+    door.doorblock = "\t*PhyscAnimModel_Door\n\t*anglevelopersec 1.0\n\t*anglethresh 1.0\n";
+    write("gate.txt", door.text());
+    ModelText tree = triangle();
+    tree.name = "tree_BBFILE_fx/none.txt-_CANCLIMB_";
+    tree.materials = {"mat/missing.txt"};
+    write("tree.txt", tree.text());
+    ASSERT_TRUE(read({"gate.txt", "tree.txt"}));
+    ASSERT_EQ(scene.scenedoors.size(), 1u);
+    const CPhyscAnimModel_Door& gate = scene.scenedoors[0];
+    EXPECT_EQ(gate.axis, (CVector3f{0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(gate.modelex.canclimb, 0);
+    EXPECT_EQ(gate.modelex.colltest, 1);
+    ASSERT_EQ(scene.models_vec.size(), 1u);
+    EXPECT_EQ(scene.models_vec[0].canclimb, 1);
+    // Only the world object's effect file is looked for; a missing material file leaves a
+    // default frame.
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{"Error Loading Model Bill Board file"});
+    const CModel::CTextureData::TexturesEx& frame = scene.models_vec[0].model.textures_vec.at(0).texturesex_vec.at(0);
+    EXPECT_EQ(frame.texture, 0u);
+    EXPECT_TRUE(frame.textfaces_vec.empty());
+    EXPECT_TRUE(scene.maps_vec.empty());
+}
+
 TEST_F(LevelModels, LayerAnimationRowsAreReadOnlyWithAnInterval)
 {
     const struct {

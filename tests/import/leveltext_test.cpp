@@ -101,14 +101,6 @@ TEST_F(LevelTextFiles, NameMarkersSetTheWorldObjectsFlags)
     }
 }
 
-TEST_F(LevelTextFiles, EffectFileNamesRunToTheDashOrTheEndOfTheName)
-{
-    const std::string name = "tree_BBFILE_fx/leaves.txt-_PEFILE_fx/smoke.txt";
-    EXPECT_EQ(markerfilename(name, "_BBFILE_"), "fx/leaves.txt");
-    EXPECT_EQ(markerfilename(name, "_PEFILE_"), "fx/smoke.txt");
-    EXPECT_EQ(markerfilename("tree", "_BBFILE_"), "");
-}
-
 const char* kLightsA = "*ALLLIGHTS_SETTINGS\n*MAXDIST 500\n*CONST_ATT 0\n*LINEAR_ATT 0.5\n*QUAD_ATT 0.25\n"
                        "*ENDALLLIGHTS_SETTINGS\n"
                        "*LIGHTOBJECT\n*NODE_NAME lamp|1\n*TM_POS 10.0\t20.0\t30.0\n*ENDNODE_TM\n"
