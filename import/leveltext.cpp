@@ -55,22 +55,13 @@ void guard(std::size_t count, std::size_t limit, const char* member)
 
 std::vector<std::string> list(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
 
-// Every world model's triangles, in model order: the octree's root candidates.
+// The octree's root candidates, behind the build's count guards.
 std::vector<CScene::COctreeBuilderHelper> rootcandidates(const CScene& scene)
 {
-    std::vector<CScene::COctreeBuilderHelper> candidates;
     guard(scene.models_vec.size(), 134217727, "octree_worldgeomdata");
-    candidates.reserve(scene.models_vec.size());
-    for (std::size_t i = 0; i < scene.models_vec.size(); ++i) {
-        CScene::COctreeBuilderHelper& record = candidates.emplace_back();
-        record.modelindex = static_cast<std::int32_t>(i);
-        const std::size_t faces = scene.models_vec[i].model.trifaces_vec.size();
-        guard(faces, 1073741823, "worldgeomdata_tmp_ptr->facesinnode");
-        record.facesinnode.reserve(faces);
-        for (std::size_t t = 0; t < faces; ++t)
-            record.facesinnode.push_back(static_cast<std::uint32_t>(t));
-    }
-    return candidates;
+    for (const CModelEx& object : scene.models_vec)
+        guard(object.model.trifaces_vec.size(), 1073741823, "worldgeomdata_tmp_ptr->facesinnode");
+    return octreecandidates(scene);
 }
 
 bool buildscene(COGL& app, const LevelConfig& config)
@@ -173,7 +164,11 @@ bool loadleveltext(COGL& app, const std::string& levelname)
 {
     LevelConfig config;
     std::string directory;
-    if (findleveldirectory(levelname, directory) && !directory.empty()) {
+    // Without the levels folder nothing could be listed: the build would only be refused
+    // for want of geometry, a second message for one fault.
+    if (!findleveldirectory(levelname, directory))
+        return false;
+    if (!directory.empty()) {
         if (std::optional<TextStream> cfg = opentextfile(directory + "/cfg.txt"))
             readlevelconfig(*cfg, config);
     }

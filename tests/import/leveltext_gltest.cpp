@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -406,6 +407,15 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
         for (GLuint id = 1; id < 64; ++id)
             EXPECT_FALSE(glIsTexture(id)) << c.what << " texture " << id;
     }
+    // A level name with no folder builds nothing and is refused for it; without the levels
+    // folder the one message is the folder's.
+    platform::headless::clearmessageboxes();
+    EXPECT_FALSE(loadlevel(*app, "bad", levelmode_text));
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{"Bad level data: octree: has no root node"});
+    std::filesystem::remove_all(folder.path() / "levels");
+    platform::headless::clearmessageboxes();
+    EXPECT_FALSE(loadlevel(*app, "Bad", levelmode_text));
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{"Unable To Open Levels Directory"});
 }
 
 } // namespace
