@@ -1,5 +1,6 @@
 #include "base/oncebox.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -13,6 +14,19 @@ std::set<std::pair<std::string, std::string>>& shownboxes()
     return shown;
 }
 
+struct FileBoxes {
+    int depth = 0; // loads under way
+    std::string what;
+    std::optional<std::string> shownfile;
+    std::set<std::string> loggedfiles;
+};
+
+FileBoxes& fileboxes()
+{
+    static FileBoxes state;
+    return state;
+}
+
 } // namespace
 
 void showboxonce(const std::string& caption, const std::string& text)
@@ -24,3 +38,40 @@ void showboxonce(const std::string& caption, const std::string& text)
 }
 
 void forgetshownboxes() { shownboxes().clear(); }
+
+FileBoxLoad::FileBoxLoad(std::string what)
+{
+    FileBoxes& state = fileboxes();
+    if (state.depth++ == 0) {
+        state.what = std::move(what);
+        state.shownfile.reset();
+        state.loggedfiles.clear();
+    }
+}
+
+FileBoxLoad::~FileBoxLoad()
+{
+    FileBoxes& state = fileboxes();
+    if (--state.depth > 0)
+        return;
+    if (!state.loggedfiles.empty())
+        platform::logmessage("ERROR", std::to_string(state.loggedfiles.size()) + " more " + state.what +
+                                          " could not be loaded (logged above, not shown)");
+    state.shownfile.reset();
+    state.loggedfiles.clear();
+}
+
+void showfilebox(const std::string& file, const std::string& caption, const std::string& text)
+{
+    FileBoxes& state = fileboxes();
+    if (state.depth > 0) {
+        if (!state.shownfile)
+            state.shownfile = file;
+        if (*state.shownfile != file) {
+            state.loggedfiles.insert(file);
+            platform::logmessage(caption, text + " [" + file + "]");
+            return;
+        }
+    }
+    platform::messagebox(caption, text, platform::BoxIcon::error);
+}

@@ -43,6 +43,9 @@ struct DirEntry {
 // Entries of a folder sorted by name (byte order), without "." and ".."; empty when
 // the folder cannot be read. A symbolic link counts as what it points to.
 std::vector<DirEntry> listdirectory(const std::string& path);
+// The same into `entries`; false when the folder cannot be opened (missing, not a
+// folder, or not readable), which an empty folder is not.
+bool listdirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // Free bytes available to this user on the file system that holds `path`; false
 // when it cannot be queried.
@@ -135,15 +138,31 @@ void freecursor(CursorHandle cursor);
 // ---------------------------------------------------------------------------------
 // Window and GL context
 
-// Opens the one full-screen window of the given client size with a current, double-buffered RGBA 8-8-8-8 GL context asking for `depthbits` depth
-// bits (the closest the driver gives is accepted) and no stencil. False on failure.
+// Opens the one window, borderless at the top left of the screen with the given client
+// size (the display mode is not touched yet), with a current, double-buffered RGBA
+// 8-8-8-8 GL context asking for `depthbits` depth bits (the closest the driver gives is
+// accepted) and no stencil. False on failure, with the reason in lasterror().
 bool createwindow(const std::string& title, int width, int height, int depthbits);
+
+// What the last failing window or context call of the backend reported, saying which
+// step failed and, on the SDL backend, with SDL's own text.
+std::string lasterror();
+
+enum class DisplayModeChange {
+    done,          // the display runs the window full screen at its size
+    nocurrentmode, // the display's mode cannot be read; nothing changed
+    refused,       // the display has no mode of the window's size; the window stays as it was
+};
+
+// Switches the display to a mode of the window's size, keeping the current mode's
+// colour depth and rate as far as the display offers them, and the window to full
+// screen over it. destroywindow puts the display mode back.
+DisplayModeChange setfullscreen();
 
 // True while the window exists (created and neither destroyed nor closed by the user).
 bool windowexists();
 
-// True when the display runs the window full screen at the window's size (a refused
-// display mode leaves the window open but gives false).
+// True when the display runs the window full screen at the window's size.
 bool isfullscreen();
 
 // Depth buffer bits the context actually got (0 without a context).

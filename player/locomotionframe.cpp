@@ -19,14 +19,6 @@ void markfinished(CAnimModel& character, std::uint32_t bone)
 
 }  // namespace
 
-CVector3f unit(const CVector3f& v)
-{
-    const float len = length(v);
-    if (!(len > kUnitEpsilon))
-        return v;
-    return {v.x / len, v.y / len, v.z / len};
-}
-
 void switchupperbodynow(CAnimModel& character, std::int32_t motion)
 {
     for (std::size_t k = 1; k < character.torsobonesids_vec.size(); ++k)

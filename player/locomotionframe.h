@@ -15,10 +15,6 @@ inline constexpr float kStepRise = 15.0f;             // highest contact a step 
 inline constexpr float kFloorCos = -0.8660254f;       // n . down at most this: within 30 degrees of up
 inline constexpr int kMaxRetries = 100;               // a probe loop gives up past this count
 
-// v divided by its length when that exceeds 0.00001, else v unchanged: short motions and
-// directions are used as they are.
-CVector3f unit(const CVector3f& v);
-
 // What a family works with during one frame: the world, the hero, the frame's octree leaves
 // and tick, the slots as read at the dispatch, and the one hit record every sweep fills.
 struct CLocomotionFrame {

@@ -21,7 +21,7 @@ using Polygon = std::vector<Vert>;
 constexpr float kDepthHalf = 2.0f;
 // A neighbour facing away from the hit surface by more than this cosine is left out.
 constexpr float kFacingThreshold = 0.0f;
-// Shorter first edges give no direction to lay the texture along.
+// Shorter first edges are not made unit length.
 constexpr float kMinEdgeLength = 0.00001f;
 
 struct ClipPlane {
@@ -143,9 +143,12 @@ void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const C
     const CVector3f N = hittri.plane.unitnormal();
     CVector3f U = mesh.triedges_vec[hittri.edges_vec[0]].edgevector;
     const float ulen = length(U);
-    if (!(ulen > kMinEdgeLength))
+    // A first edge of no length gives no direction to lay the texture along. A tiny one
+    // is kept as it is: the decal still comes, its texture shrunk onto the centre texel.
+    if (!(ulen > 0.0f))
         return;
-    U = {U.x / ulen, U.y / ulen, U.z / ulen};
+    if (ulen > kMinEdgeLength)
+        U = {U.x / ulen, U.y / ulen, U.z / ulen};
     const CVector3f W = cross(N, U);
     const CVector3f& P = hitpoint;
 

@@ -1,6 +1,7 @@
 #include "render/image.h"
 
 #include "base/bytes.h"
+#include "base/oncebox.h"
 #include "platform/platform.h"
 #include "render/maps.h"
 
@@ -11,10 +12,8 @@
 
 namespace {
 
-void errorbox(const std::string& text)
-{
-    platform::messagebox("ERROR", text, platform::BoxIcon::error);
-}
+// A level may name thousands of images: their boxes go through the load's show-once rule.
+void errorbox(const std::string& path, const std::string& text) { showfilebox(path, "ERROR", text); }
 
 // The file name's text from its last dot on; empty when the name has no dot.
 std::string extensionof(const std::string& path)
@@ -146,10 +145,10 @@ Read readgtx(ByteReader& in, tImageTGA& image)
     return Read::ok;
 }
 
-void showglerror(GLenum error)
+void showglerror(const std::string& path, GLenum error)
 {
     const GLubyte* text = gluErrorString(error);
-    errorbox(text ? reinterpret_cast<const char*>(text) : "OpenGL error " + std::to_string(error));
+    errorbox(path, text ? reinterpret_cast<const char*>(text) : "OpenGL error " + std::to_string(error));
 }
 
 } // namespace
@@ -170,7 +169,7 @@ std::optional<tImageTGA> loadimage(const std::string& path)
 {
     const std::string extension = extensionof(path);
     if (extension.empty()) {
-        errorbox("fnsplit image filename error -" + path);
+        errorbox(path, "fnsplit image filename error -" + path);
         return std::nullopt;
     }
     const bool tga = extension == ".tga";
@@ -180,7 +179,7 @@ std::optional<tImageTGA> loadimage(const std::string& path)
 
     std::vector<std::uint8_t> file;
     if (!readwholefile(platform::resolvepath(path), file)) {
-        errorbox(cannotread);
+        errorbox(path, cannotread);
         return std::nullopt;
     }
     ByteReader in(file);
@@ -191,10 +190,10 @@ std::optional<tImageTGA> loadimage(const std::string& path)
     case Read::refused:
         return std::nullopt;
     case Read::badfile:
-        errorbox(cannotread);
+        errorbox(path, cannotread);
         return std::nullopt;
     case Read::nomemory:
-        errorbox("Memory allocation failure. -pImageData->data");
+        errorbox(path, "Memory allocation failure. -pImageData->data");
         return std::nullopt;
     }
     if (path.find("_NMM_") != std::string::npos)
@@ -207,7 +206,7 @@ void createtexture(CMaps& entry, std::optional<tImageTGA> image)
     // An image not made by loadimage could promise GL more bytes than it holds.
     if (!image || formatcomponents(image->format) == 0 || image->width < 1 || image->height < 1 ||
         image->pixels.size() < imagebytes(image->width, image->height, formatcomponents(image->format))) {
-        errorbox("Null pImage");
+        errorbox(entry.path, "Null pImage");
         return;
     }
     GLuint name = 0;
@@ -236,7 +235,7 @@ void createtexture(CMaps& entry, std::optional<tImageTGA> image)
                                                image->pixels.data());
         if (result != 0) {
             const GLenum error = glGetError();
-            showglerror(error != GL_NO_ERROR ? error : static_cast<GLenum>(result));
+            showglerror(entry.path, error != GL_NO_ERROR ? error : static_cast<GLenum>(result));
         }
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -245,7 +244,7 @@ void createtexture(CMaps& entry, std::optional<tImageTGA> image)
                      static_cast<GLenum>(image->format), GL_UNSIGNED_BYTE, image->pixels.data());
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            showglerror(error);
+            showglerror(entry.path, error);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldalignment);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "base/oncebox.h"
 #include "platform/platform.h"
 #include "render/texturetable.h"
 #include "scene/levelreaders_chars.h"
@@ -292,6 +293,8 @@ void allocdrawelementsindices(CScene& scene)
 bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::uint32_t& npclimit)
 {
     const std::size_t firstnewmap = scene.maps_vec.size();
+    // A damaged level may name thousands of missing images: one shows its boxes.
+    const FileBoxLoad images("images");
     LevelReadContext ctx(scene);
     ByteReader r(bytes);
     std::uint32_t limit = 0;

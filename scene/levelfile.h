@@ -21,7 +21,8 @@ bool loadlevelbin(COGL& app, const std::string& leveldirectory);
 // The same for a file image already in memory: decodes every section into `scene` (empty),
 // then checks it (validatelevel). On success sets `npclimit` and returns true; otherwise
 // shows the fault, deletes the GL textures this read made, leaves `scene` empty and
-// `npclimit` unchanged.
+// `npclimit` unchanged. Of the images it cannot load only the first shows its boxes; the
+// others are logged (FileBoxLoad).
 bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::uint32_t& npclimit);
 
 // Sizes every world model's draw index buffer for the faces the octree leaves list for it

@@ -25,15 +25,7 @@ std::uint32_t drawpick(std::uint32_t seed, std::size_t templates)
 
 bool listlevelsfolder(std::vector<platform::DirEntry>& entries)
 {
-    entries = platform::listdirectory(levelsfolder);
-    if (!entries.empty())
-        return true;
-    // An empty listing is either an empty folder or one that cannot be read; only the game
-    // folder's own listing tells them apart.
-    for (const platform::DirEntry& entry : platform::listdirectory(""))
-        if (entry.isdirectory && entry.name == levelsfolder)
-            return true;
-    return false;
+    return platform::listdirectory(levelsfolder, entries);
 }
 
 bool findleveldirectory(const std::string& levelname, std::string& path)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/octreequery.h"
+
 namespace {
 
 using std::to_string;
@@ -339,6 +341,21 @@ struct PlacementKind {
     std::vector<std::uint32_t> COctreeNode::*nodelist;
 };
 
+// An item is seen and picked up only while a leaf holding it is gathered: one that lies in
+// no leaf's box (its faces included, give or take rounding) could never be reached. The
+// mission letter is laid at the hero's feet on load and stays listed where it was placed.
+template <class Placement>
+bool outsideeveryleaf(const CScene& scene, const Placement& placement)
+{
+    if constexpr (requires { placement.missionflag; })
+        if (placement.missionflag)
+            return false;
+    for (const COctreeNode& node : scene.octreenodes_vec)
+        if (node.childnodes_vec.empty() && pointinsidevolume(node.box, placement.position, -0.01f))
+            return false;
+    return true;
+}
+
 template <class Placement>
 bool checkplacements(Checker& c, const CScene& scene, const std::vector<Placement>& placements,
                      const PlacementKind& kind, std::size_t templates)
@@ -356,6 +373,8 @@ bool checkplacements(Checker& c, const CScene& scene, const std::vector<Placemen
             return false;
         if (list[static_cast<std::size_t>(placement.octreenode_slot)] != p)
             return c.fail(at, "is not the entry its octree node holds at its slot");
+        if (outsideeveryleaf(scene, placement))
+            return c.fail(at, "lies outside every octree leaf");
         if (!checkmesh(c, at() + " mesh", placement.model, MeshUse::placement))
             return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The check a freshly read level passes before its first frame: every index that came from
-// the file points inside the list it names, the octree and the skeletons are trees, and the
-// characters carry the bones, bone lists, pose helpers and tracks that the per-frame code
-// reads without further checks.
+// the file points inside the list it names, the octree and the skeletons are trees, every
+// item lies in an octree leaf, and the characters carry the bones, bone lists, pose helpers
+// and tracks that the per-frame code reads without further checks.
 
 #include <string>
 

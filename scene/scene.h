@@ -176,6 +176,16 @@ public:
         friend bool operator==(const CSkyBox&, const CSkyBox&) = default;
     };
 
+    // The octree build's candidates of one world model: the triangles a node still has to
+    // test, handed from a node to its children.
+    class COctreeBuilderHelper {
+    public:
+        std::int32_t modelindex = -1;                // into models_vec
+        std::vector<std::uint32_t> facesinnode;      // into that model's trifaces_vec, in test order
+
+        friend bool operator==(const COctreeBuilderHelper&, const COctreeBuilderHelper&) = default;
+    };
+
     // A timed light of a shot, added into the colour draw arrays of the models it reaches.
     class CDynLight {
     public:

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers and runs every test: unit, gl and e2e (under Xvfb).
+# Builds everything with the sanitizers and runs every test: unit, gl and e2e (under Xvfb),
+# then each file reader's fuzz target for a few seconds on its seeds. Arguments go to the
+# first ctest and leave the fuzz step out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -24,3 +26,10 @@ done
 export DISPLAY="$display"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+[ $# -eq 0 ] || exit 0
+
+# The fuzz targets need clang; their folder builds them and their seed writer alone.
+fuzzbuild="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=Debug -DGAME_TESTS=OFF -DGAME_FUZZ=ON >/dev/null
+cmake --build "$fuzzbuild" -j "$(nproc)" --target fuzzers
+ctest --test-dir "$fuzzbuild" -L fuzz --output-on-failure -j "$(nproc)"

@@ -49,14 +49,29 @@ void setupwavevolume(const CGuiEngine& gui)
         errorbox("Cannot set the wave volume.");
 }
 
-// The window asked for the configured mode; a display that refused it ends the run
-// before the first frame, through the normal shutdown.
+// The display takes the window's size, which is the configured one. A display without
+// that mode ends the run before the first frame, through the normal shutdown.
 void setfullscreenmode()
 {
-    if (platform::isfullscreen())
+    switch (platform::setfullscreen()) {
+    case platform::DisplayModeChange::done:
         return;
-    errorbox("Display Mode Not Compatible");
-    platform::postquit();
+    case platform::DisplayModeChange::nocurrentmode:
+        errorbox("Could Not Enum Display Settings");
+        return;
+    case platform::DisplayModeChange::refused:
+        errorbox("Display Mode Not Compatible");
+        platform::postquit();
+        return;
+    }
+}
+
+// A start-up that cannot go on shows no box; one line on standard error says why.
+bool startfailed(const std::string& what)
+{
+    platform::logmessage("ERROR", what);
+    platform::destroywindow();
+    return false;
 }
 
 } // namespace
@@ -78,19 +93,17 @@ bool startapplication(COGL& app)
     fscreenheight = static_cast<float>(screenheight);
 
     if (!platform::createwindow(windowtitle, screenwidth, screenheight, depthbits))
-        return false;
+        return startfailed(platform::lasterror());
     setupwavevolume(app.guiengine);
     int width = 0;
     int height = 0;
-    if (!platform::drawablesize(width, height) || width != screenwidth || height != screenheight) {
-        platform::destroywindow();
-        return false;
-    }
+    if (!platform::drawablesize(width, height) || width != screenwidth || height != screenheight)
+        return startfailed("The game window's drawable is " + std::to_string(width) + " x " + std::to_string(height) +
+                           ", not the configured " + std::to_string(screenwidth) + " x " +
+                           std::to_string(screenheight));
     setfullscreenmode();
-    if (!app.createglwindow()) {
-        platform::destroywindow();
-        return false;
-    }
+    if (!app.createglwindow())
+        return startfailed(platform::lasterror());
     // Its failures have set the quit flag.
     app.initgl();
     platform::showwindow();

@@ -13,8 +13,9 @@ int runapplication(COGL& app);
 // Configuration ("gamcfg.cfg" read or created), the full-screen window titled
 // "Ombrel_Saga" of the configured size, the wave volume, the GL context and its state,
 // the window shown. False when the window, its size or its GL context cannot be had;
-// the window is then gone. Failures that only end the program early (configuration,
-// font, capability check, display mode) set the quit flag or post a quit message.
+// one line on standard error says which, and the window is then gone. Failures that
+// only end the program early (configuration, font, capability check, display mode)
+// show their box and set the quit flag or post a quit message.
 bool startapplication(COGL& app);
 
 // Releases what the start-up took, in order: the level's and the menus' textures, the

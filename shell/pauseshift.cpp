@@ -62,9 +62,9 @@ void shiftbillboard(CBillBoard& billboard, std::uint32_t pause)
         billboard.lastmatrixstep += pause;
     if (billboard.animatetextures)
         billboard.lasttexturechange += pause;
-    // The billboard's one cycle stamp: its path restarts from it. (Growth follows the
-    // age, which the start tick carries.)
-    if (billboard.haspath || billboard.widthanim || billboard.lengthanim)
+    // Without it a billboard would restart its path on resuming, a to-and-fro one turning
+    // back mid-run. (Growth follows the age, which the start tick carries.)
+    if (billboard.haspath)
         billboard.lastpathrestart += pause;
 }
 

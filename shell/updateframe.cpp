@@ -84,8 +84,14 @@ void openingamemenu(COGL& app, std::uint32_t tick)
     app.gameworld.menurequest = 0;
 }
 
+// The mouse look turns by the cursor's offset from the middle of the screen.
+void centrecursor() { platform::warpcursor(screenwidth >> 1, screenheight >> 1); }
+
+// The cursor the player moved about the menu or the reader goes back to the middle, so
+// the first game frame after a pause turns nothing.
 void returntogameview(const CScene& scene)
 {
+    centrecursor();
     if (scene.atmosphere.fog.enabled)
         glEnable(GL_FOG);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -221,7 +227,7 @@ void gameframe(COGL& app, std::uint32_t tick)
     const CVector3f& look = scene.camera.look;
     // A level's first frame starts the mouse look from the middle of the screen.
     if (look.x == 0.0f && look.y == 0.0f && look.z == 0.0f) {
-        platform::warpcursor(screenwidth >> 1, screenheight >> 1);
+        centrecursor();
         cursor = readcursor();
     }
 

@@ -11,9 +11,10 @@ namespace gamefolder {
 
 namespace {
 
-// Writes the file unless it already holds exactly these bytes.
-bool putfile(const std::filesystem::path& folder, const GameFile& file, std::string& error)
+// Writes the file unless it already holds exactly these bytes; `written` tells which.
+bool putfile(const std::filesystem::path& folder, const GameFile& file, bool& written, std::string& error)
 {
+    written = false;
     const std::filesystem::path path = folder / file.path;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -28,6 +29,7 @@ bool putfile(const std::filesystem::path& folder, const GameFile& file, std::str
         error = "Cannot write " + path.string();
         return false;
     }
+    written = true;
     return true;
 }
 
@@ -68,11 +70,24 @@ bool writegamefolder(const std::string& folder, std::string& error)
         return false;
     }
     std::string failure;
-    for (const GameFile& file : files)
-        if (!putfile(root, file, failure)) {
+    for (const GameFile& file : files) {
+        bool written = false;
+        if (!putfile(root, file, written, failure)) {
             error = failure;
             return false;
         }
+        // A level's grid takes its extent from the level's octree: a grid left from an
+        // older level file would be stale, and the installation only builds missing ones.
+        const std::filesystem::path path(file.path);
+        if (written && path.filename() == "level.lbn") {
+            const std::filesystem::path grid = root / path.parent_path() / "world.gbn";
+            std::filesystem::remove(grid, ec);
+            if (ec) {
+                error = "Cannot remove " + grid.string() + ": " + ec.message();
+                return false;
+            }
+        }
+    }
     return true;
 }
 

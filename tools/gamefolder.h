@@ -36,7 +36,8 @@ std::vector<GameFile> assetfiles();
 
 // Writes the whole folder, creating what is missing. A file that already holds the same
 // bytes is left untouched, so a second run changes nothing; the files the game writes
-// itself (its configuration, level records and world grids) are never touched. False with
+// itself (its configuration, level records and world grids) are never touched, except that
+// rewriting a level's "level.lbn" removes its "world.gbn" for the game to build anew. False with
 // the reason in `error` when something cannot be written; true otherwise, with `error`
 // holding a warning when the folder is complete but lacks something (the button labels,
 // when no outline font is installed).

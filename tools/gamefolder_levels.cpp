@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "import/hangedges.h"
+#include "import/octreebuild.h"
+#include "import/triedges.h"
 #include "tools/gamefolder.h"
 #include "tools/samplelevels.h"
 
@@ -82,28 +85,6 @@ CVector3f planenormal(const CVector3f& a, const CVector3f& b, const CVector3f& c
     return cross(b - a, c - a);
 }
 
-// Marks the ledges a character can hang from: long, level, sharp edges between exactly two
-// triangles, neither of which faces down.
-void markhangedges(CModel& m)
-{
-    const CVector3f down{0.0f, -1.0f, 0.0f};
-    for (CModel::CTriEdges& edge : m.triedges_vec) {
-        if (edge.length < 100.0f || edge.sharingtris_vec.size() != 2 || edge.crease >= 0.8660254f)
-            continue;
-        const float along = dot(edge.edgevector * (1.0f / edge.length), down);
-        if (along < -0.1f || along > 0.1f)
-            continue;
-        const std::uint32_t t0 = edge.sharingtris_vec[0], t1 = edge.sharingtris_vec[1];
-        const float a = dot(down, m.trifaces_vec[t0].plane.unitnormal());
-        const float b = dot(down, m.trifaces_vec[t1].plane.unitnormal());
-        if ((a > 0.0f && b > -0.8660254f) || (b > 0.0f && a > -0.8660254f))
-            continue;
-        edge.hangable = 1;
-        m.trifaces_vec[t0].neighhangtris_vec.push_back({t1, edge.vertindex0, edge.vertindex1});
-        m.trifaces_vec[t1].neighhangtris_vec.push_back({t0, edge.vertindex0, edge.vertindex1});
-    }
-}
-
 // A mesh of one texture made of boxes and floors. Textures clamp at their edges, so a
 // surface is cut into tiles of about `tilesize` units that each show the whole (seamless)
 // image once. Faces are wound counter-clockwise seen from outside.
@@ -138,7 +119,9 @@ public:
         // second one up the walls).
         const std::array<std::array<int, 4>, 6> faces{{{0, 0, 2, 1}, {0, 1, 2, 1}, {2, 0, 0, 1},
                                                        {2, 1, 0, 1}, {1, 0, 0, 2}, {1, 1, 0, 2}}};
-        for (const auto& [fixed, side, u, v] : faces) {
+        for (const std::array<int, 4>& face : faces) {
+            // Plain copies: a lambda cannot capture structured bindings on every compiler.
+            const int fixed = face[0], side = face[1], u = face[2], v = face[3];
             CVector3f outward;
             float* out[3] = {&outward.x, &outward.y, &outward.z};
             *out[fixed] = side ? 1.0f : -1.0f;
@@ -170,8 +153,32 @@ public:
                 quad({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, {0.0f, 1.0f, 0.0f});
     }
 
+    // A convex solid: the convex planar polygon `ring` swept by `extrusion` (one tile a face).
+    void prism(const std::vector<CVector3f>& ring, const CVector3f& extrusion)
+    {
+        const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+        const std::uint32_t n = static_cast<std::uint32_t>(ring.size());
+        CVector3f centroid;
+        for (const CVector3f& p : ring) {
+            verts_.push_back(p);
+            centroid += p * (1.0f / static_cast<float>(n));
+        }
+        for (const CVector3f& p : ring)
+            verts_.push_back(p + extrusion);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t j = (i + 1) % n;
+            const CVector3f mid = (ring[i] + ring[j]) * 0.5f;
+            quad({base + i, base + j, base + n + j, base + n + i}, mid - centroid);
+        }
+        // The two caps, fanned from their first corner.
+        for (std::uint32_t k = 1; k + 1 < n; ++k) {
+            cap({base, base + k, base + k + 1}, -extrusion);
+            cap({base + n, base + n + k, base + n + k + 1}, extrusion);
+        }
+    }
+
     // The finished mesh: planes, vertex normals, lit colour vertices (white without
-    // lighting), one texture layer, shared edges and hangable ledges.
+    // lighting), one texture layer and shared edges.
     CModel build(const Lighting* light) const
     {
         CModel m;
@@ -210,8 +217,7 @@ public:
         CModel::CTextureData layer;
         layer.texturesex_vec.push_back(std::move(frame));
         m.textures_vec.push_back(std::move(layer));
-        samplelevel::buildsharededges(m);
-        markhangedges(m);
+        buildtriedges(m);
         return m;
     }
 
@@ -237,6 +243,17 @@ private:
         }
         tris_.push_back({{c[0], c[1], c[2]}, {uv[0], uv[1], uv[2]}});
         tris_.push_back({{c[0], c[2], c[3]}, {uv[0], uv[2], uv[3]}});
+    }
+
+    void cap(std::array<std::uint32_t, 3> c, const CVector3f& outward)
+    {
+        constexpr float in = 1.0f / 64.0f, out = 1.0f - in;
+        std::array<CVector2f, 3> uv{CVector2f{in, in}, CVector2f{out, in}, CVector2f{out, out}};
+        if (dot(planenormal(verts_[c[0]], verts_[c[1]], verts_[c[2]]), outward) < 0.0f) {
+            std::swap(c[1], c[2]);
+            std::swap(uv[1], uv[2]);
+        }
+        tris_.push_back({c, uv});
     }
 
     std::string name_;
@@ -268,117 +285,6 @@ CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
 // Grid marks: floors people walk on, and obstacles.
 constexpr std::int32_t walkable = 1;
 constexpr std::int32_t obstacle = -1;
-
-// ---- Octree: cubes split into octants while a node holds more triangles than the limit.
-
-struct Candidate {
-    std::int32_t model;
-    std::vector<std::uint32_t> faces;
-};
-
-struct Aabb {
-    CVector3f lo, hi;
-};
-
-// True when clipping the triangle by the closed box leaves anything of it.
-bool triangletouches(const Aabb& box, const std::array<CVector3f, 3>& corners)
-{
-    std::vector<CVector3f> poly(corners.begin(), corners.end());
-    for (int axis = 0; axis < 3 && !poly.empty(); ++axis)
-        for (int side = 0; side < 2 && !poly.empty(); ++side) {
-            auto coord = [axis](const CVector3f& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-            const float limit = coord(side == 0 ? box.lo : box.hi);
-            auto inside = [&](const CVector3f& p) { return side == 0 ? coord(p) >= limit : coord(p) <= limit; };
-            std::vector<CVector3f> out;
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const CVector3f& p = poly[i];
-                const CVector3f& q = poly[(i + 1) % poly.size()];
-                if (inside(p))
-                    out.push_back(p);
-                if (inside(p) != inside(q)) {
-                    const float t = (limit - coord(p)) / (coord(q) - coord(p));
-                    out.push_back(p + (q - p) * t);
-                }
-            }
-            poly = std::move(out);
-        }
-    return !poly.empty();
-}
-
-bool strictlyinside(const Aabb& box, const CVector3f& p)
-{
-    return p.x > box.lo.x && p.x < box.hi.x && p.y > box.lo.y && p.y < box.hi.y && p.z > box.lo.z && p.z < box.hi.z;
-}
-
-// Lists an item in the leaf that holds its position.
-template <class Placement>
-void listitems(COctreeNode& node, const Aabb& box, std::vector<Placement>& items,
-               std::vector<std::uint32_t> COctreeNode::*list)
-{
-    for (std::uint32_t i = 0; i < items.size(); ++i)
-        if (strictlyinside(box, items[i].position)) {
-            (node.*list).push_back(i);
-            items[i].octreenode_index = static_cast<std::int32_t>(node.nodeindex);
-            items[i].octreenode_slot = static_cast<std::int32_t>((node.*list).size() - 1);
-        }
-}
-
-std::int32_t buildoctree(CScene& s, const CVector3f& lo, float size, const std::vector<Candidate>& candidates,
-                         std::size_t limit)
-{
-    const Aabb box{lo, lo + CVector3f{size, size, size}};
-    std::vector<Candidate> accepted;
-    std::size_t count = 0;
-    for (const Candidate& c : candidates) {
-        const CModelEx& object = s.models_vec[static_cast<std::size_t>(c.model)];
-        Candidate taken{c.model, {}};
-        for (std::uint32_t f : c.faces)
-            if (triangletouches(box, object.model.trifaces_vec[f].cornerpoints))
-                taken.faces.push_back(f);
-        count += taken.faces.size();
-        if (!taken.faces.empty())
-            accepted.push_back(std::move(taken));
-    }
-    if (count == 0)
-        return -1;
-    const std::uint32_t index = static_cast<std::uint32_t>(s.octreenodes_vec.size());
-    {
-        COctreeNode node;
-        node.nodeindex = index;
-        node.box = samplelevel::makeaxisbox(lo + CVector3f{size, size, size} * 0.5f, {size, size, size});
-        s.octreenodes_vec.push_back(std::move(node));
-    }
-    if (count <= limit) {
-        COctreeNode& node = s.octreenodes_vec[index];
-        for (Candidate& c : accepted)
-            node.model_octree_rep_vec.push_back({c.model, std::move(c.faces)});
-        CScene::CWorldAccess& w = s.worldaccess;
-        listitems(node, box, w.weapons_vec, &COctreeNode::worldaccess_weapons_index_vec);
-        listitems(node, box, w.backpacks_vec, &COctreeNode::worldaccess_backpacks_index_vec);
-        listitems(node, box, w.ammunitionpacks_vec, &COctreeNode::worldaccess_ammunitionpacks_index_vec);
-        listitems(node, box, w.smallhealthpacks_vec, &COctreeNode::worldaccess_smallhealthpacks_index_vec);
-        listitems(node, box, w.letters_vec, &COctreeNode::worldaccess_letters_index_vec);
-        listitems(node, box, w.valuables_vec, &COctreeNode::worldaccess_valuables_index_vec);
-        for (std::uint32_t l = 0; l < s.lightobjects_vec.size(); ++l)
-            if (strictlyinside(box, s.lightobjects_vec[l].position))
-                node.worldlights_index_vec.push_back(l);
-        for (std::uint32_t d = 0; d < s.scenedoors.size(); ++d)
-            if (strictlyinside(box, s.scenedoors[d].modelex.model.nodeposition))
-                node.scenedoors_index_vec.push_back(d);
-        return static_cast<std::int32_t>(index);
-    }
-    const float half = size * 0.5f;
-    // Octants in the order the level import splits them: x, then y from high to low, then z.
-    const std::array<std::array<int, 3>, 8> octants{{{0, 1, 0}, {0, 1, 1}, {0, 0, 0}, {0, 0, 1},
-                                                     {1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}};
-    for (const auto& o : octants) {
-        const CVector3f childlo = lo + CVector3f{o[0] * half, o[1] * half, o[2] * half};
-        const std::int32_t child = buildoctree(s, childlo, half, accepted, limit);
-        if (child >= 0)
-            s.octreenodes_vec[index].childnodes_vec.push_back(static_cast<std::uint32_t>(child));
-    }
-    return static_cast<std::int32_t>(index);
-}
 
 // ---- Items
 
@@ -511,6 +417,7 @@ struct YardStyle {
     CVector3f lampcolour;
     CVector3f sceneambient; // lights the characters
     bool spares = false;    // a second Berettas and a second backpack lie about
+    bool sniper = false;    // an unseen sniper guards a corner away from the start
 };
 
 class Yard {
@@ -527,13 +434,29 @@ public:
         headsup();
         lamps();
         world();
+        course();
         doors();
+        findhangedges(s_);
         items();
         s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
+        samplelevel::addgroundmotions(s_.hero);
+        samplelevel::addvitalsmotions(s_.hero);
         tree();
+        if (style_.sniper)
+            sniperzone();
     }
 
 private:
+    // A 600 x 400 x 600 zone well away from the start, hitting for 5 every 4 s.
+    void sniperzone()
+    {
+        CSnipeBox zone;
+        zone.box = samplelevel::makeaxisbox(at(900, 200, -300), {600, 400, 600});
+        zone.sniper.damage = 5;
+        zone.sniper.interval = 4000;
+        s_.sniperboxes_vec.push_back(zone);
+    }
+
     // A point of the layout, turned over in the mirrored style.
     CVector3f at(float x, float y, float z) const { return {style_.mirrored ? -x : x, y, z}; }
     Box box(float x0, float y0, float z0, float x1, float y1, float z1) const
@@ -641,6 +564,36 @@ private:
             posts.box({p.x - 15, p.y - 10, p.z - 15}, {p.x + 15, p.y + 10, p.z + 15});
         }
         add(posts, obstacle);
+    }
+
+    // The ground course ahead of the start (the hero faces -z): steps of 12 up to a platform,
+    // a 20 degree ramp down, a kerb 10 high bevelled at 45 degrees, a wall head-on and one on
+    // a diagonal; beside them two platforms with 40 degree slopes, one down to the ground and
+    // one ending over a drop of 133.
+    void course()
+    {
+        MeshBuilder mesh("ground_course", tex_(imagepath::stone), 200.0f);
+        // A profile in the (z, y) plane, extruded across x0 .. x1.
+        auto across = [&](float x0, float x1, std::initializer_list<std::pair<float, float>> zy) {
+            std::vector<CVector3f> ring;
+            for (const auto& [z, y] : zy)
+                ring.push_back(at(x0, y, z));
+            mesh.prism(ring, at(x1, 0, 0) - at(x0, 0, 0));
+        };
+        for (int k = 0; k < 3; ++k) {
+            const float z = 1100.0f - 20.0f * static_cast<float>(k);
+            across(-70, 70, {{z, 0}, {z, 12.0f * static_cast<float>(k + 1)}, {z - 20, 12.0f * static_cast<float>(k + 1)}, {z - 20, 0}});
+        }
+        const float rampend = 960.0f - 36.0f / std::tan(20.0f * 0.017453292f);
+        across(-70, 70, {{1040, 0}, {1040, 36}, {960, 36}, {rampend, 0}});
+        across(-70, 70, {{800, 0}, {790, 10}, {760, 10}, {760, 0}});
+        const float t40 = std::tan(40.0f * 0.017453292f);
+        across(-190, -90, {{700, 0}, {700, 120}, {640, 120}, {640 - 120.0f / t40, 0}});
+        across(90, 190, {{700, 0}, {700, 200}, {640, 200}, {560, 200 - 80 * t40}, {560, 0}});
+        across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
+        // The diagonal wall, 45 degrees across the path.
+        mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
+        add(mesh, obstacle);
     }
 
     void doors()
@@ -778,20 +731,8 @@ private:
 
     void tree()
     {
-        CVector3f lo{0, 0, 0}, hi{0, 0, 0};
-        std::vector<Candidate> candidates;
-        for (std::size_t m = 0; m < s_.models_vec.size(); ++m) {
-            const auto [a, b] = bounds(s_.models_vec[m].model);
-            lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-            hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
-            Candidate c{static_cast<std::int32_t>(m), {}};
-            for (std::uint32_t f = 0; f < s_.models_vec[m].model.trifaces_vec.size(); ++f)
-                c.faces.push_back(f);
-            candidates.push_back(std::move(c));
-        }
-        const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-        // A few hundred triangles a leaf: small enough to cull, large enough to stay shallow.
-        buildoctree(s_, lo, size, candidates, 300);
+        // The tree the level's text build makes: the same root cube and leaf limit.
+        buildworldoctree(s_);
         // Every item must lie in a leaf, or the game could neither see nor pick it up.
         auto listed = [](const auto& items) {
             return std::all_of(items.begin(), items.end(), [](const auto& item) { return item.octreenode_index >= 0; });
@@ -828,7 +769,8 @@ std::vector<SampleLevel> samplelevels()
                         .sun = {0.55f, 0.52f, 0.45f},
                         .lampcolour = {1.0f, 0.85f, 0.6f},
                         .sceneambient = {0.5f, 0.5f, 0.5f},
-                        .spares = true};
+                        .spares = true,
+                        .sniper = true};
     // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/common/internal.h"
 
@@ -62,6 +63,12 @@ namespace {
 // gigabytes.
 constexpr int maxcursorside = 1024;
 
+// Whether an image of this size may be decoded into at most `budget` bytes.
+bool fits(std::uint32_t width, std::uint32_t height, std::size_t budget)
+{
+    return width <= maxcursorside && height <= maxcursorside && std::size_t{width} * height * 4 <= budget;
+}
+
 // ---- PNG (inside a .cur since icons may hold compressed images)
 
 void* zalloc(FT_Memory, long size) { return std::malloc(static_cast<std::size_t>(size)); }
@@ -80,7 +87,7 @@ int paeth(int a, int b, int c)
     return pb <= pc ? b : c;
 }
 
-bool decodepng(const std::uint8_t* data, std::size_t size, CursorImage& out)
+bool decodepng(const std::uint8_t* data, std::size_t size, std::size_t budget, CursorImage& out)
 {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size < 8 || std::memcmp(data, signature, 8) != 0)
@@ -126,7 +133,7 @@ bool decodepng(const std::uint8_t* data, std::size_t size, CursorImage& out)
         if (!r.ok())
             return false;
     }
-    if (!header || width == 0 || height == 0 || width > maxcursorside || height > maxcursorside)
+    if (!header || width == 0 || height == 0 || !fits(width, height, budget))
         return false;
 
     int channels;
@@ -203,7 +210,7 @@ bool decodepng(const std::uint8_t* data, std::size_t size, CursorImage& out)
 
 // ---- BMP device-independent bitmap with the icon's AND mask below the colours
 
-bool decodedib(const std::uint8_t* data, std::size_t size, CursorImage& out)
+bool decodedib(const std::uint8_t* data, std::size_t size, std::size_t budget, CursorImage& out)
 {
     LeReader r(data, size);
     std::uint32_t headersize = r.u32();
@@ -217,7 +224,8 @@ bool decodedib(const std::uint8_t* data, std::size_t size, CursorImage& out)
     if (!r.ok() || headersize < 40 || headersize > size)
         return false;
     (void)planes;
-    if (width <= 0 || height2 <= 0 || height2 % 2 != 0 || width > maxcursorside || height2 / 2 > maxcursorside)
+    if (width <= 0 || height2 <= 0 || height2 % 2 != 0 ||
+        !fits(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height2 / 2), budget))
         return false;
     // Only plain pixels; 32-bit images may say bit fields with the standard masks.
     if (!(compression == 0 || (compression == 3 && bits == 32)))
@@ -295,11 +303,10 @@ bool decodedib(const std::uint8_t* data, std::size_t size, CursorImage& out)
     return true;
 }
 
-} // namespace
-
-bool parsecurfile(const std::vector<std::uint8_t>& bytes, CursorImage& out)
+// The image of a .cur file whose decoded pixels take at most `budget` bytes.
+bool parsecur(const std::uint8_t* bytes, std::size_t size, std::size_t budget, CursorImage& out)
 {
-    LeReader r(bytes.data(), bytes.size());
+    LeReader r(bytes, size);
     std::uint16_t reserved = r.u16();
     std::uint16_t type = r.u16();
     std::uint16_t count = r.u16();
@@ -337,16 +344,23 @@ bool parsecurfile(const std::vector<std::uint8_t>& bytes, CursorImage& out)
             have = true;
         }
     }
-    if (!r.ok() || best.offset > bytes.size() || best.size > bytes.size() - best.offset)
+    if (!r.ok() || best.offset > size || best.size > size - best.offset)
         return false;
     CursorImage image;
-    const std::uint8_t* data = bytes.data() + best.offset;
-    if (!decodepng(data, best.size, image) && !decodedib(data, best.size, image))
+    const std::uint8_t* data = bytes + best.offset;
+    if (!decodepng(data, best.size, budget, image) && !decodedib(data, best.size, budget, image))
         return false;
     image.hotx = std::min(best.hotx, image.width - 1);
     image.hoty = std::min(best.hoty, image.height - 1);
     out = std::move(image);
     return true;
+}
+
+} // namespace
+
+bool parsecurfile(const std::vector<std::uint8_t>& bytes, CursorImage& out)
+{
+    return parsecur(bytes.data(), bytes.size(), SIZE_MAX, out);
 }
 
 bool parseanifile(const std::vector<std::uint8_t>& bytes, CursorData& out)
@@ -361,10 +375,17 @@ bool parseanifile(const std::vector<std::uint8_t>& bytes, CursorData& out)
     std::size_t end = std::min<std::size_t>(bytes.size(), std::size_t{8} + riffsize);
     LeReader chunks(bytes.data() + 12, end > 12 ? end - 12 : 0);
 
+    // The header may follow the frames, so they are only located here and decoded once
+    // its count is known: a file that lists more frames than it announces must not make
+    // us decode them all.
+    struct Icon {
+        const std::uint8_t* data;
+        std::size_t size;
+    };
     bool header = false;
     std::uint32_t nframes = 0, nsteps = 0, defaultrate = 0, flags = 0;
     std::vector<std::uint32_t> rates, sequence;
-    std::vector<CursorImage> frames;
+    std::vector<Icon> icons;
     while (chunks.remaining() >= 8) {
         std::uint32_t id = chunks.u32();
         std::uint32_t len = chunks.u32();
@@ -393,13 +414,9 @@ bool parseanifile(const std::vector<std::uint8_t>& bytes, CursorData& out)
                     std::uint32_t sublen = body.u32();
                     if (sublen > body.remaining())
                         return false;
-                    if (sub == 0x6E6F6369u) { // "icon"
-                        std::vector<std::uint8_t> icon(body.here(), body.here() + sublen);
-                        CursorImage image;
-                        if (!parsecurfile(icon, image))
-                            return false;
-                        frames.push_back(std::move(image));
-                    }
+                    // Frames past the most a cursor may have are never shown.
+                    if (sub == 0x6E6F6369u && icons.size() < maxanimframes) // "icon"
+                        icons.push_back({body.here(), sublen});
                     body.skip(sublen + (sublen & 1));
                     if (!body.ok())
                         break; // the pad byte of the list's last chunk may be missing
@@ -411,16 +428,22 @@ bool parseanifile(const std::vector<std::uint8_t>& bytes, CursorData& out)
             chunks.skip(1);
     }
     // Frames must be icons (flag 1); raw frames are not used by cursor tools.
-    if (!header || !(flags & 1) || frames.empty() || nframes == 0 || nframes > frames.size())
+    if (!header || !(flags & 1) || nframes == 0 || nframes > maxanimframes || nframes > icons.size())
         return false;
-    frames.resize(nframes);
     if (nsteps == 0)
         nsteps = nframes;
     if ((flags & 2) && sequence.size() < nsteps)
         return false;
 
     CursorData data;
-    data.frames = std::move(frames);
+    data.frames.resize(nframes);
+    std::size_t budget = maxanimbytes;
+    for (std::uint32_t i = 0; i < nframes; ++i) {
+        CursorImage& image = data.frames[i];
+        if (!parsecur(icons[i].data, icons[i].size, budget, image))
+            return false;
+        budget -= image.rgba.size();
+    }
     for (std::uint32_t i = 0; i < nsteps; ++i) {
         std::size_t frame = (flags & 2) ? sequence[i] : i;
         if (frame >= data.frames.size())
@@ -450,11 +473,16 @@ bool parsecursorfile(const std::vector<std::uint8_t>& bytes, CursorData& out)
 
 CursorHandle loadcursor(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    auto data = std::make_unique<CursorData>();
-    if (!readfilebytes(resolvepath(path), bytes) || !parsecursorfile(bytes, *data))
+    // Short of memory the game goes on with the system's arrow, as for a bad file.
+    try {
+        std::vector<std::uint8_t> bytes;
+        auto data = std::make_unique<CursorData>();
+        if (!readfilebytes(resolvepath(path), bytes) || !parsecursorfile(bytes, *data))
+            return nullptr;
+        return data.release();
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    return data.release();
+    }
 }
 
 void freecursor(CursorHandle cursor)

@@ -89,9 +89,16 @@ std::string resolvepath(const std::string& path)
 std::vector<DirEntry> listdirectory(const std::string& path)
 {
     std::vector<DirEntry> entries;
+    listdirectory(path, entries);
+    return entries;
+}
+
+bool listdirectory(const std::string& path, std::vector<DirEntry>& entries)
+{
+    entries.clear();
     DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
     if (!dir)
-        return entries;
+        return false;
     while (const dirent* ent = ::readdir(dir)) {
         std::string name = ent->d_name;
         if (name == "." || name == "..")
@@ -106,7 +113,7 @@ std::vector<DirEntry> listdirectory(const std::string& path)
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-    return entries;
+    return true;
 }
 
 bool freebytes(const std::string& path, std::uint64_t& bytes)

@@ -34,6 +34,11 @@ struct CursorData {
     std::size_t frameat(std::uint32_t tick) const;
 };
 
+// An animated cursor holds at most this many frames of at most this many decoded bytes
+// in all; a file past either is refused.
+inline constexpr std::size_t maxanimframes = 256;
+inline constexpr std::size_t maxanimbytes = std::size_t{32} << 20;
+
 // Decoders of cursor files held whole in memory; false (and `out` untouched) on any
 // malformed, truncated or unsupported content.
 bool parsecurfile(const std::vector<std::uint8_t>& bytes, CursorImage& out);

@@ -37,6 +37,8 @@ void setcursorpos(int x, int y);
 void pushevent(const Event& event);
 // Makes closing the window: windowexists() false and a quit record queued.
 void closewindow();
+// What the display answers setfullscreen() (done after reset()).
+void setdisplaymodechange(DisplayModeChange answer);
 
 // --- Clock
 void settick(std::uint32_t tick);

@@ -20,6 +20,9 @@ struct State {
     int height = 0;
     int depthbits = 0;
     bool windowopen = false;
+    bool fullscreen = false;
+    DisplayModeChange displayanswer = DisplayModeChange::done;
+    std::string lasterror;
     bool shown = false;
     std::string title;
     int swaps = 0;
@@ -120,16 +123,29 @@ void backendforgetcursor(CursorHandle cursor)
 
 bool createwindow(const std::string& title, int width, int height, int depthbits)
 {
-    if (!headless::createcontext(width, height, depthbits))
+    if (!headless::createcontext(width, height, depthbits)) {
+        state().lasterror = "No offscreen GL context of " + std::to_string(width) + " x " + std::to_string(height);
         return false;
+    }
     state().title = title;
     state().windowopen = true;
     return true;
 }
 
+std::string lasterror() { return state().lasterror; }
+
+DisplayModeChange setfullscreen()
+{
+    State& s = state();
+    if (!s.windowopen)
+        return DisplayModeChange::refused;
+    s.fullscreen = s.displayanswer == DisplayModeChange::done;
+    return s.displayanswer;
+}
+
 bool windowexists() { return state().windowopen; }
 
-bool isfullscreen() { return state().windowopen; }
+bool isfullscreen() { return state().windowopen && state().fullscreen; }
 
 int contextdepthbits() { return state().context ? state().depthbits : 0; }
 
@@ -157,7 +173,10 @@ void swapbuffers()
 bool makecurrent()
 {
     State& s = state();
-    return s.context && OSMesaMakeCurrent(s.context, s.pixels.data(), GL_UNSIGNED_BYTE, s.width, s.height);
+    if (s.context && OSMesaMakeCurrent(s.context, s.pixels.data(), GL_UNSIGNED_BYTE, s.width, s.height))
+        return true;
+    s.lasterror = "The offscreen GL context cannot be made current";
+    return false;
 }
 
 void destroywindow() { headless::destroycontext(); }
@@ -254,6 +273,7 @@ void destroycontext()
     s.pixels.clear();
     s.width = s.height = s.depthbits = 0;
     s.windowopen = false;
+    s.fullscreen = false;
 }
 
 std::array<std::uint8_t, 4> readpixel(int x, int y)
@@ -276,6 +296,8 @@ void setkey(Key key, bool down)
 void setcursorpos(int x, int y) { warpcursor(x, y); }
 
 void pushevent(const Event& event) { state().events.push_back(event); }
+
+void setdisplaymodechange(DisplayModeChange answer) { state().displayanswer = answer; }
 
 void closewindow()
 {

@@ -15,6 +15,7 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool closedbyuser = false;
+std::string lastfailure;
 int cursorx = 0;
 int cursory = 0;
 ShowCounter counter;
@@ -132,6 +133,13 @@ bool translate(const SDL_Event& e, Event& out)
     default:
         return sdl::soundevent(e, out);
     }
+}
+
+// Keeps what failed with SDL's text for the caller's report; false for the caller to return.
+bool failed(const std::string& what)
+{
+    lastfailure = what + ": " + SDL_GetError();
+    return false;
 }
 
 } // namespace
@@ -287,12 +295,18 @@ void backendforgetcursor(CursorHandle cursor)
 
 bool createwindow(const std::string& title, int width, int height, int depthbits)
 {
-    if (window || width <= 0 || height <= 0)
+    if (window) {
+        lastfailure = "The game window is already open";
         return false;
+    }
+    if (width <= 0 || height <= 0) {
+        lastfailure = "No window can be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
     // A message box takes the focus from the game; the game must stay full screen under it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!sdl::ensureevents() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
+        return failed("No video");
     // Ask for the depth wanted, then for less: the driver's closest is accepted.
     std::vector<int> tries{depthbits};
     for (int fallback : {24, 16})
@@ -307,12 +321,17 @@ bool createwindow(const std::string& title, int width, int height, int depthbits
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
-        if (!window)
+        // Full screen comes later, from the window's own size: a display without that mode
+        // would otherwise hand the window its closest one.
+        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        if (!window) {
+            failed("No game window of " + std::to_string(width) + " x " + std::to_string(height));
             continue;
+        }
         context = SDL_GL_CreateContext(window);
         if (context && SDL_GL_MakeCurrent(window, context) == 0)
             break;
+        failed("No GL context with " + std::to_string(depth) + " depth bits");
         if (context)
             SDL_GL_DeleteContext(context);
         context = nullptr;
@@ -330,6 +349,30 @@ bool createwindow(const std::string& title, int width, int height, int depthbits
     SDL_ShowCursor(counter.visible() ? SDL_ENABLE : SDL_DISABLE);
     applycursor();
     return true;
+}
+
+std::string lasterror() { return lastfailure; }
+
+DisplayModeChange setfullscreen()
+{
+    if (!window)
+        return DisplayModeChange::refused;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode current;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &current) != 0)
+        return DisplayModeChange::nocurrentmode;
+    SDL_DisplayMode wanted = current;
+    SDL_GetWindowSize(window, &wanted.w, &wanted.h);
+    SDL_DisplayMode closest;
+    // The closest mode may be larger; only the window's own size will do.
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) || closest.w != wanted.w || closest.h != wanted.h)
+        return DisplayModeChange::refused;
+    if (SDL_SetWindowDisplayMode(window, &closest) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0 ||
+        !isfullscreen()) {
+        SDL_SetWindowFullscreen(window, 0);
+        return DisplayModeChange::refused;
+    }
+    return DisplayModeChange::done;
 }
 
 bool windowexists() { return window && !closedbyuser; }
@@ -381,7 +424,14 @@ void swapbuffers()
         SDL_GL_SwapWindow(window);
 }
 
-bool makecurrent() { return window && context && SDL_GL_MakeCurrent(window, context) == 0; }
+bool makecurrent()
+{
+    if (!window || !context) {
+        lastfailure = "No GL context";
+        return false;
+    }
+    return SDL_GL_MakeCurrent(window, context) == 0 || failed("The GL context cannot be made current");
+}
 
 void destroywindow()
 {

@@ -23,7 +23,20 @@ e2e_cleanup() {
     kill -9 "$E2E_PID" 2>/dev/null || true
   fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
   return 0
+}
+
+# e2e_ownscreen WIDTHxHEIGHT: a private X server with a screen of that size for the rest
+# of the script, on a display number it picks free itself; ended by e2e_cleanup. Call
+# after e2e_tmpdir.
+e2e_ownscreen() {
+  local number
+  exec 5<> <(:)
+  Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  E2E_XVFB=$!
+  read -r -t 20 number <&5 || e2e_fail "the $1 X server did not start"
+  export DISPLAY=":$number"
 }
 
 # e2e_start OUT ERR PROGRAM [ARGS...]: starts a program in the background with its
@@ -161,6 +174,21 @@ e2e_startgame() {
     sleep 0.1
   done
   e2e_fail "no window of the game after 30s"
+}
+
+# e2e_waitinstalled: waits until the first frame's installation has baked the grid of
+# every level; the menus take no clicks before that.
+e2e_waitinstalled() {
+  local i dir done
+  for ((i = 0; i < 1200; i++)); do
+    done=yes
+    for dir in levels/*/; do
+      [ -s "$dir/world.gbn" ] || done=
+    done
+    [ -n "$done" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the installation did not finish within 120s"
 }
 
 # e2e_click X Y: a left click held long enough for the game's polled input to see it.

@@ -6,12 +6,7 @@ e2e_gamefolder "$E2E_TMP/game"
 cd "$E2E_TMP/game"
 printf '\x00\x04\x00\x00\x00\x03\x00\x00\x32\x00\x00\x00\x32\x00\x00\x00' >gamcfg.cfg
 
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <&5 || e2e_fail "the 1024x768 X server did not start"
-trap 'e2e_cleanup; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$number"
+e2e_ownscreen 1024x768
 
 e2e_startgame out.txt err.txt
 info=$(xwininfo -id "$E2E_WINDOW")

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/common/internal.h"
@@ -247,15 +248,17 @@ TEST(CursorFile, PicksTheImageNearestTheCursorSize)
     EXPECT_EQ(data.frames[0].hoty, 1);
 }
 
+// `announced` is the header's frame count when it differs from the frames the list holds.
 Bytes anifile(const std::vector<Bytes>& frames, std::uint32_t steps, std::uint32_t flags,
-              const std::vector<std::uint32_t>& rates, const std::vector<std::uint32_t>& seq)
+              const std::vector<std::uint32_t>& rates, const std::vector<std::uint32_t>& seq,
+              std::optional<std::uint32_t> announced = std::nullopt)
 {
     Bytes body;
     fourcc(body, "ACON");
     fourcc(body, "anih");
     put32(body, 36);
     put32(body, 36);
-    put32(body, static_cast<std::uint32_t>(frames.size()));
+    put32(body, announced.value_or(static_cast<std::uint32_t>(frames.size())));
     put32(body, steps);
     for (int i = 0; i < 4; ++i)
         put32(body, 0);
@@ -342,6 +345,110 @@ TEST(CursorFile, TruncatedOrLyingFilesAreRefused)
     for (const Bytes& f : lies) {
         platform::CursorData data;
         EXPECT_FALSE(platform::parsecursorfile(f, data));
+    }
+}
+
+// A side x side one-bit palette PNG of colour 0, its zero rows deflated as runs (fixed
+// Huffman codes): a few hundred bytes that decode to side x side x 4 bytes.
+Bytes blankpng(std::uint32_t side)
+{
+    const std::size_t rawsize = (side / 8 + 1) * side; // a filter byte and the bits of each row
+    Bytes z{0x78, 0x01};
+    std::uint32_t acc = 0;
+    int nbits = 0;
+    auto bits = [&](std::uint32_t v, int n) { // least significant bit first
+        acc |= v << nbits;
+        nbits += n;
+        for (; nbits >= 8; nbits -= 8, acc >>= 8)
+            z.push_back(std::uint8_t(acc));
+    };
+    auto code = [&](std::uint32_t c, int n) { // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i)
+            bits((c >> i) & 1, 1);
+    };
+    bits(1, 1); // last block
+    bits(1, 2); // fixed codes
+    code(0x30, 8); // literal 0
+    std::size_t left = rawsize - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    bits(0, 7);
+    const std::uint32_t s1 = 1, s2 = static_cast<std::uint32_t>(rawsize % 65521);
+    put32be(z, (s2 << 16) | s1);
+
+    Bytes b{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes ihdr;
+    put32be(ihdr, side);
+    put32be(ihdr, side);
+    ihdr.insert(ihdr.end(), {1, 3, 0, 0, 0});
+    pngchunk(b, "IHDR", ihdr);
+    pngchunk(b, "PLTE", {0, 0, 0});
+    pngchunk(b, "IDAT", z);
+    pngchunk(b, "IEND", {});
+    return b;
+}
+
+std::size_t decodedbytes(const platform::CursorData& data)
+{
+    std::size_t total = 0;
+    for (const platform::CursorImage& image : data.frames)
+        total += image.rgba.size();
+    return total;
+}
+
+TEST(CursorFile, AnimatedCursorDecodesOnlyTheFramesItAnnounces)
+{
+    // Hundreds of large frames behind a header that announces one; the second is broken,
+    // which only matters if it is decoded.
+    const Bytes big = curfile({{0, 0, 3, 4, blankpng(1024)}});
+    std::vector<Bytes> frames(512, big);
+    frames[1].resize(big.size() / 2);
+    const Bytes file = anifile(frames, 0, 1, {}, {}, 1);
+    ASSERT_LT(file.size(), 1024u * 1024u);
+
+    platform::CursorData data;
+    ASSERT_TRUE(platform::parsecursorfile(file, data));
+    ASSERT_EQ(data.frames.size(), 1u);
+    EXPECT_EQ(data.frames[0].width, 1024);
+    EXPECT_EQ(data.frames[0].hoty, 4);
+    EXPECT_EQ(decodedbytes(data), 1024u * 1024u * 4u);
+    EXPECT_EQ(data.steps.size(), 1u);
+}
+
+TEST(CursorFile, AnimatedCursorPastTheFrameOrSizeLimitIsRefused)
+{
+    const Bytes big = curfile({{0, 0, 0, 0, blankpng(1024)}});
+    const std::size_t bigbytes = 1024u * 1024u * 4u;
+    const std::size_t bigframes = platform::maxanimbytes / bigbytes;
+    ASSERT_EQ(bigframes * bigbytes, platform::maxanimbytes);
+    const std::size_t limit = platform::maxanimframes;
+    struct Case {
+        const char* name;
+        std::vector<Bytes> frames;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"large frames up to the size limit", std::vector<Bytes>(bigframes, big), true},
+        {"one large frame more", std::vector<Bytes>(bigframes + 1, big), false},
+        {"small frames up to the count limit", std::vector<Bytes>(limit, frame0), true},
+        {"one small frame more", std::vector<Bytes>(limit + 1, frame0), false},
+        {"hundreds of large frames", std::vector<Bytes>(512, big), false},
+    };
+    for (const Case& c : cases) {
+        platform::CursorData data;
+        const bool accepted = platform::parsecursorfile(anifile(c.frames, 0, 1, {}, {}), data);
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        if (accepted) {
+            EXPECT_EQ(data.frames.size(), c.frames.size()) << c.name;
+            EXPECT_LE(decodedbytes(data), platform::maxanimbytes) << c.name;
+        } else {
+            EXPECT_TRUE(data.frames.empty()) << c.name;
+        }
     }
 }
 

@@ -175,13 +175,6 @@ TEST(StartFall, RestartsTheFallWithItsVelocities)
     EXPECT_EQ(hero.fallphysc.carriedvelocity, CVector3f(6.0f, 0.0f, -3.0f));
 }
 
-TEST(UnitVector, KeepsVeryShortVectors)
-{
-    EXPECT_EQ(unit({3.0f, 0.0f, 4.0f}), CVector3f(0.6f, 0.0f, 0.8f));
-    EXPECT_EQ(unit({0.00001f, 0.0f, 0.0f}), CVector3f(0.00001f, 0.0f, 0.0f));
-    EXPECT_EQ(unit({}), CVector3f());
-}
-
 TEST(ContactRise, HeightAboveTheFeet)
 {
     World world({}, {0.0f, 10.0f, 0.0f});
@@ -253,6 +246,17 @@ TEST(PushOut, WedgedHeroStaysAfterTheLastPass)
     EXPECT_EQ(world.hero().position, CVector3f(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(world.hero().legsmotion, ST_STAND);
     EXPECT_FALSE(world.finished(1));
+}
+
+TEST(PushOut, WedgedRecoilCostsTwoHealthEveryFrame)
+{
+    World world(grating(), {0.0f, 0.0f, 0.0f});
+    world.hero().bones_vec[1].animotions_vec[0].finished = 1;
+    world.run(ST_BUMPONJUMP);
+    world.run(ST_BUMPONJUMP);
+    EXPECT_EQ(world.hero().animmodelaccess.health, 96.0f);
+    EXPECT_EQ(world.hero().legsmotion, ST_BUMPONJUMP);
+    EXPECT_EQ(world.hero().position, CVector3f(0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

@@ -220,6 +220,26 @@ TEST(DecalBuild, HitsThatCannotMakeADecalAreSkipped)
     }
 }
 
+TEST(DecalBuild, ATinyFirstEdgeStillGivesADecalWithItsTextureOnTheCentre)
+{
+    CModel floor = floorquad({});
+    // Not made unit length: the frame stays that small.
+    floor.triedges_vec[floor.trifaces_vec[0].edges_vec[0]].edgevector = {0.0f, 0.0f, 0.000008f};
+    CDecalsManager manager;
+    manager.adddecal(floor, 0, decalweapon(20.0f, 10.0f, 0, 100), {-50.0f, 0.0f, 20.0f}, 0);
+
+    ASSERT_EQ(manager.decals_vec.size(), 1u);
+    std::size_t vertices = 0;
+    for (const CDecal::CTriFan& fan : manager.decals_vec[0].localtrifans_vec) {
+        for (const Vert& v : fan.vertdata_vec) {
+            EXPECT_NEAR(v.texcoord.x, 0.5f, 1e-3f);
+            EXPECT_NEAR(v.texcoord.y, 0.5f, 1e-3f);
+            ++vertices;
+        }
+    }
+    EXPECT_GE(vertices, 3u);
+}
+
 TEST(DecalAgeing, FadesFromItsThresholdAndGoesAfterItsTimeToLive)
 {
     // Built just before the tick counter wraps: ages are signed differences.

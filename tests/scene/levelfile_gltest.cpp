@@ -4,6 +4,7 @@
 
 #include "base/bytes.h"
 #include "platform/headless/headless.h"
+#include "tests/common/boxes.h"
 #include "tests/common/scratchfolder.h"
 #include "tools/levelwriter_level.h"
 #include "tools/samplelevels.h"
@@ -11,6 +12,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +89,46 @@ TEST_F(LevelTextures, RefusedLevelGivesItsTexturesBack)
     // A fresh context hands out small names; none of the ones the read made is left.
     for (GLuint name = 1; name < 64; ++name)
         EXPECT_EQ(glIsTexture(name), GL_FALSE) << name;
+}
+
+TEST_F(LevelTextures, OnlyTheFirstMissingImageOfALoadShowsItsBoxes)
+{
+    // A damaged level naming hundreds of images that are not there.
+    const std::uint32_t missing = 300;
+    std::vector<std::string> paths;
+    for (std::uint32_t k = 0; k < missing; ++k) {
+        paths.push_back((folder / ("missing" + std::to_string(k) + ".tga")).string());
+        CMaps& entry = level.scene.maps_vec.emplace_back(paths.back());
+        entry.texid = 1000 + k;
+        level.scene.gunblast_texids_vec.push_back(entry.texid);
+    }
+    const std::vector<std::uint8_t> bytes = writelevel(level);
+    // Each load starts afresh: its first missing image shows its boxes again.
+    for (int load = 0; load < 2; ++load) {
+        platform::headless::clearmessageboxes();
+        CScene scene;
+        std::uint32_t limit = 0;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(readlevelbin(scene, bytes, limit));
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(testsupport::errorboxtexts(),
+                  (std::vector<std::string>{"Could not open the tga file", "Null pImage"}));
+        EXPECT_EQ(log.find(paths[0]), std::string::npos);
+        for (std::uint32_t k = 1; k < missing; ++k) {
+            EXPECT_NE(log.find("ERROR: Could not open the tga file [" + paths[k] + "]\n"), std::string::npos) << k;
+            EXPECT_NE(log.find("ERROR: Null pImage [" + paths[k] + "]\n"), std::string::npos) << k;
+        }
+        const std::string count = "ERROR: 299 more images could not be loaded (logged above, not shown)\n";
+        ASSERT_GE(log.size(), count.size());
+        EXPECT_EQ(log.substr(log.size() - count.size()), count);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * (missing - 1) + 1);
+
+        const std::vector<std::uint32_t>& blasts = scene.gunblast_texids_vec;
+        ASSERT_EQ(blasts.size(), missing + 1);
+        EXPECT_NE(blasts[0], 0u);
+        EXPECT_TRUE(std::all_of(blasts.begin() + 1, blasts.end(), [](std::uint32_t id) { return id == 0; }));
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "scene/levelload.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/headless/headless.h"
@@ -87,6 +89,23 @@ TEST_F(LevelLoadFront, ALevelsFolderThatCannotBeOpenedIsReportedAnEmptyOneIsNot)
     EXPECT_TRUE(findleveldirectory("Tolvan2", path));
     EXPECT_EQ(path, "");
     EXPECT_EQ(errorboxtexts(), Texts{});
+
+    // A levels folder the player may not read, in a game folder the player may.
+    namespace fs = std::filesystem;
+    fs::create_directory(folder.path() / "levels" / "Tolvan2");
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.path() / "levels", fs::perms::none);
+    {
+        // The super-user reads every folder.
+        const bool root = ::geteuid() == 0;
+        ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+        EXPECT_FALSE(findleveldirectory("Tolvan2", path));
+        ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    }
+    fs::permissions(folder.path() / "levels", fs::perms::owner_all);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(errorboxtexts(), Texts{"Unable To Open Levels Directory"});
 }
 
 // Every refused load shows one message, leaves the scene as empty as it found it and skips

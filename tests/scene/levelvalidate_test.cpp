@@ -150,6 +150,23 @@ const std::vector<Case>& cases()
          "octree node 0, weapon entry 1: placement 4 is not below 1 placements"},
         {"node entry twice", [](CScene& s) { root(s).worldaccess_letters_index_vec.push_back(0); },
          "octree node 0, letter entry 1: names a placement that is listed elsewhere"},
+        {"item outside every leaf", [](CScene& s) { s.worldaccess.valuables_vec[0].position = {150, 0, 2100}; },
+         "valuable placement 0: lies outside every octree leaf"},
+        {"item on the root's face", [](CScene& s) { s.worldaccess.weapons_vec[0].position = {2000, 0, 0}; }, ""},
+        {"item in an inner node only",
+         [](CScene& s) {
+             root(s).childnodes_vec = {1};
+             s.octreenodes_vec.push_back(leaf(1));
+             s.octreenodes_vec[1].box = samplelevel::makeaxisbox({0, 0, 0}, {1000, 1000, 1000});
+             s.worldaccess.valuables_vec[0].position = {1500, 0, 0};
+         },
+         "valuable placement 0: lies outside every octree leaf"},
+        {"mission letter at the hero's feet",
+         [](CScene& s) {
+             s.worldaccess.letters_vec[0].missionflag = 1;
+             s.worldaccess.letters_vec[0].position = {0, 0, -2500};
+         },
+         ""},
         {"backpack content", [](CScene& s) { s.worldaccess.backpacks_vec[0].contents_vec[1].propertyindex = 1; },
          "backpack placement 0: ammunition pack template 1 is not below 1 ammunition pack templates"},
         // Templates.

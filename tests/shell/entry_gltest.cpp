@@ -209,6 +209,62 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfiguredStart,
                                          ConfiguredCase{"oddSize", 801, 601, 75, 1}),
                          [](const testing::TestParamInfo<ConfiguredCase>& info) { return info.param.name; });
 
+struct DisplayCase {
+    const char* name;
+    platform::DisplayModeChange answer;
+    const char* box; // empty: none about the display
+    bool quitqueued;
+};
+
+class DisplayMode : public Application, public testing::WithParamInterface<DisplayCase> {};
+
+// The window has its size before the display is asked for the mode.
+TEST_P(DisplayMode, TheDisplaysAnswerDecidesBoxAndQuit)
+{
+    const DisplayCase& c = GetParam();
+    platform::headless::setdisplaymodechange(c.answer);
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+
+    const std::vector<std::string> boxes = errorboxtexts();
+    for (const char* text : {"Display Mode Not Compatible", "Could Not Enum Display Settings"})
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), text), std::string(c.box) == text ? 1 : 0) << text;
+    EXPECT_EQ(platform::isfullscreen(), c.answer == platform::DisplayModeChange::done);
+    EXPECT_TRUE(platform::headless::windowshown()) << "the start-up went on";
+    platform::Event event;
+    const bool queued = platform::pollevent(event);
+    EXPECT_EQ(queued, c.quitqueued);
+    if (queued) {
+        EXPECT_EQ(event.type, platform::EventType::quit);
+    }
+    shutdownapplication(app);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DisplayMode,
+    testing::Values(DisplayCase{"modeSet", platform::DisplayModeChange::done, "", false},
+                    DisplayCase{"modeRefused", platform::DisplayModeChange::refused, "Display Mode Not Compatible", true},
+                    DisplayCase{"modeUnreadable", platform::DisplayModeChange::nocurrentmode,
+                                "Could Not Enum Display Settings", false}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
+
+TEST_F(Application, ARefusedDisplayModeEndsWithoutAFrameAndExitCodeZero)
+{
+    platform::headless::setdisplaymodechange(platform::DisplayModeChange::refused);
+    staticsetup();
+    // The capability check of the offscreen context would end the run by itself.
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+    quitflag = 0;
+    CFrameThrottle throttle;
+    int frames = 0;
+    runmessageloop(app, throttle, [&] { ++frames; });
+    EXPECT_EQ(frames, 0);
+    shutdownapplication(app);
+    EXPECT_FALSE(platform::windowexists());
+}
+
 TEST_F(Application, ConfigurationNeitherReadNorCreatedEndsTheRunBeforeItsFirstFrame)
 {
     // A folder in the file's place can be neither read nor replaced.

@@ -58,4 +58,32 @@ TEST_F(OnceBox, ForgettingLetsEachCauseShowAgain)
               (std::vector<std::string>{"ERROR: Two\nlines", "NOTICE: Two\nlines", "ERROR: Two\nlines"}));
 }
 
+TEST_F(OnceBox, LoadShowsTheBoxesOfItsFirstFaultyFileOnly)
+{
+    // Outside a load every box shows.
+    showfilebox("a.tga", "ERROR", "one");
+    showfilebox("b.tga", "ERROR", "two");
+    testing::internal::CaptureStderr();
+    {
+        const FileBoxLoad load("images");
+        showfilebox("c.tga", "ERROR", "three");
+        showfilebox("d.tga", "ERROR", "four");
+        {
+            const FileBoxLoad inner("sounds"); // joins the outer load
+            showfilebox("e.tga", "ERROR", "five");
+            showfilebox("c.tga", "NOTICE", "six");
+        }
+        showfilebox("d.tga", "ERROR", "seven");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: four [d.tga]\nERROR: five [e.tga]\nERROR: seven [d.tga]\n"
+              "ERROR: 2 more images could not be loaded (logged above, not shown)\n");
+    {
+        const FileBoxLoad next("images");
+        showfilebox("d.tga", "ERROR", "eight");
+    }
+    EXPECT_EQ(testsupport::boxes(), (std::vector<std::string>{"ERROR: one", "ERROR: two", "ERROR: three",
+                                                             "NOTICE: six", "ERROR: eight"}));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/billboard.h"
 #include "scene/scene.h"
 
 namespace {
@@ -240,6 +241,32 @@ INSTANTIATE_TEST_SUITE_P(Ticks, PauseShift,
                                          Pause{"acrossTheWrap", 0xFFFFF000u, 0x00000800u},
                                          Pause{"none", 4242, 4242}),
                          [](const testing::TestParamInfo<Pause>& info) { return std::string(info.param.name); });
+
+// Moving only its start tick would restart the run on resuming, the other way round.
+TEST(PauseShiftPath, ABillboardOnAToAndFroPathGoesOnFromWhereThePauseFoundIt)
+{
+    CScene scene;
+    CBillBoard walker;
+    walker.texture_ids_vec = {1};
+    walker.haspath = 1;
+    walker.pathupdown = 1;
+    walker.pathinterval = 1000;
+    walker.pathvector = {100.0f, 0.0f, 0.0f};
+    walker.starttick = 10000;
+    walker.lastpathrestart = 10000;
+    scene.billboardsmanager.billboards_vec = {walker};
+    CBillBoard& live = scene.billboardsmanager.billboards_vec[0];
+    const CVector3f eye{0.0f, 0.0f, -500.0f};
+    live.update(10400, 400, eye);
+    const CVector3f paused = live.pos;
+    const float direction = live.pathdir;
+    ASSERT_NE(paused, walker.basepos);
+
+    pauseshift(scene, 30000);
+    live.update(40400, 400, eye);
+    EXPECT_EQ(live.pos, paused);
+    EXPECT_EQ(live.pathdir, direction);
+}
 
 TEST(PauseShiftBounds, ABoneOnAMotionItDoesNotHaveIsLeftAlone)
 {

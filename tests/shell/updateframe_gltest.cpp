@@ -146,10 +146,13 @@ TEST_F(FrameDriver, BeginsFirstFrameFollowsTheHeroFromBehindHisHeadAndSeesTheFlo
 
     const CScene& scene = app->gameworld;
     const CCamera& camera = scene.camera;
-    // The sample hero stands at the origin facing -z, his head bone 175 above his feet.
+    // The sample hero stands on the floor at the origin facing -z, his feet settled a unit
+    // above it, his head bone 175 above his feet.
+    const float feet = scene.hero.position.y;
+    EXPECT_NEAR(feet, 1.0f, 0.1f);
     EXPECT_EQ(camera.look, (CVector3f{0.0f, 0.0f, -1.0f}));
-    EXPECT_EQ(camera.center, (CVector3f{0.0f, 175.0f, 0.0f}));
-    EXPECT_EQ(camera.eye, (CVector3f{0.0f, 175.0f, 400.0f})) << "the whole follow distance behind him";
+    EXPECT_EQ(camera.center, (CVector3f{0.0f, 175.0f + feet, 0.0f}));
+    EXPECT_EQ(camera.eye, (CVector3f{0.0f, 175.0f + feet, 400.0f})) << "the whole follow distance behind him";
     EXPECT_EQ(camera.visibleleaves_vec, std::vector<std::int32_t>{0});
     EXPECT_EQ(scene.visiblemodels_vec, std::vector<std::int32_t>{0}) << "the floor";
 }
@@ -406,6 +409,37 @@ TEST_P(PauseEnd, ResumeAndClosingTheReaderShiftByThePauseLength)
 
     frame(to + 40);
     EXPECT_EQ(recorder.passes(), 2u);
+}
+
+// The mouse look turns by the cursor's offset from the middle of the screen; the player
+// left the cursor in a corner of the menu or the reader.
+TEST_P(PauseEnd, TheFirstGameFrameAfterItTurnsNothing)
+{
+    runlevel();
+    CGuiEngine& gui = app->guiengine;
+    if (GetParam()) {
+        headless::setkey(platform::key_escape, true);
+        frame(kStart + 40);
+        headless::setkey(platform::key_escape, false);
+        ASSERT_EQ(gui.menushown, 1);
+        openedpanel(1, 1);
+    } else {
+        CAnimModelAccess::CLetterDisplayEngine& reader = app->gameworld.hero.animmodelaccess.letterdisplayengine;
+        reader.readeropen = 1;
+        reader.readeropentick = kStart + 40;
+        reader.readerstate = 2;
+    }
+    headless::setcursorpos(kWidth - 3, 2);
+    frame(kStart + 5000);
+    ASSERT_EQ(gui.menushown, 0);
+    EXPECT_EQ(cursor().x, kWidth / 2);
+    EXPECT_EQ(cursor().y, kHeight / 2);
+
+    RenderPassRecorder recorder;
+    frame(kStart + 5040);
+    ASSERT_EQ(recorder.passes(), 2u) << "a game frame ran";
+    EXPECT_EQ(cursor().x, kWidth / 2) << "no mouse turn";
+    EXPECT_EQ(cursor().y, kHeight / 2) << "no mouse turn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, PauseEnd, testing::Values(true, false),

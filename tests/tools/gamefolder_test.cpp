@@ -272,11 +272,19 @@ TEST(GameFolder, SecondRunChangesNothingAndKeepsTheGamesFiles)
         EXPECT_EQ(bytes, generated::bytes(relative)) << relative;
     }
 
-    // A damaged file is put right.
+    // A damaged file is put right. A level file put right takes its stale grid with it (the
+    // installation builds it anew); an unchanged level keeps its grid.
     ASSERT_TRUE(writefileatomic(root + "/images/target.tga", {0, 1}));
+    ASSERT_TRUE(writefileatomic(root + "/levels/Tolvan2/level.lbn", {0, 1}));
+    ASSERT_TRUE(writefileatomic(root + "/levels/Courtyard/world.gbn", grid));
     ASSERT_TRUE(gamefolder::writegamefolder(root, error)) << error;
     ASSERT_TRUE(readwholefile(root + "/images/target.tga", bytes));
     EXPECT_EQ(bytes, generated::bytes("images/target.tga"));
+    ASSERT_TRUE(readwholefile(root + "/levels/Tolvan2/level.lbn", bytes));
+    EXPECT_EQ(bytes, generated::bytes("levels/Tolvan2/level.lbn"));
+    EXPECT_FALSE(fs::exists(root + "/levels/Tolvan2/world.gbn"));
+    ASSERT_TRUE(readwholefile(root + "/levels/Courtyard/world.gbn", bytes));
+    EXPECT_EQ(bytes, grid);
 }
 
 TEST(GameFolder, FolderThatCannotBeMadeIsReported)

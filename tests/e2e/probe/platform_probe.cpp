@@ -128,7 +128,7 @@ int main()
     }
     int w = 0, h = 0;
     report("drawable", platform::drawablesize(w, h) && w == 800 && h == 600);
-    report("fullscreen", platform::isfullscreen());
+    report("fullscreen", platform::setfullscreen() == platform::DisplayModeChange::done && platform::isfullscreen());
     report("depth", platform::contextdepthbits() >= 16);
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     for (const char* name : {"GL_ARB_multitexture", "GL_ARB_texture_env_combine", "GL_EXT_compiled_vertex_array",

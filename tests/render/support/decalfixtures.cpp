@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "meshes.h"
-#include "tools/samplelevels.h"
+#include "import/triedges.h"
 
 namespace decalfixtures {
 
@@ -31,7 +31,7 @@ CModel makemesh(const std::vector<CVector3f>& verts, const std::vector<Tri>& tri
         frame.textcoords_vec.insert(frame.textcoords_vec.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
         frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
     }
-    samplelevel::buildsharededges(m);
+    buildtriedges(m);
     m.textures_vec.push_back(rendertest::layerof(std::move(frame)));
     return m;
 }
