@@ -1,6 +1,6 @@
-// Stand-ins for the hero's input, vitals, use key and locomotion until that work arrives.
+// Stand-ins for the hero's input, vitals and use key until that work arrives.
 // Each does the least the rest of the frame relies on; this file goes when they come.
-#include "player/locomotion.h"
+#include "player/civiliansinway.h"
 #include "player/playercontrol.h"
 
 void updatepressedkeys(CScene&, std::uint32_t, const CVector2i&)
@@ -8,17 +8,14 @@ void updatepressedkeys(CScene&, std::uint32_t, const CVector2i&)
     // No key is read: the hero wants no new motion and does not turn.
 }
 
-void updateplayerstate(CScene&, std::uint32_t)
+void updateplayerstate(CScene& scene, std::uint32_t)
 {
-    // Health and stamina stay as they are; no motion follows another.
+    // Health and stamina stay as they are; no motion follows another. No civilian stays in
+    // the hero's cell from one frame to the next.
+    clearplayercell(scene, ClearMode::perframe);
 }
 
 void pickupworlditems(CScene&, CAnimModel&, std::uint32_t)
 {
     // Nothing is picked up and no door is used.
-}
-
-void updateplayerlocomotion(CScene&, CAnimModel&, const std::vector<std::uint32_t>&, std::uint32_t)
-{
-    // The hero stays where the contact correction left it.
 }

@@ -225,6 +225,30 @@ void buildsharededges(CModel& m)
         }
 }
 
+namespace {
+
+// The rules of one motion: every key name the input produces leads to `next` (data `nextdata`),
+// at the motion's end.
+CAnimotion_Data motiondata(std::int32_t id, std::int32_t next, std::int32_t nextdata, bool turnallowed)
+{
+    CAnimotion_Data data;
+    data.turnallowed = turnallowed ? 1 : 0;
+    data.posture = posture_standing;
+    data.animoid = id;
+    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
+        CPressedKeysSettings rule;
+        rule.instepanimodata_index = nextdata;
+        rule.legsanimodata_index = nextdata;
+        rule.instepanimoid = next;
+        rule.legsanimoid = next;
+        rule.pressedkeys_vec = {key};
+        data.pressedkeyssettings_vec.push_back(rule);
+    }
+    return data;
+}
+
+}  // namespace
+
 CAnimModel makeminimalhero(const CVector3f& position)
 {
     CAnimModel hero;
@@ -259,21 +283,38 @@ CAnimModel makeminimalhero(const CVector3f& position)
     hero.animposehelpers = {posehelpers(185.8f, 25.0f, 15.0f), posehelpers(185.8f, 25.0f, 15.0f),
                             posehelpers(100.0f, 25.0f, 30.0f)};
 
-    CAnimotion_Data standing;
-    standing.turnallowed = 1;
-    standing.posture = posture_standing;
-    standing.animoid = ST_STAND;
-    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
-        CPressedKeysSettings rule;
-        rule.instepanimodata_index = 0;
-        rule.legsanimodata_index = 0;
-        rule.instepanimoid = ST_STAND;
-        rule.legsanimoid = ST_STAND;
-        rule.pressedkeys_vec = {key};
-        standing.pressedkeyssettings_vec.push_back(rule);
-    }
-    hero.animodata_vec.push_back(standing);
+    hero.animodata_vec.push_back(motiondata(ST_STAND, ST_STAND, 0, true));
     return hero;
+}
+
+void addgroundmotions(CAnimModel& hero)
+{
+    struct Motion {
+        std::int32_t id;
+        std::uint32_t length;   // ms
+        std::int32_t next;      // where every key leads at the motion's end
+    };
+    const Motion motions[] = {{ST_FRONT_SLIDE, 400, ST_FRONT_SLIDE}, {ST_BACK_SLIDE, 400, ST_BACK_SLIDE},
+                              {ST_BUMPONJUMP, 700, ST_STAND},        {ST_FRONT_SKID, 500, ST_STAND},
+                              {ST_F3S_LEFTFOOT_3STEPS, 900, ST_STAND}, {ST_F3S_RIGHTFOOT_3STEPS, 900, ST_STAND},
+                              {SHIELDFACEANDHEAD, 800, ST_STAND}};
+    for (const Motion& m : motions) {
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            CAnimotion motion = standingmotion(b == CAnimModel::bone_root);
+            motion.id = m.id;
+            CRotKey last = motion.transforms.animrot.rotkeys.front();
+            last.time = m.length;
+            motion.transforms.animrot.rotkeys.push_back(last);
+            hero.bones_vec[b].animotions_vec.push_back(motion);
+        }
+    }
+    // The data follow in the same order; the slides lead to themselves, the rest to standing.
+    const std::int32_t first = static_cast<std::int32_t>(hero.animodata_vec.size());
+    std::int32_t index = first;
+    for (const Motion& m : motions) {
+        hero.animodata_vec.push_back(motiondata(m.id, m.next, m.next == ST_STAND ? 0 : index, false));
+        ++index;
+    }
 }
 
 CMatrix4x4f translationmatrix(const CVector3f& p)

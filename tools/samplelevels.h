@@ -27,6 +27,12 @@ inline constexpr std::int32_t kRightHand = 25;
 // name the input produces, each keeping the character standing.
 CAnimModel makeminimalhero(const CVector3f& position = {});
 
+// Adds to a hero made by makeminimalhero the motions its locomotion on the ground drives, each
+// with its rules for every key name: the two slides (looping), the bump recoil, the skid and
+// the two three-steps (back to standing at their end), and the upper body's shielding. Their
+// root rotation keys switch the collision response on, the bump's first key too.
+void addgroundmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 

@@ -87,11 +87,13 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
         EXPECT_EQ(scene.gunblast_texids_vec.size(), 4u);
         EXPECT_EQ(scene.atmosphere.fog.enabled, 1);
 
-        // The hero: a biped skeleton in its bind pose with one standing motion.
+        // The hero: a biped skeleton in its bind pose, standing first, then the motions of his
+        // locomotion on the ground.
         ASSERT_GE(scene.hero.bones_vec.size(), 33u);
         for (const CBone& bone : scene.hero.bones_vec) {
             EXPECT_EQ(bone.name.rfind("Bip01", 0), 0u) << bone.name;
-            EXPECT_EQ(bone.animotions_vec.size(), 1u);
+            ASSERT_GE(bone.animotions_vec.size(), 8u);
+            EXPECT_EQ(bone.animotions_vec.front().id, ST_STAND);
         }
         EXPECT_EQ(scene.hero.animposehelpers.size(), 3u);
 
