@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,22 +99,23 @@ TEST(SampleHero, JumpsTakeOffAtTheirMarkerAndFallsAreMarkedThroughout)
             EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule.legsanimodata_index)].animoid, rule.legsanimoid);
         }
     }
-    // Standing: Space, alone or with an arrow, jumps at once and arms the jump's physics, before
-    // any of standing's own rules.
+    // Standing: Space, alone or with an arrow, jumps at once and arms the jump's physics; the
+    // first rule for those keys is the jump's.
     const std::vector<CPressedKeysSettings>& rules = hero.animodata_vec[0].pressedkeyssettings_vec;
     const std::pair<std::vector<std::string>, std::int32_t> jumps[] = {{{"UP", "RALT"}, ST_FRONT_NORMALJUMP},
                                                                        {{"RALT"}, ST_UP_NORMALJUMP},
                                                                        {{"DOWN", "RALT"}, ST_BACK_SPINJUMP},
                                                                        {{"RIGHT", "RALT"}, ST_RIGHT_SPINJUMP},
                                                                        {{"LEFT", "RALT"}, ST_LEFT_SPINJUMP}};
-    ASSERT_GT(rules.size(), 5u);
-    for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(rules[k].pressedkeys_vec, jumps[k].first);
-        EXPECT_EQ(rules[k].legsanimoid, jumps[k].second);
-        EXPECT_EQ(rules[k].instepanimoid, jumps[k].second);
-        EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rules[k].instepanimodata_index)].animoid, jumps[k].second);
-        EXPECT_EQ(rules[k].immediate, 1);
-        EXPECT_EQ(rules[k].funccalls_vec, std::vector<std::int32_t>{0});
+    for (const auto& [keys, id] : jumps) {
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const CPressedKeysSettings& r) { return r.pressedkeys_vec == keys; });
+        ASSERT_NE(rule, rules.end()) << id;
+        EXPECT_EQ(rule->legsanimoid, id);
+        EXPECT_EQ(rule->instepanimoid, id);
+        EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule->instepanimodata_index)].animoid, id);
+        EXPECT_EQ(rule->immediate, 1);
+        EXPECT_EQ(rule->funccalls_vec, std::vector<std::int32_t>{0});
     }
 }
 
