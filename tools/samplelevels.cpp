@@ -377,11 +377,22 @@ void addairbornemotions(CAnimModel& hero)
                 times = {{0, 0}, {m.runup, 0}, {m.runup + 40, 1}, {m.length, 1}};
             else
                 times = {{0, 1}, {m.length, 1}};
+            // Position and scale run as long as the rotation, or the motion would end at once.
+            const CPosKey pos = motion.transforms.animpos.poskeys.front();
+            const CScaleKey scale = motion.transforms.animscale.scalekeys.front();
+            motion.transforms.animpos.poskeys.clear();
+            motion.transforms.animscale.scalekeys.clear();
             for (const auto& [time, marker] : times) {
                 CRotKey key = first;
                 key.time = time;
                 key.marker = marker;
                 keys.push_back(key);
+                CPosKey p = pos;
+                p.time = time;
+                motion.transforms.animpos.poskeys.push_back(p);
+                CScaleKey sc = scale;
+                sc.time = time;
+                motion.transforms.animscale.scalekeys.push_back(sc);
             }
             hero.bones_vec[b].animotions_vec.push_back(motion);
         }
