@@ -8,7 +8,7 @@
 
 #include "base/random.h"
 #include "npc/npcnavigation.h"
-#include "npc/pathbuild.h"
+#include "npc/npcpath.h"
 #include "tests/npc/support/navworld.h"
 
 namespace {
@@ -28,8 +28,9 @@ CScene crowd()
         CNPC npc = navworld::walker(x, z);
         navworld::legsmotion(npc) = ST_FW_RIGHTFOOT_WALK_CONTINUE;
         const int direction = gamerand() % 4;
-        buildgridpath(scene.worldgrid, npc.path_vec, direction == 0 ? 1000 : direction == 1 ? -1000 : 0,
-                      direction == 2 ? 1000 : direction == 3 ? -1000 : 0, GapRun::fromlast);
+        const float dx = direction == 0 ? 1.0f : direction == 1 ? -1.0f : 0.0f;
+        const float dz = direction == 2 ? 1.0f : direction == 3 ? -1.0f : 0.0f;
+        buildstraightpath(scene.worldgrid, npc.path_vec, {dx, 0.0f, dz}, PathBridge::fromlast);
         scene.NPCs_vec.push_back(std::move(npc));
     }
     scene.hero.position = navworld::centre(50.0f, 50.0f);
@@ -67,7 +68,8 @@ void BM_LongestPathBuild(benchmark::State& state)
     std::size_t cells = 0;
     for (auto _ : state) {
         path.assign(1, CVector2ui{3, 50});
-        buildgridpath(scene.worldgrid, path, diagonal ? 707 : 1000, diagonal ? 707 : 0, GapRun::fromlast);
+        buildstraightpath(scene.worldgrid, path, diagonal ? CVector3f{0.7071068f, 0.0f, 0.7071068f} : CVector3f{1.0f, 0.0f, 0.0f},
+                          PathBridge::fromlast);
         cells = path.size();
         benchmark::DoNotOptimize(path.data());
     }

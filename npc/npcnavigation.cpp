@@ -10,7 +10,7 @@
 #include "anim/animmodel.h"
 #include "base/random.h"
 #include "npc/npc.h"
-#include "npc/pathbuild.h"
+#include "npc/npcpath.h"
 #include "npc/worldgridbuild.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float kTinyLength = 0.00001f;
-constexpr float kGuideScale = 1000.0f;
 constexpr float kBlockingDistanceSq = 40000.0f;  // 200 units
 constexpr std::size_t kLookAhead = 5;             // cells of a blocker's path a bypass keeps clear of
 constexpr std::uint32_t kNearEndWait = 5000;
@@ -104,11 +103,9 @@ void startwalk(const CWorldGrid& grid, CNPC& npc)
 
     startgait(body, npc);
     const CVector3f D = unit({N.centre.x - S.centre.x, 0.0f, N.centre.y - S.centre.y});
-    const auto xstep = static_cast<std::int32_t>(D.x * kGuideScale);
-    const auto zstep = static_cast<std::int32_t>(D.z * kGuideScale);
-    buildgridpath(grid, npc.path_vec, xstep, zstep, GapRun::fromlast);
+    buildstraightpath(grid, npc.path_vec, D, PathBridge::fromlast);
     // A cut path makes the next walk wait for nothing.
-    if (cutatblockingcell(grid, npc.path_vec))
+    if (cutpath(grid, npc.path_vec, true))
         npc.walkwaittime = 0;
 }
 
@@ -400,6 +397,10 @@ void stare(const CScene& scene, CNPC& npc, std::uint32_t now)
 
 }  // namespace
 
+// A walker that has stood longer than its walk wait starts a walk toward a random neighbour
+// cell; every walker keeps its path clear of the hero and the civilians within 200 units
+// (bypass or cut) and, while its legs move, advances along it facing the next cell. Last, any
+// civilian may turn its head toward the hero. The legs are judged once, as the frame found them.
 void updatenpcnavigation(CScene& scene, CNPC& npc, std::uint32_t now)
 {
     CAnimModel& body = npc.animmodel;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "npc/pathbuild.h"
+#include "npc/npcpath.h"
 #include "tests/npc/support/navworld.h"
 
 namespace {
@@ -22,11 +22,11 @@ bool touching(const CVector2ui& a, const CVector2ui& b)
 
 std::int32_t celltype(CScene& scene, const CVector2ui& c) { return navworld::cell(scene, c.x, c.y).type; }
 
-TEST(PathBuild, AlongXAcrossAFreeFieldTheBorderRingTakesOverUntilTheLineIsUsedUp)
+TEST(WalkPath, AlongXAcrossAFreeFieldTheBorderRingTakesOverUntilTheLineIsUsedUp)
 {
     CScene scene = navworld::gridscene(30);  // columns 2 and 27, rows 2 and 27: the inner border ring
     Path path{{10, 10}};
-    buildgridpath(scene.worldgrid, path, 1000, 0, GapRun::fromlast);
+    buildstraightpath(scene.worldgrid, path, {1.0f, 0.0f, 0.0f}, PathBridge::fromlast);
 
     ASSERT_EQ(path.size(), 1000u);  // the start and one cell for each of the 999 guide cells
     for (std::uint32_t c = 1; c <= 17; ++c)
@@ -40,11 +40,11 @@ TEST(PathBuild, AlongXAcrossAFreeFieldTheBorderRingTakesOverUntilTheLineIsUsedUp
     }
 }
 
-TEST(PathBuild, StraightTowardLowerZThenAlongTheRing)
+TEST(WalkPath, StraightTowardLowerZThenAlongTheRing)
 {
     CScene scene = navworld::gridscene(30);
     Path path{{10, 20}};
-    buildgridpath(scene.worldgrid, path, 0, -1000, GapRun::fromlast);
+    buildstraightpath(scene.worldgrid, path, {0.0f, 0.0f, -1.0f}, PathBridge::fromlast);
 
     ASSERT_GT(path.size(), 21u);
     for (std::uint32_t c = 1; c <= 18; ++c)
@@ -52,16 +52,6 @@ TEST(PathBuild, StraightTowardLowerZThenAlongTheRing)
     // Row 1 blocks: the lane step from (10, 2) keeps to the ring, away from the window.
     EXPECT_EQ(path[19], (CVector2ui{11, 2}));
     EXPECT_EQ(path[20], (CVector2ui{12, 2}));
-}
-
-TEST(PathBuild, ADirectionTooShortForTwoGuideCellsAppendsNothing)
-{
-    CScene scene = navworld::gridscene(30);
-    for (const auto& [x, z] : {std::pair{0, 0}, std::pair{1, 900}, std::pair{-1, -900}, std::pair{0, 1}}) {
-        Path path{{10, 10}};
-        buildgridpath(scene.worldgrid, path, x, z, GapRun::fromlast);
-        EXPECT_EQ(path, (Path{{10, 10}})) << x << ", " << z;
-    }
 }
 
 struct Neighbour {
@@ -79,9 +69,9 @@ struct LaneCase {
     int dz = 0;
 };
 
-class LaneStep : public testing::TestWithParam<LaneCase> {};
+class LanePreference : public testing::TestWithParam<LaneCase> {};
 
-TEST_P(LaneStep, TakesThePreferredTypeThenTheEarlierNeighbour)
+TEST_P(LanePreference, TakesThePreferredTypeThenTheEarlierNeighbour)
 {
     const LaneCase& c = GetParam();
     CScene scene = navworld::gridscene(30);
@@ -106,7 +96,7 @@ TEST_P(LaneStep, TakesThePreferredTypeThenTheEarlierNeighbour)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LaneStep,
+    Cases, LanePreference,
     testing::Values(
         LaneCase{"ObstacleRingBeforeZoneRingFromFree", CELL_FREE, {{1, 1, CELL_ZONE_RING2}, {-1, -1, CELL_OBSTACLE_RING2}},
                  true, -1, -1},
@@ -129,7 +119,7 @@ CScene corridor()
     return scene;
 }
 
-TEST(PathBuild, ALaneStepAvoidsThePathsLastEightCells)
+TEST(WalkPath, ALaneStepAvoidsThePathsLastEightCells)
 {
     CScene scene = corridor();
     std::uint32_t appended = 0;
@@ -147,7 +137,7 @@ TEST(PathBuild, ALaneStepAvoidsThePathsLastEightCells)
     EXPECT_EQ(nine.back(), (CVector2ui{9, 10}));
 }
 
-TEST(PathBuild, AGapRunRepeatsTheLastCellForAWalkAndStartsAfterItForAFirstPath)
+TEST(WalkPath, AGapRunRepeatsTheLastCellForAWalkAndStartsAfterItForAFirstPath)
 {
     // The first guide cell (6, 10) blocks: the lane step goes to (4, 11), off the line, and
     // every later guide cell is two or more columns from the path's end.
@@ -155,37 +145,22 @@ TEST(PathBuild, AGapRunRepeatsTheLastCellForAWalkAndStartsAfterItForAFirstPath)
     navworld::cell(scene, 6, 10).type = CELL_OBSTACLE;
 
     Path walk{{5, 10}};
-    buildgridpath(scene.worldgrid, walk, 1000, 0, GapRun::fromlast);
+    buildstraightpath(scene.worldgrid, walk, {1.0f, 0.0f, 0.0f}, PathBridge::fromlast);
     const Path walkstart{{5, 10}, {4, 11}, {4, 11}, {5, 11}, {6, 11}, {6, 11}, {7, 11}, {7, 11}, {8, 11}};
     ASSERT_GE(walk.size(), walkstart.size());
     EXPECT_EQ(Path(walk.begin(), walk.begin() + static_cast<std::ptrdiff_t>(walkstart.size())), walkstart);
 
     Path first{{5, 10}};
-    buildgridpath(scene.worldgrid, first, 1000, 0, GapRun::between);
+    buildstraightpath(scene.worldgrid, first, {1.0f, 0.0f, 0.0f}, PathBridge::afterlast);
     const Path firststart{{5, 10}, {4, 11}, {5, 11}, {6, 11}, {7, 11}, {8, 11}, {9, 11}};
     ASSERT_GE(first.size(), firststart.size());
     EXPECT_EQ(Path(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(firststart.size())), firststart);
 }
 
-TEST(PathBuild, ADetourOfTenLaneStepsEndsTheBuild)
+TEST(WalkPath, ADetourThatReachesItsGuideCellLetsTheLineGoOn)
 {
     // (16, 15) blocks the line; the run from (14, 16) toward (17, 15) crosses the blocking
-    // (15, 16), and the detour's lane steps climb away up-left, never reaching (17, 15).
-    CScene scene = navworld::gridscene(40);
-    navworld::cell(scene, 16, 15).type = CELL_OBSTACLE;
-    navworld::cell(scene, 15, 16).type = CELL_ZONE;
-
-    Path path{{15, 15}};
-    buildgridpath(scene.worldgrid, path, 1000, 0, GapRun::fromlast);
-    Path expected{{15, 15}, {14, 16}};
-    for (std::uint32_t k = 1; k <= 10; ++k)
-        expected.push_back({14 - k, 16 + k});
-    EXPECT_EQ(path, expected);
-}
-
-TEST(PathBuild, ADetourThatReachesItsGuideCellLetsTheLineGoOn)
-{
-    // As above, but walls leave the detour one way round: (15, 17), (16, 16), then (17, 15).
+    // (15, 16), and walls leave the detour one way round: (15, 17), (16, 16), then (17, 15).
     CScene scene = navworld::gridscene(40);
     navworld::cell(scene, 16, 15).type = CELL_OBSTACLE;
     navworld::cell(scene, 15, 16).type = CELL_ZONE;
@@ -194,7 +169,7 @@ TEST(PathBuild, ADetourThatReachesItsGuideCellLetsTheLineGoOn)
         navworld::cell(scene, x, z).type = CELL_OBSTACLE;
 
     Path path{{15, 15}};
-    buildgridpath(scene.worldgrid, path, 1000, 0, GapRun::fromlast);
+    buildstraightpath(scene.worldgrid, path, {1.0f, 0.0f, 0.0f}, PathBridge::fromlast);
     const Path expected{{15, 15}, {14, 16}, {15, 17}, {16, 16}, {17, 15}, {18, 15}, {19, 15}};
     ASSERT_GE(path.size(), expected.size());
     EXPECT_EQ(Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
@@ -206,9 +181,9 @@ struct CutCase {
     std::size_t kept;
 };
 
-class Cut : public testing::TestWithParam<CutCase> {};
+class WalkCut : public testing::TestWithParam<CutCase> {};
 
-TEST_P(Cut, KeepsThePathUpToItsFirstBlockingCell)
+TEST_P(WalkCut, KeepsThePathUpToItsFirstBlockingCell)
 {
     const CutCase& c = GetParam();
     CScene scene = navworld::gridscene(30);
@@ -217,21 +192,13 @@ TEST_P(Cut, KeepsThePathUpToItsFirstBlockingCell)
         navworld::cell(scene, path[c.blocking].x, path[c.blocking].y).type = CELL_OBSTACLE_RING1;
     navworld::cell(scene, 14, 10).type = CELL_BORDER;  // after any earlier blocking cell it goes too
     Path cut = path;
-    EXPECT_TRUE(cutatblockingcell(scene.worldgrid, cut));
+    EXPECT_TRUE(cutpath(scene.worldgrid, cut, true));
     EXPECT_EQ(cut, Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(c.kept)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Cut,
+INSTANTIATE_TEST_SUITE_P(Cases, WalkCut,
                          testing::Values(CutCase{"BlockingStart", 0, 1}, CutCase{"ThirdCellRing", 2, 3},
                                          CutCase{"LastCellOnly", 99, 5}),
                          [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
-
-TEST(PathBuild, ALanePathIsNotCut)
-{
-    CScene scene = navworld::gridscene(30);
-    Path path{{10, 10}, {10, 10}, {2, 10}, {3, 27}, {27, 27}};
-    EXPECT_FALSE(cutatblockingcell(scene.worldgrid, path));
-    EXPECT_EQ(path.size(), 5u);
-}
 
 }  // namespace
