@@ -1,5 +1,6 @@
 #include "anim/animmodel.h"
 
+#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
@@ -20,6 +21,12 @@ std::vector<CAnimModel::CJumpPhysc::CPerAnimJumpData> CAnimModel::CJumpPhysc::de
         {HA_FRONT_HANGLONGJUMP, 20.0f, {0.0f, 480.0f, 600.0f}},
         {HA_CLIMB_HANG_BACKSPIN_JUMP, 20.0f, {0.0f, 440.0f, -300.0f}},
     };
+}
+
+void CAnimModel::CGlobalRot::setangle(float a)
+{
+    angle = a;
+    rotation = {std::cos(a * 0.5f), 0.0f, std::sin(a * 0.5f), 0.0f};
 }
 
 // Every member but the draw data, which the copy builds for itself below.

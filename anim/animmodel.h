@@ -211,6 +211,9 @@ public:
         float angle = 0.0f;                         // radians
         CQuaternion rotation;                       // (cos(angle/2), 0, sin(angle/2), 0)
 
+        // The angle and the quaternion made from it.
+        void setangle(float a);
+
         friend bool operator==(const CGlobalRot&, const CGlobalRot&) = default;
     };
 
@@ -335,6 +338,11 @@ public:
     void allocrenderdata();
     // One fresh skinned vertex per skin-mesh vertex, appended in vertex order.
     void initrenderverts();
+    // Zeroes the position and normal of each skinned vertex of the skin mesh before the
+    // frame's skinning (defined with the skinning in anim/skinning.cpp).
+    void clearskinnedverts();
+    // Makes the first motion data of `motionid` current; no such data leaves it unchanged.
+    void selectanimodata(std::int32_t motionid);
 
     // After a controller turned or moved the character: samples the root's rotation and
     // scale at `now` (no switch, no root motion), sets the marker flag, turns the root by

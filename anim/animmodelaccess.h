@@ -10,7 +10,12 @@
 #include "gui/guiquad.h"
 #include "render/model.h"
 
+class CAnimModel;
+struct CBillBoardsManager;
+struct CLightObject;
 struct CMaps;
+struct CModelEx;
+struct CWeaponProperties;
 
 // One skinned or render vertex: the position accumulated over the bones that move it
 // (character space, before the character's position is added) and the sum of the
@@ -113,6 +118,28 @@ public:
         // One fresh render vertex per mesh vertex, appended in vertex order.
         void initrenderverts() { renderverts_vec.resize(renderverts_vec.size() + weaponmesh.verts_vec.size()); }
 
+        // The frame's run after the owner's pose and the turn of the axis points: placement at
+        // the holster or the hand bone, the player's shot in the owner's shot fields (or the
+        // armed civilian's branch, against `blocking` and with `weaponsequence`), then the
+        // mesh brought into the world and lit by the owner's light. Defined in weapons/.
+        void update(CAnimModel& owner, std::uint32_t tick, const CWeaponProperties& properties,
+                    const std::vector<CLightObject>& lights, const CVector3f& ambient, bool player,
+                    const std::vector<const CModelEx*>& blocking, const CAnimModel& hero,
+                    std::int32_t weaponsequence, CBillBoardsManager& billboards,
+                    const std::vector<std::uint32_t>& gunblasttextures);
+
+        // The hero's weapon handling of one frame: stores the buttons (0 or 32768) and the
+        // cursor, then runs the state machine: the left button draws and raises, the right
+        // lowers and holsters; while aiming it writes the hero's alpha and the camera mode
+        // and turns the heading and the aim pitch by the cursor. Defined in weapons/.
+        void updateplayerhandling(std::int32_t leftbutton, std::int32_t rightbutton, const CVector2i& cursor,
+                                  CAnimModel& owner, std::uint32_t tick, float& alpha, std::int32_t& cameramode);
+
+        // While owned: the mesh brought into the world by the weapon matrix and lit by the
+        // owner's light (`lightindex` into `lights`, -1 none) with `alpha`. Defined in weapons/.
+        void transformandlight(float alpha, const std::vector<CLightObject>& lights, std::int32_t lightindex,
+                               const CVector3f& ambient);
+
         friend bool operator==(const CWeapon&, const CWeapon&) = default;
     };
 
@@ -134,6 +161,13 @@ public:
         {
             renderverts_vec.resize(renderverts_vec.size() + backpackmesh.verts_vec.size());
         }
+
+        // The frame's placement from the turned axis points and the link bone, then the mesh
+        // brought into the world and lit by the owner's light. Defined in weapons/.
+        void update(const CAnimModel& owner, const std::vector<CLightObject>& lights, const CVector3f& ambient);
+        // The mesh brought into the world by the backpack matrix and lit as the weapon's is.
+        void transformandlight(float alpha, const std::vector<CLightObject>& lights, std::int32_t lightindex,
+                               const CVector3f& ambient);
 
         friend bool operator==(const CBackPack&, const CBackPack&) = default;
     };

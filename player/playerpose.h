@@ -22,8 +22,6 @@ void rebuildvisiblelists(CScene& scene);
 // The hero's bones from the root, with the right button steering the head.
 void poseherobones(CScene& scene, std::uint32_t tick, bool rightbutton, const CVector2i& cursor);
 
-// Steps of the frame that the lighting, weapon and sniper work provide; for now
-// player/poseplaceholders.cpp gives each the least its callers rely on.
 // The hero's nearestlight_index for this frame, -1 for none.
 void choosenearestlight(CScene& scene);
 // The hero's skinnedverts_vec from the posed bones.
@@ -32,6 +30,5 @@ void skinhero(CScene& scene);
 void updateheroweapons(CScene& scene, std::uint32_t tick);
 // The carried backpacks' turned axis points, placement and lighting.
 void updateherobackpacks(CScene& scene);
-// The sniper zones' hits on the hero (built, in player/snipezones.cpp): each zone the hero
-// stands strictly inside hits once more than its interval has passed since its last hit.
+// The sniper zones' hits on the hero: each zone the hero stands strictly inside hits once more than its interval has passed since its last hit.
 void updatesnipeboxes(CScene& scene, std::uint32_t tick);

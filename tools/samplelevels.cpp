@@ -187,6 +187,30 @@ COctreeNode rootleaf()
 
 }  // namespace
 
+namespace {
+
+// The rules of one motion: every key name the input produces leads to `next` (data `nextdata`),
+// at the motion's end.
+CAnimotion_Data motiondata(std::int32_t id, std::int32_t next, std::int32_t nextdata, bool turnallowed)
+{
+    CAnimotion_Data data;
+    data.turnallowed = turnallowed ? 1 : 0;
+    data.posture = posture_standing;
+    data.animoid = id;
+    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
+        CPressedKeysSettings rule;
+        rule.instepanimodata_index = nextdata;
+        rule.legsanimodata_index = nextdata;
+        rule.instepanimoid = next;
+        rule.legsanimoid = next;
+        rule.pressedkeys_vec = {key};
+        data.pressedkeyssettings_vec.push_back(rule);
+    }
+    return data;
+}
+
+}  // namespace
+
 CAnimModel makeminimalhero(const CVector3f& position)
 {
     CAnimModel hero;
@@ -221,21 +245,88 @@ CAnimModel makeminimalhero(const CVector3f& position)
     hero.animposehelpers = {posehelpers(185.8f, 25.0f, 15.0f), posehelpers(185.8f, 25.0f, 15.0f),
                             posehelpers(100.0f, 25.0f, 30.0f)};
 
-    CAnimotion_Data standing;
-    standing.turnallowed = 1;
-    standing.posture = posture_standing;
-    standing.animoid = ST_STAND;
-    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
-        CPressedKeysSettings rule;
-        rule.instepanimodata_index = 0;
-        rule.legsanimodata_index = 0;
-        rule.instepanimoid = ST_STAND;
-        rule.legsanimoid = ST_STAND;
-        rule.pressedkeys_vec = {key};
-        standing.pressedkeyssettings_vec.push_back(rule);
-    }
-    hero.animodata_vec.push_back(standing);
+    hero.animodata_vec.push_back(motiondata(ST_STAND, ST_STAND, 0, true));
     return hero;
+}
+
+namespace {
+
+// One motion of `keys` rotation keys `step` ms apart, turning from the identity about the
+// x axis to `endangle` (radians) at the end; the standing motion's position and scale.
+CAnimotion tiltmotion(std::int32_t id, bool root, std::size_t keys, std::uint32_t step, float endangle)
+{
+    CAnimotion motion = standingmotion(root);
+    motion.id = id;
+    motion.transforms.animrot.rotkeys.clear();
+    for (std::size_t k = 0; k < keys; ++k) {
+        const float t = keys > 1 ? static_cast<float>(k) / static_cast<float>(keys - 1) : 1.0f;
+        const float half = 0.5f * endangle * t;
+        CRotKey rot;
+        rot.flag = root ? 1 : 0;
+        rot.time = static_cast<std::uint32_t>(k) * step;
+        rot.rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+        motion.transforms.animrot.rotkeys.push_back(rot);
+    }
+    return motion;
+}
+
+}  // namespace
+
+void addvitalsmotions(CAnimModel& hero)
+{
+    // Upright, squatting and crawling deaths fall on the back, the fall's death forward.
+    const float deathangles[4] = {-1.5707963f, -1.2f, -0.3f, 1.5707963f};
+    for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+        CBone& bone = hero.bones_vec[b];
+        const bool root = b == static_cast<std::size_t>(CAnimModel::bone_root);
+        for (std::int32_t d = 0; d < 4; ++d)
+            bone.animotions_vec.push_back(tiltmotion(DEATH_UPRIGHT + d, root, root ? 13 : 2, root ? 100 : 1200,
+                                                     root ? deathangles[d] : 0.0f));
+        for (std::int32_t d = 0; d < 4; ++d)
+            bone.animotions_vec.push_back(tiltmotion(DEATH_UPRIGHT_POSE + d, root, 1, 0, root ? deathangles[d] : 0.0f));
+        // The squat bends forward and back; the item is taken at key 33 of its root.
+        CAnimotion pick = tiltmotion(ST_SQUOTING_TOPICK, root, root ? 41 : 2, root ? 40 : 1600, 0.0f);
+        if (root)
+            for (std::size_t k = 0; k < pick.transforms.animrot.rotkeys.size(); ++k) {
+                const float half = 0.35f * std::sin(3.1415927f * static_cast<float>(k) / 40.0f);
+                pick.transforms.animrot.rotkeys[k].rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+            }
+        bone.animotions_vec.push_back(pick);
+        bone.animotions_vec.push_back(tiltmotion(ST_RISEFROMFALL, root, 2, 800, 0.0f));
+    }
+    const std::int32_t pickdata = static_cast<std::int32_t>(hero.animodata_vec.size());
+    hero.animodata_vec.push_back(motiondata(ST_SQUOTING_TOPICK, ST_SQUOTING_TOPICK, pickdata, false));
+    hero.animodata_vec.push_back(motiondata(ST_RISEFROMFALL, ST_STAND, 0, false));
+}
+
+void addgroundmotions(CAnimModel& hero)
+{
+    struct Motion {
+        std::int32_t id;
+        std::uint32_t length;   // ms
+        std::int32_t next;      // where every key leads at the motion's end
+    };
+    const Motion motions[] = {{ST_FRONT_SLIDE, 400, ST_FRONT_SLIDE}, {ST_BACK_SLIDE, 400, ST_BACK_SLIDE},
+                              {ST_BUMPONJUMP, 700, ST_STAND},        {ST_FRONT_SKID, 500, ST_STAND},
+                              {ST_F3S_LEFTFOOT_3STEPS, 900, ST_STAND}, {ST_F3S_RIGHTFOOT_3STEPS, 900, ST_STAND},
+                              {SHIELDFACEANDHEAD, 800, ST_STAND}};
+    for (const Motion& m : motions) {
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            CAnimotion motion = standingmotion(b == CAnimModel::bone_root);
+            motion.id = m.id;
+            CRotKey last = motion.transforms.animrot.rotkeys.front();
+            last.time = m.length;
+            motion.transforms.animrot.rotkeys.push_back(last);
+            hero.bones_vec[b].animotions_vec.push_back(motion);
+        }
+    }
+    // The data follow in the same order; the slides lead to themselves, the rest to standing.
+    const std::int32_t first = static_cast<std::int32_t>(hero.animodata_vec.size());
+    std::int32_t index = first;
+    for (const Motion& m : motions) {
+        hero.animodata_vec.push_back(motiondata(m.id, m.next, m.next == ST_STAND ? 0 : index, false));
+        ++index;
+    }
 }
 
 CMatrix4x4f translationmatrix(const CVector3f& p)

@@ -27,6 +27,18 @@ inline constexpr std::int32_t kRightHand = 25;
 // name the input produces, each keeping the character standing.
 CAnimModel makeminimalhero(const CVector3f& position = {});
 
+// Adds to every bone of a minimal hero the motions that follow from his vitals and the use
+// key: the four deaths (116-119) tipping the body over, their held poses (120-123), the
+// squat to pick (45, its root rotation track 41 keys long) and the rise from a fall (31).
+// Motion data for 45 and 31: both keep the motion while it plays; 31 stands up at its end.
+void addvitalsmotions(CAnimModel& hero);
+
+// Adds to a hero made by makeminimalhero the motions its locomotion on the ground drives, each
+// with its rules for every key name: the two slides (looping), the bump recoil, the skid and
+// the two three-steps (back to standing at their end), and the upper body's shielding. Their
+// root rotation keys switch the collision response on, the bump's first key too.
+void addgroundmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 

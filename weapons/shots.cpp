@@ -7,6 +7,7 @@
 #include "anim/animotions.h"
 #include "render/door.h"
 #include "scene/scene.h"
+#include "weapons/muzzleeffects.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ bool resolveshot(CScene& scene, CAnimModel& shooter, bool byhero, std::uint32_t 
     const CWeaponProperties& properties = scene.worldweapons[static_cast<std::size_t>(weapon->template_index)];
     const CVector3f origin = shooter.shotorigin;
 
+    addmuzzleeffects(scene, shooter, tick);
     const CShotHit hit = findshothit(scene, origin, shooter.shotvector);
 
     CAssulted record;

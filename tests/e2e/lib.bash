@@ -176,6 +176,21 @@ e2e_startgame() {
   e2e_fail "no window of the game after 30s"
 }
 
+# e2e_waitinstalled: waits until the first frame's installation has baked the grid of
+# every level; the menus take no clicks before that.
+e2e_waitinstalled() {
+  local i dir done
+  for ((i = 0; i < 1200; i++)); do
+    done=yes
+    for dir in levels/*/; do
+      [ -s "$dir/world.gbn" ] || done=
+    done
+    [ -n "$done" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the installation did not finish within 120s"
+}
+
 # e2e_click X Y: a left click held long enough for the game's polled input to see it.
 e2e_click() {
   xdotool mousemove "$1" "$2"

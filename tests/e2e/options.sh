@@ -9,6 +9,7 @@ e2e_startgame out.txt err.txt
 for ((i = 0; i < 600; i++)); do [ -f gamcfg.cfg ] && break; sleep 0.1; done
 before=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
 [ "$before" = " 20 03 00 00 58 02 00 00 32 00 00 00 32 00 00 00 " ] || e2e_fail "gamcfg.cfg holds$before"
+e2e_waitinstalled
 
 e2e_rest 2
 e2e_click 400 215

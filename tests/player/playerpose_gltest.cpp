@@ -88,6 +88,46 @@ TEST_F(PoseAndCamera, FollowCameraViewCullsTheLeavesAndListsWhatTheyHold)
     EXPECT_EQ(scene.hero.nearestlight_index, -1);
 }
 
+TEST_F(PoseAndCamera, HeroIsLitByLastFramesVisibleLightsSkinnedAndHisItemsTurned)
+{
+    CScene scene = level();
+    scene.lightobjects_vec.resize(3);
+    scene.lightobjects_vec[2].position = {0.0f, 100.0f, 100.0f};
+    scene.lightobjects_vec[2].range = 1000.0f;
+    CAnimModel& hero = scene.hero;
+    hero.modelpos0.verts_vec.resize(2);
+    hero.skinnedverts_vec.resize(2, {{5.0f, 5.0f, 5.0f}, {1.0f, 1.0f, 1.0f}});
+    hero.bones_vec[9].scale = {1.0f, 1.0f, 1.0f};
+    hero.bones_vec[9].influencedverts_vec = {{1, 1.0f, {0.0f, 10.0f, 0.0f}, {}}};
+    const CQuaternion halfturnx{0.0f, 1.0f, 0.0f, 0.0f};
+    hero.bones_vec[12].rotation = halfturnx;
+    CAnimModelAccess::CWeapon weapon;
+    weapon.template_index = 0;
+    weapon.holsterbone = 12;
+    weapon.handbone = 32;
+    weapon.holsteraxes_vec[1] = {0.0f, 1.0f, 0.0f};
+    weapon.handaxes_vec[1] = {0.0f, 1.0f, 0.0f};
+    hero.animmodelaccess.weapons_vec = {weapon};
+    CAnimModelAccess::CBackPack pack;
+    pack.linkbone = 12;
+    pack.linkbone_xyzaxes_hel_vec[2] = {0.0f, 0.0f, 1.0f};
+    hero.animmodelaccess.backpacks_vec = {pack};
+    scene.worldweapons.resize(1);
+
+    updateplayerposeandcamera(scene, kTick, nodes, {});
+    EXPECT_EQ(hero.nearestlight_index, -1) << "no light listed before the first frame";
+    EXPECT_EQ(hero.skinnedverts_vec[0].position, CVector3f{}) << "moved by no bone";
+    EXPECT_EQ(hero.skinnedverts_vec[0].normal, CVector3f{});
+    EXPECT_EQ(hero.skinnedverts_vec[1].position, kTorsoBone + CVector3f(0.0f, 10.0f, 0.0f));
+    const CAnimModelAccess::CWeapon& turned = hero.animmodelaccess.weapons_vec[0];
+    EXPECT_EQ(turned.curholsteraxes_vec[1], CVector3f(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(turned.curhandaxes_vec[1], CVector3f(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(hero.animmodelaccess.backpacks_vec[0].axes_vec[2], CVector3f(0.0f, 0.0f, -1.0f));
+
+    updateplayerposeandcamera(scene, kTick + 40, nodes, {});
+    EXPECT_EQ(hero.nearestlight_index, 2) << "chosen from the lights the first frame listed";
+}
+
 TEST_F(PoseAndCamera, FixedViewpointKeepsItsEyeAndItsFaceList)
 {
     CScene scene = level();
