@@ -40,6 +40,7 @@ struct ShotFrame {
         scene.hero = makecharacter({0.0f, 200.0f, -6000.0f}, {30.0f, 90.0f, 30.0f});
         CAnimModelAccess::CWeapon carried;
         carried.template_index = 0;
+        carried.handbone = 0;
         scene.hero.animmodelaccess.weapons_vec = {carried};
         scene.hero.animmodelaccess.curweapon_index = 0;
         scene.hero.shotorigin = {0.0f, 200.0f, -6000.0f};

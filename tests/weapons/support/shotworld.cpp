@@ -20,6 +20,7 @@ void arm(CAnimModel& shooter)
     weapon.owned = 1;
     weapon.template_index = 0;
     weapon.weapontype = 1;
+    weapon.handbone = 0;
     shooter.animmodelaccess.weapons_vec = {weapon};
     shooter.animmodelaccess.curweapon_index = 0;
     shooter.shotorigin = kOrigin;
