@@ -10,18 +10,12 @@
 #include "geometry/sweep.h"
 // The collision tests' world builders, compiled into this program as well.
 #include "tests/geometry/support/collisionworld.cpp"
+#include "terrainworld.h"
 
 namespace {
 
 using namespace collisionworld;
-
-constexpr float kCell = 100.0f;
-
-// Gently rolling ground: every triangle is a real slope, none degenerate.
-float groundheight(float x, float z)
-{
-    return 20.0f * std::sin(x * 0.01f) * std::cos(z * 0.013f);
-}
+using namespace terrainworld;
 
 struct Terrain {
     CScene scene;
@@ -30,46 +24,7 @@ struct Terrain {
 
     explicit Terrain(int n)
     {
-        const float half = 0.5f * static_cast<float>(n) * kCell;
-        std::vector<CVector3f> verts;
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                const float x = static_cast<float>(i) * kCell - half;
-                const float z = static_cast<float>(j) * kCell - half;
-                verts.push_back({x, groundheight(x, z), z});
-            }
-        std::vector<Tri> tris;
-        const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                tris.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-                tris.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
-            }
-        addmodel(scene, makemesh(verts, tris));
-
-        // Root over everything, leaves over 8 x 8 blocks, each listing its block's triangles.
-        addleaf(scene, makecube({}, 2.0f * half + 1000.0f), {});
-        scene.octreenodes_vec[0].model_octree_rep_vec.clear();
-        const int blocks = (n + 7) / 8;
-        for (int bj = 0; bj < blocks; ++bj)
-            for (int bi = 0; bi < blocks; ++bi) {
-                COctreeNode leaf;
-                leaf.nodeindex = static_cast<std::uint32_t>(scene.octreenodes_vec.size());
-                const float edge = 8.0f * kCell;
-                leaf.box = makecube({(static_cast<float>(bi) + 0.5f) * edge - half, 0.0f,
-                                     (static_cast<float>(bj) + 0.5f) * edge - half},
-                                    edge);
-                COctreeNode::CModel_Octree_Rep rep;
-                rep.modelindex = 0;
-                for (int j = bj * 8; j < std::min(n, bj * 8 + 8); ++j)
-                    for (int i = bi * 8; i < std::min(n, bi * 8 + 8); ++i) {
-                        rep.face_indices_vec.push_back(static_cast<std::uint32_t>(2 * (j * n + i)));
-                        rep.face_indices_vec.push_back(static_cast<std::uint32_t>(2 * (j * n + i) + 1));
-                    }
-                leaf.model_octree_rep_vec.push_back(rep);
-                scene.octreenodes_vec[0].childnodes_vec.push_back(leaf.nodeindex);
-                scene.octreenodes_vec.push_back(leaf);
-            }
+        addterrain(scene, n);
 
         // Sunk 10 units into the ground, so the correction has work to do.
         hero = makecharacter({30.0f, groundheight(30.0f, 40.0f) + 40.0f, 40.0f}, {20, 50, 20});

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ struct CPhyscAnimModel_Door {
     // going when refused, or else closes. False, and nothing changed, while it moves.
     bool use(std::uint32_t now);
 };
+
+// A door triangle as the door stands: a swing moves the mesh vertices but keeps the
+// triangles' corner copies and planes as loaded. A triangle whose vertices still sit on its
+// corner copies (a closed door) gives those and its stored plane; a moved one gives its
+// current vertices and a plane made from them the way the level build makes it.
+struct CPosedTriangle {
+    std::array<CVector3f, 3> cornerpoints{};
+    CPlane plane;
+};
+CPosedTriangle posedtriangle(const CModel& mesh, const CTriangle& tri);
+// The triangle's first edge (corner 0 to corner 1 of its edge record) as it stands: the
+// stored edge vector while the triangle has not moved, else from the current vertices.
+CVector3f posedfirstedge(const CModel& mesh, const CTriangle& tri);
 
 // The load-time check of a door's shape, which the swing and the drawing index without
 // further checks: eight vertices, twelve triangles, twelve texture faces in the first frame

@@ -34,6 +34,42 @@ CVector3f turnabout(const CQuaternion& q, const CVector3f& p, const CVector3f& p
 
 }  // namespace
 
+namespace {
+
+bool atcornercopies(const CModel& mesh, const CTriangle& tri)
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!(mesh.verts_vec[tri.vertindices[k]] == tri.cornerpoints[k]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CPosedTriangle posedtriangle(const CModel& mesh, const CTriangle& tri)
+{
+    CPosedTriangle posed;
+    if (atcornercopies(mesh, tri)) {
+        posed.cornerpoints = tri.cornerpoints;
+        posed.plane = tri.plane;
+        return posed;
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        posed.cornerpoints[k] = mesh.verts_vec[tri.vertindices[k]];
+    const std::array<CVector3f, 3>& c = posed.cornerpoints;
+    const CVector3f n = cross(c[1] - c[0], c[2] - c[0]);
+    posed.plane.setequation(n, -dot(n, c[0]));
+    return posed;
+}
+
+CVector3f posedfirstedge(const CModel& mesh, const CTriangle& tri)
+{
+    const CModel::CTriEdges& edge = mesh.triedges_vec[tri.edges_vec[0]];
+    if (atcornercopies(mesh, tri))
+        return edge.edgevector;
+    return mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0];
+}
+
 void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
 {
     if (state == kOpening || state == kClosing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -339,6 +340,65 @@ TEST(DecalHits, QueuedHitsBecomeDecalsInOrderAndLeaveTheQueue)
     expectnear(object.decalsmanager_model.decals_vec[0].localcentre, {50, 0, -20}, "first hit");
     EXPECT_EQ(object.decalsmanager_model.decals_vec[1].texid, 3u);
     expectnear(object.decalsmanager_model.decals_vec[1].localcentre, {-50, 0, 20}, "third hit");
+}
+
+// Area of a decal's local fans, whatever plane they lie in.
+float decalarea(const CDecal& decal)
+{
+    float area = 0.0f;
+    for (const CDecal::CTriFan& fan : decal.localtrifans_vec) {
+        const std::vector<Vert>& v = fan.vertdata_vec;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i)
+            area += length(cross(v[i].pos - v[0].pos, v[i + 1].pos - v[0].pos)) / 2.0f;
+    }
+    return area;
+}
+
+TEST(DecalHits, AShotDoorGetsItsHoleOnTheFaceAsItStands)
+{
+    constexpr float kQuarterTurn = 1.5707964f;
+    const std::vector<CWeaponProperties> weapons = {decalweapon(20.0f, 20.0f, 5000, 10000)};
+
+    // Closed: the same decal as the stored planes and edges give.
+    CPhyscAnimModel_Door closed = makedoor(1.0f, kQuarterTurn);
+    CPhyscAnimModel_Door stored = closed;
+    const CAssulted front{0, 0, 0, 1, {50.0f, 100.0f, 10.0f}, {0.0f, 0.0f, -1.0f}};
+    closed.modelex.assulted_vec = {front};
+    stored.modelex.assulted_vec = {front};
+    adddecalsfromhits(closed.modelex, weapons, 100, true);
+    adddecalsfromhits(stored.modelex, weapons, 100);
+    ASSERT_EQ(closed.modelex.decalsmanager_model.decals_vec.size(), 1u);
+    EXPECT_EQ(closed.modelex.decalsmanager_model.decals_vec, stored.modelex.decalsmanager_model.decals_vec);
+    EXPECT_NEAR(decalarea(closed.modelex.decalsmanager_model.decals_vec[0]), 400.0f, 0.01f);
+
+    // Opened a quarter turn: the front face (z 10) now lies at x 5, facing +x.
+    CPhyscAnimModel_Door open = makedoor(1.0f, kQuarterTurn);
+    for (CVector3f& v : open.modelex.model.verts_vec)
+        v = turnedabouty(v, doorhinge, kQuarterTurn);
+    const CVector3f hit = turnedabouty({50.0f, 100.0f, 10.0f}, doorhinge, kQuarterTurn);
+    open.modelex.assulted_vec = {CAssulted{0, 0, 0, 1, hit, {-1.0f, 0.0f, 0.0f}}};
+    adddecalsfromhits(open.modelex, weapons, 100, true);
+    ASSERT_EQ(open.modelex.decalsmanager_model.decals_vec.size(), 1u);
+    const CDecal& decal = open.modelex.decalsmanager_model.decals_vec[0];
+    EXPECT_NEAR(decalarea(decal), 400.0f, 0.01f);
+    for (const CDecal::CTriFan& fan : decal.localtrifans_vec)
+        for (const Vert& v : fan.vertdata_vec) {
+            EXPECT_NEAR(v.pos.x + doorhinge.x, 5.0f, kTol);
+            EXPECT_EQ(v.alpha, 1.0f);
+        }
+    // The hole spans 20 by 20 around the hit on the turned face.
+    float zmin = 1e9f, zmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+    for (const CDecal::CTriFan& fan : decal.localtrifans_vec)
+        for (const Vert& v : fan.vertdata_vec) {
+            zmin = std::min(zmin, v.pos.z + doorhinge.z);
+            zmax = std::max(zmax, v.pos.z + doorhinge.z);
+            ymin = std::min(ymin, v.pos.y);
+            ymax = std::max(ymax, v.pos.y);
+        }
+    EXPECT_NEAR(zmin, hit.z - 10.0f, kTol);
+    EXPECT_NEAR(zmax, hit.z + 10.0f, kTol);
+    EXPECT_NEAR(ymin, hit.y - 10.0f, kTol);
+    EXPECT_NEAR(ymax, hit.y + 10.0f, kTol);
 }
 
 }  // namespace
