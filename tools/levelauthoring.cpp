@@ -123,6 +123,16 @@ std::string markers(const CModelEx& object)
     return m;
 }
 
+// A node name is one word: an unnamed mesh is named after its place in the list.
+std::string nodename(const std::string& name, const std::string& fallback)
+{
+    std::string word = name.empty() ? fallback : name;
+    for (char& c : word)
+        if (c == ' ' || c == '\t')
+            c = '_';
+    return word;
+}
+
 std::string lighttext(const CLightObject& light, std::size_t index)
 {
     std::ostringstream o;
@@ -164,8 +174,8 @@ std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& sce
     };
     for (std::size_t i = 0; i < scene.models_vec.size(); ++i) {
         const CModelEx& object = scene.models_vec[i];
-        addmodel(object, folder + "models/" + std::to_string(i) + "_" + object.model.name + ".txt",
-                 {object.model.name + markers(object), {}, {}});
+        const std::string name = nodename(object.model.name, "model" + std::to_string(i));
+        addmodel(object, folder + "models/" + std::to_string(i) + "_" + name + ".txt", {name + markers(object), {}, {}});
     }
     for (std::size_t i = 0; i < scene.scenedoors.size(); ++i) {
         const CPhyscAnimModel_Door& door = scene.scenedoors[i];
@@ -173,7 +183,8 @@ std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& sce
         block << "\t*PhyscAnimModel_Door\n\t*anglevelopersec " << real(door.angspeed) << "\n\t*anglethresh "
               << real(door.maxangle) << "\n\t*rotaxis " << triple(door.axis) << "\n";
         addmodel(door.modelex, folder + "doors/" + std::to_string(i) + "_PhyscAnimModel_Door.txt",
-                 {door.modelex.model.name + "_PhyscAnimModel_Door", {}, block.str()});
+                 {nodename(door.modelex.model.name, "door" + std::to_string(i)) + "_PhyscAnimModel_Door", {},
+                  block.str()});
     }
     std::ostringstream cfg;
     cfg << "*LIGHTS_COUNT " << lights.size() << "\n";
