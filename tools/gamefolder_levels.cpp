@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "import/hangedges.h"
@@ -17,6 +18,7 @@
 #include "import/octreebuild.h"
 #include "import/triedges.h"
 #include "tools/gamefolder.h"
+#include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 
 namespace gamefolder {
@@ -430,9 +432,8 @@ public:
         doors();
         findhangedges(s_);
         items();
-        s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
-        samplelevel::addgroundmotions(s_.hero);
-        samplelevel::addvitalsmotions(s_.hero);
+        // At the north end of the path, looking down it.
+        s_.hero = samplehero::makehero(at(0, samplehero::pelvisheight, yardherostartz), tex_(imagepath::herocloth));
         tree();
         if (style_.sniper)
             sniperzone();
@@ -479,9 +480,11 @@ private:
 
     void lamps()
     {
-        for (const auto& [x, z] : {std::pair{-300.0f, -300.0f}, {300.0f, -300.0f}, {-300.0f, 900.0f}, {300.0f, 900.0f}}) {
+        // The four yard lamps, then one by the hero's start that lights him.
+        for (const auto& [x, y, z] : {std::tuple{-300.0f, 250.0f, -300.0f}, {300.0f, 250.0f, -300.0f},
+                                      {-300.0f, 250.0f, 900.0f}, {300.0f, 250.0f, 900.0f}, {-220.0f, 200.0f, -1150.0f}}) {
             CLightObject lamp;
-            lamp.position = at(x, 250.0f, z);
+            lamp.position = at(x, y, z);
             lamp.color = style_.lampcolour;
             lamp.range = 1200.0f;
             lamp.linearattenuation = 0.0005f;
@@ -528,9 +531,14 @@ private:
         // The terrace in the north-west corner (150 up), its stairs and the deck on it (300).
         addboxes("terrace", imagepath::stone, 200.0f, obstacle,
                  {box(-half, 0, -half, -800, 150, -800), box(-half, 150, -half, -1200, 300, -1100)});
-        addboxes("stairs", imagepath::stone, 200.0f, obstacle,
-                 {box(-1300, 0, -680, -1000, 30, -640), box(-1300, 0, -720, -1000, 60, -680),
-                  box(-1300, 0, -760, -1000, 90, -720), box(-1300, 0, -800, -1000, 120, -760)});
+        // Steps of 15, no higher than a walking step climbs.
+        MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
+        for (int i = 1; i <= 9; ++i) {
+            const Box step = box(-1300, 0, -800.0f + static_cast<float>(9 - i) * 20.0f, -1000,
+                                 15.0f * static_cast<float>(i), -780.0f + static_cast<float>(9 - i) * 20.0f);
+            stairs.box(step.lo, step.hi);
+        }
+        add(stairs, obstacle);
 
         // A stone tower in the north-east corner (350 up) with ivy grown up its west face.
         addboxes("tower", imagepath::stone, 200.0f, obstacle, {box(1000, 0, -half, half, 350, -1000)});
@@ -666,7 +674,7 @@ private:
         // A backpack by the west wall, with spare rounds for the Berettas and the AK.
         CBackPackProperties backpack;
         backpack.name = "backpack";
-        backpack.linkbone_id = 11; // the upper spine
+        backpack.linkbone_id = samplelevel::kChest;
         backpack.hudtexid = tex_(imagepath::backpackicon);
         backpack.linkbone_offset_hel = {0.0f, 0.0f, -15.0f};
         backpack.linkbone_xyzaxes_hel_vec = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -690,7 +698,7 @@ private:
         health.healthrestored = 25.0f;
         health.smallhealthpackmesh = itemmesh("healthpack", tex_(imagepath::medkit), {{{-10, 0, -7}, {10, 12, 7}}});
         s_.worldsmallhealthpacks_vec.push_back(health);
-        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -780}, CVector3f{800, 301, 600}}) {
+        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -770}, CVector3f{800, 301, 600}}) {
             auto& kit = place(w.smallhealthpacks_vec, health.smallhealthpackmesh, 0, p, 0.0f);
             kit.texid = health.hudtexid;
         }

@@ -230,3 +230,15 @@ e2e_fraction() {
 e2e_atleast() {
   awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'
 }
+
+# e2e_begin: a fresh sample game folder, the game started in it (out.txt, err.txt), its
+# installation waited for, and Begin clicked: the default level loads.
+e2e_begin() {
+  e2e_gamefolder "$E2E_TMP/game"
+  cd "$E2E_TMP/game" || e2e_fail "no game folder"
+  e2e_startgame out.txt err.txt
+  local i
+  for ((i = 0; i < 600; i++)); do [ -s levels/Tolvan2/world.gbn ] && break; sleep 0.1; done
+  e2e_rest 2
+  e2e_click 400 75
+}
