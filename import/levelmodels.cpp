@@ -215,6 +215,24 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
 
 } // namespace
 
+CBox levelmodelbox(const std::vector<CVector3f>& verts, const CVector3f& centre)
+{
+    NodeTransform t;
+    t.rotation = angleaxisquaternion(0.0f, {0.0f, 0.0f, 1.0f});
+    t.axes[0] = rotatebyquaternion(t.rotation, {1.0f, 0.0f, 0.0f});
+    t.axes[1] = rotatebyquaternion(t.rotation, {0.0f, 1.0f, 0.0f});
+    t.axes[2] = rotatebyquaternion(t.rotation, {0.0f, 0.0f, 1.0f});
+    t.centre = centre;
+    // The reader's distances, taken in the exporter's axes, differ only in sign.
+    CVector3f extents;
+    for (const CVector3f& v : verts)
+        extents = {std::max(extents.x, std::fabs(v.x - centre.x)), std::max(extents.y, std::fabs(v.y - centre.y)),
+                   std::max(extents.z, std::fabs(v.z - centre.z))};
+    CBox box;
+    buildcullingbox(box, t, extents);
+    return box;
+}
+
 void applynamemarkers(const std::string& nodename, CModelEx& object)
 {
     if (contains(nodename, "_NOCOLLTEST_"))

@@ -10,6 +10,7 @@
 #include "render/texturetable.h"
 
 class CScene;
+struct CBox;
 struct CModelEx;
 
 // The mesh block as the level models read it: world-space vertices, colours read and their
@@ -24,6 +25,11 @@ MeshVariant levelmodelvariant();
 // box misses its mesh; the elements read so far stay in the scene.
 bool loadmodels(CScene& scene, const std::vector<std::string>& files, CVector3f& maxcorner, CVector3f& mincorner,
                 TextureLookup& lookup);
+
+// The culling box a model file gives a mesh whose node is neither turned nor scaled and
+// whose "*CENTER" is `centre`: centred there, along the world axes, sized by the vertices'
+// greatest distances from the centre (engine axes both).
+CBox levelmodelbox(const std::vector<CVector3f>& verts, const CVector3f& centre);
 
 // The name markers of a world object's node name: climb, collision test, liquid, grid digit.
 void applynamemarkers(const std::string& nodename, CModelEx& object);

@@ -159,15 +159,16 @@ bool writetext(const std::filesystem::path& path, const std::string& text)
     return static_cast<bool>(out);
 }
 
-void writecharacter(const std::filesystem::path& folder, const std::vector<std::string>& motions)
+std::vector<TextFile> characterfiles(const std::vector<std::string>& motions)
 {
+    std::vector<TextFile> files;
     const std::vector<Node> nodes = skeleton33();
-    writetext(folder / "POSITION0.ano", motionfile(nodes));
+    files.push_back({"POSITION0.ano", motionfile(nodes)});
     for (std::size_t m = 0; m < motions.size(); ++m) {
         std::vector<Node> moving = nodes;
         for (Node& n : moving)
             n.rotkeys = {{0, {0.0f, 0.0f, 0.0f}}, {4800, {0.0f, 0.0f, 10.0f * static_cast<float>(m + 1)}}};
-        writetext(folder / motions[m], motionfile(moving));
+        files.push_back({motions[m], motionfile(moving)});
     }
 
     Mesh mesh;
@@ -179,7 +180,7 @@ void writecharacter(const std::filesystem::path& folder, const std::vector<std::
         mesh.verts.push_back({p[0], p[1], p[2] + 1.0f});
         mesh.faces.push_back({first, first + 1, first + 2});
     }
-    writetext(folder / "skinmesh.msh", skinmesh("Body", mesh));
+    files.push_back({"skinmesh.msh", skinmesh("Body", mesh)});
 
     std::ostringstream w;
     w << "numberBones " << nodes.size() << "\n";
@@ -188,14 +189,14 @@ void writecharacter(const std::filesystem::path& folder, const std::vector<std::
     w << "vertexCount " << mesh.verts.size() << "\n";
     for (std::size_t v = 0; v < mesh.verts.size(); ++v)
         w << "vertexWeightCount 1\nvertexWeight " << v / 3 + 10 << ",1.0\n";
-    writetext(folder / "vertweightdata.wei", w.str());
+    files.push_back({"vertweightdata.wei", w.str()});
 
     for (const std::string& name : helperfiles()) {
         std::ostringstream h;
         for (int i = 0; i < 7; ++i)
             h << "*HELPEROBJECT {\n\t*NODE_NAME \"Point0" << i << "\"\n\t*NODE_TM {\n\t\t*TM_POS " << i << ".0\t"
               << 2 * i << ".0\t" << (i == 1 ? 180 : 3 * i) << ".0\n\t}\n\t*BOUNDINGBOX_MIN -1.0\t-1.0\t-1.0\n}\n";
-        writetext(folder / name, h.str());
+        files.push_back({name, h.str()});
     }
 
     std::ostringstream r;
@@ -205,7 +206,14 @@ void writecharacter(const std::filesystem::path& folder, const std::vector<std::
           << "ST_STAND\nNONE\nkeys 1\nUP\n-- tests --\ntests 1\nindex 2\nvalue 1\n-- calls --\ncalls 1\ncall 0\n"
           << "-- flags --\nimmediate 0\nenabled 1\ninstep 0\n";
     }
-    writetext(folder / "animofile.rtf", r.str());
+    files.push_back({"animofile.rtf", r.str()});
+    return files;
+}
+
+void writecharacter(const std::filesystem::path& folder, const std::vector<std::string>& motions)
+{
+    for (const TextFile& file : characterfiles(motions))
+        writetext(folder / file.path, file.text);
 }
 
 } // namespace authoringtext

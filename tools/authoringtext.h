@@ -11,6 +11,12 @@
 
 namespace authoringtext {
 
+// One authoring file: its path relative to the game folder and its text.
+struct TextFile {
+    std::string path;
+    std::string text;
+};
+
 struct Mesh {
     std::vector<std::string> materialfiles;       // one layer, one frame per file
     std::array<float, 3> nodepos{0.0f, 0.0f, 0.0f};
@@ -68,6 +74,8 @@ std::vector<Node> skeleton33();
 // weights (each triangle's corners on its bone), three pose helper files and a rules file
 // naming every motion, each rule going to the first motion.
 void writecharacter(const std::filesystem::path& folder, const std::vector<std::string>& motions);
+// The files writecharacter writes, paths relative to its folder.
+std::vector<TextFile> characterfiles(const std::vector<std::string>& motions);
 
 // The pose helper files and rules file names writecharacter writes.
 std::vector<std::string> helperfiles();

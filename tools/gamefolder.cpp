@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "base/bytes.h"
+#include "import/animmodelloader.h"
+#include "tools/levelauthoring.h"
 #include "tools/gamefolder_canvas.h"
 
 namespace gamefolder {
@@ -33,7 +35,26 @@ bool putfile(const std::filesystem::path& folder, const GameFile& file, bool& wr
     return true;
 }
 
+GameFile textfile(const authoringtext::TextFile& file)
+{
+    return {file.path, std::vector<std::uint8_t>(file.text.begin(), file.text.end())};
+}
+
 } // namespace
+
+std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels)
+{
+    std::vector<GameFile> files;
+    for (const SampleLevel& level : levels)
+        for (const authoringtext::TextFile& file : authoringtext::levelfiles(level.name, level.level.scene))
+            files.push_back(textfile(file));
+    // One fog file and one hero serve every text build: the default level's.
+    if (!levels.empty())
+        files.push_back(textfile(authoringtext::fogfile(levels.front().level.scene.atmosphere.fog)));
+    for (const authoringtext::TextFile& file : authoringtext::characterfiles(heromotionfiles()))
+        files.push_back(textfile(file));
+    return files;
+}
 
 std::vector<GameFile> assetfiles()
 {
@@ -63,8 +84,11 @@ bool writegamefolder(const std::string& folder, std::string& error)
     if (!font)
         error = "No outline font found: the menu buttons are drawn without labels";
     try {
-        for (const SampleLevel& level : samplelevels())
+        const std::vector<SampleLevel> levels = samplelevels();
+        for (const SampleLevel& level : levels)
             files.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+        for (GameFile& file : authoringfiles(levels))
+            files.push_back(std::move(file));
     } catch (const std::exception& e) {
         error = e.what();
         return false;

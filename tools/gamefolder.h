@@ -37,6 +37,10 @@ std::vector<SampleLevel> samplelevels();
 // the letter page's text need the label font open (openlabelfont).
 std::vector<GameFile> assetfiles();
 
+// The authoring text of the levels (each level's own files under its folder) and the
+// files every text build shares: the fog of the first level and the hero.
+std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels);
+
 // Writes the whole folder, creating what is missing. A file that already holds the same
 // bytes is left untouched, so a second run changes nothing; the files the game writes
 // itself (its configuration, level records and world grids) are never touched, except that

@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "import/hangedges.h"
+#include "import/levelmodels.h"
+#include "import/meshblock.h"
 #include "import/octreebuild.h"
 #include "import/triedges.h"
 #include "tools/gamefolder.h"
@@ -188,7 +190,6 @@ public:
         m.verts_vec = verts_;
         const auto [lo, hi] = extent(verts_);
         m.nodeposition = (lo + hi) * 0.5f;
-        m.vertnormals_vec.assign(verts_.size(), CVector3f{});
         CModel::CTextureData::TexturesEx frame;
         frame.texture = texid_;
         frame.ambient = {0.2f, 0.2f, 0.2f};
@@ -196,26 +197,24 @@ public:
         for (std::uint32_t t = 0; t < tris_.size(); ++t) {
             CTriangle tri;
             tri.vertindices = tris_[t].corners;
-            tri.normalindices = tris_[t].corners;
-            const CVector3f& a = verts_[tri.vertindices[0]];
-            const CVector3f& b = verts_[tri.vertindices[1]];
-            const CVector3f& c = verts_[tri.vertindices[2]];
-            tri.cornerpoints = {a, b, c};
-            const CVector3f n = planenormal(a, b, c);
-            tri.plane.setequation(n, -dot(n, b));
+            for (int k = 0; k < 3; ++k)
+                tri.cornerpoints[k] = verts_[tri.vertindices[k]];
+            m.trifaces_vec.push_back(std::move(tri));
+        }
+        // Planes and normals as the text build of a level model makes them.
+        const MeshVariant variant = levelmodelvariant();
+        computefaceplanes(m, variant);
+        createvertnorms(m, variant);
+        for (std::uint32_t t = 0; t < tris_.size(); ++t) {
+            CTriangle& tri = m.trifaces_vec[t];
             const CVector3f unit = tri.plane.unitnormal();
             for (int k = 0; k < 3; ++k) {
-                m.vertnormals_vec[tri.vertindices[k]] += unit;
                 tri.colorindices[k] = 3 * t + static_cast<std::uint32_t>(k);
                 m.vertcolors_vec.push_back(light ? light->at(tri.cornerpoints[k], unit) : CVector3f{1.0f, 1.0f, 1.0f});
                 frame.textcoords_vec.push_back(tris_[t].uvs[k]);
             }
             frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
-            m.trifaces_vec.push_back(std::move(tri));
         }
-        for (CVector3f& n : m.vertnormals_vec)
-            if (length(n) > 0.00001f)
-                n = normalised(n);
         CModel::CTextureData layer;
         layer.texturesex_vec.push_back(std::move(frame));
         m.textures_vec.push_back(std::move(layer));
@@ -265,21 +264,16 @@ private:
     std::vector<Face> tris_;
 };
 
-// Bounds of a mesh, with some thickness so that a flat floor still has a box.
-std::pair<CVector3f, CVector3f> bounds(const CModel& m)
-{
-    const auto [lo, hi] = extent(m.verts_vec);
-    const CVector3f pad{1.0f, 1.0f, 1.0f};
-    return {lo - pad, hi + pad};
-}
-
 CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
 {
     CModelEx object;
     object.canclimb = canclimb ? 1 : 0;
     object.worldgriddigit = griddigit;
-    const auto [lo, hi] = bounds(model);
-    object.modelbox = samplelevel::makeaxisbox((lo + hi) * 0.5f, hi - lo);
+    // Some thickness, so that a flat floor still has a box the collision tests can meet; a
+    // model file's box only just encloses its vertices and would be flat there.
+    const auto [lo, hi] = extent(model.verts_vec);
+    const CVector3f pad{1.0f, 1.0f, 1.0f};
+    object.modelbox = samplelevel::makeaxisbox((lo + hi) * 0.5f, hi - lo + pad * 2.0f);
     object.model = std::move(model);
     return object;
 }
@@ -805,7 +799,7 @@ std::vector<SampleLevel> samplelevels()
                          .ambient = {0.25f, 0.22f, 0.3f},
                          .sun = {0.4f, 0.25f, 0.18f},
                          .lampcolour = {1.0f, 0.75f, 0.45f},
-                         .sceneambient = {0.35f, 0.3f, 0.35f}};
+                         .sceneambient = {0.375f, 0.3f, 0.375f}};
     std::vector<SampleLevel> levels;
     levels.push_back({"Tolvan2", yard(day)});
     levels.push_back({"Courtyard", yard(dusk)});

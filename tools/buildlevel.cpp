@@ -1,0 +1,35 @@
+#include "tools/buildlevel.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "import/leveltext.h"
+#include "scene/levelload.h"
+#include "scene/levelunload.h"
+#include "shell/ogl.h"
+#include "tools/levelwriter_level.h"
+
+namespace levelbuild {
+
+bool buildlevel(COGL& app, const std::string& levelname, std::string& error)
+{
+    if (!loadleveltext(app, levelname))
+        return false;
+    LevelDescription level;
+    level.scene = app.gameworld;
+    unloadlevel(app);
+    const std::filesystem::path folder = std::filesystem::path(levelsfolder) / levelname;
+    if (!writelevelfile(folder.string(), level)) {
+        error = "Cannot write " + (folder / "level.lbn").string();
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(folder / "world.gbn", ec);
+    if (ec) {
+        error = "Cannot remove " + (folder / "world.gbn").string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace levelbuild

@@ -1,0 +1,20 @@
+#pragma once
+// The level build: a level's authoring text made into its record file, as a modder runs it
+// with the buildlevel program.
+
+#include <string>
+
+class COGL;
+
+namespace levelbuild {
+
+// Builds the level `levelname` of the game folder that is the working directory from its
+// authoring text into app.gameworld (empty; a GL context current), and on success writes
+// "levels/<levelname>/level.lbn" whole (temporary file, then rename) and removes that
+// level's "world.gbn" so the next start bakes its grid again. The scene is emptied again
+// before it returns. False when the import refuses the level (its message shown as a
+// message box) or when the file cannot be written (`error` says so); the level's files are
+// then as they were.
+bool buildlevel(COGL& app, const std::string& levelname, std::string& error);
+
+} // namespace levelbuild

@@ -1,0 +1,214 @@
+#include "tools/levelauthoring.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace authoringtext {
+
+namespace {
+
+// The exporter's axes: the reader's conversion (x, y, z) -> (x, z, -y) undone.
+std::string point(const CVector3f& v)
+{
+    return real(v.x) + "\t" + real(-v.z) + "\t" + real(v.y);
+}
+
+std::string triple(const CVector3f& v) { return real(v.x) + "\t" + real(v.y) + "\t" + real(v.z); }
+
+std::string texturepath(const CScene& scene, std::uint32_t texid)
+{
+    for (const CMaps& entry : scene.maps_vec)
+        if (entry.texid == texid)
+            return entry.path;
+    return {};
+}
+
+// The reader adds 1 to the written ambient colour: the value whose sum gives back `wanted`.
+float ambientwritten(float wanted)
+{
+    const float written = wanted - 1.0f;
+    float up = written, down = written;
+    for (int step = 0; step < 4 && written + 1.0f != wanted; ++step) {
+        up = std::nextafter(up, 10.0f);
+        if (up + 1.0f == wanted)
+            return up;
+        down = std::nextafter(down, -10.0f);
+        if (down + 1.0f == wanted)
+            return down;
+    }
+    return written;
+}
+
+// The first frame of the first layer: colours, image and texture faces.
+std::string materialtext(const CScene& scene, const CModel& model)
+{
+    std::ostringstream o;
+    CModel::CTextureData::TexturesEx frame;
+    if (!model.textures_vec.empty() && !model.textures_vec[0].texturesex_vec.empty())
+        frame = model.textures_vec[0].texturesex_vec[0];
+    o << "*MATERIAL {\n\t*MATERIAL_AMBIENT " << triple(frame.ambient) << "\n\t*MATERIAL_DIFFUSE "
+      << triple(frame.diffuse) << "\n\t*MATERIAL_SPECULAR " << triple(frame.specular)
+      << "\n\t*MAP_DIFFUSE {\n\t\t*BITMAP " << texturepath(scene, frame.texture) << "\n\t}\n*ENDMATERIAL\n}\n"
+      << "*MESH {\n\t*MESH_NUMFACES " << model.trifaces_vec.size() << "\n\t*MESH_NUMTVERTEX "
+      << frame.textcoords_vec.size() << "\n\t*MESH_TVERTLIST {\n";
+    for (std::size_t i = 0; i < frame.textcoords_vec.size(); ++i)
+        o << "\t\t*MESH_TVERT " << i << "\t" << real(frame.textcoords_vec[i].x) << "\t"
+          << real(frame.textcoords_vec[i].y) << "\n";
+    o << "\t*ENDMESH_TVERTLIST\n\t}\n\t*MESH_NUMTVFACES " << frame.textfaces_vec.size() << "\n\t*MESH_TFACELIST {\n";
+    for (std::size_t i = 0; i < frame.textfaces_vec.size(); ++i) {
+        const auto& c = frame.textfaces_vec[i].coordindices;
+        o << "\t\t*MESH_TFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
+    }
+    o << "\t*ENDMESH_TFACELIST\n\t}\n*ENDMESH\n";
+    return o.str();
+}
+
+struct ModelFile {
+    std::string nodename;
+    std::string material;      // path of the material file; none when empty
+    std::string doorblock;     // door lines after the node transform
+};
+
+std::string modeltext(const CScene& scene, const CModelEx& object, const ModelFile& file)
+{
+    const CModel& model = object.model;
+    std::ostringstream o;
+    const CVector3f& a = scene.sceneambient;
+    o << "*SCENE_AMBIENT_STATIC " << real(ambientwritten(a.x)) << "\t" << real(ambientwritten(a.y)) << "\t"
+      << real(ambientwritten(a.z)) << "\n*GEOMOBJECT {\n\t*NODE_NAME " << file.nodename << "\n\t*MATFILE\n";
+    o << "\t*MATFILE_COUNT " << (file.material.empty() ? 0 : 1) << "\n";
+    if (!file.material.empty())
+        o << "\t*MATRIX_ANIMTHRESH_TIME 0\n\t*TEXTURE_ANIMTHRESH_TIME 0\n\t*FILE_COUNT 1\n\t*FILE 0\t" << file.material
+          << "\n";
+    // The culling box: the node's rows and the centre place it, the vertices size it.
+    o << "\t*ENDMATFILE\n\t*NODE_TM\n\t*TM_ROW0 1\t0\t0\n\t*TM_ROW1 0\t1\t0\n\t*TM_ROW2 0\t0\t1\n\t*TM_POS "
+      << point(model.nodeposition) << "\n\t*TM_ANGLE_AXIS 0\t0\t0\t1\n\t*TM_SCALE 1\t1\t1\n\t*ENDNODE_TM\n\t*CENTER "
+      << point(object.modelbox.centre) << "\n"
+      << file.doorblock << "\t*MESH {\n\t*MESH_NUMVERTEX " << model.verts_vec.size() << "\n\t*MESH_NUMFACES "
+      << model.trifaces_vec.size() << "\n\t*MESH_VERTEX_LIST {\n";
+    for (std::size_t i = 0; i < model.verts_vec.size(); ++i)
+        o << "\t\t*MESH_VERTEX " << i << "\t" << point(model.verts_vec[i]) << "\n";
+    o << "\t*ENDMESH_VERTEX_LIST\n\t}\n\t*MESH_FACE_LIST {\n";
+    for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
+        const auto& v = model.trifaces_vec[i].vertindices;
+        o << "\t\t*MESH_FACE " << i << ":\tA:\t" << v[0] << " B:\t" << v[1] << " C:\t" << v[2] << "\n";
+    }
+    o << "\t*ENDMESH_FACE_LIST\n\t}\n\t*MESH_NUMCVERTEX " << model.vertcolors_vec.size() << "\n\t*MESH_CVERTLIST {\n";
+    for (std::size_t i = 0; i < model.vertcolors_vec.size(); ++i)
+        o << "\t\t*MESH_VERTCOL " << i << "\t" << triple(model.vertcolors_vec[i]) << "\n";
+    o << "\t*ENDMESH_CVERTLIST\n\t}\n\t*MESH_NUMCVFACES "
+      << (model.vertcolors_vec.empty() ? 0 : model.trifaces_vec.size()) << "\n\t*MESH_CFACELIST {\n";
+    if (!model.vertcolors_vec.empty())
+        for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
+            const auto& c = model.trifaces_vec[i].colorindices;
+            o << "\t\t*MESH_CFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
+        }
+    o << "\t*ENDMESH_CFACELIST\n\t}\n*ENDMESH\n*ENDGEOMOBJECT\n";
+    return o.str();
+}
+
+// The markers of a world object's node name that the text build reads back.
+std::string markers(const CModelEx& object)
+{
+    std::string m;
+    if (object.worldgriddigit >= 0 && object.worldgriddigit <= 9)
+        m += "_WORLDGRID" + std::to_string(object.worldgriddigit);
+    if (object.canclimb)
+        m += "_CANCLIMB_";
+    if (!object.colltest)
+        m += "_NOCOLLTEST_";
+    if (object.isliquid == 1)
+        m += "_ISLIQUID_";
+    return m;
+}
+
+// A node name is one word: an unnamed mesh is named after its place in the list.
+std::string nodename(const std::string& name, const std::string& fallback)
+{
+    std::string word = name.empty() ? fallback : name;
+    for (char& c : word)
+        if (c == ' ' || c == '\t')
+            c = '_';
+    return word;
+}
+
+std::string lighttext(const CLightObject& light, std::size_t index)
+{
+    std::ostringstream o;
+    o << "*ALLLIGHTS_SETTINGS\n\t*MAXDIST " << real(light.range) << "\n\t*CONST_ATT "
+      << real(light.constantattenuation) << "\n\t*LINEAR_ATT " << real(light.linearattenuation) << "\n\t*QUAD_ATT "
+      << real(light.quadraticattenuation) << "\n*ENDALLLIGHTS_SETTINGS\n*LIGHTOBJECT\n\t*NODE_NAME light" << index
+      << (light.markedname ? "|" : "") << "\n\t*NODE_TM\n\t*TM_POS " << point(light.position)
+      << "\n\t*ENDNODE_TM\n\t*LIGHT_SETTINGS\n\t*LIGHT_COLOR " << triple(light.color)
+      << "\n\t*ENDLIGHT_SETTINGS\n*ENDLIGHTOBJECT\n";
+    return o.str();
+}
+
+} // namespace
+
+std::string real(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& scene)
+{
+    const std::string folder = "levels/" + levelname + "/";
+    std::vector<TextFile> files;
+    std::vector<std::string> lights, models;
+    for (std::size_t i = 0; i < scene.lightobjects_vec.size(); ++i) {
+        lights.push_back(folder + "lights/light" + std::to_string(i) + ".txt");
+        files.push_back({lights.back(), lighttext(scene.lightobjects_vec[i], i)});
+    }
+    auto addmodel = [&](const CModelEx& object, const std::string& path, ModelFile file) {
+        const CModel& model = object.model;
+        if (!model.textures_vec.empty() && !model.textures_vec[0].texturesex_vec.empty()) {
+            file.material = path.substr(0, path.size() - 4) + "_material.txt";
+            files.push_back({file.material, materialtext(scene, model)});
+        }
+        models.push_back(path);
+        files.push_back({path, modeltext(scene, object, file)});
+    };
+    for (std::size_t i = 0; i < scene.models_vec.size(); ++i) {
+        const CModelEx& object = scene.models_vec[i];
+        const std::string name = nodename(object.model.name, "model" + std::to_string(i));
+        addmodel(object, folder + "models/" + std::to_string(i) + "_" + name + ".txt", {name + markers(object), {}, {}});
+    }
+    for (std::size_t i = 0; i < scene.scenedoors.size(); ++i) {
+        const CPhyscAnimModel_Door& door = scene.scenedoors[i];
+        std::ostringstream block;
+        block << "\t*PhyscAnimModel_Door\n\t*anglevelopersec " << real(door.angspeed) << "\n\t*anglethresh "
+              << real(door.maxangle) << "\n\t*rotaxis " << triple(door.axis) << "\n";
+        addmodel(door.modelex, folder + "doors/" + std::to_string(i) + "_PhyscAnimModel_Door.txt",
+                 {nodename(door.modelex.model.name, "door" + std::to_string(i)) + "_PhyscAnimModel_Door", {},
+                  block.str()});
+    }
+    std::ostringstream cfg;
+    cfg << "*LIGHTS_COUNT " << lights.size() << "\n";
+    for (const std::string& path : lights)
+        cfg << path << "\n";
+    cfg << "*MODELS_COUNT " << models.size() << "\n";
+    for (const std::string& path : models)
+        cfg << path << "\n";
+    const std::string sky = texturepath(scene, scene.skybox.texid);
+    cfg << "*SKYBOX " << (sky.empty() ? 0 : 1) << "\n";
+    if (!sky.empty())
+        cfg << sky << "\n";
+    files.push_back({folder + "cfg.txt", cfg.str()});
+    return files;
+}
+
+TextFile fogfile(const CScene::CAtmosphere::CFog& fog)
+{
+    std::ostringstream o;
+    o << "*ISENABLED " << int(fog.enabled) << "\n*FOGCOLOR " << real(fog.color.x) << " " << real(fog.color.y) << " "
+      << real(fog.color.z) << " " << real(fog.color.w) << "\n*FOGMODE " << fog.fogmode << "\n*FOGHINT "
+      << fog.foghint << "\n*FOGDENSITY " << real(fog.density) << "\n*FOGSTART " << real(fog.start)
+      << "\n*FOGEND " << real(fog.end) << "\n*SKYBOXFOG_VAL " << real(fog.skyboxfog) << "\n";
+    return {"levelfogdata.txt", o.str()};
+}
+
+} // namespace authoringtext
