@@ -212,8 +212,8 @@ std::vector<Part> parts()
     };
     // The right side; the left mirrors it in x.
     const std::vector<Part> right = {
-        {1, 2, {-7, -36, -7}, {7, 0, 7}, kTrousers},
-        {2, 3, {-6, -35, -6}, {6, 0, 6}, kTrousers},
+        {1, 2, {-7, -42, -7}, {7, 0, 7}, kTrousers},
+        {2, 3, {-6, -41, -6}, {6, 0, 6}, kTrousers},
         {3, 8, {-5, -4, -5}, {5, 3, 12}, kShoes},
         {8, -1, {-5, -2, -2}, {5, 2, 5}, kShoes},
         {11, 12, {-16, -5, -6}, {0, 4, 6}, kShirt},

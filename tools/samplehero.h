@@ -42,11 +42,13 @@ struct Choice {
 };
 Choice choose(std::int32_t from, const std::vector<std::string>& keys);
 
-// The hero standing with his pelvis at `position` (about 80 above his feet), his body
+// The hero standing with his pelvis at `position` (`pelvisheight` above his feet), his body
 // skinned to the skeleton in the colour vertices `colour` of the shirt, texture `texid`.
 CAnimModel makehero(const CVector3f& position, std::uint32_t texid);
 
-// How high the pelvis stands above the soles.
-inline constexpr float pelvisheight = 80.0f;
+// How high the pelvis stands above the soles. The level load lays the mission letter 80
+// below the hero's position; a pelvis a little higher keeps the letter above his soles,
+// inside the reach of his use key.
+inline constexpr float pelvisheight = 92.0f;
 
 } // namespace samplehero

@@ -28,11 +28,11 @@ const std::array<BoneSpec, kBoneCount>& bonespecs()
     static const std::array<BoneSpec, kBoneCount> specs{{
         {"Bip01 Pelvis", -1, CAnimModel::group_torso, {0, 0, 0}},
         {"Bip01 R Thigh", 0, CAnimModel::group_legs, {-10, -5, 0}},
-        {"Bip01 R Calf", 1, CAnimModel::group_legs, {0, -36, 0}},
-        {"Bip01 R Foot", 2, CAnimModel::group_legs, {0, -35, 0}},
+        {"Bip01 R Calf", 1, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 R Foot", 2, CAnimModel::group_legs, {0, -41, 0}},
         {"Bip01 L Thigh", 0, CAnimModel::group_legs, {10, -5, 0}},
-        {"Bip01 L Calf", 4, CAnimModel::group_legs, {0, -36, 0}},
-        {"Bip01 L Foot", 5, CAnimModel::group_legs, {0, -35, 0}},
+        {"Bip01 L Calf", 4, CAnimModel::group_legs, {0, -42, 0}},
+        {"Bip01 L Foot", 5, CAnimModel::group_legs, {0, -41, 0}},
         {"Bip01 L Toe0", 6, CAnimModel::group_legs, {0, -2, 14}},
         {"Bip01 R Toe0", 3, CAnimModel::group_legs, {0, -2, 14}},
         {"Bip01 Spine", 0, CAnimModel::group_torso, {0, 10, 0}},
@@ -267,6 +267,19 @@ namespace {
 
 // One motion of `keys` rotation keys `step` ms apart, turning from the identity about the
 // x axis to `endangle` (radians) at the end; the standing motion's position and scale.
+// Every track sampled sets whether the motion has ended, so the position and scale tracks
+// are held to the rotation's length: a motion ends when all its tracks do.
+void holdtracks(CAnimotion& motion)
+{
+    const std::uint32_t end = motion.transforms.animrot.rotkeys.back().time;
+    std::vector<CPosKey>& pos = motion.transforms.animpos.poskeys;
+    if (pos.back().time < end)
+        pos.push_back({end, pos.back().pos});
+    std::vector<CScaleKey>& scale = motion.transforms.animscale.scalekeys;
+    if (scale.back().time < end)
+        scale.push_back({end, scale.back().scale});
+}
+
 CAnimotion tiltmotion(std::int32_t id, bool root, std::size_t keys, std::uint32_t step, float endangle)
 {
     CAnimotion motion = standingmotion(root);
@@ -281,6 +294,7 @@ CAnimotion tiltmotion(std::int32_t id, bool root, std::size_t keys, std::uint32_
         rot.rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
         motion.transforms.animrot.rotkeys.push_back(rot);
     }
+    holdtracks(motion);
     return motion;
 }
 
@@ -331,6 +345,7 @@ void addgroundmotions(CAnimModel& hero)
             CRotKey last = motion.transforms.animrot.rotkeys.front();
             last.time = m.length;
             motion.transforms.animrot.rotkeys.push_back(last);
+            holdtracks(motion);
             hero.bones_vec[b].animotions_vec.push_back(motion);
         }
     }

@@ -97,7 +97,7 @@ TEST(SampleHero, EveryVertexIsSkinnedWithWeightsSummingToOne)
     EXPECT_EQ(h.modelpos0.textures_vec[0].texturesex_vec[0].texture, 7u);
     EXPECT_EQ(h.modelpos0.textures_vec[0].texturesex_vec[0].textfaces_vec.size(), h.modelpos0.trifaces_vec.size());
     EXPECT_EQ(h.modelpos0.vertcolors_vec.size(), n);
-    // His soles touch the ground 80 below the pelvis.
+    // His soles touch the ground `pelvisheight` below the pelvis.
     float lowest = 0.0f;
     for (const CVector3f& v : h.modelpos0.verts_vec)
         lowest = std::min(lowest, v.y);

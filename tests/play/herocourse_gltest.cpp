@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "shell/ogl.h"
+#include "tests/common/playtest.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::PlayTest;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kHeight = samplehero::pelvisheight;
+
+// The course lies beyond the walls at the far end of the path: he is put where the path
+// leads round to it, facing back up the path (-z).
+void standat(PlayTest& play, const CVector3f& feet, float angle)
+{
+    CAnimModel& hero = play.hero();
+    hero.position = feet + CVector3f{0.0f, kHeight, 0.0f};
+    hero.globalrot.setangle(angle);
+    hero.refreshrootpose(play.tick());
+    play.frame();
+}
+
+struct Trace {
+    std::vector<std::int32_t> legs, arms;
+    float highest = -1e9f;
+};
+
+Trace hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+{
+    for (platform::Key k : keys)
+        play.press(k);
+    Trace t;
+    play.play(seconds, [&](int) {
+        const CAnimModel& hero = play.hero();
+        const std::int32_t legs = hero.bones_vec[0].currid;
+        const std::int32_t arms = hero.bones_vec[static_cast<std::size_t>(hero.armbonesids_vec.front())].currid;
+        if (t.legs.empty() || t.legs.back() != legs)
+            t.legs.push_back(legs);
+        if (t.arms.empty() || t.arms.back() != arms)
+            t.arms.push_back(arms);
+        t.highest = std::max(t.highest, hero.position.y);
+    });
+    play.releaseall();
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    return t;
+}
+
+bool played(const std::vector<std::int32_t>& ids, std::int32_t id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(PlayHeroCourse, WalkingUpTheStepsRaisesHimOntoThePlatformAndTheRampBringsHimDown)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    standat(play, {0, 0, 1250}, kPi);
+    const Trace t = hold(play, {platform::key_up, platform::key_shift}, 6.0);
+    // Three steps of 12 up to the platform at 36.
+    EXPECT_NEAR(t.highest, 36.0f + kHeight, 3.0f);
+    // Down the ramp and on past its foot.
+    EXPECT_LT(play.hero().position.z, 861.0f);
+    EXPECT_GT(play.hero().position.z, 400.0f);
+    EXPECT_FALSE(played(t.legs, ST_FALLING));
+}
+
+TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    // Past the kerb, the head-on wall 250 ahead.
+    standat(play, {0, 0, 650}, kPi);
+    const float health = play.hero().animmodelaccess.health;
+    play.press(platform::key_up);
+    play.press(platform::key_f);
+    bool sprinted = false, shielded = false;
+    // He lets go once he has hit the wall.
+    for (int i = 0; i < 4 * PlayTest::framespersecond && !shielded; ++i) {
+        play.frame();
+        const CAnimModel& hero = play.hero();
+        sprinted = sprinted || hero.bones_vec[0].currid == ST_FF_RIGHTFOOT_FASTRUN_START;
+        shielded = hero.bones_vec[static_cast<std::size_t>(hero.armbonesids_vec.front())].currid == SHIELDFACEANDHEAD;
+    }
+    play.releaseall();
+    EXPECT_TRUE(sprinted);
+    EXPECT_TRUE(shielded);
+    EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
+    // Stopped at the wall's face, z 400, not through it.
+    EXPECT_GT(play.hero().position.z, 400.0f);
+    EXPECT_LT(play.hero().position.z, 480.0f);
+    play.play(2.0);
+    EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
+    // Besides the slow wear of his vitals.
+    EXPECT_NEAR(play.hero().animmodelaccess.health, health - 2.0f, 0.05f);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+TEST(PlayHeroCourse, OnASteepSlopeHeSlidesDownAndStopsAtItsFoot)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    // Half way down the 40 degree slope west of the path, which falls towards -z to z 497.
+    const float foot = 640.0f - 120.0f / std::tan(40.0f * kPi / 180.0f);
+    const float z = foot + 80.0f;
+    standat(play, {-140, (z - foot) * std::tan(40.0f * kPi / 180.0f) + 1.0f, z}, kPi);
+    const Trace t = hold(play, {}, 4.0);
+    EXPECT_TRUE(played(t.legs, ST_FRONT_SLIDE) || played(t.legs, ST_BACK_SLIDE));
+    EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
+    EXPECT_NEAR(play.hero().position.y, kHeight, 2.0f);
+    EXPECT_LT(play.hero().position.z, foot + 5.0f);
+    EXPECT_GT(play.hero().position.z, foot - 80.0f);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "player/pickups.h"
+#include "shell/hud.h"
+#include "shell/ogl.h"
+#include "tests/common/playtest.h"
+#include "tools/gamefolder.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::PlayTest;
+
+constexpr float kPi = 3.14159265f;
+
+// Puts him on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
+// walked there, and lets one frame settle him.
+void standat(PlayTest& play, const CVector3f& feet, float angle)
+{
+    CAnimModel& hero = play.hero();
+    hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    hero.globalrot.setangle(angle);
+    hero.refreshrootpose(play.tick());
+    // The camera swings round behind him.
+    play.frames(10);
+}
+
+const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
+{
+    for (const CScene::CItemPicked& n : scene.itemspicked_vec)
+        if (n.itemcode == code)
+            return &n;
+    return nullptr;
+}
+
+// Holds the use key while walking up to an item; true once `taken` holds, within `seconds`.
+// The pelvis's motions are recorded into `motions` when given.
+bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
+                 std::vector<std::int32_t>* motions = nullptr)
+{
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    play.press(platform::key_control);
+    bool done = false;
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count && !done; ++i) {
+        play.frame();
+        if (motions && (motions->empty() || motions->back() != play.hero().bones_vec[0].currid))
+            motions->push_back(play.hero().bones_vec[0].currid);
+        done = taken();
+        // He squats for an item at his feet; letting go of the arrows lets the squat finish.
+        if (play.hero().bones_vec[0].currid == ST_SQUOTING_TOPICK) {
+            play.release(platform::key_up);
+            play.release(platform::key_shift);
+        }
+    }
+    play.releaseall();
+    return done;
+}
+
+TEST(PlayHeroItems, CtrlAtTheStartTakesTheMissionLetterAndOpensTheReader)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.frame();
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    ASSERT_EQ(play.scene().worldaccess.letters_vec.size(), 1u);
+    play.press(platform::key_control);
+    std::vector<std::int32_t> motions;
+    play.play(3.0, [&](int) {
+        if (motions.empty() || motions.back() != play.hero().bones_vec[0].currid)
+            motions.push_back(play.hero().bones_vec[0].currid);
+    });
+    play.releaseall();
+    // The letter lies at his soles: he squats for it.
+    EXPECT_NE(std::find(motions.begin(), motions.end(), ST_SQUOTING_TOPICK), motions.end());
+    EXPECT_TRUE(play.scene().worldaccess.letters_vec.empty());
+    ASSERT_EQ(carried.letters_vec.size(), 1u);
+    EXPECT_EQ(carried.curletter_index, 0);
+    EXPECT_EQ(carried.letterdisplayengine.readeropen, 1);
+    EXPECT_NE(notice(play.scene(), noticecode_letter), nullptr);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+TEST(PlayHeroItems, CtrlBesideAHealthPackSquatsAndTakesIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    // The pack on the grass in the south-west, a stride ahead of him.
+    const CVector3f pack{-900, 0, 1100};
+    standat(play, pack - CVector3f{0, 0, 150}, 0.0f);
+    const std::size_t before = play.scene().worldaccess.smallhealthpacks_vec.size();
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    std::vector<std::int32_t> motions;
+    ASSERT_TRUE(walkandtake(
+        play, [&] { return play.scene().worldaccess.smallhealthpacks_vec.size() < before; }, 6.0, &motions));
+    EXPECT_NE(std::find(motions.begin(), motions.end(), ST_SQUOTING_TOPICK), motions.end());
+    EXPECT_EQ(carried.smallhealthpacks.count, 1u);
+    const CScene::CItemPicked* n = notice(play.scene(), noticecode_smallhealthpacks);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->count, 1);
+    // He stands up again.
+    play.play(3.0);
+    EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+struct ItemCase {
+    const char* name;
+    CVector3f item;   // where it lies
+    float angle;      // his heading as he walks up to it
+    std::function<std::size_t(const CScene&)> lying;
+    std::int32_t notice;
+};
+
+class PlayHeroPickup : public testing::TestWithParam<ItemCase> {};
+
+// Walking up to an item with Ctrl held takes it with its notice in the heads-up display.
+TEST_P(PlayHeroPickup, WalkingUpWithCtrlTakesItWithItsNotice)
+{
+    const ItemCase& c = GetParam();
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CVector3f facing{std::sin(c.angle), 0.0f, std::cos(c.angle)};
+    standat(play, CVector3f{c.item.x, 0.0f, c.item.z} - facing * 150.0f, c.angle);
+    const std::size_t before = c.lying(play.scene());
+    ASSERT_TRUE(walkandtake(play, [&] { return c.lying(play.scene()) < before; }, 6.0));
+    const CScene::CItemPicked* n = notice(play.scene(), c.notice);
+    ASSERT_NE(n, nullptr);
+    EXPECT_GT(n->count, 0);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tolvan2, PlayHeroPickup,
+    testing::Values(
+        ItemCase{"berettas", {-100, 1, 800}, kPi / 2, [](const CScene& s) { return s.worldaccess.weapons_vec.size(); },
+                 noticecode_weapon + 0},
+        ItemCase{"uzimagazine", {-250, 1, -600}, kPi, [](const CScene& s) { return s.worldaccess.ammunitionpacks_vec.size(); },
+                 noticecode_ammunition + 3},
+        ItemCase{"backpack", {-1300, 1, 300}, -kPi / 2, [](const CScene& s) { return s.worldaccess.backpacks_vec.size(); },
+                 noticecode_backpack},
+        ItemCase{"goldbar", {-450, 1, 450}, 0.0f, [](const CScene& s) { return s.worldaccess.valuables_vec.size(); },
+                 noticecode_valuables}),
+    [](const testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
+
+// Every gold bar of the yard, each from where a player reaches it: on the terrace deck, on
+// the low wall, in the shed, on the tower, on the grass.
+TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    std::remove("ldata.lbn");
+    struct Bar {
+        CVector3f at;
+        float angle;
+    };
+    const std::vector<Bar> bars = {{{-1350, 300, -1300}, kPi / 2}, {{-850, 200, 20}, kPi / 2}, {{600, 0, 700}, 0.0f},
+                                   {{1100, 350, -1400}, kPi / 2},  {{-450, 0, 450}, 0.0f},      {{1300, 0, 1300}, 0.0f}};
+    const auto lying = [&] { return play.scene().worldaccess.valuables_vec.size(); };
+    ASSERT_EQ(lying(), bars.size());
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.at.x);
+        const CVector3f facing{std::sin(bar.angle), 0.0f, std::cos(bar.angle)};
+        standat(play, bar.at - facing * 120.0f, bar.angle);
+        const std::size_t before = lying();
+        ASSERT_TRUE(walkandtake(play, [&] { return lying() < before; }, 6.0));
+    }
+    EXPECT_EQ(play.hero().animmodelaccess.valuables.worth, 6000u);
+    const CScene::CItemPicked* n = notice(play.scene(), noticecode_valuables);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->count, 6000);
+
+    // The banner runs from the next frame; the record is written at once, the menu after 10 s.
+    play.frame();
+    EXPECT_NE(play.app().levelfinishedtime, 0u);
+    const std::uint32_t finished = play.app().levelfinishedtime;
+    EXPECT_TRUE(levelrecorded("Tolvan2"));
+    while (play.tick() - finished <= 10000) {
+        EXPECT_EQ(play.app().guiengine.menushown, 0) << play.tick() - finished;
+        play.frame();
+    }
+    play.frames(2);
+    EXPECT_EQ(play.app().guiengine.menushown, 1);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
