@@ -1,13 +1,18 @@
 // Stand-ins for the civilians' frame, removal and spawning until that work arrives. Each
 // does the least the rest of the frame relies on; this file goes when they come.
 #include "npc/npcpopulation.h"
-#include "npc/npcupdate.h"
+#include "npc/npcbehaviour.h"
+#include "npc/npcnavigation.h"
 #include "scene/scene.h"
 
-void updatenpcs(CScene& scene, std::uint32_t, const std::vector<std::uint32_t>&)
+void updatenpcnavigation(CScene&, CNPC&, std::uint32_t)
 {
-    // No civilian is seen, so none is drawn.
-    scene.visiblenpcs_vec.clear();
+    // No walk is started or followed: a civilian walks only where its motion takes it.
+}
+
+void updatenpcbehaviour(CScene&, CNPC&, std::uint32_t, const std::vector<std::uint32_t>&)
+{
+    // No motion is chosen: a civilian plays what its slots hold.
 }
 
 void removenpcs(CScene&, std::uint32_t)

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "npc/npc.h"
+#include "npc/npcframe.h"
+#include "npc/npcupdate.h"
+#include "scene/scene.h"
+#include "tools/samplelevels.h"
+
+namespace {
+
+constexpr std::uint32_t kTick = 1000;
+
+CPlane plane(const CVector3f& inward, float d)
+{
+    CPlane p;
+    p.setequation(inward, d);
+    return p;
+}
+
+// A view of x in [-100, 100], y and z in [-1000, 1000].
+void setview(CScene& scene)
+{
+    scene.camera.frustumplanes = {plane({1, 0, 0}, 100),  plane({-1, 0, 0}, 100), plane({0, 1, 0}, 1000),
+                                  plane({0, -1, 0}, 1000), plane({0, 0, 1}, 1000), plane({0, 0, -1}, 1000)};
+}
+
+CNPC civilian(const CVector3f& position)
+{
+    CNPC_Template templ;
+    templ.animmodel = samplelevel::makeminimalhero(position);
+    return CNPC(templ);
+}
+
+// The view test reads the box as the last frame left it: a civilian with a 20-unit cube
+// centred on `centre`, standing far from it so that nothing else decides.
+CNPC boxedcivilian(const CVector3f& centre)
+{
+    CNPC npc = civilian({0.0f, 0.0f, 5000.0f});
+    npc.animmodel.mainbox = samplelevel::makeaxisbox(centre, {20.0f, 20.0f, 20.0f});
+    npc.lastseentime = 77;
+    return npc;
+}
+
+TEST(CivilianFrame, TheViewTestListsCiviliansInViewInOrder)
+{
+    struct ViewCase {
+        const char* name;
+        float x;
+        bool seen;
+    };
+    const std::vector<ViewCase> cases = {
+        {"inside", 0.0f, true},
+        {"outside", 300.0f, false},
+        {"straddling the right plane", 100.0f, true},
+        {"touching it from outside", 110.0f, false},
+        {"straddling the left plane", -105.0f, true},
+        {"just outside the left plane", -110.01f, false},
+    };
+    CScene scene;
+    setview(scene);
+    scene.visiblenpcs_vec = {9, 9, 9};
+    for (const ViewCase& c : cases)
+        scene.NPCs_vec.push_back(boxedcivilian({c.x, 0.0f, 0.0f}));
+
+    updatenpcs(scene, kTick, {});
+
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].seen)
+            expected.push_back(i);
+        EXPECT_EQ(scene.NPCs_vec[i].lastseentime, cases[i].seen ? kTick : 77u) << cases[i].name;
+    }
+    EXPECT_EQ(scene.visiblenpcs_vec, expected);
+}
+
+TEST(CivilianFrame, WithoutCiviliansTheListIsOnlyEmptied)
+{
+    CScene scene;
+    scene.visiblenpcs_vec = {0, 1};
+    updatenpcs(scene, kTick, {});
+    EXPECT_TRUE(scene.visiblenpcs_vec.empty());
+}
+
+TEST(CivilianFrame, BlockingListKeepsSolidObjectsInsideTheSkyBoxOncePerNode)
+{
+    CScene scene;
+    scene.skybox.cube = samplelevel::makeaxisbox({0.0f, 0.0f, 0.0f}, {1000.0f, 1000.0f, 1000.0f});
+    const auto object = [](float x, std::uint8_t colltest, std::int32_t liquid) {
+        CModelEx m;
+        m.colltest = colltest;
+        m.isliquid = liquid;
+        m.modelbox = samplelevel::makeaxisbox({x, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f});
+        return m;
+    };
+    scene.models_vec = {object(0, 1, 0), object(0, 0, 0), object(0, 1, 1), object(900, 1, 0), object(100, 1, 0)};
+    const auto node = [](float x, std::vector<std::int32_t> models) {
+        COctreeNode n;
+        n.box = samplelevel::makeaxisbox({x, 0.0f, 0.0f}, {200.0f, 200.0f, 200.0f});
+        for (std::int32_t m : models) {
+            COctreeNode::CModel_Octree_Rep rep;
+            rep.modelindex = m;
+            n.model_octree_rep_vec.push_back(rep);
+        }
+        return n;
+    };
+    scene.octreenodes_vec = {node(0, {0, 1, 2, 3, 4}), node(2000, {0, 4}), node(100, {4, 0})};
+    std::vector<std::uint32_t> out{42};
+    gatherblockingmodels(scene, {0, 1, 2}, out);
+    // Not tested for collisions (1), liquid (2), outside the cube (3), in a node outside it.
+    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 4, 4, 0}));
+}
+
+}  // namespace
