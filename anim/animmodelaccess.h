@@ -128,6 +128,13 @@ public:
                     std::int32_t weaponsequence, CBillBoardsManager& billboards,
                     const std::vector<std::uint32_t>& gunblasttextures);
 
+        // The hero's weapon handling of one frame: stores the buttons (0 or 32768) and the
+        // cursor, then runs the state machine: the left button draws and raises, the right
+        // lowers and holsters; while aiming it writes the hero's alpha and the camera mode
+        // and turns the heading and the aim pitch by the cursor. Defined in weapons/.
+        void updateplayerhandling(std::int32_t leftbutton, std::int32_t rightbutton, const CVector2i& cursor,
+                                  CAnimModel& owner, std::uint32_t tick, float& alpha, std::int32_t& cameramode);
+
         friend bool operator==(const CWeapon&, const CWeapon&) = default;
     };
 

@@ -1,6 +1,7 @@
 // Text import: the vertex normals of a large mesh in one pass against the per-vertex scan,
-// and a whole 100,000-triangle skin mesh file read. The ratio of the two normal forms is
-// the time of BM_VertexNormalsLiteral over BM_VertexNormals.
+// for the skin mesh and the level models (which divide by the length), and a whole
+// 100,000-triangle skin mesh file read. The ratio of the two normal forms is the time of
+// BM_VertexNormalsLiteral over BM_VertexNormals (BM_LevelModelNormals... likewise).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "import/animmodelloader.h"
+#include "import/levelmodels.h"
 #include "import/meshblock.h"
 #include "tools/authoringtext.h"
 
@@ -40,11 +42,11 @@ CModel gridmesh(int triangles)
     return m;
 }
 
-template <void (*Normals)(CModel&, const MeshVariant&)>
+template <void (*Normals)(CModel&, const MeshVariant&), MeshVariant (*Variant)() = skinmeshvariant>
 void normalsbench(benchmark::State& state)
 {
     CModel m = gridmesh(kTriangles);
-    const MeshVariant variant = skinmeshvariant();
+    const MeshVariant variant = Variant();
     for (auto _ : state) {
         Normals(m, variant);
         benchmark::DoNotOptimize(m.vertnormals_vec.data());
@@ -57,6 +59,15 @@ BENCHMARK(BM_VertexNormals)->Unit(benchmark::kMillisecond);
 // The per-vertex scan takes seconds on this mesh: one iteration is enough.
 void BM_VertexNormalsLiteral(benchmark::State& state) { normalsbench<createvertnormsliteral>(state); }
 BENCHMARK(BM_VertexNormalsLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LevelModelNormals(benchmark::State& state) { normalsbench<createvertnorms, levelmodelvariant>(state); }
+BENCHMARK(BM_LevelModelNormals)->Unit(benchmark::kMillisecond);
+
+void BM_LevelModelNormalsLiteral(benchmark::State& state)
+{
+    normalsbench<createvertnormsliteral, levelmodelvariant>(state);
+}
+BENCHMARK(BM_LevelModelNormalsLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SkinMeshImport(benchmark::State& state)
 {

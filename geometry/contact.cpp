@@ -13,17 +13,6 @@
 
 namespace {
 
-// Vectors shorter than this are used as they are instead of being made unit.
-constexpr float kUnitEpsilon = 0.00001f;
-
-CVector3f unitorself(const CVector3f& v)
-{
-    const float len = length(v);
-    if (!(len > kUnitEpsilon))
-        return v;
-    return {v.x / len, v.y / len, v.z / len};
-}
-
 // Motions that place the character themselves: no correction at all.
 bool skipsalways(std::int32_t m)
 {
@@ -138,7 +127,7 @@ bool correctwith(const CScene& scene, CAnimModel& character, const CTriangle& tr
         return false;
 
     CVector3f world = transformdirection(character.collsphere.fromunit, push);
-    const CVector3f u = unitorself(world);
+    const CVector3f u = unit(world);
     // One unit more than the depth, so the character ends clear of the triangle.
     world = world + u;
     const bool bumping = !character.bones_vec.empty() && character.bones_vec[0].currid == ST_BUMPONJUMP;
@@ -170,10 +159,10 @@ void gathercontact(CScene& scene, const CAnimModel& character, const CModelEx& m
 
 bool animmodelpointoffset(const CVector3f& K, CVector3f& out)
 {
-    const CVector3f u = unitorself(K);
+    const CVector3f u = unit(K);
     const bool nearvertical = std::fabs(dot(u, CVector3f(0.0f, 1.0f, 0.0f))) > 0.9848077f;
     const CVector3f A = nearvertical ? CVector3f(K.x, 0.0f, K.z) : CVector3f(0.0f, K.y, 0.0f);
-    const CVector3f D = unitorself(K - A);
+    const CVector3f D = unit(K - A);
 
     CSphere unitsphere;
     unitsphere.radius = 1.0f;

@@ -15,6 +15,14 @@ CVector3f normalised(const CVector3f& v)
     return {v.x / len, v.y / len, v.z / len};
 }
 
+CVector3f unit(const CVector3f& v)
+{
+    const float len = length(v);
+    if (!(len > 0.00001f))
+        return v;
+    return {v.x / len, v.y / len, v.z / len};
+}
+
 CVector3f projectonto(const CVector3f& v, const CVector3f& w)
 {
     const float s = dot(v, w) / dot(w, w);

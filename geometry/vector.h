@@ -73,6 +73,9 @@ constexpr float lengthsq(const CVector3f& v) { return dot(v, v); }
 float length(const CVector3f& v);
 // v divided by its length; v itself when its length is 0.
 CVector3f normalised(const CVector3f& v);
+// v divided by its length when that exceeds 0.00001, else v unchanged: very short motions
+// and directions are used as they are.
+CVector3f unit(const CVector3f& v);
 
 // (v . w) / (w . w) times w: v projected on the line of w. w zero gives non-numbers.
 CVector3f projectonto(const CVector3f& v, const CVector3f& w);

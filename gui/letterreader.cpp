@@ -3,12 +3,11 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <string_view>
 
 #include "anim/animmodelaccess.h"
 #include "platform/platform.h"
-#include "render/image.h"
 #include "render/maps.h"
+#include "render/texturetable.h"
 #include "scene/scene.h"
 #include "shell/ogl.h"
 #include "shell/oncebox.h"
@@ -27,21 +26,6 @@ constexpr std::array<float, 3> buttonright = {0.3375f, 0.4875f, 0.6375f};
 constexpr float buttontop = 0.08333f;
 constexpr float buttonz = 0.5f;
 
-// The table's texture for `path`, or a new entry made from the image file (texture 0
-// when it cannot be read: the entry stays, so the path is not tried again).
-std::uint32_t buttontexture(std::vector<CMaps>& maps, const std::string& path)
-{
-    // Entries keep at most the field's length of a path; compare what they could keep.
-    const std::string_view key = std::string_view(path).substr(0, CMaps::maxpathlength);
-    for (const CMaps& entry : maps) {
-        if (entry.path == key)
-            return entry.texid;
-    }
-    CMaps& entry = maps.emplace_back(key, buttontag);
-    createtexture(entry, loadimage(entry.path));
-    return entry.texid;
-}
-
 bool validletter(std::int32_t index, const std::vector<CAnimModelAccess::CLetter>& letters)
 {
     return index >= 0 && static_cast<std::size_t>(index) < letters.size();
@@ -55,9 +39,11 @@ void CReader::initbuttons(std::vector<CMaps>& maps, const std::string& prevpath,
     const std::array<CGuiQuad*, 3> buttons = {&prevletter_quad, &nextletter_quad, &closereader_quad};
     const std::array<const std::string*, 3> paths = {&prevpath, &nextpath, &closepath};
     const float top = buttontop * fscreenheight;
+    // The reader is set up once per level load, so a lookup of its own costs one pass.
+    TextureLookup lookup;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         CGuiQuad& button = *buttons[i];
-        button.unique_textid_vec.push_back(buttontexture(maps, *paths[i]));
+        button.unique_textid_vec.push_back(findorloadtexture(maps, lookup, *paths[i], buttontag));
         const float left = buttonleft[i] * fscreenwidth;
         const float right = buttonright[i] * fscreenwidth;
         button.corners = {CVector3f{right, top, buttonz}, CVector3f{left, top, buttonz},

@@ -35,7 +35,7 @@ bool baddata(const std::string& filename, const std::string& what)
     return false;
 }
 
-bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget textures, bool reuse)
+bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget textures, const MeshVariant& variant)
 {
     std::int32_t matrixinterval = 0;
     readkeyword(file, "*MATRIX_ANIMTHRESH_TIME", "NONE", "%d", matrixinterval);
@@ -72,7 +72,7 @@ bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget text
         std::string path;
         scan(file, "%d\t%s", entry, path);
         layer.texturesex_vec.emplace_back();
-        if (!loadmaterialfile(path, layer.texturesex_vec.back(), textures, reuse))
+        if (!loadmaterialfile(path, layer.texturesex_vec.back(), textures, variant.reusebitmaps, variant.checkindices))
             return false;
     }
     return true;
@@ -130,16 +130,20 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
                               static_cast<std::int32_t>(tri.colorindices[1]),
                               static_cast<std::int32_t>(tri.colorindices[2])};
         scan(file, "%d\t%d\t%d\t%d", entry, ci[0], ci[1], ci[2]);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            if (variant.checkindices && (ci[i] < 0 || static_cast<std::size_t>(ci[i]) >= model.vertcolors_vec.size()))
+                return baddata(filename, "colour face " + std::to_string(k) + ": colour index " +
+                                             std::to_string(ci[i]) + " is not below " +
+                                             std::to_string(model.vertcolors_vec.size()) + " colour vertices");
             tri.colorindices[i] = static_cast<std::uint32_t>(ci[i]);
+        }
     }
     return true;
 }
 
 } // namespace
 
-bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
-                   const MeshVariant& variant)
+bool loadtexturelayers(TextStream& file, CModel& model, TextureTarget textures, const MeshVariant& variant)
 {
     findkeyword(file, false, "*MATFILE", "*ENDMATFILE");
     std::int32_t layers = 0;
@@ -148,9 +152,31 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
     model.textures_vec.reserve(static_cast<std::size_t>(layers));
     for (std::int32_t l = 0; l < layers; ++l) {
         model.textures_vec.emplace_back();
-        if (!readlayer(file, model.textures_vec.back(), textures, variant.reusebitmaps))
+        if (!readlayer(file, model.textures_vec.back(), textures, variant))
             return false;
     }
+    return true;
+}
+
+bool loadtriangles(TextStream& file, const std::string& filename, CModel& model, std::int32_t faces,
+                   const MeshVariant& variant)
+{
+    if (!readfaces(file, filename, model, faces, variant))
+        return false;
+    if (variant.colours && !readcolours(file, filename, model, variant))
+        return false;
+    if (variant.findnormals)
+        findkeyword(file, false, "*MESH_NORMALS", "*ENDMESH");
+    computefaceplanes(model, variant);
+    createvertnorms(model, variant);
+    return true;
+}
+
+bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
+                   const MeshVariant& variant)
+{
+    if (!loadtexturelayers(file, model, textures, variant))
+        return false;
 
     // The node rotation rows are read past; nothing here uses them.
     float row[3] = {0.0f, 0.0f, 0.0f};
@@ -182,18 +208,10 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
             v = {v.x - model.nodeposition.x, v.y - model.nodeposition.y, v.z - model.nodeposition.z};
         model.verts_vec.push_back(v);
     }
-    if (!readfaces(file, filename, model, faces, variant))
-        return false;
-    if (variant.colours && !readcolours(file, filename, model, variant))
-        return false;
-    if (variant.findnormals)
-        findkeyword(file, false, "*MESH_NORMALS", "*ENDMESH");
-    computefaceplanes(model, variant);
-    createvertnorms(model, variant);
-    return true;
+    return loadtriangles(file, filename, model, faces, variant);
 }
 
-bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget textures, bool reuse)
+bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget textures, bool reuse, bool checkindices)
 {
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
@@ -233,8 +251,13 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
         std::int32_t entry = 0;
         std::int32_t t[3] = {0, 0, 0};
         scan(file, "%d\t%d\t%d\t%d", entry, t[0], t[1], t[2]);
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
+            if (checkindices && (t[k] < 0 || static_cast<std::size_t>(t[k]) >= frame.textcoords_vec.size()))
+                return baddata(path, "texture face " + std::to_string(i) + ": texture vertex index " +
+                                         std::to_string(t[k]) + " is not below " +
+                                         std::to_string(frame.textcoords_vec.size()) + " texture vertices");
             face.coordindices[k] = static_cast<std::uint32_t>(t[k]);
+        }
     }
     frame.buildtexturearray();
     return true;

@@ -22,6 +22,7 @@ struct MeshVariant {
     int planecorner = 1;            // corner whose point gives the planes' d (0 = A, 1 = B)
     bool dividebylength = false;    // unit planes and normals divided by the length, not times 1 / length
     bool findnormals = true;        // "*MESH_NORMALS" positions the stream at the end
+    bool checkindices = false;      // texture-face and colour-face indices refused when out of range
     // Room for the level model reader's own lines: after "*TM_POS" (its node transform and
     // centre) and before the counts (its door keywords).
     std::function<void(TextStream&, CModel&)> afternodeposition;
@@ -51,7 +52,14 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
 // Reads one material file into `frame`: colours, bitmap, texture vertices and faces. A file
 // that cannot be read leaves the frame as it is. False after a box on an over-large count.
 bool loadmaterialfile(const std::string& path, CModel::CTextureData::TexturesEx& frame, TextureTarget textures,
-                      bool reuse);
+                      bool reuse, bool checkindices = false);
+
+// The two halves of the block the level models read on their own around their node lines:
+// the texture layers (from "*MATFILE" on) and, once the vertices are in, the faces, the
+// colours, the planes and the normals. False after a box, as loadmeshblock.
+bool loadtexturelayers(TextStream& file, CModel& model, TextureTarget textures, const MeshVariant& variant);
+bool loadtriangles(TextStream& file, const std::string& filename, CModel& model, std::int32_t faces,
+                   const MeshVariant& variant);
 
 // Raw, unit and negated planes of every triangle from its vertices.
 void computefaceplanes(CModel& model, const MeshVariant& variant);

@@ -169,7 +169,9 @@ void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const C
         for (int k = 0; k < 3; ++k) {
             poly[k].pos = mesh.verts_vec[tri.vertindices[k]];
             poly[k].normal = mesh.vertnormals_vec[tri.normalindices[k]];
-            poly[k].color = mesh.vertcolors_vec[tri.colorindices[k]];
+            // A mesh without colour vertices is drawn white.
+            poly[k].color = mesh.vertcolors_vec.empty() ? CVector3f{1.0f, 1.0f, 1.0f}
+                                                        : mesh.vertcolors_vec[tri.colorindices[k]];
         }
         for (const ClipPlane& plane : planes)
             clip(poly, plane, N);

@@ -108,7 +108,8 @@ void CPhyscAnimModel_Door::render(float farplane, float nearplane, std::uint32_t
         const CTriangle& tri = mesh.trifaces_vec[i];
         for (std::size_t k = 0; k < 3; ++k) {
             const CVector2f& uv = frame.textcoords_vec[frame.textfaces_vec[i].coordindices[k]];
-            const CVector3f& colour = mesh.vertcolors_vec[tri.colorindices[k]];
+            const CVector3f colour = mesh.vertcolors_vec.empty() ? CVector3f{1.0f, 1.0f, 1.0f}
+                                                                 : mesh.vertcolors_vec[tri.colorindices[k]];
             const CVector3f& p = doorverts_tmp[tri.vertindices[k]];
             glTexCoord2f(uv.x, uv.y);
             glColor3f(colour.x, colour.y, colour.z);

@@ -54,19 +54,20 @@ std::size_t TextureLookup::find(std::span<const CMaps> table, std::string_view p
     return it == first_.end() ? table.size() : it->second;
 }
 
-std::uint32_t findorloadtexture(std::vector<CMaps>& table, TextureLookup& lookup, std::string_view path)
+std::uint32_t findorloadtexture(std::vector<CMaps>& table, TextureLookup& lookup, std::string_view path,
+                                std::string_view tag)
 {
     const std::size_t found = lookup.find(table, path.substr(0, CMaps::maxpathlength));
     if (found < table.size())
         return table[found].texid;
-    return appendandloadtexture(table, path);
+    return appendandloadtexture(table, path, tag);
 }
 
-std::uint32_t appendandloadtexture(std::vector<CMaps>& table, std::string_view path)
+std::uint32_t appendandloadtexture(std::vector<CMaps>& table, std::string_view path, std::string_view tag)
 {
     // The entry keeps the path as written so later references find it; the image loader
     // resolves it to the file on disk.
-    CMaps& entry = table.emplace_back(path);
+    CMaps& entry = table.emplace_back(path, tag);
     createtexture(entry, loadimage(entry.path));
     return entry.texid;
 }

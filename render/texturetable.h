@@ -39,11 +39,12 @@ private:
 };
 
 // The one find-or-load of a texture reference: the GL texture of the first entry whose path
-// is exactly `path`; otherwise a new entry (texture 0, no tag) is appended, its image loaded
-// and made a texture. A path whose image failed stays with texture 0 and is not tried again.
-// Needs the GL context current when the image is new.
-std::uint32_t findorloadtexture(std::vector<CMaps>& table, TextureLookup& lookup, std::string_view path);
+// is exactly `path`, whatever its tag; otherwise a new entry (texture 0, `tag`) is appended,
+// its image loaded and made a texture. A path whose image failed stays with texture 0 and is
+// not tried again. Needs the GL context current when the image is new.
+std::uint32_t findorloadtexture(std::vector<CMaps>& table, TextureLookup& lookup, std::string_view path,
+                                std::string_view tag = {});
 
-// Appends a new entry for `path` whatever the table holds, loads its image and returns its
-// texture (0 when the image failed).
-std::uint32_t appendandloadtexture(std::vector<CMaps>& table, std::string_view path);
+// Appends a new entry for `path` with `tag` whatever the table holds, loads its image and
+// returns its texture (0 when the image failed).
+std::uint32_t appendandloadtexture(std::vector<CMaps>& table, std::string_view path, std::string_view tag = {});

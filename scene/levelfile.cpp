@@ -226,7 +226,8 @@ bool readsections(LevelReadContext& ctx, ByteReader& r, std::uint32_t& npclimit)
                     texture);
 }
 
-// Drops a refused level: the textures its read made go back to GL, and the scene is empty.
+}  // namespace
+
 void discardlevel(CScene& scene, std::size_t firstnewmap)
 {
     if (firstnewmap < scene.maps_vec.size())
@@ -234,8 +235,6 @@ void discardlevel(CScene& scene, std::size_t firstnewmap)
     CScene empty;
     std::swap(scene, empty);
 }
-
-}  // namespace
 
 void placemissionletter(CScene::CWorldAccess::CLetter& letter, const CVector3f& heroposition)
 {

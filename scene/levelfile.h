@@ -25,6 +25,10 @@ bool loadlevelbin(COGL& app, const std::string& leveldirectory);
 // others are logged (FileBoxLoad).
 bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::uint32_t& npclimit);
 
+// Drops a refused level: the GL textures of the table entries from `firstnewmap` on are
+// deleted and the scene is made empty.
+void discardlevel(CScene& scene, std::size_t firstnewmap);
+
 // Sizes every world model's draw index buffer for the faces the octree leaves list for it
 // (three indices per face) and sets its index count to 0.
 void allocdrawelementsindices(CScene& scene);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "import/leveltext.h"
 #include "platform/platform.h"
 #include "scene/levelfile.h"
 #include "shell/oncebox.h"
@@ -48,10 +49,8 @@ bool findleveldirectory(const std::string& levelname, std::string& path)
 
 bool loadlevel(COGL& app, const std::string& levelname, std::int32_t mode)
 {
-    if (mode == levelmode_text) {
-        errorbox("Cannot build the level \"" + levelname + "\" from its text files: not supported in this version.");
+    if (mode == levelmode_text && !loadleveltext(app, levelname))
         return false;
-    }
     if (mode == levelmode_binary) {
         std::string path;
         if (!findleveldirectory(levelname, path))

@@ -41,8 +41,7 @@ bool findleveldirectory(const std::string& levelname, std::string& path);
 // Reads the level named `levelname` into app.gameworld (empty, as after an unload) in the
 // given mode, then runs the closing steps. A level that is missing, cannot be read or
 // fails its check shows one message, leaves the scene empty, skips the closing steps and
-// gives false; the caller then keeps its menu up. Text mode is not built yet: it is
-// refused the same way.
+// gives false; the caller then keeps its menu up.
 bool loadlevel(COGL& app, const std::string& levelname, std::int32_t mode);
 
 // The closing steps of a load, in order: the civilian reservation, the random weapon

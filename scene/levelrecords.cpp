@@ -395,10 +395,14 @@ bool readfogdata(LevelReadContext& ctx, ByteReader& r, CScene::CAtmosphere::CFog
 void applyfog(const CScene::CAtmosphere::CFog& fog)
 {
     const GLfloat color[4] = {fog.color.x, fog.color.y, fog.color.z, fog.color.w};
-    glFogi(GL_FOG_MODE, fog.fogmode);
+    // GL refuses other values and keeps its setting; skipping them keeps the frame's error
+    // check from reporting the level's fault as its own.
+    if (fog.fogmode == GL_LINEAR || fog.fogmode == GL_EXP || fog.fogmode == GL_EXP2)
+        glFogi(GL_FOG_MODE, fog.fogmode);
     glFogfv(GL_FOG_COLOR, color);
     glFogf(GL_FOG_DENSITY, fog.density);
-    glHint(GL_FOG_HINT, static_cast<GLenum>(fog.foghint));
+    if (fog.foghint == GL_DONT_CARE || fog.foghint == GL_FASTEST || fog.foghint == GL_NICEST)
+        glHint(GL_FOG_HINT, static_cast<GLenum>(fog.foghint));
     glFogf(GL_FOG_START, fog.start);
     glFogf(GL_FOG_END, fog.end);
     glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);

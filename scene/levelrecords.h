@@ -109,6 +109,7 @@ bool readphyscdoor(LevelReadContext& ctx, ByteReader& r, CPhyscAnimModel_Door& d
 // The fog record; when it switches fog on, the GL fog state is set from it at once (a
 // current GL context is needed then). GL_FOG itself is left to the frame driver.
 bool readfogdata(LevelReadContext& ctx, ByteReader& r, CScene::CAtmosphere::CFog& fog);
-// Hands enabled fog settings to GL: mode, colour, density, hint, start, end, the explicit
-// fog coordinate source and the sky box's fog coordinate.
+// Hands fog settings to GL: mode, colour, density, hint, start, end, the explicit fog
+// coordinate source and the sky box's fog coordinate. A mode or hint GL would refuse is
+// not passed: GL keeps its setting.
 void applyfog(const CScene::CAtmosphere::CFog& fog);

@@ -22,6 +22,9 @@ std::vector<std::uint8_t> busycursor();
 // The shot sound of weapon type 0 to 4: its path and a short mono 16-bit PCM wave.
 GameFile shotsound(int weapontype);
 
+// Where the hero starts in both yards: on the path's centre line at this z, facing +z down it.
+inline constexpr float yardherostartz = -1200.0f;
+
 // One level of the folder: its directory name under "levels" and its contents.
 struct SampleLevel {
     std::string name;

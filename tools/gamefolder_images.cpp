@@ -391,6 +391,15 @@ Canvas gunmetal()
     });
 }
 
+// The hero's cloth: near white with a soft weave, so his colour vertices give his colours.
+Canvas herocloth()
+{
+    return texture(32, [&](double u, double v) {
+        const double weave = 0.5 + 0.25 * (std::sin(u * 32 * pi) * std::sin(v * 32 * pi));
+        return scaled(rgb(240, 240, 240), 0.9f + 0.1f * static_cast<float>(weave));
+    });
+}
+
 Canvas canvascloth()
 {
     return texture(64, [&](double u, double v) {
@@ -539,6 +548,7 @@ std::vector<GameFile> levelimages()
     files.push_back(tga(path::bullethole, bullethole(), true));
     files.push_back(tga(path::gunmetal, gunmetal(), false));
     files.push_back(tga(path::canvas, canvascloth(), false));
+    files.push_back(tga(path::herocloth, herocloth(), false));
     files.push_back(tga(path::ammobox, ammobox(), false));
     files.push_back(tga(path::medkit, medkit(), false));
     files.push_back(tga(path::envelope, envelope(), false));

@@ -37,6 +37,7 @@ inline constexpr const char* crate = "images/yard_crate.tga";
 inline constexpr const char* bullethole = "images/bullet_hole.tga";
 inline constexpr const char* gunmetal = "images/item_gunmetal.tga";
 inline constexpr const char* canvas = "images/item_canvas.tga";
+inline constexpr const char* herocloth = "images/hero_cloth.tga";
 inline constexpr const char* ammobox = "images/item_ammo.tga";
 inline constexpr const char* medkit = "images/item_medkit.tga";
 inline constexpr const char* envelope = "images/item_envelope.tga";

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "import/hangedges.h"
 #include "import/octreebuild.h"
 #include "import/triedges.h"
 #include "tools/gamefolder.h"
+#include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 
 namespace gamefolder {
@@ -153,6 +155,30 @@ public:
                 quad({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, {0.0f, 1.0f, 0.0f});
     }
 
+    // A convex solid: the convex planar polygon `ring` swept by `extrusion` (one tile a face).
+    void prism(const std::vector<CVector3f>& ring, const CVector3f& extrusion)
+    {
+        const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+        const std::uint32_t n = static_cast<std::uint32_t>(ring.size());
+        CVector3f centroid;
+        for (const CVector3f& p : ring) {
+            verts_.push_back(p);
+            centroid += p * (1.0f / static_cast<float>(n));
+        }
+        for (const CVector3f& p : ring)
+            verts_.push_back(p + extrusion);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t j = (i + 1) % n;
+            const CVector3f mid = (ring[i] + ring[j]) * 0.5f;
+            quad({base + i, base + j, base + n + j, base + n + i}, mid - centroid);
+        }
+        // The two caps, fanned from their first corner.
+        for (std::uint32_t k = 1; k + 1 < n; ++k) {
+            cap({base, base + k, base + k + 1}, -extrusion);
+            cap({base + n, base + n + k, base + n + k + 1}, extrusion);
+        }
+    }
+
     // The finished mesh: planes, vertex normals, lit colour vertices (white without
     // lighting), one texture layer and shared edges.
     CModel build(const Lighting* light) const
@@ -219,6 +245,17 @@ private:
         }
         tris_.push_back({{c[0], c[1], c[2]}, {uv[0], uv[1], uv[2]}});
         tris_.push_back({{c[0], c[2], c[3]}, {uv[0], uv[2], uv[3]}});
+    }
+
+    void cap(std::array<std::uint32_t, 3> c, const CVector3f& outward)
+    {
+        constexpr float in = 1.0f / 64.0f, out = 1.0f - in;
+        std::array<CVector2f, 3> uv{CVector2f{in, in}, CVector2f{out, in}, CVector2f{out, out}};
+        if (dot(planenormal(verts_[c[0]], verts_[c[1]], verts_[c[2]]), outward) < 0.0f) {
+            std::swap(c[1], c[2]);
+            std::swap(uv[1], uv[2]);
+        }
+        tris_.push_back({c, uv});
     }
 
     std::string name_;
@@ -382,6 +419,7 @@ struct YardStyle {
     CVector3f lampcolour;
     CVector3f sceneambient; // lights the characters
     bool spares = false;    // a second Berettas and a second backpack lie about
+    bool sniper = false;    // an unseen sniper guards a corner away from the start
 };
 
 class Yard {
@@ -398,14 +436,28 @@ public:
         headsup();
         lamps();
         world();
+        course();
         doors();
         findhangedges(s_);
         items();
-        s_.hero = samplelevel::makeminimalhero(at(0, 0, 1200));
+        // At the north end of the path, looking down it.
+        s_.hero = samplehero::makehero(at(0, samplehero::pelvisheight, yardherostartz), tex_(imagepath::herocloth));
         tree();
+        if (style_.sniper)
+            sniperzone();
     }
 
 private:
+    // A 600 x 400 x 600 zone well away from the start, hitting for 5 every 4 s.
+    void sniperzone()
+    {
+        CSnipeBox zone;
+        zone.box = samplelevel::makeaxisbox(at(900, 200, -300), {600, 400, 600});
+        zone.sniper.damage = 5;
+        zone.sniper.interval = 4000;
+        s_.sniperboxes_vec.push_back(zone);
+    }
+
     // A point of the layout, turned over in the mirrored style.
     CVector3f at(float x, float y, float z) const { return {style_.mirrored ? -x : x, y, z}; }
     Box box(float x0, float y0, float z0, float x1, float y1, float z1) const
@@ -436,9 +488,11 @@ private:
 
     void lamps()
     {
-        for (const auto& [x, z] : {std::pair{-300.0f, -300.0f}, {300.0f, -300.0f}, {-300.0f, 900.0f}, {300.0f, 900.0f}}) {
+        // The four yard lamps, then one by the hero's start that lights him.
+        for (const auto& [x, y, z] : {std::tuple{-300.0f, 250.0f, -300.0f}, {300.0f, 250.0f, -300.0f},
+                                      {-300.0f, 250.0f, 900.0f}, {300.0f, 250.0f, 900.0f}, {-220.0f, 200.0f, -1150.0f}}) {
             CLightObject lamp;
-            lamp.position = at(x, 250.0f, z);
+            lamp.position = at(x, y, z);
             lamp.color = style_.lampcolour;
             lamp.range = 1200.0f;
             lamp.linearattenuation = 0.0005f;
@@ -485,9 +539,14 @@ private:
         // The terrace in the north-west corner (150 up), its stairs and the deck on it (300).
         addboxes("terrace", imagepath::stone, 200.0f, obstacle,
                  {box(-half, 0, -half, -800, 150, -800), box(-half, 150, -half, -1200, 300, -1100)});
-        addboxes("stairs", imagepath::stone, 200.0f, obstacle,
-                 {box(-1300, 0, -680, -1000, 30, -640), box(-1300, 0, -720, -1000, 60, -680),
-                  box(-1300, 0, -760, -1000, 90, -720), box(-1300, 0, -800, -1000, 120, -760)});
+        // Steps of 15, no higher than a walking step climbs.
+        MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
+        for (int i = 1; i <= 9; ++i) {
+            const Box step = box(-1300, 0, -800.0f + static_cast<float>(9 - i) * 20.0f, -1000,
+                                 15.0f * static_cast<float>(i), -780.0f + static_cast<float>(9 - i) * 20.0f);
+            stairs.box(step.lo, step.hi);
+        }
+        add(stairs, obstacle);
 
         // A stone tower in the north-east corner (350 up) with ivy grown up its west face.
         addboxes("tower", imagepath::stone, 200.0f, obstacle, {box(1000, 0, -half, half, 350, -1000)});
@@ -513,6 +572,36 @@ private:
             posts.box({p.x - 15, p.y - 10, p.z - 15}, {p.x + 15, p.y + 10, p.z + 15});
         }
         add(posts, obstacle);
+    }
+
+    // The ground course ahead of the start (the hero faces -z): steps of 12 up to a platform,
+    // a 20 degree ramp down, a kerb 10 high bevelled at 45 degrees, a wall head-on and one on
+    // a diagonal; beside them two platforms with 40 degree slopes, one down to the ground and
+    // one ending over a drop of 133.
+    void course()
+    {
+        MeshBuilder mesh("ground_course", tex_(imagepath::stone), 200.0f);
+        // A profile in the (z, y) plane, extruded across x0 .. x1.
+        auto across = [&](float x0, float x1, std::initializer_list<std::pair<float, float>> zy) {
+            std::vector<CVector3f> ring;
+            for (const auto& [z, y] : zy)
+                ring.push_back(at(x0, y, z));
+            mesh.prism(ring, at(x1, 0, 0) - at(x0, 0, 0));
+        };
+        for (int k = 0; k < 3; ++k) {
+            const float z = 1100.0f - 20.0f * static_cast<float>(k);
+            across(-70, 70, {{z, 0}, {z, 12.0f * static_cast<float>(k + 1)}, {z - 20, 12.0f * static_cast<float>(k + 1)}, {z - 20, 0}});
+        }
+        const float rampend = 960.0f - 36.0f / std::tan(20.0f * 0.017453292f);
+        across(-70, 70, {{1040, 0}, {1040, 36}, {960, 36}, {rampend, 0}});
+        across(-70, 70, {{800, 0}, {790, 10}, {760, 10}, {760, 0}});
+        const float t40 = std::tan(40.0f * 0.017453292f);
+        across(-190, -90, {{700, 0}, {700, 120}, {640, 120}, {640 - 120.0f / t40, 0}});
+        across(90, 190, {{700, 0}, {700, 200}, {640, 200}, {560, 200 - 80 * t40}, {560, 0}});
+        across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
+        // The diagonal wall, 45 degrees across the path.
+        mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
+        add(mesh, obstacle);
     }
 
     void doors()
@@ -593,7 +682,7 @@ private:
         // A backpack by the west wall, with spare rounds for the Berettas and the AK.
         CBackPackProperties backpack;
         backpack.name = "backpack";
-        backpack.linkbone_id = 11; // the upper spine
+        backpack.linkbone_id = samplelevel::kChest;
         backpack.hudtexid = tex_(imagepath::backpackicon);
         backpack.linkbone_offset_hel = {0.0f, 0.0f, -15.0f};
         backpack.linkbone_xyzaxes_hel_vec = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -617,7 +706,7 @@ private:
         health.healthrestored = 25.0f;
         health.smallhealthpackmesh = itemmesh("healthpack", tex_(imagepath::medkit), {{{-10, 0, -7}, {10, 12, 7}}});
         s_.worldsmallhealthpacks_vec.push_back(health);
-        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -780}, CVector3f{800, 301, 600}}) {
+        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -770}, CVector3f{800, 301, 600}}) {
             auto& kit = place(w.smallhealthpacks_vec, health.smallhealthpackmesh, 0, p, 0.0f);
             kit.texid = health.hudtexid;
         }
@@ -688,7 +777,8 @@ std::vector<SampleLevel> samplelevels()
                         .sun = {0.55f, 0.52f, 0.45f},
                         .lampcolour = {1.0f, 0.85f, 0.6f},
                         .sceneambient = {0.5f, 0.5f, 0.5f},
-                        .spares = true};
+                        .spares = true,
+                        .sniper = true};
     // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,

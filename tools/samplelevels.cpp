@@ -18,43 +18,45 @@ struct BoneSpec {
     CVector3f offset;
 };
 
-// Indexed by bone number. Arms mirror each other in x.
+// Indexed by bone number; the numbers follow what the game addresses (see samplelevels.h).
+// The root stands at the character's position, the pelvis; the arms hang at his sides and
+// his left is +x, his front +z.
 const std::array<BoneSpec, kBoneCount>& bonespecs()
 {
     static const std::array<BoneSpec, kBoneCount> specs{{
-        {"Bip01 Pelvis", -1, CAnimModel::group_torso, {0, 95, 0}},
-        {"Bip01 L Thigh", 0, CAnimModel::group_legs, {10, -5, 0}},
-        {"Bip01 L Calf", 1, CAnimModel::group_legs, {0, -42, 0}},
-        {"Bip01 L Foot", 2, CAnimModel::group_legs, {0, -42, 0}},
-        {"Bip01 L Toe0", 3, CAnimModel::group_legs, {0, -6, 12}},
+        {"Bip01 Pelvis", -1, CAnimModel::group_torso, {0, 0, 0}},
         {"Bip01 R Thigh", 0, CAnimModel::group_legs, {-10, -5, 0}},
-        {"Bip01 R Calf", 5, CAnimModel::group_legs, {0, -42, 0}},
-        {"Bip01 R Foot", 6, CAnimModel::group_legs, {0, -42, 0}},
-        {"Bip01 R Toe0", 7, CAnimModel::group_legs, {0, -6, 12}},
+        {"Bip01 R Calf", 1, CAnimModel::group_legs, {0, -36, 0}},
+        {"Bip01 R Foot", 2, CAnimModel::group_legs, {0, -35, 0}},
+        {"Bip01 L Thigh", 0, CAnimModel::group_legs, {10, -5, 0}},
+        {"Bip01 L Calf", 4, CAnimModel::group_legs, {0, -36, 0}},
+        {"Bip01 L Foot", 5, CAnimModel::group_legs, {0, -35, 0}},
+        {"Bip01 L Toe0", 6, CAnimModel::group_legs, {0, -2, 14}},
+        {"Bip01 R Toe0", 3, CAnimModel::group_legs, {0, -2, 14}},
         {"Bip01 Spine", 0, CAnimModel::group_torso, {0, 10, 0}},
-        {"Bip01 Spine1", 9, CAnimModel::group_torso, {0, 15, 0}},
-        {"Bip01 Spine2", 10, CAnimModel::group_torso, {0, 15, 0}},
-        {"Bip01 L Clavicle", 31, CAnimModel::group_arms, {5, -3, 0}},
-        {"Bip01 L UpperArm", 12, CAnimModel::group_arms, {15, 0, 0}},
-        {"Bip01 L Forearm", 13, CAnimModel::group_arms, {28, 0, 0}},
-        {"Bip01 L Hand", 14, CAnimModel::group_arms, {25, 0, 0}},
-        {"Bip01 L Finger0", 15, CAnimModel::group_arms, {3, 0, 4}},
-        {"Bip01 L Finger01", 16, CAnimModel::group_arms, {3, 0, 2}},
-        {"Bip01 L Finger1", 15, CAnimModel::group_arms, {8, 0, 0}},
-        {"Bip01 L Finger11", 18, CAnimModel::group_arms, {3, 0, 0}},
-        {"Bip01 L Finger2", 15, CAnimModel::group_arms, {8, 0, -2}},
-        {"Bip01 Spine3", 11, CAnimModel::group_torso, {0, 15, 0}},
-        {"Bip01 R Clavicle", 31, CAnimModel::group_arms, {-5, -3, 0}},
-        {"Bip01 R UpperArm", 22, CAnimModel::group_arms, {-15, 0, 0}},
-        {"Bip01 R Forearm", 23, CAnimModel::group_arms, {-28, 0, 0}},
-        {"Bip01 R Hand", 24, CAnimModel::group_arms, {-25, 0, 0}},
-        {"Bip01 R Finger0", 25, CAnimModel::group_arms, {-3, 0, 4}},
-        {"Bip01 R Finger01", 26, CAnimModel::group_arms, {-3, 0, 2}},
-        {"Bip01 R Finger1", 25, CAnimModel::group_arms, {-8, 0, 0}},
-        {"Bip01 R Finger11", 28, CAnimModel::group_arms, {-3, 0, 0}},
-        {"Bip01 R Finger2", 25, CAnimModel::group_arms, {-8, 0, -2}},
-        {"Bip01 Neck", 21, CAnimModel::group_head, {0, 15, 0}},
-        {"Bip01 Head", 31, CAnimModel::group_head, {0, 10, 0}},
+        {"Bip01 Spine1", 9, CAnimModel::group_torso, {0, 22, 0}},
+        {"Bip01 R Clavicle", 10, CAnimModel::group_arms, {-4, 20, 0}},
+        {"Bip01 R UpperArm", 11, CAnimModel::group_arms, {-16, 0, 0}},
+        {"Bip01 R Forearm", 12, CAnimModel::group_arms, {-3, -27, 0}},
+        {"Bip01 R Hand", 13, CAnimModel::group_arms, {0, -24, 0}},
+        {"Bip01 R Finger0", 14, CAnimModel::group_arms, {2, -3, 3}},
+        {"Bip01 R Finger01", 15, CAnimModel::group_arms, {0, -3, 2}},
+        {"Bip01 R Finger02", 16, CAnimModel::group_arms, {0, -2, 1}},
+        {"Bip01 R Finger1", 14, CAnimModel::group_arms, {0, -8, 0}},
+        {"Bip01 R Finger11", 18, CAnimModel::group_arms, {0, -3, 0}},
+        {"Bip01 R Finger12", 19, CAnimModel::group_arms, {0, -2, 0}},
+        {"Bip01 L Clavicle", 10, CAnimModel::group_arms, {4, 20, 0}},
+        {"Bip01 L UpperArm", 21, CAnimModel::group_arms, {16, 0, 0}},
+        {"Bip01 L Forearm", 22, CAnimModel::group_arms, {3, -27, 0}},
+        {"Bip01 L Hand", 23, CAnimModel::group_arms, {0, -24, 0}},
+        {"Bip01 L Finger0", 24, CAnimModel::group_arms, {-2, -3, 3}},
+        {"Bip01 L Finger01", 25, CAnimModel::group_arms, {0, -3, 2}},
+        {"Bip01 L Finger02", 26, CAnimModel::group_arms, {0, -2, 1}},
+        {"Bip01 L Finger1", 24, CAnimModel::group_arms, {0, -8, 0}},
+        {"Bip01 L Finger11", 28, CAnimModel::group_arms, {0, -3, 0}},
+        {"Bip01 L Finger12", 29, CAnimModel::group_arms, {0, -2, 0}},
+        {"Bip01 Neck", 10, CAnimModel::group_head, {0, 25, 0}},
+        {"Bip01 Head", 31, CAnimModel::group_head, {0, 8, 0}},
     }};
     return specs;
 }
@@ -85,46 +87,6 @@ CAnimPoseHelpers posehelpers(float height, float halfwidth, float halfdepth)
                 CVector3f{halfwidth, 0, 0},     CVector3f{0, 0, -halfdepth}, CVector3f{0, 0, halfdepth}};
     h.rotatedpoints = h.points;
     return h;
-}
-
-// Fills planes, corner points, normals, shared edges and neighbours from the vertices and
-// the triangles' vertex indices; normals and colours share the vertex numbering. A plane
-// faces the side from which its triangle runs counter-clockwise, the side GL draws.
-void finishmesh(CModel& m)
-{
-    m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
-    m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
-    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
-        CTriangle& tri = m.trifaces_vec[t];
-        const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
-        const CVector3f& v1 = m.verts_vec[tri.vertindices[1]];
-        const CVector3f& v2 = m.verts_vec[tri.vertindices[2]];
-        const CVector3f n = cross(v1 - v0, v2 - v0);
-        tri.plane.setequation(n, -dot(n, v0));
-        tri.cornerpoints = {v0, v1, v2};
-        tri.normalindices = tri.vertindices;
-        tri.colorindices = tri.vertindices;
-        for (int k = 0; k < 3; ++k)
-            m.vertnormals_vec[tri.vertindices[k]] += normalised(n);
-    }
-    for (CVector3f& n : m.vertnormals_vec)
-        n = normalised(n);
-    buildtriedges(m);
-}
-
-// One layer of one frame whose texture coordinates follow the vertex numbering.
-void addlayer(CModel& m, std::uint32_t texid, const std::vector<CVector2f>& uvs)
-{
-    CModel::CTextureData layer;
-    CModel::CTextureData::TexturesEx frame;
-    frame.texture = texid;
-    frame.ambient = {0.2f, 0.2f, 0.2f};
-    frame.diffuse = {0.8f, 0.8f, 0.8f};
-    frame.textcoords_vec = uvs;
-    for (const CTriangle& tri : m.trifaces_vec)
-        frame.textfaces_vec.push_back({tri.vertindices});
-    layer.texturesex_vec.push_back(std::move(frame));
-    m.textures_vec.push_back(std::move(layer));
 }
 
 CTriangle triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
@@ -187,6 +149,78 @@ COctreeNode rootleaf()
 
 }  // namespace
 
+// Fills planes, corner points, normals, shared edges and neighbours from the vertices and
+// the triangles' vertex indices; normals and colours share the vertex numbering. A plane
+// faces the side from which its triangle runs counter-clockwise, the side GL draws.
+void finishmesh(CModel& m)
+{
+    m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
+    m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
+    for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
+        CTriangle& tri = m.trifaces_vec[t];
+        const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
+        const CVector3f& v1 = m.verts_vec[tri.vertindices[1]];
+        const CVector3f& v2 = m.verts_vec[tri.vertindices[2]];
+        const CVector3f n = cross(v1 - v0, v2 - v0);
+        tri.plane.setequation(n, -dot(n, v0));
+        tri.cornerpoints = {v0, v1, v2};
+        tri.normalindices = tri.vertindices;
+        tri.colorindices = tri.vertindices;
+        for (int k = 0; k < 3; ++k)
+            m.vertnormals_vec[tri.vertindices[k]] += normalised(n);
+    }
+    for (CVector3f& n : m.vertnormals_vec)
+        n = normalised(n);
+    buildtriedges(m);
+}
+
+// One layer of one frame whose texture coordinates follow the vertex numbering.
+void addlayer(CModel& m, std::uint32_t texid, const std::vector<CVector2f>& uvs)
+{
+    CModel::CTextureData layer;
+    CModel::CTextureData::TexturesEx frame;
+    frame.texture = texid;
+    frame.ambient = {0.2f, 0.2f, 0.2f};
+    frame.diffuse = {0.8f, 0.8f, 0.8f};
+    frame.textcoords_vec = uvs;
+    for (const CTriangle& tri : m.trifaces_vec)
+        frame.textfaces_vec.push_back({tri.vertindices});
+    layer.texturesex_vec.push_back(std::move(frame));
+    m.textures_vec.push_back(std::move(layer));
+}
+
+CVector3f bindposition(std::int32_t b)
+{
+    CVector3f p;
+    for (; b >= 0; b = bonespecs()[static_cast<std::size_t>(b)].parent)
+        p += bonespecs()[static_cast<std::size_t>(b)].offset;
+    return p;
+}
+
+namespace {
+
+// The rules of one motion: every key name the input produces leads to `next` (data `nextdata`),
+// at the motion's end.
+CAnimotion_Data motiondata(std::int32_t id, std::int32_t next, std::int32_t nextdata, bool turnallowed)
+{
+    CAnimotion_Data data;
+    data.turnallowed = turnallowed ? 1 : 0;
+    data.posture = posture_standing;
+    data.animoid = id;
+    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
+        CPressedKeysSettings rule;
+        rule.instepanimodata_index = nextdata;
+        rule.legsanimodata_index = nextdata;
+        rule.instepanimoid = next;
+        rule.legsanimoid = next;
+        rule.pressedkeys_vec = {key};
+        data.pressedkeyssettings_vec.push_back(rule);
+    }
+    return data;
+}
+
+}  // namespace
+
 CAnimModel makeminimalhero(const CVector3f& position)
 {
     CAnimModel hero;
@@ -213,29 +247,98 @@ CAnimModel makeminimalhero(const CVector3f& position)
             break;
         }
     }
-    // Root first, then up the spine; the head list ends with the head bone.
-    hero.torsobonesids_vec = {0, 9, 10, 11, 21};
+    // This bare fixture keeps its position at the feet.
+    hero.bones_vec[CAnimModel::bone_root].offset = {0, 95, 0};
+    // Root first, then up the spine to the chest; the head list ends with the head bone.
+    hero.torsobonesids_vec = {0, 9, 10};
     hero.headbonesids_vec = {31, 32};
     hero.rootbone_index = CAnimModel::bone_root;
 
     hero.animposehelpers = {posehelpers(185.8f, 25.0f, 15.0f), posehelpers(185.8f, 25.0f, 15.0f),
                             posehelpers(100.0f, 25.0f, 30.0f)};
 
-    CAnimotion_Data standing;
-    standing.turnallowed = 1;
-    standing.posture = posture_standing;
-    standing.animoid = ST_STAND;
-    for (const char* key : {"NONE", "UP", "DOWN", "LEFT", "RIGHT", "QUOTE", "COMMA", "RALT", "SLASH", "RSHIFT"}) {
-        CPressedKeysSettings rule;
-        rule.instepanimodata_index = 0;
-        rule.legsanimodata_index = 0;
-        rule.instepanimoid = ST_STAND;
-        rule.legsanimoid = ST_STAND;
-        rule.pressedkeys_vec = {key};
-        standing.pressedkeyssettings_vec.push_back(rule);
-    }
-    hero.animodata_vec.push_back(standing);
+    hero.animodata_vec.push_back(motiondata(ST_STAND, ST_STAND, 0, true));
     return hero;
+}
+
+namespace {
+
+// One motion of `keys` rotation keys `step` ms apart, turning from the identity about the
+// x axis to `endangle` (radians) at the end; the standing motion's position and scale.
+CAnimotion tiltmotion(std::int32_t id, bool root, std::size_t keys, std::uint32_t step, float endangle)
+{
+    CAnimotion motion = standingmotion(root);
+    motion.id = id;
+    motion.transforms.animrot.rotkeys.clear();
+    for (std::size_t k = 0; k < keys; ++k) {
+        const float t = keys > 1 ? static_cast<float>(k) / static_cast<float>(keys - 1) : 1.0f;
+        const float half = 0.5f * endangle * t;
+        CRotKey rot;
+        rot.flag = root ? 1 : 0;
+        rot.time = static_cast<std::uint32_t>(k) * step;
+        rot.rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+        motion.transforms.animrot.rotkeys.push_back(rot);
+    }
+    return motion;
+}
+
+}  // namespace
+
+void addvitalsmotions(CAnimModel& hero)
+{
+    // Upright, squatting and crawling deaths fall on the back, the fall's death forward.
+    const float deathangles[4] = {-1.5707963f, -1.2f, -0.3f, 1.5707963f};
+    for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+        CBone& bone = hero.bones_vec[b];
+        const bool root = b == static_cast<std::size_t>(CAnimModel::bone_root);
+        for (std::int32_t d = 0; d < 4; ++d)
+            bone.animotions_vec.push_back(tiltmotion(DEATH_UPRIGHT + d, root, root ? 13 : 2, root ? 100 : 1200,
+                                                     root ? deathangles[d] : 0.0f));
+        for (std::int32_t d = 0; d < 4; ++d)
+            bone.animotions_vec.push_back(tiltmotion(DEATH_UPRIGHT_POSE + d, root, 1, 0, root ? deathangles[d] : 0.0f));
+        // The squat bends forward and back; the item is taken at key 33 of its root.
+        CAnimotion pick = tiltmotion(ST_SQUOTING_TOPICK, root, root ? 41 : 2, root ? 40 : 1600, 0.0f);
+        if (root)
+            for (std::size_t k = 0; k < pick.transforms.animrot.rotkeys.size(); ++k) {
+                const float half = 0.35f * std::sin(3.1415927f * static_cast<float>(k) / 40.0f);
+                pick.transforms.animrot.rotkeys[k].rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+            }
+        bone.animotions_vec.push_back(pick);
+        bone.animotions_vec.push_back(tiltmotion(ST_RISEFROMFALL, root, 2, 800, 0.0f));
+    }
+    const std::int32_t pickdata = static_cast<std::int32_t>(hero.animodata_vec.size());
+    hero.animodata_vec.push_back(motiondata(ST_SQUOTING_TOPICK, ST_SQUOTING_TOPICK, pickdata, false));
+    hero.animodata_vec.push_back(motiondata(ST_RISEFROMFALL, ST_STAND, 0, false));
+}
+
+void addgroundmotions(CAnimModel& hero)
+{
+    struct Motion {
+        std::int32_t id;
+        std::uint32_t length;   // ms
+        std::int32_t next;      // where every key leads at the motion's end
+    };
+    const Motion motions[] = {{ST_FRONT_SLIDE, 400, ST_FRONT_SLIDE}, {ST_BACK_SLIDE, 400, ST_BACK_SLIDE},
+                              {ST_BUMPONJUMP, 700, ST_STAND},        {ST_FRONT_SKID, 500, ST_STAND},
+                              {ST_F3S_LEFTFOOT_3STEPS, 900, ST_STAND}, {ST_F3S_RIGHTFOOT_3STEPS, 900, ST_STAND},
+                              {SHIELDFACEANDHEAD, 800, ST_STAND}};
+    for (const Motion& m : motions) {
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            CAnimotion motion = standingmotion(b == CAnimModel::bone_root);
+            motion.id = m.id;
+            CRotKey last = motion.transforms.animrot.rotkeys.front();
+            last.time = m.length;
+            motion.transforms.animrot.rotkeys.push_back(last);
+            hero.bones_vec[b].animotions_vec.push_back(motion);
+        }
+    }
+    // The data follow in the same order; the slides lead to themselves, the rest to standing.
+    const std::int32_t first = static_cast<std::int32_t>(hero.animodata_vec.size());
+    std::int32_t index = first;
+    for (const Motion& m : motions) {
+        hero.animodata_vec.push_back(motiondata(m.id, m.next, m.next == ST_STAND ? 0 : index, false));
+        ++index;
+    }
 }
 
 CMatrix4x4f translationmatrix(const CVector3f& p)

@@ -13,12 +13,19 @@
 
 namespace samplelevel {
 
-// Bones of the sample skeleton. The numbers the game addresses keep their places: 0 the
-// root (pelvis), 12-20 and 22-30 the two arms, 9-32 the upper body, 32 the head.
+// Bones of the sample skeleton, named as the text import names them. The numbers the game
+// addresses keep their places: 0 the root (pelvis), 1-8 the legs, 9-32 the upper body with
+// 10 the chest, 11-20 the right arm and 21-30 the left (the aim overlays 12-20 and 22-30
+// leave out the clavicles), 31 the neck and 32 the head. The shot zones follow: 1-3 the right
+// leg, 4-7 the left, 8-10 the torso (with the right toe, the one bone that cannot fit).
 inline constexpr std::int32_t kBoneCount = 33;
-inline constexpr std::int32_t kRightThigh = 5;
-inline constexpr std::int32_t kLeftHand = 15;
-inline constexpr std::int32_t kRightHand = 25;
+inline constexpr std::int32_t kRightThigh = 1;
+inline constexpr std::int32_t kChest = 10;
+inline constexpr std::int32_t kRightHand = 14;
+inline constexpr std::int32_t kLeftHand = 24;
+
+// Bind-pose position of bone `b` relative to the character's position (the pelvis).
+CVector3f bindposition(std::int32_t b);
 
 // A valid character with an empty skin: 33 biped bones ("Bip01 ...") in one tree under the
 // pelvis, the four bone lists (torso starting with the root, head ending with bone 32), pose
@@ -27,8 +34,27 @@ inline constexpr std::int32_t kRightHand = 25;
 // name the input produces, each keeping the character standing.
 CAnimModel makeminimalhero(const CVector3f& position = {});
 
+// Adds to every bone of a minimal hero the motions that follow from his vitals and the use
+// key: the four deaths (116-119) tipping the body over, their held poses (120-123), the
+// squat to pick (45, its root rotation track 41 keys long) and the rise from a fall (31).
+// Motion data for 45 and 31: both keep the motion while it plays; 31 stands up at its end.
+void addvitalsmotions(CAnimModel& hero);
+
+// Adds to a hero made by makeminimalhero the motions its locomotion on the ground drives, each
+// with its rules for every key name: the two slides (looping), the bump recoil, the skid and
+// the two three-steps (back to standing at their end), and the upper body's shielding. Their
+// root rotation keys switch the collision response on, the bump's first key too.
+void addgroundmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
+
+// Planes, corner points, per-vertex normals, white colour vertices and shared edges from the
+// vertices and the triangles' vertex indices.
+void finishmesh(CModel& m);
+// One texture layer of one frame whose coordinates follow the vertex numbering, one face
+// per triangle.
+void addlayer(CModel& m, std::uint32_t texid, const std::vector<CVector2f>& uvs);
 
 // An axis-aligned box of the given centre and edge lengths, every stored member set.
 CBox makeaxisbox(const CVector3f& centre, const CVector3f& size);

@@ -21,3 +21,13 @@ void CAnimModelAccess::CBackPack::update(const CAnimModel&, const std::vector<CL
 {
     // Carried backpacks keep their matrices and draw arrays.
 }
+
+void CAnimModelAccess::CWeapon::updateplayerhandling(std::int32_t left, std::int32_t right, const CVector2i& cursor,
+                                                     CAnimModel&, std::uint32_t, float&, std::int32_t&)
+{
+    // Only this frame's input is kept; the weapon is not drawn, aimed or holstered yet.
+    leftbutton = left;
+    rightbutton = right;
+    cursorx = cursor.x;
+    cursory = cursor.y;
+}

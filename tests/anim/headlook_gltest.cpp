@@ -19,7 +19,7 @@ using animtest::turnaboutz;
 
 constexpr std::uint32_t kNow = 7000;
 constexpr std::size_t kHead = 32;
-constexpr std::size_t kFirstArm = 12;  // the arm list's first bone
+constexpr std::size_t kFirstArm = 11;  // the arm list's first bone
 
 void expectnear(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
 {

@@ -5,12 +5,7 @@
 # Exit? and OK end the game with 0.
 source "$GAME_E2E_LIB"
 e2e_tmpdir
-e2e_gamefolder "$E2E_TMP/game"
-cd "$E2E_TMP/game"
-e2e_startgame out.txt err.txt
-for ((i = 0; i < 600; i++)); do [ -s levels/Tolvan2/world.gbn ] && break; sleep 0.1; done
-e2e_rest 2
-e2e_click 400 75
+e2e_begin
 xdotool mousemove 799 599
 
 # The level: the health gauge's blue, sky in the upper part, green grass in the lower.

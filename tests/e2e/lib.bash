@@ -176,6 +176,21 @@ e2e_startgame() {
   e2e_fail "no window of the game after 30s"
 }
 
+# e2e_waitinstalled: waits until the first frame's installation has baked the grid of
+# every level; the menus take no clicks before that.
+e2e_waitinstalled() {
+  local i dir done
+  for ((i = 0; i < 1200; i++)); do
+    done=yes
+    for dir in levels/*/; do
+      [ -s "$dir/world.gbn" ] || done=
+    done
+    [ -n "$done" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the installation did not finish within 120s"
+}
+
 # e2e_click X Y: a left click held long enough for the game's polled input to see it.
 e2e_click() {
   xdotool mousemove "$1" "$2"
@@ -214,4 +229,16 @@ e2e_fraction() {
 # e2e_atleast VALUE MIN: true when the decimal VALUE is at least MIN.
 e2e_atleast() {
   awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'
+}
+
+# e2e_begin: a fresh sample game folder, the game started in it (out.txt, err.txt), its
+# installation waited for, and Begin clicked: the default level loads.
+e2e_begin() {
+  e2e_gamefolder "$E2E_TMP/game"
+  cd "$E2E_TMP/game" || e2e_fail "no game folder"
+  e2e_startgame out.txt err.txt
+  local i
+  for ((i = 0; i < 600; i++)); do [ -s levels/Tolvan2/world.gbn ] && break; sleep 0.1; done
+  e2e_rest 2
+  e2e_click 400 75
 }

@@ -9,6 +9,7 @@ e2e_startgame out.txt err.txt
 for ((i = 0; i < 600; i++)); do [ -f gamcfg.cfg ] && break; sleep 0.1; done
 before=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
 [ "$before" = " 20 03 00 00 58 02 00 00 32 00 00 00 32 00 00 00 " ] || e2e_fail "gamcfg.cfg holds$before"
+e2e_waitinstalled
 
 e2e_rest 2
 e2e_click 400 215
@@ -22,9 +23,13 @@ green=$(e2e_countcolour options.png 170 190 600 300 0 255 0)
 e2e_click 520 88
 sleep 0.5
 e2e_click 100 525
-sleep 1.5
+# OK rewrites the file; a slow frame may take a moment to get there.
+for ((i = 0; i < 100; i++)); do
+  after=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
+  [ "$after" != "$before" ] && break
+  sleep 0.2
+done
 # The arrow steps while it is held, so the new volume is above 50 by a few steps.
-after=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
 read -r -a b <<<"$after"
 [ "${#b[@]}" = 16 ] || e2e_fail "gamcfg.cfg is not 16 bytes:$after"
 [ "${b[*]:0:12}" = "20 03 00 00 58 02 00 00 32 00 00 00" ] || e2e_fail "OK changed more than the volume:$after"

@@ -45,6 +45,13 @@ struct ClassCase {
     int cls;
 };
 
+TEST(UnitVector, KeepsVeryShortVectors)
+{
+    EXPECT_EQ(unit({3.0f, 0.0f, 4.0f}), CVector3f(0.6f, 0.0f, 0.8f));
+    EXPECT_EQ(unit({0.00001f, 0.0f, 0.0f}), CVector3f(0.00001f, 0.0f, 0.0f));
+    EXPECT_EQ(unit({}), CVector3f());
+}
+
 TEST(ProjectionClass, TieRules)
 {
     const ClassCase cases[] = {

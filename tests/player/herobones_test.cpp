@@ -22,9 +22,9 @@ void expectnear(const CVector3f& actual, const CVector3f& expected, const std::s
 }
 
 // Bones of the sample skeleton the checks follow.
-constexpr std::size_t kLeftThigh = 1;
+constexpr std::size_t kLeftThigh = 4;
 constexpr std::size_t kSpine = 9;
-constexpr std::size_t kSpine3 = 21;
+constexpr std::size_t kChest = 10;
 constexpr std::size_t kNeck = 31;
 constexpr std::size_t kHead = 32;
 
@@ -55,8 +55,8 @@ TEST_P(HeroBones, ArePlacedFromTheRootDownInTheirMotionsFirstKeys)
     EXPECT_EQ(hero.bones_vec[0].rotation, turnabouty(kHalfPi)) << "the root keeps its update's rotation";
     expectnear(hero.bones_vec[kLeftThigh].position, c.leftthigh, "left thigh");
     // Up the spine and neck, then out along the arm, by the heading, which takes +x to +z.
-    expectnear(hero.bones_vec[kHead].position, {0.0f, 175.0f, 0.0f}, "head");
-    expectnear(hero.bones_vec[samplelevel::kLeftHand].position, {0.0f, 162.0f, 73.0f}, "left hand");
+    expectnear(hero.bones_vec[kHead].position, {0.0f, 160.0f, 0.0f}, "head");
+    expectnear(hero.bones_vec[samplelevel::kLeftHand].position, {0.0f, 96.0f, 23.0f}, "left hand");
     EXPECT_EQ(hero.bones_vec[kSpine].rotation, turnabouty(-kHalfPi)) << "identity key under the heading";
 }
 
@@ -70,13 +70,13 @@ TEST(HeroBones, ABoneWithoutItsMotionKeepsItsSubtreesLastPose)
     CScene scene;
     scene.hero = samplelevel::makeminimalhero();
     CAnimModel& hero = scene.hero;
-    hero.bones_vec[kSpine3].currindex = 1;  // one motion only
-    for (std::size_t b : {kSpine3, kNeck, kHead})
+    hero.bones_vec[kChest].currindex = 1;  // one motion only
+    for (std::size_t b : {kChest, kNeck, kHead})
         hero.bones_vec[b].position = {1.0f, 2.0f, 3.0f};
 
     poseherobones(scene, 5000, false, {});
 
-    for (std::size_t b : {kSpine3, kNeck, kHead})
+    for (std::size_t b : {kChest, kNeck, kHead})
         EXPECT_EQ(hero.bones_vec[b].position, (CVector3f{1.0f, 2.0f, 3.0f})) << b;
     EXPECT_EQ(hero.bones_vec[kSpine].position, (CVector3f{0.0f, 105.0f, 0.0f})) << "the rest is posed";
 }

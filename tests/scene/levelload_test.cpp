@@ -130,8 +130,6 @@ TEST_F(LevelLoadFront, ARefusedLoadShowsOneMessageAndLeavesTheSceneEmpty)
         {"Empty", levelmode_binary, false, "Cannot open output bin file."},
         {"notes", levelmode_binary, false, "Cannot open output bin file."},
         {"Broken", levelmode_binary, true, ""},
-        {"Broken", levelmode_text, false,
-         "Cannot build the level \"Broken\" from its text files: not supported in this version."},
     };
     for (const auto& c : cases) {
         platform::headless::clearmessageboxes();

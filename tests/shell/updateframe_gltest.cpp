@@ -146,10 +146,13 @@ TEST_F(FrameDriver, BeginsFirstFrameFollowsTheHeroFromBehindHisHeadAndSeesTheFlo
 
     const CScene& scene = app->gameworld;
     const CCamera& camera = scene.camera;
-    // The sample hero stands at the origin facing -z, his head bone 175 above his feet.
+    // The sample hero stands on the floor at the origin facing -z, his feet settled a unit
+    // above it, his head bone 160 above his feet.
+    const float feet = scene.hero.position.y;
+    EXPECT_NEAR(feet, 1.0f, 0.1f);
     EXPECT_EQ(camera.look, (CVector3f{0.0f, 0.0f, -1.0f}));
-    EXPECT_EQ(camera.center, (CVector3f{0.0f, 175.0f, 0.0f}));
-    EXPECT_EQ(camera.eye, (CVector3f{0.0f, 175.0f, 400.0f})) << "the whole follow distance behind him";
+    EXPECT_EQ(camera.center, (CVector3f{0.0f, 160.0f + feet, 0.0f}));
+    EXPECT_EQ(camera.eye, (CVector3f{0.0f, 160.0f + feet, 400.0f})) << "the whole follow distance behind him";
     EXPECT_EQ(camera.visibleleaves_vec, std::vector<std::int32_t>{0});
     EXPECT_EQ(scene.visiblemodels_vec, std::vector<std::int32_t>{0}) << "the floor";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "anim/motionswitch.h"
+#include "geometry/octreequery.h"
 #include "platform/headless/headless.h"
 #include "render/image.h"
 #include "render/maps.h"
@@ -87,13 +89,33 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
         EXPECT_EQ(scene.gunblast_texids_vec.size(), 4u);
         EXPECT_EQ(scene.atmosphere.fog.enabled, 1);
 
-        // The hero: a biped skeleton in its bind pose with one standing motion.
+        // The hero: a biped skeleton in its bind pose, standing first, then the motions of his
+        // locomotion on the ground, his deaths, the squat to pick and the rise from a fall.
         ASSERT_GE(scene.hero.bones_vec.size(), 33u);
         for (const CBone& bone : scene.hero.bones_vec) {
             EXPECT_EQ(bone.name.rfind("Bip01", 0), 0u) << bone.name;
-            EXPECT_EQ(bone.animotions_vec.size(), 1u);
+            ASSERT_GE(bone.animotions_vec.size(), 8u);
+            EXPECT_EQ(bone.animotions_vec.front().id, ST_STAND);
         }
         EXPECT_EQ(scene.hero.animposehelpers.size(), 3u);
+        // The squat's root passes the pick keys 30 to 36; the rise from a fall stands up.
+        const CBone& root = scene.hero.bones_vec[0];
+        const std::int32_t pick = findmotion(root, ST_SQUOTING_TOPICK);
+        ASSERT_GE(pick, 0);
+        EXPECT_GE(root.animotions_vec[static_cast<std::size_t>(pick)].transforms.animrot.rotkeys.size(), 37u);
+        bool risestands = false;
+        for (const CAnimotion_Data& data : scene.hero.animodata_vec)
+            for (const CPressedKeysSettings& rule : data.pressedkeyssettings_vec)
+                risestands |= data.animoid == ST_RISEFROMFALL && rule.instepanimoid == ST_STAND;
+        EXPECT_TRUE(risestands);
+        // Tolvan2's sniper guards a zone away from the start.
+        if (sample.name == "Tolvan2") {
+            ASSERT_EQ(scene.sniperboxes_vec.size(), 1u);
+            const CSnipeBox& zone = scene.sniperboxes_vec[0];
+            EXPECT_EQ(zone.sniper.damage, 5u);
+            EXPECT_EQ(zone.sniper.interval, 4000u);
+            EXPECT_FALSE(pointinsidevolume(zone.box, scene.hero.position, -500.0f));
+        }
 
         // The yard: floors at several heights, ledges, a climbable wall, two doors, lights.
         EXPECT_GE(floorheights(scene).size(), 6u);

@@ -32,6 +32,37 @@ TEST(SampleHero, EveryPostureCentresItsCollisionVolumeHalfWayUp)
     }
 }
 
+// Locomotion on the ground runs while the root's current rotation key carries the collision
+// flag: every key of the added motions' roots carries it, no other bone's does.
+TEST(SampleHero, GroundMotionsSwitchTheCollisionResponseOn)
+{
+    CAnimModel hero = samplelevel::makeminimalhero();
+    samplelevel::addgroundmotions(hero);
+    const std::int32_t ids[] = {ST_FRONT_SLIDE, ST_BACK_SLIDE, ST_BUMPONJUMP, ST_FRONT_SKID,
+                                ST_F3S_LEFTFOOT_3STEPS, ST_F3S_RIGHTFOOT_3STEPS, SHIELDFACEANDHEAD};
+    for (const CBone& bone : hero.bones_vec)
+        ASSERT_EQ(bone.animotions_vec.size(), 8u);
+    for (std::size_t m = 1; m < 8; ++m) {
+        SCOPED_TRACE(m);
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            const CAnimotion& motion = hero.bones_vec[b].animotions_vec[m];
+            EXPECT_EQ(motion.id, ids[m - 1]);
+            ASSERT_GE(motion.transforms.animrot.rotkeys.size(), 2u);
+            for (const CRotKey& key : motion.transforms.animrot.rotkeys)
+                EXPECT_EQ(key.flag, b == 0 ? 1 : 0);
+        }
+        // Its rules: a slide goes on sliding, anything else stands at its end.
+        const CAnimotion_Data& data = hero.animodata_vec[m];
+        EXPECT_EQ(data.animoid, ids[m - 1]);
+        const bool slide = ids[m - 1] == ST_FRONT_SLIDE || ids[m - 1] == ST_BACK_SLIDE;
+        for (const CPressedKeysSettings& rule : data.pressedkeyssettings_vec) {
+            EXPECT_EQ(rule.legsanimoid, slide ? ids[m - 1] : ST_STAND);
+            EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule.legsanimodata_index)].animoid, rule.legsanimoid);
+        }
+        EXPECT_EQ(data.pressedkeyssettings_vec.size(), hero.animodata_vec[0].pressedkeyssettings_vec.size());
+    }
+}
+
 // GL draws the side from which a triangle runs counter-clockwise and culls the other; the
 // plane must face the same way, out of the solid.
 void expectfacingout(const CModel& mesh, const CVector3f& inside)

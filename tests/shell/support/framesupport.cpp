@@ -26,27 +26,6 @@ void record(RenderStep step, std::uint32_t index) { recorded().push_back({step, 
 
 } // namespace
 
-void opengamewindow(int width, int height)
-{
-    screenwidth = width;
-    screenheight = height;
-    fscreenwidth = static_cast<float>(width);
-    fscreenheight = static_cast<float>(height);
-    ASSERT_TRUE(platform::createwindow("frames", width, height, 24));
-    GlCapabilities caps = queryglcapabilities();
-    caps.doublebuffer = true;
-    ASSERT_TRUE(checkoglextensions(caps, testing::TempDir()));
-    setfirstviewport(width, height);
-    setfixedglstate();
-}
-
-void closegamewindow()
-{
-    platform::destroywindow();
-    screenwidth = screenheight = 0;
-    fscreenwidth = fscreenheight = 0.0f;
-}
-
 void GameFolder::writelevel(const std::string& name, const LevelDescription& level) const
 {
     write("levels/" + name + "/level.lbn", ::writelevel(level));

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "shell/renderscene.h"
+#include "tests/common/playtest.h"
 #include "tests/common/scratchfolder.h"
 #include "tools/levelwriter_level.h"
 
 namespace frametest {
 
-// The game's window on the headless backend at `width` x `height` with the screen size
-// set, the capability check passed (the offscreen context lacks only a back buffer) and
-// the fixed GL state, as after the start-up. `closegamewindow` undoes it.
-void opengamewindow(int width, int height);
-void closegamewindow();
+using testsupport::closegamewindow;
+using testsupport::opengamewindow;
 
 // The game folder the frame tests run in, with playable levels.
 class GameFolder : public testsupport::WorkingFolder {

@@ -1,0 +1,188 @@
+#include "import/leveltext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "import/animmodelloader.h"
+#include "import/hangedges.h"
+#include "import/levelextras.h"
+#include "import/levelmodels.h"
+#include "import/itemimport.h"
+#include "import/octreebuild.h"
+#include "import/textscan.h"
+#include "import/triedges.h"
+#include "npc/worldgridbuild.h"
+#include "platform/platform.h"
+#include "scene/levelfile.h"
+#include "scene/levelload.h"
+#include "scene/levelvalidate.h"
+#include "shell/ogl.h"
+
+namespace {
+
+constexpr std::uint32_t kListGuard = 178956970;
+
+void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
+
+void readsection(TextStream& file, const char* keyword, const char* member, std::vector<std::string>& names)
+{
+    if (!findkeyword(file, false, keyword, "NONE"))
+        return;
+    std::int32_t count = 0;
+    scan(file, "%d", count);
+    if (count <= 0)
+        return;
+    if (static_cast<std::uint32_t>(count) > kListGuard)
+        errorbox(std::string("Vec too large, -") + member);
+    // Every name takes at least two bytes of the file.
+    names.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), file.bytesleft() / 2));
+    for (std::int32_t i = 0; i < count; ++i) {
+        file.skipline(TextStream::wordlimit);
+        std::string name;
+        if (!file.readword(name, TextStream::namelimit))
+            return;
+        names.push_back(std::move(name));
+    }
+}
+
+// The fixed count guards of the build's own lists: the message, and the build goes on.
+void guard(std::size_t count, std::size_t limit, const char* member)
+{
+    if (count > limit)
+        errorbox(std::string("Vec too large, -") + member);
+}
+
+std::vector<std::string> list(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+// The octree's root candidates, behind the build's count guards.
+std::vector<CScene::COctreeBuilderHelper> rootcandidates(const CScene& scene)
+{
+    guard(scene.models_vec.size(), 134217727, "octree_worldgeomdata");
+    for (const CModelEx& object : scene.models_vec)
+        guard(object.model.trifaces_vec.size(), 1073741823, "worldgeomdata_tmp_ptr->facesinnode");
+    return octreecandidates(scene);
+}
+
+bool buildscene(COGL& app, const LevelConfig& config)
+{
+    CScene& scene = app.gameworld;
+    TextureLookup lookup;
+
+    loadweapontargettexture(scene, list({"images/target.tga"}));
+    guard(config.lightfilenames.size(), kListGuard, "modelfs");
+    loadlights(scene, config.lightfilenames);
+
+    std::vector<std::string> modelfiles = config.modelfilenames;
+    std::vector<std::string> doorfiles;
+    splitdoorfiles(modelfiles, doorfiles);
+    CVector3f maxcorner, mincorner;
+    guard(modelfiles.size(), 2606169, "gameworld.models_vec");
+    scene.models_vec.reserve(modelfiles.size());
+    if (!loadmodels(scene, modelfiles, maxcorner, mincorner, lookup))
+        return false;
+    guard(doorfiles.size(), 2508742, "gameworld.scenedoors");
+    scene.scenedoors.reserve(doorfiles.size());
+    if (!loadmodels(scene, doorfiles, maxcorner, mincorner, lookup))
+        return false;
+    for (CModelEx& object : scene.models_vec) {
+        if (!object.model.trifaces_vec.empty()) {
+            object.model.allocarrays();
+            object.model.fillarrays();
+        }
+    }
+    const CVector3f rootsize = octreerootsize(mincorner, maxcorner);
+    std::vector<CScene::COctreeBuilderHelper> candidates = rootcandidates(scene);
+    buildtriedges(scene);
+
+    {
+        // The hero's loader lives until the attachment nodes are read against its bind pose.
+        CAnimModelLoader loader;
+        const std::vector<std::string> motions = heromotionfiles();
+        const std::vector<std::string> helpers = list({"STAND.hel", "HANG.hel", "SQUOTE.hel"});
+        if (!loader.loadanimmodel("POSITION0.ano", "vertweightdata.wei", "skinmesh.msh", motions, helpers, scene.hero,
+                                  "animofile.rtf", scene.maps_vec))
+            return false;
+        if (!scene.hero.modelpos0.trifaces_vec.empty()) {
+            scene.hero.allocrenderdata();
+            scene.hero.initrenderverts();
+        }
+        scene.hero.position.z = 5000.0f;
+
+        loadweaponproperties(scene, list({"RIGHT_BARETTA.env", "DESERT_EAGLE.env", "SHOTGUN.env", "UZI.env", "AK.env"}));
+        loadbackpackproperties(scene, {});
+        loadammunitionpackproperties(scene, list({"ak47_magazine.env", "beretta_magazine.env",
+                                                  "desert_eagle_magazine.env", "shotgun_shellbox.env",
+                                                  "uzi_magazine.env"}));
+        loadsmallhealthpackproperties(scene, list({"healthpack.env"}));
+        loadletterproperties(scene, list({"mission_letter-MISSION_LETTER-.env"}));
+        loadvaluablesproperties(scene, list({"valuable.env"}));
+        loadworldaccessories(scene, list({"worldaccess_data.tmf"}));
+        loadauxcams(scene, std::nullopt);
+        buildoctree(scene, mincorner, rootsize, candidates, kOctreeLeafFaces, OctreeTriangleTest::boundsfirst);
+        allocdrawelementsindices(scene);
+        findhangedges(scene);
+        loadanimmodelaccessories(list({"ombrelweaponhelper.tmf"}), scene, loader);
+    }
+
+    loadskyboxtextures(scene.skybox, config.skyboxtexnames, scene.maps_vec);
+    scene.hero.animmodelaccess.letterdisplayengine.initbuttons(scene.maps_vec, "images/prev_letter_NMM_.tga",
+                                                               "images/next_letter_NMM_.tga",
+                                                               "images/resume_letter_NMM_.tga");
+    // Without a root node the level check refuses the level; the grid needs the root's box.
+    if (!scene.octreenodes_vec.empty())
+        buildworldgrid(scene);
+    loadnpctemplates(scene, list({"npc_templates/oldwoman_1/oldwoman_1.txt", "npc_templates/old_man/old_man.txt",
+                                  "npc_templates/young_man/young_man.txt",
+                                  "npc_templates/young_woman/young_woman.txt", "npc_templates/child/child.txt"}));
+    loadlevelfogdata(scene.atmosphere, "levelfogdata.txt");
+    loadhudflashtextures(scene, list({"images/healthpack_hud_flash.tga", "images/shot_hud_flash.tga"}), lookup);
+    loadgunblasttextures(scene,
+                         list({"images/blast1.tga", "images/blast2.tga", "images/blast3.tga", "images/blast4.tga"}),
+                         lookup);
+    return true;
+}
+
+} // namespace
+
+void readlevelconfig(TextStream& file, LevelConfig& config)
+{
+    readsection(file, "*LIGHTS_COUNT", "lightfilenames", config.lightfilenames);
+    readsection(file, "*MODELS_COUNT", "modelfilenames", config.modelfilenames);
+    readsection(file, "*SKYBOX", "skyboxtexnames", config.skyboxtexnames);
+}
+
+void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::string>& doorfiles)
+{
+    std::vector<std::string> models;
+    for (std::string& name : modelfiles)
+        (name.find("PhyscAnimModel_Door") != std::string::npos ? doorfiles : models).push_back(std::move(name));
+    modelfiles = std::move(models);
+}
+
+bool loadleveltext(COGL& app, const std::string& levelname)
+{
+    LevelConfig config;
+    std::string directory;
+    // Without the levels folder nothing could be listed: the build would only be refused
+    // for want of geometry, a second message for one fault.
+    if (!findleveldirectory(levelname, directory))
+        return false;
+    if (!directory.empty()) {
+        if (std::optional<TextStream> cfg = opentextfile(directory + "/cfg.txt"))
+            readlevelconfig(*cfg, config);
+    }
+    CScene& scene = app.gameworld;
+    const std::size_t firstnewmap = scene.maps_vec.size();
+    bool ok = buildscene(app, config);
+    if (ok) {
+        const std::string fault = validatelevel(scene);
+        if (!fault.empty()) {
+            errorbox(fault);
+            ok = false;
+        }
+    }
+    if (!ok)
+        discardlevel(scene, firstnewmap);
+    return ok;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The text mode of the level load: a level built from its authoring files into the running
+// scene, ending with the same check as a level read from its record file.
+
+#include <string>
+#include <vector>
+
+class COGL;
+class TextStream;
+
+// The lists of a level's "cfg.txt".
+struct LevelConfig {
+    std::vector<std::string> lightfilenames;
+    std::vector<std::string> modelfilenames;   // world models and doors, as listed
+    std::vector<std::string> skyboxtexnames;
+};
+
+// Reads the three sections of "cfg.txt": each name is the first word of a line after its
+// section's count line. A missing section, or a count that is missing, unreadable or
+// negative, gives no names; a count past its guard shows its message; the names stop at
+// the end of the file.
+void readlevelconfig(TextStream& file, LevelConfig& config);
+
+// Splits the listed models: a path holding "PhyscAnimModel_Door" anywhere is a door file.
+void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::string>& doorfiles);
+
+// Builds the level named `levelname` from its text files into app.gameworld (empty). The
+// level's folder under "levels" gives only "cfg.txt"; every other file is opened from the
+// game folder. False after one message when a file cannot be used or the built level fails
+// its check: the scene is then empty and the textures the build made are deleted.
+bool loadleveltext(COGL& app, const std::string& levelname);

@@ -1,0 +1,73 @@
+#pragma once
+// One frame of the hero's locomotion and the procedures every motion family shares.
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/sweep.h"
+#include "geometry/vector.h"
+
+class CScene;
+class CAnimModel;
+
+// Ground limits the families share.
+inline constexpr float kStepRise = 15.0f;             // highest contact a step or floor may have
+inline constexpr float kFloorCos = -0.8660254f;       // n . down at most this: within 30 degrees of up
+inline constexpr int kMaxRetries = 100;               // a probe loop gives up past this count
+
+// What a family works with during one frame: the world, the hero, the frame's octree leaves
+// and tick, the slots as read at the dispatch, and the one hit record every sweep fills.
+struct CLocomotionFrame {
+    CScene& scene;
+    CAnimModel& hero;
+    const std::vector<std::uint32_t>& nodes;
+    std::uint32_t tick = 0;
+    std::int32_t legs = 0;      // legsmotion at the dispatch
+    std::int32_t arms = 0;      // armsmotion at the dispatch
+    CCollResult hitrecord;
+
+    // The upper body plays the legs' motion (judged by the dispatch values).
+    bool upperinstep() const { return legs == arms; }
+};
+
+// How the upper body takes part in an immediate motion change.
+enum class UpperSwitch {
+    instep,     // follows the legs when the slots were equal at the dispatch
+    runstop,    // a run's stop: by the arms slot as dispatched (slow run: stand, fast run: shield)
+};
+
+// Marks the current motions of the torso bones after the first, the arm and the head bones
+// finished and sets armsmotion, torsomotion and headmotion to `motion`: the upper body
+// switches at the next bone update.
+void switchupperbodynow(CAnimModel& character, std::int32_t motion);
+
+// The immediate motion change: root switch, legs and first torso bone finished, posture,
+// motion data (unless `selectdata` is false), legs slot, then the upper body by `upper`.
+void switchmotionnow(CLocomotionFrame& frame, std::int32_t motion, std::int32_t posture,
+                     UpperSwitch upper = UpperSwitch::instep, bool selectdata = true);
+
+// The fall: ST_FALLING with the fall physics restarted, `velocity` as its velocity and 0.6
+// of `carried` carried along.
+void startfall(CLocomotionFrame& frame, const CVector3f& velocity = {}, const CVector3f& carried = {});
+
+// Gathers the world triangles within the main box lengthened by `reach` around `centre` and
+// places the hero's volumes at `centre`.
+void gathertriangles(CLocomotionFrame& frame, const CVector3f& reach, const CVector3f& centre);
+
+// Sweeps the placed ellipsoid by `motion` into the freshly reset hit record; the hit kind.
+std::int32_t sweep(CLocomotionFrame& frame, const CVector3f& motion);
+
+// The nearest gathered triangle crossed by start + t motion, 0 <= t <= 1.
+CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion);
+
+// Height of `contact` above the feet of the hero standing at `trial`.
+float contactrise(const CAnimModel& hero, const CVector3f& contact, const CVector3f& trial);
+
+// Moves `trial` horizontally off the contact that the sweep by `motion` from it found, two
+// units clear of the ellipsoid's outline. False, with `trial` unchanged, when no push can be
+// made (a singular ellipsoid or a push of zero length): the probe loop must give up.
+bool pushout(const CLocomotionFrame& frame, CVector3f& trial, const CVector3f& motion);
+
+// The unit normal of the triangle the hit record names.
+CVector3f hitnormal(const CLocomotionFrame& frame);
+CVector3f hitnormal(const CScene& scene, const CCollResult& result);

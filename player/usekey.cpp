@@ -1,0 +1,133 @@
+#include "player/usekey.h"
+
+#include <array>
+#include <cstddef>
+
+#include "anim/animmodel.h"
+#include "geometry/octreequery.h"
+#include "platform/platform.h"
+#include "player/itemkinds.h"
+#include "player/locomotionframe.h"
+#include "player/pickups.h"
+#include "player/playercontrol.h"
+#include "scene/scene.h"
+
+namespace {
+
+using TakeItem = void (*)(CScene&, std::int32_t, std::int32_t, std::uint32_t);
+
+// Entry kind - 1 for each item kind.
+constexpr std::array<TakeItem, 6> takeitem = {takeworldweapon,          takeworldbackpack,
+                                              takeworldammunitionpack,  takeworldsmallhealthpack,
+                                              takeworldletter,          takeworldvaluable};
+
+// Placement `index` of `kind`: its position and template, or false past the vector's end.
+bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVector3f& position,
+                 std::int32_t& templateindex)
+{
+    return visitplacements(scene.worldaccess, kind, [&](const auto& placements) {
+        if (index < 0 || static_cast<std::size_t>(index) >= placements.size())
+            return false;
+        const auto& placement = placements[static_cast<std::size_t>(index)];
+        position = placement.position;
+        templateindex = placement.propertyindex;
+        return true;
+    });
+}
+
+// The legs' motions from which the use key works: standing, walks, turns and strafes,
+// hanging, its moves and climbs, squatting and the crawls that keep going.
+bool usablemotion(std::int32_t legs)
+{
+    return legs == ST_STAND || (legs >= 3 && legs <= 8) || (legs >= 22 && legs <= 29) ||
+           (legs >= 39 && legs <= 44) || legs == HA_HANG || legs == HA_HANG_SWING || (legs >= 50 && legs <= 63) ||
+           (legs >= HA_CLIMB_HANG && legs <= 85) || legs == SQ_SQUOTED || (legs >= 92 && legs <= 104) ||
+           legs == 108 || legs == 110 || legs == 114;
+}
+
+// On his feet and not running: a low item is worth bending down for.
+bool squatmotion(std::int32_t legs)
+{
+    return legs == ST_STAND || (legs >= 3 && legs <= 8) || (legs >= 22 && legs <= 29) || (legs >= 39 && legs <= 44);
+}
+
+void startsquat(CScene& scene, CAnimModel& hero, std::uint32_t tick, std::int32_t kind, std::int32_t placement,
+                std::int32_t templateindex, std::int32_t legs)
+{
+    CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
+    keeper.done = 0;
+    keeper.kind = kind;
+    keeper.templateindex = templateindex;
+    keeper.placementindex = placement;
+    // Locomotion rests this frame; the squat's own keys take over from the next.
+    hero.flags[CAnimModel::flag_collisiontest] = 0;
+    const std::vector<std::uint32_t> nonodes;
+    CLocomotionFrame frame{scene, hero, nonodes, tick, legs, legs, {}};
+    switchmotionnow(frame, ST_SQUOTING_TOPICK, posture_standing);
+}
+
+}  // namespace
+
+void completesquatpick(CScene& scene, std::uint32_t tick, bool ending)
+{
+    CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
+    const CAnimModel& hero = scene.hero;
+    if (keeper.done == 0 && isitemkind(keeper.kind) && !hero.bones_vec.empty()) {
+        const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+        const std::int32_t key =
+            root.animotions_vec[static_cast<std::size_t>(root.currindex)].transforms.animrot.prevkey;
+        if (key >= keeper.pickframe - 3) {
+            CVector3f position;
+            std::int32_t templateindex = 0;
+            if (placementof(scene, keeper.kind, keeper.placementindex, position, templateindex))
+                takeitem[static_cast<std::size_t>(keeper.kind - itemkind_weapon)](scene, keeper.placementindex, -1,
+                                                                                  tick);
+            ending = true;
+        }
+    }
+    if (ending && keeper.kind != -1) {
+        keeper.done = 1;
+        keeper.kind = -1;
+        keeper.placementindex = -1;
+    }
+}
+
+void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
+{
+    if (!platform::keydown(platform::key_control) || hero.legbonesids_vec.empty() || hero.armbonesids_vec.empty())
+        return;
+    const std::int32_t legs = hero.bones_vec[hero.legbonesids_vec.front()].currid;
+    const std::int32_t arms = hero.bones_vec[hero.armbonesids_vec.front()].currid;
+    if (arms != legs || !usablemotion(legs))
+        return;
+
+    const float r = hero.collsphere.semiaxislengths[1];
+    const float reachsq = r * r + 441.0f;
+    for (std::int32_t kind = itemkind_weapon; kind <= itemkind_valuable; ++kind) {
+        const std::vector<std::uint32_t>& visible = scene.*itemkindlist(kind).visiblelist;
+        for (std::size_t v = 0; v < visible.size(); ++v) {
+            const std::int32_t placement = static_cast<std::int32_t>(visible[v]);
+            CVector3f position;
+            std::int32_t templateindex = 0;
+            if (!placementof(scene, kind, placement, position, templateindex))
+                continue;
+            if (!(lengthsq(hero.position - position) < reachsq) || !pointinsidevolume(hero.mainbox, position, -10.0f))
+                continue;
+            // The first item in reach is the only one this frame, taken or not.
+            if (squatmotion(legs) && position.y - hero.position.y < -45.0f)
+                startsquat(scene, hero, tick, kind, placement, templateindex, legs);
+            else
+                takeitem[static_cast<std::size_t>(kind - itemkind_weapon)](scene, placement,
+                                                                           static_cast<std::int32_t>(v), tick);
+            return;
+        }
+    }
+
+    for (std::uint32_t index : scene.visibledoors_vec) {
+        if (index >= scene.scenedoors.size())
+            continue;
+        CPhyscAnimModel_Door& door = scene.scenedoors[index];
+        if (door.inusereach(hero.position, hero.mainbox) && door.use(tick))
+            return;
+    }
+}

@@ -1,0 +1,134 @@
+#include "tests/common/playtest.h"
+
+#include <gtest/gtest.h>
+
+#include "base/oncebox.h"
+#include "scene/installation.h"
+#include "scene/levelload.h"
+#include "scene/levelunload.h"
+#include "shell/glcaps.h"
+#include "shell/ogl.h"
+#include "tools/gamefolder.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// The sample levels and their images, made once per test program.
+const std::vector<gamefolder::GameFile>& samplefiles()
+{
+    static const std::vector<gamefolder::GameFile> files = [] {
+        std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
+        for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
+            all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+        return all;
+    }();
+    return files;
+}
+
+// The navigation grids the installation bakes, kept after the first play test made them.
+std::vector<gamefolder::GameFile>& bakedgrids()
+{
+    static std::vector<gamefolder::GameFile> grids;
+    return grids;
+}
+
+} // namespace
+
+void opengamewindow(int width, int height)
+{
+    screenwidth = width;
+    screenheight = height;
+    fscreenwidth = static_cast<float>(width);
+    fscreenheight = static_cast<float>(height);
+    ASSERT_TRUE(platform::createwindow("frames", width, height, 24));
+    GlCapabilities caps = queryglcapabilities();
+    caps.doublebuffer = true;
+    ASSERT_TRUE(checkoglextensions(caps, testing::TempDir()));
+    setfirstviewport(width, height);
+    setfixedglstate();
+}
+
+void closegamewindow()
+{
+    platform::destroywindow();
+    screenwidth = screenheight = 0;
+    fscreenwidth = fscreenheight = 0.0f;
+}
+
+PlayTest::PlayTest(const std::string& level) : folder_("playtest")
+{
+    platform::headless::reset();
+    forgetshownboxes();
+    quitflag = 0;
+    opengamewindow(kWidth, kHeight);
+    for (const gamefolder::GameFile& file : samplefiles())
+        folder_.write(file.path, file.bytes);
+    for (const gamefolder::GameFile& file : bakedgrids())
+        folder_.write(file.path, file.bytes);
+    app_ = std::make_unique<COGL>();
+    // The first start's installation, once: later play tests reuse its grids.
+    app_->makeworldgbn.busy = bakedgrids().empty() ? 1 : 0;
+    ::makeworldgbn(*app_);
+    if (bakedgrids().empty())
+        for (const gamefolder::SampleLevel& sample : gamefolder::samplelevels()) {
+            const std::string path = "levels/" + sample.name + "/world.gbn";
+            bakedgrids().push_back({path, folder_.read(path)});
+        }
+    start_ = platform::tickcount();
+    loaded_ = loadlevel(*app_, level, levelmode_binary);
+    app_->runninglevel = level;
+    app_->guiengine.menushown = 0;
+}
+
+PlayTest::~PlayTest()
+{
+    releaseall();
+    unloadlevel(*app_);
+    app_.reset();
+    closegamewindow();
+    quitflag = 0;
+}
+
+void PlayTest::releaseall()
+{
+    for (platform::Key key : {platform::key_up, platform::key_down, platform::key_left, platform::key_right,
+                              platform::key_shift, platform::key_control, platform::key_space, platform::key_escape,
+                              platform::key_return, platform::key_home, platform::key_mouseleft,
+                              platform::key_mouseright, platform::key_leftshift, platform::key_rightshift,
+                              platform::key_leftcontrol, platform::key_rightcontrol})
+        platform::headless::setkey(key, false);
+}
+
+std::uint32_t PlayTest::tick() const
+{
+    return start_ + static_cast<std::uint32_t>(static_cast<std::int64_t>(frame_) * 1000 / framespersecond);
+}
+
+void PlayTest::frame()
+{
+    ++frame_;
+    platform::headless::settick(tick());
+    app_->updateframe();
+}
+
+void PlayTest::frames(int count, const std::function<void(int)>& after)
+{
+    for (int i = 0; i < count; ++i) {
+        frame();
+        if (after)
+            after(i);
+    }
+}
+
+void PlayTest::play(double seconds, const std::function<void(int)>& after)
+{
+    frames(static_cast<int>(seconds * framespersecond + 0.5), after);
+}
+
+CScene& PlayTest::scene() { return app_->gameworld; }
+
+} // namespace testsupport

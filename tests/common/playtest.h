@@ -1,0 +1,74 @@
+#pragma once
+// Play tests: a sample level of the generated game folder, loaded by the real level load and
+// run by the real frame driver on the headless backend. Keys and cursor are set per frame,
+// the clock advances at the game's 26 frames a second, and the scene can be read after
+// every frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "scene/scene.h"
+#include "tests/common/scratchfolder.h"
+
+class COGL;
+
+namespace testsupport {
+
+// The game's window on the headless backend at `width` x `height` with the screen size set,
+// the capability check passed (the offscreen context lacks only a back buffer) and the fixed
+// GL state, as after the start-up. `closegamewindow` undoes it.
+void opengamewindow(int width, int height);
+void closegamewindow();
+
+class PlayTest {
+public:
+    static constexpr int framespersecond = 26;
+
+    // Writes the sample game folder's levels, their images and navigation grids into a
+    // scratch working folder, opens an 800 x 600 window and loads `level` as Begin does,
+    // menus closed. No frame has run yet.
+    explicit PlayTest(const std::string& level = "Tolvan2");
+    ~PlayTest();
+    PlayTest(const PlayTest&) = delete;
+    PlayTest& operator=(const PlayTest&) = delete;
+
+    // False when the level did not load; the boxes say why.
+    bool loaded() const { return loaded_; }
+
+    // Input as the next frames read it.
+    void press(platform::Key key) { platform::headless::setkey(key, true); }
+    void release(platform::Key key) { platform::headless::setkey(key, false); }
+    void releaseall();
+    void cursor(int x, int y) { platform::headless::setcursorpos(x, y); }
+
+    // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames) and
+    // runs the frame driver once.
+    void frame();
+    // `count` frames; `after(i)` runs after frame i (0-based) when given.
+    void frames(int count, const std::function<void(int)>& after = {});
+    // The frames of `seconds` of play.
+    void play(double seconds, const std::function<void(int)>& after = {});
+
+    COGL& app() { return *app_; }
+    CScene& scene();
+    CAnimModel& hero() { return scene().hero; }
+    std::uint32_t tick() const;
+    int framesrun() const { return frame_; }
+    // Every message box shown since the level started loading.
+    const std::vector<platform::headless::Box>& messageboxes() const { return platform::headless::messageboxes(); }
+    // The colour a screenshot shows at (x, y), origin top left.
+    std::array<std::uint8_t, 4> pixel(int x, int y) const { return platform::headless::readpixel(x, y); }
+
+private:
+    WorkingFolder folder_;
+    std::unique_ptr<COGL> app_;
+    std::uint32_t start_ = 0;
+    int frame_ = 0;
+    bool loaded_ = false;
+};
+
+} // namespace testsupport

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The hero as a player first sees him: after Begin he stands in the middle of the view in
+# his own colour (a magenta shirt nothing in the yard has; the lamp by the start lights it);
+# holding Up walks and runs him down the path and the view moves on; no box comes up.
+source "$GAME_E2E_LIB"
+e2e_tmpdir
+e2e_begin
+xdotool mousemove 400 300
+
+shirt="r>g+0.3&&b>g+0.25"
+seen=
+for ((i = 0; i < 100; i++)); do
+  e2e_screenshot start.png
+  middle=$(e2e_fraction start.png 300 150 200 300 "$shirt")
+  if e2e_atleast "$middle" 0.02; then
+    seen=yes
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$seen" ] || e2e_fail "the hero is not in the middle of the view (shirt fraction $middle)"
+# Nowhere else: the colour is his alone.
+left=$(e2e_fraction start.png 0 0 250 600 "$shirt")
+right=$(e2e_fraction start.png 550 0 250 600 "$shirt")
+e2e_atleast 0.001 "$left" || e2e_fail "his colour left of him ($left)"
+e2e_atleast 0.001 "$right" || e2e_fail "his colour right of him ($right)"
+
+e2e_holdkey "$E2E_WINDOW" Up
+sleep 2
+e2e_screenshot moving.png
+e2e_releasekey Up
+# Much of the view changed as the path moved under him.
+changed=$(compare -metric AE -fuzz 8% start.png moving.png null: 2>&1 || true)
+changed=${changed%% *}
+e2e_atleast "$changed" 30000 || e2e_fail "the view did not move on ($changed pixels changed)"
+
+e2e_alive err.txt
+if grep -q "^ERROR: " err.txt; then
+  e2e_fail "message box shown: $(grep '^ERROR: ' err.txt)"
+fi
+echo "herowalk e2e passed"

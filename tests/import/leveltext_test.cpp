@@ -1,0 +1,157 @@
+#include "import/leveltext.h"
+
+#include "import/levelextras.h"
+#include "import/levelmodels.h"
+#include "import/textscan.h"
+#include "platform/headless/headless.h"
+#include "scene/scene.h"
+#include "tests/common/boxes.h"
+#include "tests/common/scratchfolder.h"
+#include "tools/authoringtext.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class LevelTextFiles : public ::testing::Test {
+protected:
+    void SetUp() override { platform::headless::reset(); }
+    testsupport::WorkingFolder folder;
+};
+
+LevelConfig readconfig(const std::string& text)
+{
+    TextStream s(text);
+    LevelConfig config;
+    readlevelconfig(s, config);
+    return config;
+}
+
+TEST_F(LevelTextFiles, ConfigNamesAreFirstWordsOfTheLinesAfterTheirCount)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        Names lights, models, sky;
+    } cases[] = {
+        {"trailing words and blank lines",
+         "*LIGHTS_COUNT 2 lights follow\nlights/a.txt second word\n\n\n  lights/b.txt\n"
+         "*MODELS_COUNT 1\nmodels/floor.txt\n*SKYBOX 1\nimages/sky.tga x\n",
+         {"lights/a.txt", "lights/b.txt"}, {"models/floor.txt"}, {"images/sky.tga"}},
+        // A keyword in other letter case is not found: the search runs to the end.
+        {"lower-case keyword", "*lights_count 1\nl.txt\n*MODELS_COUNT 1\nm.txt\n*SKYBOX 0\n", {}, {}, {}},
+        {"missing section keeps no count",
+         "*LIGHTS_COUNT 2\na.txt\nb.txt\n*SKYBOX 1\nsky.tga\n", {"a.txt", "b.txt"}, {}, {}},
+        {"negative and unreadable counts",
+         "*LIGHTS_COUNT -3\na.txt\n*MODELS_COUNT many\nm.txt\n*SKYBOX 1\nsky.tga\n", {}, {}, {"sky.tga"}},
+        {"count past the names stops at the end",
+         "*LIGHTS_COUNT 0\n*MODELS_COUNT 0\n*SKYBOX 5\nsky.tga\n", {}, {}, {"sky.tga"}},
+    };
+    for (const auto& c : cases) {
+        const LevelConfig config = readconfig(c.text);
+        EXPECT_EQ(config.lightfilenames, c.lights) << c.what;
+        EXPECT_EQ(config.modelfilenames, c.models) << c.what;
+        EXPECT_EQ(config.skyboxtexnames, c.sky) << c.what;
+    }
+    EXPECT_TRUE(testsupport::errorboxtexts().empty());
+}
+
+TEST_F(LevelTextFiles, ConfigCountPastItsGuardShowsItsMessageAndReadsWhatIsThere)
+{
+    const LevelConfig config = readconfig("*LIGHTS_COUNT 178956971\na.txt\n");
+    EXPECT_EQ(config.lightfilenames, Names{"a.txt"});
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{"Vec too large, -lightfilenames"});
+}
+
+TEST_F(LevelTextFiles, DoorFilesAreSplitByTheMarkerAnywhereInThePath)
+{
+    Names models{"m/a.txt", "PhyscAnimModel_Door/x.txt", "m/physcanimmodel_door.txt", "m/b_PhyscAnimModel_Door.txt"};
+    Names doors;
+    splitdoorfiles(models, doors);
+    EXPECT_EQ(models, (Names{"m/a.txt", "m/physcanimmodel_door.txt"}));
+    EXPECT_EQ(doors, (Names{"PhyscAnimModel_Door/x.txt", "m/b_PhyscAnimModel_Door.txt"}));
+}
+
+TEST_F(LevelTextFiles, NameMarkersSetTheWorldObjectsFlags)
+{
+    const struct {
+        const char* name;
+        int canclimb, colltest, isliquid, digit;
+    } cases[] = {
+        {"plain", 0, 1, 0, -1},
+        {"wall_CANCLIMB__NOCOLLTEST__ISLIQUID_", 1, 0, 1, -1},
+        {"floor_WORLDGRID37", 0, 1, 0, 3},
+        {"floor_WORLDGRIDx", 0, 1, 0, 0},
+        {"floor_WORLDGRID", 0, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CModelEx object;
+        object.canclimb = 1;  // cleared without its marker
+        applynamemarkers(c.name, object);
+        EXPECT_EQ(object.canclimb, c.canclimb) << c.name;
+        EXPECT_EQ(object.colltest, c.colltest) << c.name;
+        EXPECT_EQ(object.isliquid, c.isliquid) << c.name;
+        EXPECT_EQ(object.worldgriddigit, c.digit) << c.name;
+    }
+}
+
+const char* kLightsA = "*ALLLIGHTS_SETTINGS\n*MAXDIST 500\n*CONST_ATT 0\n*LINEAR_ATT 0.5\n*QUAD_ATT 0.25\n"
+                       "*ENDALLLIGHTS_SETTINGS\n"
+                       "*LIGHTOBJECT\n*NODE_NAME lamp|1\n*TM_POS 10.0\t20.0\t30.0\n*ENDNODE_TM\n"
+                       "*LIGHT_COLOR 1.0\t0.5\t0.25\n*ENDLIGHT_SETTINGS\n*ENDLIGHTOBJECT\n"
+                       "*LIGHTOBJECT\n*NODE_NAME lamp2\n*ENDNODE_TM\n*LIGHT_COLOR 1 1 1\n*ENDLIGHTOBJECT\n"
+                       "NONE\n*LIGHTOBJECT\n*NODE_NAME late\n";
+const char* kLightsB = "*ALLLIGHTS_SETTINGS\n*MAXDIST 0\n*CONST_ATT 2\n*LINEAR_ATT 0\n*ENDALLLIGHTS_SETTINGS\n"
+                       "*LIGHTOBJECT\n*NODE_NAME |x\n*TM_POS 1 2 3\n*ENDLIGHTOBJECT\n";
+
+TEST_F(LevelTextFiles, LightsTakeTheirFilesSettings)
+{
+    ASSERT_TRUE(authoringtext::writetext(folder.path() / "a.txt", kLightsA));
+    ASSERT_TRUE(authoringtext::writetext(folder.path() / "b.txt", kLightsB));
+    CScene scene;
+    loadlights(scene, {"a.txt", "missing.txt", "b.txt"});
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{"Unable to open light file"});
+    ASSERT_EQ(scene.lightobjects_vec.size(), 3u);
+    const CLightObject& first = scene.lightobjects_vec[0];
+    EXPECT_EQ(first.markedname, 1);
+    EXPECT_EQ(first.constantattenuation, 0.0f);
+    EXPECT_EQ(first.linearattenuation, 0.5f);
+    EXPECT_EQ(first.quadraticattenuation, 0.25f);
+    EXPECT_EQ(first.range, 500.0f);
+    EXPECT_EQ(first.position, (CVector3f{10.0f, 30.0f, -20.0f}));
+    EXPECT_EQ(first.color, (CVector3f{1.0f, 0.5f, 0.25f}));
+    // No position: the previous light's; the "NONE" line ends the file's lights.
+    EXPECT_EQ(scene.lightobjects_vec[1].position, first.position);
+    EXPECT_EQ(scene.lightobjects_vec[1].markedname, 0);
+    // The second file has no "*QUAD_ATT": 0, and its own other settings.
+    const CLightObject& third = scene.lightobjects_vec[2];
+    EXPECT_EQ(third.range, 0.0f);
+    EXPECT_EQ(third.constantattenuation, 2.0f);
+    EXPECT_EQ(third.quadraticattenuation, 0.0f);
+    EXPECT_EQ(third.markedname, 1);
+    EXPECT_EQ(third.position, (CVector3f{1.0f, 3.0f, -2.0f}));
+}
+
+TEST_F(LevelTextFiles, CameraPointsOnePerPositionLineUntilNone)
+{
+    ASSERT_TRUE(authoringtext::writetext(folder.path() / "cams.txt",
+                                         "*TM_POS 1.0\t2.0\t3.0\nx *TM_POS 9 9 9\n*TM_POS bad\n*TM_POS 4 5 6\n"
+                                         "NONE\n*TM_POS 7 8 9\n"));
+    CScene scene;
+    scene.auxcams_vec.push_back({5.0f, 5.0f, 5.0f});
+    loadauxcams(scene, std::nullopt);
+    loadauxcams(scene, std::string("missing.txt"));
+    EXPECT_EQ(scene.auxcams_vec.size(), 1u);
+    loadauxcams(scene, std::string("cams.txt"));
+    EXPECT_EQ(scene.auxcams_vec, (std::vector<CVector3f>{
+                                     {5.0f, 5.0f, 5.0f}, {1.0f, 3.0f, -2.0f}, {1.0f, 3.0f, -2.0f}, {4.0f, 6.0f, -5.0f}}));
+    EXPECT_TRUE(testsupport::errorboxtexts().empty());
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+// The collision worlds of the geometry tests serve the locomotion tests too.
+#include "tests/geometry/support/collisionworld.cpp"
