@@ -1,6 +1,5 @@
-// Stand-ins for the civilians' frame, removal and spawning until that work arrives. Each
-// does the least the rest of the frame relies on; this file goes when they come.
-#include "npc/npcpopulation.h"
+// Stand-ins for the civilians' navigation and behaviour until that work arrives: each does
+// the least the rest of the frame relies on; this file goes when they come.
 #include "npc/npcbehaviour.h"
 #include "npc/npcnavigation.h"
 #include "scene/scene.h"
@@ -13,14 +12,4 @@ void updatenpcnavigation(CScene&, CNPC&, std::uint32_t)
 void updatenpcbehaviour(CScene&, CNPC&, std::uint32_t, const std::vector<std::uint32_t>&)
 {
     // No motion is chosen: a civilian plays what its slots hold.
-}
-
-void removenpcs(CScene&, std::uint32_t)
-{
-    // Nothing spawns yet, so nothing is there to go.
-}
-
-void spawnnpcs(CScene&, std::uint32_t, const std::vector<std::uint32_t>&)
-{
-    // No civilian is spawned.
 }
