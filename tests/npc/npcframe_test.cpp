@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "npc/npc.h"
 #include "npc/npcframe.h"
 #include "npc/npcupdate.h"
 #include "scene/scene.h"
+#include "tests/anim/support/skeleton.h"
 #include "tools/samplelevels.h"
 
 namespace {
@@ -83,6 +85,53 @@ TEST(CivilianFrame, WithoutCiviliansTheListIsOnlyEmptied)
     scene.visiblenpcs_vec = {0, 1};
     updatenpcs(scene, kTick, {});
     EXPECT_TRUE(scene.visiblenpcs_vec.empty());
+}
+
+// An unseen walker on a floor walks its motion, is settled and posed all the same.
+TEST(CivilianFrame, AnUnseenWalkerStillMovesAndIsPosed)
+{
+    CScene scene;
+    setview(scene);
+    CModelEx floor;
+    floor.model = samplelevel::makefloormesh("floor", 0.0f, 2000.0f, 0);
+    floor.modelbox = samplelevel::makeaxisbox({0.0f, 0.0f, 0.0f}, {4000.0f, 2.0f, 4000.0f});
+    scene.models_vec.push_back(floor);
+    COctreeNode root;
+    root.box = samplelevel::makeaxisbox({0.0f, 0.0f, 0.0f}, {10000.0f, 10000.0f, 10000.0f});
+    COctreeNode::CModel_Octree_Rep rep;
+    rep.modelindex = 0;
+    for (std::uint32_t t = 0; t < scene.models_vec[0].model.trifaces_vec.size(); ++t)
+        rep.face_indices_vec.push_back(t);
+    root.model_octree_rep_vec.push_back(rep);
+    scene.octreenodes_vec.push_back(root);
+
+    CNPC npc = civilian({500.0f, 1.0f, 0.0f});
+    npc.properties.iswalker = 1;
+    CAnimotion walk = animtest::timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
+    walk.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 80.0f};
+    animtest::addmotion(npc.animmodel, walk);
+    npc.animmodel.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
+    npc.animmodel.modelpos0.verts_vec.resize(1);
+    npc.animmodel.skinnedverts_vec.assign(1, CToRenderVertData{});
+    npc.animmodel.bones_vec[samplelevel::kRightHand].influencedverts_vec = {{0, 1.0f, {0.0f, 0.0f, 0.0f}, {}}};
+    npc.animmodel.mainbox = samplelevel::makeaxisbox({500.0f, 90.0f, 0.0f}, {60.0f, 180.0f, 60.0f});
+    npc.lastseentime = 77;
+    scene.NPCs_vec.push_back(std::move(npc));
+    const std::vector<std::uint32_t> nodes{0};
+
+    updatenpcs(scene, kTick, nodes);       // the walk switches in
+    updatenpcs(scene, kTick + 200, nodes);  // half of it
+
+    const CNPC& after = scene.NPCs_vec[0];
+    EXPECT_TRUE(scene.visiblenpcs_vec.empty());
+    EXPECT_EQ(after.lastseentime, 77u);
+    EXPECT_NEAR(after.animmodel.position.z, 40.0f, 0.01f) << "walked half the motion";
+    EXPECT_NEAR(after.animmodel.position.x, 500.0f, 0.01f);
+    EXPECT_EQ(after.removeflag, 0);
+    EXPECT_EQ(after.animmodel.legsmotion, ST_FW_RIGHTFOOT_WALK_CONTINUE) << "not stopped";
+    const CBone& hand = after.animmodel.bones_vec[samplelevel::kRightHand];
+    EXPECT_GT(length(hand.position), 1.0f) << "posed";
+    EXPECT_EQ(after.animmodel.skinnedverts_vec[0].position, hand.position) << "skinned";
 }
 
 TEST(CivilianFrame, BlockingListKeepsSolidObjectsInsideTheSkyBoxOncePerNode)
