@@ -1,10 +1,15 @@
-// Stand-in for the civilians' frame until that work arrives: it does the least the rest of
-// the frame relies on; this file goes when it comes.
-#include "npc/npcupdate.h"
+// Stand-ins for the civilians' navigation and behaviour until that work arrives: each does
+// the least the rest of the frame relies on; this file goes when they come.
+#include "npc/npcbehaviour.h"
+#include "npc/npcnavigation.h"
 #include "scene/scene.h"
 
-void updatenpcs(CScene& scene, std::uint32_t, const std::vector<std::uint32_t>&)
+void updatenpcnavigation(CScene&, CNPC&, std::uint32_t)
 {
-    // No civilian is seen, so none is drawn.
-    scene.visiblenpcs_vec.clear();
+    // No walk is started or followed: a civilian walks only where its motion takes it.
+}
+
+void updatenpcbehaviour(CScene&, CNPC&, std::uint32_t, const std::vector<std::uint32_t>&)
+{
+    // No motion is chosen: a civilian plays what its slots hold.
 }

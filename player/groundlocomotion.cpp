@@ -125,98 +125,29 @@ bool wallslide(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motio
     return true;
 }
 
-// The ground move of walkers and runners: slides along walls, climbs steps, follows floors
-// and stops at steep or head-on obstacles. Leaves `trial` where the move ended.
+// The ground move of walkers and runners: a block stands the hero one unit back from the
+// contact. Leaves `trial` where the move ended.
 void groundsweep(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion, UpperSwitch upper)
 {
-    CAnimModel& hero = frame.hero;
-    int retries = 0;
-    for (;;) {
-        for (;;) {
-            gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, centreat(hero, trial));
-            if (sweep(frame, motion) == CCollResult::kind_none || !wallslide(frame, trial, motion))
-                break;
-            if (++retries > kMaxRetries)
-                break;
-        }
-
-        const CCollResult& hit = frame.hitrecord;
-        if (hit.kind == CCollResult::kind_none) {
-            trial = trial + motion;
-            setcollvolumespos(hero, centreat(hero, trial));
-            return;
-        }
-        const float rise = contactrise(hero, hit.point, trial);
-        if (rise > kStepRise) {
-            stopatcontact(frame, trial, motion, upper);
-            return;
-        }
-        if (isface(hit.kind)) {
-            const CVector3f n = hitnormal(frame);
-            if (downdot(frame, n) > kFloorCos) {
-                stopatcontact(frame, trial, motion, upper);
-                return;
-            }
-            // Along the floor.
-            const CVector3f R = motion - motion * hit.t;
-            const CPlane& plane =
-                collresultmodel(frame.scene, hit)->model.trifaces_vec[static_cast<std::size_t>(hit.triangle)].plane;
-            const CVector3f S = projectpointonplane(plane, hit.point + R) - hit.point;
-            motion = motion * hit.t + S + n;
-        } else {
-            // Up the step, and the same move again from there.
-            trial.y = trial.y + std::fabs(rise) + 1.0f;
-        }
-        if (++retries > kMaxRetries)
-            return;
-    }
+    if (groundmove(frame, trial, motion) == GroundMove::blocked)
+        stopatcontact(frame, trial, motion, upper);
 }
 
-// Settles a walker on the floor under him, pulls him back onto an edge he walks off, or
+// Settles a walker on the floor under him, pulls him back onto an edge he walks off once, or
 // starts his fall from where the frame began.
-void walkfloorprobe(CLocomotionFrame& frame, CVector3f trial, const CVector3f& motion)
+void walkfloorprobe(CLocomotionFrame& frame, const CVector3f& trial, const CVector3f& motion)
 {
-    CAnimModel& hero = frame.hero;
-    const CVector3f& probe = frame.scene.floorprobe;
-    const CVector3f C = centreat(hero, trial);
-    const CVector3f E1 = hero.collsphere.semiaxes[1];
-    gathertriangles(frame, probe * 4.0f, C);
-    const CCollResult segment = segmentprobe(frame, C - E1, probe);
-    const bool floorfound = segment.hit != 0 && downdot(frame, hitnormal(frame.scene, segment)) <= kFloorCos;
-
-    if (floorfound) {
-        edgecaughtbyte = 0;
-        gathertriangles(frame, probe * 4.0f, C);
-        sweep(frame, probe);
-        const CCollResult& hit = frame.hitrecord;
-        if (segment.t <= hit.t) {
-            trial.y = trial.y + contactrise(hero, segment.point, trial) + 1.0f;
-            hero.position = trial;
-            return;
-        }
-        const float rise = contactrise(hero, hit.point, trial);
-        const bool low = rise <= kStepRise;
-        if (low && (!isface(hit.kind) || downdot(frame, hitnormal(frame)) <= kFloorCos)) {
-            trial.y = trial.y + rise + 1.0f;
-            hero.position = trial;
-            return;
-        }
+    switch (floorsettle(frame, trial, motion, edgecaughtbyte)) {
+    case FloorSettle::settled:
+        return;
+    case FloorSettle::nothingbelow:
+        startfall(frame);
+        return;
+    case FloorSettle::stopped:
+    case FloorSettle::caught:
         switchmotionnow(frame, ST_STAND, posture_standing);
         return;
     }
-
-    gathertriangles(frame, probe * 4.0f, C);
-    if (sweep(frame, probe) == CCollResult::kind_none) {
-        startfall(frame);
-        return;
-    }
-    if (edgecaughtbyte == 0) {
-        hero.position = frame.hitrecord.point + E1 - hero.centreoffset;
-        hero.position = hero.position - unit(motion);
-        hero.position.y = hero.position.y + 1.0f;
-        edgecaughtbyte = 1;
-    }
-    switchmotionnow(frame, ST_STAND, posture_standing);
 }
 
 // Settles a runner: lifted onto low contacts, pushed off high edges at his side, falling from
@@ -259,6 +190,90 @@ void runfloorprobe(CLocomotionFrame& frame, CVector3f trial)
 }
 
 }  // namespace
+
+GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion)
+{
+    CAnimModel& hero = frame.hero;
+    int retries = 0;
+    for (;;) {
+        for (;;) {
+            gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, centreat(hero, trial));
+            if (sweep(frame, motion) == CCollResult::kind_none || !wallslide(frame, trial, motion))
+                break;
+            if (++retries > kMaxRetries)
+                break;
+        }
+
+        const CCollResult& hit = frame.hitrecord;
+        if (hit.kind == CCollResult::kind_none) {
+            trial = trial + motion;
+            setcollvolumespos(hero, centreat(hero, trial));
+            return GroundMove::moved;
+        }
+        const float rise = contactrise(hero, hit.point, trial);
+        if (rise > kStepRise)
+            return GroundMove::blocked;
+        if (isface(hit.kind)) {
+            const CVector3f n = hitnormal(frame);
+            if (downdot(frame, n) > kFloorCos)
+                return GroundMove::blocked;
+            // Along the floor.
+            const CVector3f R = motion - motion * hit.t;
+            const CPlane& plane =
+                collresultmodel(frame.scene, hit)->model.trifaces_vec[static_cast<std::size_t>(hit.triangle)].plane;
+            const CVector3f S = projectpointonplane(plane, hit.point + R) - hit.point;
+            motion = motion * hit.t + S + n;
+        } else {
+            // Up the step, and the same move again from there.
+            trial.y = trial.y + std::fabs(rise) + 1.0f;
+        }
+        if (++retries > kMaxRetries)
+            return GroundMove::moved;
+    }
+}
+
+FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3f& motion, std::uint8_t& caught)
+{
+    CAnimModel& hero = frame.hero;
+    const CVector3f& probe = frame.scene.floorprobe;
+    const CVector3f C = centreat(hero, trial);
+    const CVector3f E1 = hero.collsphere.semiaxes[1];
+    gathertriangles(frame, probe * 4.0f, C);
+    const CCollResult segment = segmentprobe(frame, C - E1, probe);
+    const bool floorfound = segment.hit != 0 && downdot(frame, hitnormal(frame.scene, segment)) <= kFloorCos;
+
+    if (floorfound) {
+        caught = 0;
+        gathertriangles(frame, probe * 4.0f, C);
+        sweep(frame, probe);
+        const CCollResult& hit = frame.hitrecord;
+        if (segment.t <= hit.t) {
+            trial.y = trial.y + contactrise(hero, segment.point, trial) + 1.0f;
+            hero.position = trial;
+            return FloorSettle::settled;
+        }
+        const float rise = contactrise(hero, hit.point, trial);
+        const bool low = rise <= kStepRise;
+        if (low && (!isface(hit.kind) || downdot(frame, hitnormal(frame)) <= kFloorCos)) {
+            trial.y = trial.y + rise + 1.0f;
+            hero.position = trial;
+            return FloorSettle::settled;
+        }
+        return FloorSettle::stopped;
+    }
+
+    gathertriangles(frame, probe * 4.0f, C);
+    if (sweep(frame, probe) == CCollResult::kind_none) {
+        return FloorSettle::nothingbelow;
+    }
+    if (caught == 0) {
+        hero.position = frame.hitrecord.point + E1 - hero.centreoffset;
+        hero.position = hero.position - unit(motion);
+        hero.position.y = hero.position.y + 1.0f;
+        caught = 1;
+    }
+    return FloorSettle::caught;
+}
 
 bool edgecaught() { return edgecaughtbyte != 0; }
 

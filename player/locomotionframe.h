@@ -68,6 +68,28 @@ float contactrise(const CAnimModel& hero, const CVector3f& contact, const CVecto
 // made (a singular ellipsoid or a push of zero length): the probe loop must give up.
 bool pushout(const CLocomotionFrame& frame, CVector3f& trial, const CVector3f& motion);
 
+// How the ground move ended: moved (`trial` is where the motion, its slides and steps took
+// it, or where the adjustment limit left it), or blocked by a wall met head-on, a steep face
+// or an obstacle above the step height (the hit record holds the contact; nothing written).
+enum class GroundMove { moved, blocked };
+
+// The ground move the hero's walk and run and the civilians share: slides along walls met at
+// a glancing angle, climbs edges up to the step height and follows walkable floors. Leaves
+// `trial` and `motion` where the move ended.
+GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion);
+
+// What the floor settle below `trial` found.
+enum class FloorSettle {
+    settled,       // feet one unit above the floor or the low contact; position written
+    stopped,       // a steep face or a contact above the step height below; nothing written
+    caught,        // no floor but something within reach: put on it (one unit back along
+                   // `motion`, one up) unless `caught` was already set; then it is
+    nothingbelow,  // nothing within reach; nothing written
+};
+
+// The floor settle after a ground move. `caught` is cleared when a floor is found.
+FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3f& motion, std::uint8_t& caught);
+
 // The unit normal of the triangle the hit record names.
 CVector3f hitnormal(const CLocomotionFrame& frame);
 CVector3f hitnormal(const CScene& scene, const CCollResult& result);

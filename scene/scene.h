@@ -330,6 +330,7 @@ public:
     std::vector<CNPC_Template> NPC_templates_vec;
     CA_NPC_spawndata npcspawndata;
     CA_NPC_spawnsession npcspawnsession;
+    std::uint8_t npcplacementflag = 0;                       // a civilian was put on a ledge it stands over
     CHUDflash hudflash;
     std::vector<std::uint32_t> gunblast_texids_vec;
     std::vector<std::uint32_t> weaponpicks_vec;              // into worldweapons, drawn per load
