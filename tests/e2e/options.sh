@@ -11,23 +11,39 @@ before=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
 [ "$before" = " 20 03 00 00 58 02 00 00 32 00 00 00 32 00 00 00 " ] || e2e_fail "gamcfg.cfg holds$before"
 e2e_waitinstalled
 
-e2e_rest 2
-e2e_click 400 215
-e2e_rest 2
-e2e_screenshot options.png
-# The numbered control lines are drawn in green over the panel.
-green=$(e2e_countcolour options.png 170 190 600 300 0 255 0)
+# The numbered control lines are drawn in green over the panel. A slow frame can miss a
+# click, so the Options button is pressed again until the panel shows.
+green=0
+for ((try = 0; try < 4 && green <= 1000; try++)); do
+  e2e_rest 2
+  e2e_click 400 215
+  for ((i = 0; i < 20; i++)); do
+    e2e_rest 0.3
+    e2e_screenshot options.png
+    green=$(e2e_countcolour options.png 170 190 600 300 0 255 0)
+    [ "$green" -gt 1000 ] && break
+  done
+done
 [ "$green" -gt 1000 ] || e2e_fail "no controls lines on the Options panel ($green green pixels)"
 
-# Volume up, then OK.
-e2e_click 520 88
+# Volume up (held a little longer than a click, so a slow frame still sees it), then OK;
+# OK is pressed again while the file stays as it was.
+xdotool mousemove 520 88
+sleep 0.2
+xdotool mousedown 1
+sleep 0.6
+xdotool mouseup 1
 sleep 0.5
-e2e_click 100 525
-# OK rewrites the file; a slow frame may take a moment to get there.
-for ((i = 0; i < 100; i++)); do
-  after=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
+after=$before
+for try in 1 2 3; do
   [ "$after" != "$before" ] && break
-  sleep 0.2
+  e2e_click 100 525
+  # OK rewrites the file; a slow frame may take a moment to get there.
+  for ((i = 0; i < 25; i++)); do
+    after=$(od -An -v -tx1 gamcfg.cfg | tr -s ' \n' ' ')
+    [ "$after" != "$before" ] && break
+    sleep 0.2
+  done
 done
 # The arrow steps while it is held, so the new volume is above 50 by a few steps.
 read -r -a b <<<"$after"
