@@ -201,15 +201,17 @@ float npcalertscore(const CScene& scene, const CNPC& npc)
     return S;
 }
 
+std::int32_t npcalertodds(float score)
+{
+    return static_cast<std::int32_t>(100.0f / (score > 100.0f ? 100.0f : score));
+}
+
 void npcalert(const CScene& scene, CNPC& npc, std::uint32_t now)
 {
     const CVector3f d = scene.hero.position - npc.animmodel.position;
     if (dot(d, d) >= 4000000.0f)
         return;
-    float S = npcalertscore(scene, npc);
-    if (S > 100.0f)
-        S = 100.0f;
-    const auto n = static_cast<std::int32_t>(100.0f / S);
+    const std::int32_t n = npcalertodds(npcalertscore(scene, npc));
     if (n <= 0 || static_cast<unsigned>(gamerand()) % static_cast<unsigned>(n) != 0)
         return;
     npc.reaction = ONGUARD;

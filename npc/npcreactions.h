@@ -60,3 +60,6 @@ float npcalertscore(const CScene& scene, const CNPC& npc);
 // With the hero within 2000 units, one draw in 100 / score (truncated) puts the civilian
 // on guard.
 void npcalert(const CScene& scene, CNPC& npc, std::uint32_t now);
+
+// 100 / score truncated, the score capped at 100: one draw in this many alerts.
+std::int32_t npcalertodds(float score);
