@@ -504,4 +504,27 @@ TEST_F(Sequence, HeadTiltsUpAtAChestAboveWithinSixtyDegrees)
     EXPECT_NEAR(weapon.pitch, 0.7853982f, 1e-4f);
 }
 
+TEST_F(Behaviour, ArmedUpperBodyFollowsTheLegsInAReactionElseTheWeaponSequenceRuns)
+{
+    body.npc.isarmed = 1;
+    body.npc.activity = NPC_STATIONARY_1;
+    auto& w = giveweapon(body, 5, 0);
+    w.animoids[CAnimModelAccess::CWeapon::animo_unholster1] = 90;
+    body.npc.weaponseqstate = -1;
+    body.legsat(ST_TORSO_SHOT, false);
+    body.model().bones_vec[12].animotions_vec[0].finished = 1;
+    body.model().armsmotion = 100;
+    step();
+    EXPECT_EQ(body.model().armsmotion, ST_TORSO_SHOT);  // in step with the legs
+    EXPECT_EQ(body.model().bones_vec[12].currid, ST_TORSO_SHOT);
+    EXPECT_EQ(body.npc.weaponseqstate, -1);
+
+    body.legsat(ST_LEGS_ONGUARD_POSTURE_1, false);
+    body.npc.reaction = ONGUARD;
+    step();
+    EXPECT_EQ(body.npc.weaponseqstate, 0);
+    EXPECT_EQ(body.model().armsmotion, 90);
+    EXPECT_EQ(body.npc.reaction, NONE);
+}
+
 } // namespace
