@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a civilian's behaviour step: the entry snapshot its blocks test, the
+// The blocks of a civilian's behaviour step: the entry snapshot its blocks test, the
 // reaction tables of armed and plain civilians, the fade-out and the death.
 
 #include <array>
