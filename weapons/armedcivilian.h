@@ -17,3 +17,11 @@ void updatecivilianweapon(CAnimModelAccess::CWeapon& weapon, CAnimModel& owner, 
                           const CWeaponProperties& properties, const std::vector<const CModelEx*>& blocking,
                           const CAnimModel& hero, std::int32_t weaponsequence, CBillBoardsManager& billboards,
                           const std::vector<std::uint32_t>& gunblasttextures);
+
+// The aim outcome of a shot at squared distance `d2`: the band's ten outcomes shuffled on
+// the game's generator (seeded by the caller), the first taken. 2 aims at the chest bone,
+// 1 and 3 beside it, 5 below it, 4 and 6 below and beside.
+std::int32_t civilianaimoutcome(float d2);
+
+// The point outcome `outcome` aims at on the hero.
+CVector3f civilianaimpoint(const CAnimModel& hero, std::int32_t outcome);
