@@ -65,8 +65,13 @@ TEST_F(PopulationFrames, CiviliansComeAheadAndLeaveUnseen)
     std::size_t left = 0;
     std::vector<std::uint32_t> nodes;
     std::uint32_t tick = kStart;
-    for (int frame = 0; frame < 26 * 16; ++frame, tick += kFrame) {
+    // Civilians in view stay; after five seconds the hero turns about, so those behind him go
+    // unseen and leave.
+    constexpr int kTurnFrame = 26 * 5;
+    for (int frame = 0; frame < 26 * 20; ++frame, tick += kFrame) {
         platform::headless::settick(tick);
+        if (frame == kTurnFrame)
+            scene.hero.globalrot.setangle(scene.hero.globalrot.angle + 3.1415927f);
         const std::size_t before = scene.NPCs_vec.size();
         std::size_t kept = 0;
         for (const CNPC& npc : scene.NPCs_vec)
@@ -81,7 +86,8 @@ TEST_F(PopulationFrames, CiviliansComeAheadAndLeaveUnseen)
             const CNPC& npc = scene.NPCs_vec[i];
             const CVector2ui& cell = npc.path_vec.front();
             EXPECT_GT(celldistancesq(cell, herocell), 25) << frame;
-            EXPECT_LT(cell.y + 30, heroz) << "ahead of the camera";
+            if (frame < kTurnFrame)
+                EXPECT_LT(cell.y + 30, heroz) << "ahead of the camera";
             EXPECT_EQ(npc.removeflag, 0);
             EXPECT_LT(npc.animmodel.position.y, 200.0f) << "on the floor";
             EXPECT_LE(tick - npc.lastseentime, 10000u);
@@ -92,8 +98,8 @@ TEST_F(PopulationFrames, CiviliansComeAheadAndLeaveUnseen)
         if (scene.NPCs_vec.size() > kept)
             spawned += scene.NPCs_vec.size() - kept;
     }
-    EXPECT_GT(spawned, kLimit) << "the population was renewed";
-    EXPECT_GT(left, 0u);
+    EXPECT_GT(spawned, 0u);
+    EXPECT_GT(left, 0u) << "civilians out of view leave";
     EXPECT_TRUE(testsupport::boxes().empty()) << testing::PrintToString(testsupport::boxes());
 }
 

@@ -76,8 +76,11 @@ inline CNPC_Template civilian(std::int32_t kind = 1, const std::vector<std::int3
     CNPC_Template t;
     t.npctype = kind;
     t.animmodel = samplelevel::makeminimalhero();
-    for (std::int32_t id : {ST_FW_RIGHTFOOT_WALK_START, ST_FS_RIGHTFOOT_SLOWRUN_START, NPC_STATIONARY_1,
-                            NPC_STATIONARY_2, NPC_STATIONARY_3})
+    std::vector<std::int32_t> ids = {NPC_STATIONARY_1, NPC_STATIONARY_2, NPC_STATIONARY_3};
+    // The walk and slow-run foot cycles, which walking civilians step through.
+    for (std::int32_t id = ST_FW_RIGHTFOOT_WALK_START; id <= ST_FS_RIGHTFOOT_SLOWRUN_START + 5; ++id)
+        ids.push_back(id);
+    for (std::int32_t id : ids)
         for (CBone& bone : t.animmodel.bones_vec)
             bone.animotions_vec.push_back(pose(id));
     for (std::int32_t base : bases)
