@@ -4,7 +4,6 @@
 
 void hangrealignandclimb(CScene&, CAnimModel&, const std::vector<std::uint32_t>&, std::uint32_t) {}
 
-void jumpfall(CLocomotionFrame&) {}
 void unsquoting(CLocomotionFrame&) {}
 void hangturn(CLocomotionFrame&) {}
 void hangmove(CLocomotionFrame&) {}

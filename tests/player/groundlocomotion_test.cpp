@@ -43,18 +43,10 @@ void face(CAnimModel& hero, const CVector3f& forward)
 // `rise` above his feet; returns the kind of that contact.
 std::int32_t tunerise(World& world, float rise)
 {
-    CAnimModel& hero = world.hero();
-    CLocomotionFrame frame{world.scene, hero, world.nodes, world.tick, ST_STAND, ST_STAND, {}};
-    gathertriangles(frame, world.scene.floorprobe * 4.0f, hero.position + hero.centreoffset);
-    sweep(frame, world.scene.floorprobe);
-    const CVector3f contact = frame.hitrecord.point;
-    hero.bodyheight = 2.0f * (rise - contact.y + hero.position.y + hero.centreoffset.y);
-    while (contactrise(hero, contact, hero.position) < rise)
-        hero.bodyheight = std::nextafter(hero.bodyheight, 1000.0f);
-    while (contactrise(hero, contact, hero.position) > rise)
-        hero.bodyheight = std::nextafter(hero.bodyheight, 0.0f);
-    EXPECT_EQ(contactrise(hero, contact, hero.position), rise);
-    return frame.hitrecord.kind;
+    const CVector3f probe = world.scene.floorprobe;
+    const CCollResult hit = heroworld::tunerise(world, probe, probe * 4.0f, rise);
+    EXPECT_EQ(contactrise(world.hero(), hit.point, world.hero().position), rise);
+    return hit.kind;
 }
 
 // ---- standing and the recoil after a bump

@@ -1,8 +1,10 @@
 #include "heroworld.h"
 
+#include <cmath>
 #include <utility>
 
 #include "player/locomotion.h"
+#include "player/locomotionframe.h"
 
 namespace heroworld {
 
@@ -66,6 +68,22 @@ void World::clearfinished()
     for (CBone& bone : scene.hero.bones_vec)
         bone.animotions_vec[0].finished = 0;
     scene.hero.bones_vec[0].switchrequest = 0;
+}
+
+CCollResult tunerise(World& world, const CVector3f& motion, const CVector3f& reach, float rise)
+{
+    CAnimModel& hero = world.hero();
+    CLocomotionFrame frame{world.scene, hero, world.nodes, world.tick, ST_STAND, ST_STAND, {}};
+    gathertriangles(frame, reach, hero.position + hero.centreoffset);
+    if (sweep(frame, motion) == CCollResult::kind_none)
+        return frame.hitrecord;
+    const CVector3f contact = frame.hitrecord.point;
+    hero.bodyheight = 2.0f * (rise - contact.y + hero.position.y + hero.centreoffset.y);
+    while (contactrise(hero, contact, hero.position) < rise)
+        hero.bodyheight = std::nextafter(hero.bodyheight, 1000.0f);
+    while (contactrise(hero, contact, hero.position) > rise)
+        hero.bodyheight = std::nextafter(hero.bodyheight, 0.0f);
+    return frame.hitrecord;
 }
 
 void makegrid(CScene& scene, std::uint32_t side, const CVector2f& origin)

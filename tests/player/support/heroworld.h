@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "anim/animmodel.h"
+#include "geometry/sweep.h"
 #include "npc/npc.h"
 #include "scene/scene.h"
 #include "tests/geometry/support/collisionworld.h"
@@ -33,6 +34,11 @@ struct World {
     bool finished(std::uint32_t bone) const;
     void clearfinished();
 };
+
+// Sets the body height so that the contact of the hero's sweep by `motion` (gathering with
+// `reach`) from his position rises as near `rise` above his feet as a float allows; that
+// contact (kind 0 when nothing was met).
+CCollResult tunerise(World& world, const CVector3f& motion, const CVector3f& reach, float rise);
 
 // A side x side grid of free cells from `origin`, 100 units each, neighbours the touching
 // cells clockwise from the upper left.

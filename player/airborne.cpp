@@ -1,0 +1,432 @@
+#include "player/airborne.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/animmodel.h"
+#include "geometry/box.h"
+#include "geometry/octreequery.h"
+#include "geometry/quaternion.h"
+#include "platform/platform.h"
+#include "player/airbornephysics.h"
+#include "player/civiliansinway.h"
+#include "player/locomotionfamilies.h"
+#include "player/locomotionframe.h"
+#include "scene/scene.h"
+
+namespace {
+
+constexpr float kWayUpReach = 30.0f;        // a rising jump this near its start ignores floors
+constexpr float kCatchSpeed = 1000.0f;      // faster falls cannot raise the arms
+constexpr float kCeilingMargin = 20.0f;     // the ceiling probes reach this far past the body
+constexpr float kSlideJumpStep = 5.0f;      // per frame, not scaled by time
+
+bool isfall(std::int32_t legs) { return legs == ST_FALLING || legs == HA_HANG_WHENFALLING; }
+
+// The hero one unit above the hit face after moving by t of `motion` from `from`.
+CVector3f offface(const CAirborneFrame& air, const CVector3f& from, const CVector3f& motion)
+{
+    return from + motion * air.frame.hitrecord.t + hitnormal(air.frame);
+}
+
+// The ellipsoid's lowest point on the contact, lifted by one unit.
+CVector3f oncontact(const CAnimModel& hero, const CVector3f& point)
+{
+    CVector3f p = point + hero.collsphere.semiaxes[1] - hero.centreoffset;
+    p.y += 1.0f;
+    return p;
+}
+
+void bump(CAirborneFrame& air)
+{
+    air.motionchanged = true;
+    switchmotionnow(air.frame, ST_BUMPONJUMP, posture_standing, UpperSwitch::instep, false);
+}
+
+}  // namespace
+
+bool isgroundjump(std::int32_t legs)
+{
+    switch (legs) {
+    case ST_FRONT_NORMALJUMP: case ST_UP_NORMALJUMP: case ST_BACK_SPINJUMP: case ST_FRONT_NORMALLONGJUMP:
+    case ST_RIGHT_SPINJUMP: case ST_LEFT_SPINJUMP: case HA_CLIMB_HANG_BACKSPIN_JUMP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ishangjump(std::int32_t legs)
+{
+    return legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP;
+}
+
+bool isspinjump(std::int32_t legs)
+{
+    return legs == ST_BACK_SPINJUMP || legs == ST_RIGHT_SPINJUMP || legs == ST_LEFT_SPINJUMP ||
+           legs == HA_CLIMB_HANG_BACKSPIN_JUMP;
+}
+
+bool isjumpmotion(std::int32_t legs) { return isgroundjump(legs) || ishangjump(legs); }
+
+bool roomfree(const CLocomotionFrame& frame, const CBox& box)
+{
+    for (std::uint32_t node : frame.nodes)
+        if (!isvolumefree(frame.scene, box, static_cast<std::int32_t>(node)))
+            return false;
+    return true;
+}
+
+void jumpfall(CLocomotionFrame& frame)
+{
+    CAnimModel& hero = frame.hero;
+    CAirborneFrame air{frame, {}, {}, {}};
+    for (;;) {
+        if (hero.flags[CAnimModel::flag_markerreached] == 0) {
+            runup(frame);
+            return;
+        }
+        air.P = air.D = air.V = {};
+        air.jumped = false;
+        bool goon = true;
+        if (isjumpmotion(frame.legs)) {
+            hero.flags[CAnimModel::flag_slidejump] = 0;
+            hero.slidejumpmotion = NONE;
+            air.P = hero.position;
+            air.jumped = true;
+            goon = hero.jumpphysc.step(air.P, frame.tick, air.V, air.D, frame.legs, hero.globalrot.rotation);
+        } else {
+            const CVector3f s = fallphysicsstep(hero.fallphysc, hero.position, frame.tick);
+            air.D = {s.x, 0.0f, s.z};
+            air.V = {0.0f, s.y, 0.0f};
+            air.P = hero.position;
+            hangcatchtoggle(air);
+        }
+        if (goon)
+            break;
+        if (!droplimitpassed(air))
+            return;
+        // The jump became a fall: it runs as one now, within the same frame.
+        if (++air.reentries > kMaxRetries)
+            return;
+    }
+    air.keepflying = true;
+    air.motionchanged = false;
+    if (jumpfallnpccheck(frame, air.P + air.D))
+        return;
+    flightsweep(air);
+    verticalstage(air);
+}
+
+void hangcatchtoggle(CAirborneFrame& air)
+{
+    CLocomotionFrame& frame = air.frame;
+    CAnimModel& hero = frame.hero;
+    // The room is the costly test: it comes last.
+    const bool raise = std::fabs(hero.fallphysc.fallvelocity.y) < kCatchSpeed && platform::keydown(platform::key_d) &&
+                       frame.upperinstep() && roomfree(frame, hero.mainbox);
+    if (raise) {
+        if (frame.legs == ST_FALLING && hero.flags[CAnimModel::flag_isdead] == 0)
+            switchmotionnow(frame, HA_HANG_WHENFALLING, posture_hanging, UpperSwitch::instep, false);
+    } else if (frame.legs == HA_HANG_WHENFALLING) {
+        switchmotionnow(frame, ST_FALLING, posture_standing);
+    }
+}
+
+bool droplimitpassed(CAirborneFrame& air)
+{
+    CLocomotionFrame& frame = air.frame;
+    CAnimModel& hero = frame.hero;
+    const CVector3f down = frame.scene.floorprobe;
+    int retries = 0;
+    for (;;) {
+        gathertriangles(frame, down * 4.0f, air.P + hero.centreoffset);
+        const std::int32_t kind = sweep(frame, down);
+        if (kind == CCollResult::kind_none)
+            break;
+        const float rise = contactrise(hero, frame.hitrecord.point, air.P);
+        if (kind == CCollResult::kind_face) {
+            if (rise <= kStepRise) {
+                air.P.y += rise + 1.0f;
+                hero.position = air.P;
+                switchmotionnow(frame, ST_STAND, posture_standing);
+            } else {
+                hero.position = air.P + down * frame.hitrecord.t - frame.scene.downvector;
+                startfall(frame);
+            }
+            return false;
+        }
+        if (kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
+            return false;
+        if (rise <= kStepRise) {
+            hero.position = oncontact(hero, frame.hitrecord.point);
+            switchmotionnow(frame, ST_STAND, posture_standing);
+            return false;
+        }
+        if (!pushout(frame, air.P, down) || ++retries > kMaxRetries)
+            return false;
+    }
+    // No ground within reach: the jump's speed carries into a fall, its clock started now.
+    const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
+    switchmotionnow(frame, ST_FALLING, posture_standing);
+    CAnimModel::CFallPhysc& fall = hero.fallphysc;
+    fall.restart = 0;
+    fall.lasttick = frame.tick;
+    fall.startpoint = hero.position;
+    fall.fallstart = hero.position;
+    fall.fallvelocity = {0.0f, jump.launchvelocity.y, 0.0f};
+    fall.carriedvelocity = CVector3f(jump.horizontaldisplacement.x, 0.0f, jump.horizontaldisplacement.z) * 0.6f;
+    frame.legs = ST_FALLING;
+    return true;
+}
+
+void flightsweep(CAirborneFrame& air)
+{
+    CLocomotionFrame& frame = air.frame;
+    CAnimModel& hero = frame.hero;
+    const std::int32_t legs = frame.legs;
+    gathertriangles(frame, air.D * 4.0f, air.P + hero.centreoffset);
+    const std::int32_t kind = sweep(frame, air.D);
+    if (kind == CCollResult::kind_none) {
+        air.P = air.P + air.D;
+        return;
+    }
+    const CCollResult& hit = frame.hitrecord;
+    const float t = hit.t;
+    const float rise = contactrise(hero, hit.point, air.P);
+    if (rise <= kStepRise) {
+        const bool longfall =
+            legs == ST_FALLING && std::fabs(hero.position.y - hero.fallphysc.fallstart.y) > kSafeFall;
+        if (!longfall && air.V.y > 0.0f && std::fabs(air.P.y - hero.jumpphysc.startposition.y) < kWayUpReach)
+            return;
+        hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.D) : oncontact(hero, hit.point);
+        air.keepflying = false;
+        air.motionchanged = true;
+        if (longfall) {
+            falldamage(hero, legs, hero.position.y);
+            switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
+        } else {
+            switchmotionnow(frame, ST_STAND, posture_standing);
+        }
+        return;
+    }
+    if (kind == CCollResult::kind_face) {
+        if (legs == ST_FALLING)
+            return;
+        if (isgroundjump(legs)) {
+            bump(air);
+            return;
+        }
+        const CModelEx* model = collresultmodel(frame.scene, hit);
+        if (model != nullptr && model->canclimb != 0 && climbwallgrab(air))
+            return;
+        air.P = offface(air, air.P, air.D);
+        return;
+    }
+    // An edge or a corner ahead: back off one unit from it.
+    const CVector3f backedoff = air.P + air.D * t - unit(air.D);
+    hero.position = backedoff;
+    air.keepflying = false;
+    if (legs == ST_FALLING || (kind == CCollResult::kind_corner && legs == HA_HANG_WHENFALLING)) {
+        air.keepflying = true;
+        return;
+    }
+    if (isgroundjump(legs) || kind == CCollResult::kind_corner) {
+        bump(air);
+        return;
+    }
+    const LedgeGrab grab = ledgegrab(air);
+    if (grab == LedgeGrab::nottried || grab == LedgeGrab::nocatch) {
+        air.P = backedoff;
+        air.keepflying = true;
+    }
+}
+
+bool spinjumpceiling(CAirborneFrame& air)
+{
+    CLocomotionFrame& frame = air.frame;
+    CAnimModel& hero = frame.hero;
+    const CVector3f Q = air.P + air.V + hero.centreoffset;
+    const float w = length(hero.collsphere.semiaxes[0]) + kCeilingMargin;
+    const float H = hero.bodyheight;
+    const CVector3f A{w, 0.0f, 0.0f};
+    const CVector3f C{0.0f, 0.0f, w};
+    const CVector3f points[4] = {Q + A + C, Q + A - C, Q - A - C, Q - A + C};
+    CCollResult nearest;
+    for (const CVector3f& p : points) {
+        const CCollResult r = segmentprobe(frame, p, {0.0f, H, 0.0f});
+        if (r.t < nearest.t)
+            nearest = r;
+    }
+    if (nearest.hit == 0)
+        return false;
+    const float d = H * nearest.t;
+    if (!(d < H))
+        return false;
+    CBox room;
+    const std::array<CVector3f, 8> corners = ceilingboxcorners(Q, w, H, d);
+    std::copy(corners.begin(), corners.end(), room.corners.begin());
+    room.computeplanes();
+    if (roomfree(frame, room))
+        return false;
+    bump(air);
+    return true;
+}
+
+void verticalstage(CAirborneFrame& air)
+{
+    CLocomotionFrame& frame = air.frame;
+    CAnimModel& hero = frame.hero;
+    const std::int32_t legs = frame.legs;
+    const CVector3f& s3 = hero.collsphere.semiaxes[2];
+    int retries = 0;
+    while (air.keepflying) {
+        gathertriangles(frame, (air.V + s3) * 4.0f, air.P + hero.centreoffset);
+        std::int32_t kind = sweep(frame, air.V);
+        const CCollResult& hit = frame.hitrecord;
+        if (kind == CCollResult::kind_edge || kind == CCollResult::kind_corner) {
+            // A contact at the very front or back of the ellipsoid is no contact.
+            const CVector3f centre = air.P + hero.centreoffset;
+            const float d3 = std::fabs(dot(hit.point - centre, unit(s3)));
+            if (length(s3) - d3 <= 0.0f)
+                kind = CCollResult::kind_none;
+        }
+        if (kind == CCollResult::kind_none) {
+            if (isspinjump(legs) && spinjumpceiling(air))
+                break;
+            if (ishangjump(legs) || legs == HA_HANG_WHENFALLING) {
+                hangjumpcatch(air);
+                break;
+            }
+            hero.position = air.P + air.V;
+            break;
+        }
+        if (kind != CCollResult::kind_face && kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
+            break;
+        const float rise = contactrise(hero, hit.point, air.P);
+        if (rise <= kStepRise) {
+            hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.V) : oncontact(hero, hit.point);
+            air.motionchanged = true;
+            if (falldamage(hero, legs, hero.position.y) > 0.0f)
+                switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
+            else
+                switchmotionnow(frame, ST_STAND, posture_standing);
+            break;
+        }
+        if (isfall(legs)) {
+            // Wedged: give up for this frame where the hero stood.
+            if (!pushout(frame, air.P, air.V) || ++retries > kMaxRetries)
+                break;
+            continue;
+        }
+        if (kind == CCollResult::kind_face && ishangjump(legs)) {
+            const float top = hero.bodyheight * 0.5f - (hit.point.y - (air.P.y + hero.centreoffset.y));
+            const CModelEx* model = collresultmodel(frame.scene, hit);
+            if (top <= kStepRise && model != nullptr && model->canclimb != 0) {
+                air.motionchanged = true;
+                air.P.y -= top + 1.0f;
+                hero.position = air.P;
+                switchmotionnow(frame, HA_HANG_SWING, posture_hanging);
+                break;
+            }
+        }
+        hero.position = air.P + air.V * hit.t - unit(air.V);
+        bump(air);
+        break;
+    }
+    // A frame that kept its motion speeds the flight up.
+    if (!air.motionchanged) {
+        if (air.jumped)
+            advancejump(hero.jumpphysc);
+        else
+            advancefall(hero.fallphysc);
+    }
+}
+
+void runup(CLocomotionFrame& frame)
+{
+    CAnimModel& hero = frame.hero;
+    if (hero.flags[CAnimModel::flag_slidejump] == 0) {
+        hero.position = hero.position + hero.rootdisplacement;
+        return;
+    }
+    const CVector3f down = frame.scene.floorprobe;
+    const CVector3f downdir = frame.scene.downvector;
+    auto endslidejump = [&hero] {
+        hero.flags[CAnimModel::flag_slidejump] = 0;
+        hero.slidejumpmotion = NONE;
+    };
+    CVector3f P = hero.position;
+    int retries = 0;
+    std::int32_t kind = CCollResult::kind_none;
+    for (;;) {
+        gathertriangles(frame, down * 4.0f, P + hero.centreoffset);
+        kind = sweep(frame, down);
+        if (kind == CCollResult::kind_none) {
+            // Ground lost: the slide is over, or the next jump or fall would slide again.
+            endslidejump();
+            startfall(frame);
+            return;
+        }
+        if (kind == CCollResult::kind_face)
+            break;
+        if (kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
+            return;
+        if (!pushout(frame, P, down) || ++retries > kMaxRetries)
+            return;
+    }
+    CVector3f T;
+    const CVector3f n = hitnormal(frame);
+    if (dot(n, downdir) <= kFloorCos) {
+        P.y += contactrise(hero, frame.hitrecord.point, P) + 0.1f;
+    } else {
+        T = unit(CVector3f(n.x, 0.0f, n.z));
+        const CVector3f F = hero.slidejumpmotion == ST_BACK_SLIDE ? -T : T;
+        const CVector3f u3 = unit(hero.collsphere.semiaxes[2]);
+        float angle = std::acos(std::clamp(dot(u3, F), -1.0f, 1.0f));
+        const CQuaternion turn{std::cos(angle * 0.5f), 0.0f, std::sin(angle * 0.5f), 0.0f};
+        if (!(std::fabs(dot(rotatebyquaternion(turn, u3), F) - 1.0f) < 1e-6f))
+            angle = -angle;
+        hero.globalrot.angle += angle;
+        const float a = hero.globalrot.angle;
+        hero.globalrot.rotation = {std::cos(a * 0.5f), 0.0f, std::sin(a * 0.5f), 0.0f};
+        hero.refreshrootpose(frame.tick);
+    }
+    const CVector3f M = T * kSlideJumpStep;
+    gathertriangles(frame, M * 4.0f, P + hero.centreoffset);
+    kind = sweep(frame, M);
+    if (kind == CCollResult::kind_none) {
+        P = P + M;
+    } else if (kind == CCollResult::kind_face || kind == CCollResult::kind_edge || kind == CCollResult::kind_corner) {
+        P = P + M * frame.hitrecord.t - unit(M);
+        endslidejump();
+    }
+    retries = 0;
+    for (;;) {
+        gathertriangles(frame, down * 4.0f, P + hero.centreoffset);
+        kind = sweep(frame, down);
+        if (kind == CCollResult::kind_none) {
+            hero.position = P;
+            endslidejump();
+            startfall(frame);
+            return;
+        }
+        if (kind == CCollResult::kind_face) {
+            const float rise = contactrise(hero, frame.hitrecord.point, P);
+            const CVector3f floor = hitnormal(frame);
+            P = P + down * frame.hitrecord.t - downdir;
+            hero.position = P;
+            if (rise > kStepRise) {
+                endslidejump();
+                switchmotionnow(frame, ST_STAND, posture_standing);
+            } else if (dot(floor, downdir) <= kFloorCos) {
+                endslidejump();
+            }
+            return;
+        }
+        if (kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
+            return;
+        if (!pushout(frame, P, down) || ++retries > kMaxRetries)
+            return;
+    }
+}
