@@ -135,6 +135,11 @@ public:
         void updateplayerhandling(std::int32_t leftbutton, std::int32_t rightbutton, const CVector2i& cursor,
                                   CAnimModel& owner, std::uint32_t tick, float& alpha, std::int32_t& cameramode);
 
+        // While owned: the mesh brought into the world by the weapon matrix and lit by the
+        // owner's light (`lightindex` into `lights`, -1 none) with `alpha`. Defined in weapons/.
+        void transformandlight(float alpha, const std::vector<CLightObject>& lights, std::int32_t lightindex,
+                               const CVector3f& ambient);
+
         friend bool operator==(const CWeapon&, const CWeapon&) = default;
     };
 
@@ -160,6 +165,9 @@ public:
         // The frame's placement from the turned axis points and the link bone, then the mesh
         // brought into the world and lit by the owner's light. Defined in weapons/.
         void update(const CAnimModel& owner, const std::vector<CLightObject>& lights, const CVector3f& ambient);
+        // The mesh brought into the world by the backpack matrix and lit as the weapon's is.
+        void transformandlight(float alpha, const std::vector<CLightObject>& lights, std::int32_t lightindex,
+                               const CVector3f& ambient);
 
         friend bool operator==(const CBackPack&, const CBackPack&) = default;
     };

@@ -62,3 +62,71 @@ std::int32_t findmotion(const CBone& bone, std::int32_t id)
 }
 
 void reportmissingmotion() { showboxonce("ERROR", "animotion not found: at updatebones(...)"); }
+
+namespace {
+
+CAnimotion& currentmotion(CAnimModel& character, std::uint32_t bone)
+{
+    CBone& b = character.bones_vec[bone];
+    return b.animotions_vec[static_cast<std::size_t>(b.currindex)];
+}
+
+template <class Visit>
+void forupperbody(CAnimModel& character, Visit visit)
+{
+    for (std::size_t i = 1; i < character.torsobonesids_vec.size(); ++i)
+        visit(character.torsobonesids_vec[i]);
+    for (std::uint32_t bone : character.armbonesids_vec)
+        visit(bone);
+    for (std::uint32_t bone : character.headbonesids_vec)
+        visit(bone);
+}
+
+template <class Track>
+void copycursors(Track& to, const Track& from)
+{
+    to.prevkey = from.prevkey;
+    to.currkey = from.currkey;
+    to.starttime = from.starttime;
+    to.elapsedtime = from.elapsedtime;
+}
+
+}  // namespace
+
+void switchupperbodyatonce(CAnimModel& character, std::int32_t motion)
+{
+    forupperbody(character, [&](std::uint32_t bone) { currentmotion(character, bone).finished = 1; });
+    character.torsomotion = character.armsmotion = character.headmotion = motion;
+}
+
+void switchatonce(CAnimModel& character, std::int32_t motion)
+{
+    if (!character.torsobonesids_vec.empty())
+        currentmotion(character, character.torsobonesids_vec.front()).finished = 1;
+    for (std::uint32_t bone : character.legbonesids_vec)
+        currentmotion(character, bone).finished = 1;
+    switchupperbodyatonce(character, motion);
+    character.legsmotion = motion;
+}
+
+void putupperbodyinstep(CAnimModel& character)
+{
+    character.torsomotion = character.armsmotion = character.headmotion = character.legsmotion;
+    const CBone& leg = character.bones_vec[character.legbonesids_vec.front()];
+    const CAnimotion& legmotion = leg.animotions_vec[static_cast<std::size_t>(leg.currindex)];
+    forupperbody(character, [&](std::uint32_t index) {
+        CBone& bone = character.bones_vec[index];
+        CAnimotion& old = bone.animotions_vec[static_cast<std::size_t>(bone.currindex)];
+        old.finished = 0;
+        CTransforms& t = old.transforms;
+        t.animrot.prevkey = t.animpos.prevkey = t.animscale.prevkey = -1;
+        t.animrot.currkey = t.animpos.currkey = t.animscale.currkey = 0;
+        bone.currid = leg.currid;
+        bone.currindex = leg.currindex;
+        CAnimotion& now = bone.animotions_vec[static_cast<std::size_t>(bone.currindex)];
+        now.finished = legmotion.finished;
+        copycursors(now.transforms.animrot, legmotion.transforms.animrot);
+        copycursors(now.transforms.animpos, legmotion.transforms.animpos);
+        copycursors(now.transforms.animscale, legmotion.transforms.animscale);
+    });
+}

@@ -15,3 +15,15 @@ std::int32_t findmotion(const CBone& bone, std::int32_t id);
 
 // Shows the box for a wanted motion that the bone lacks (once a level, then logged).
 void reportmissingmotion();
+
+// Marks finished the current motion of every upper-body bone (the torso chain past the
+// root, the arms, the head) and writes `motion` into the torso, arms and head slots, so the
+// bone update of this frame starts it there.
+void switchupperbodyatonce(CAnimModel& character, std::int32_t motion);
+
+// The same for the whole body: the root and legs as well, and all four slots.
+void switchatonce(CAnimModel& character, std::int32_t motion);
+
+// The upper body takes over the legs' slot and the first leg bone's current motion at its
+// phase: finished byte, key cursors, start and elapsed times of every track.
+void putupperbodyinstep(CAnimModel& character);

@@ -1,6 +1,5 @@
-// Stand-ins for the civilians' frame, removal and spawning until that work arrives. Each
-// does the least the rest of the frame relies on; this file goes when they come.
-#include "npc/npcpopulation.h"
+// Stand-in for the civilians' frame until that work arrives: it does the least the rest of
+// the frame relies on; this file goes when it comes.
 #include "npc/npcupdate.h"
 #include "scene/scene.h"
 
@@ -8,14 +7,4 @@ void updatenpcs(CScene& scene, std::uint32_t, const std::vector<std::uint32_t>&)
 {
     // No civilian is seen, so none is drawn.
     scene.visiblenpcs_vec.clear();
-}
-
-void removenpcs(CScene&, std::uint32_t)
-{
-    // Nothing spawns yet, so nothing is there to go.
-}
-
-void spawnnpcs(CScene&, std::uint32_t, const std::vector<std::uint32_t>&)
-{
-    // No civilian is spawned.
 }

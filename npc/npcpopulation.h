@@ -1,6 +1,7 @@
 #pragma once
 // Civilians coming and going around the hero.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,3 +16,6 @@ void removenpcs(CScene& scene, std::uint32_t tick);
 // are alive than this frame's random target (at most the level's civilian limit), and
 // settles each on the ground. `nodes` is the frame's octree leaves near the hero.
 void spawnnpcs(CScene& scene, std::uint32_t tick, const std::vector<std::uint32_t>& nodes);
+
+// Takes civilian `npc` out of the level; the later ones move down one place, keeping order.
+void erasenpc(CScene& scene, std::size_t npc);

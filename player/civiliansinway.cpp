@@ -1,8 +1,8 @@
 #include "player/civiliansinway.h"
 
 #include <array>
-#include <iterator>
 
+#include "npc/npcpopulation.h"
 #include "npc/worldgridbuild.h"
 #include "player/locomotionframe.h"
 #include "scene/scene.h"
@@ -143,11 +143,6 @@ bool movenpctoneighbourcell(CScene& scene, std::size_t npc)
         }
     }
     return false;
-}
-
-void erasenpc(CScene& scene, std::size_t npc)
-{
-    scene.NPCs_vec.erase(std::next(scene.NPCs_vec.begin(), static_cast<std::ptrdiff_t>(npc)));
 }
 
 void clearcell(CScene& scene, const CVector3f& point, ClearMode mode)

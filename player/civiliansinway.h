@@ -39,9 +39,6 @@ bool movenpcalongpath(CScene& scene, std::size_t npc, const CGridCell& herocell)
 // Moves a standing civilian to a free neighbour cell, by the type preference of its cell.
 bool movenpctoneighbourcell(CScene& scene, std::size_t npc);
 
-// Takes civilian `npc` out of the level; the later ones move down one place, keeping order.
-void erasenpc(CScene& scene, std::size_t npc);
-
 enum class ClearMode {
     perframe,   // living, unalerted civilians; their motions are left alone
     fall,       // every civilian, the moved ones shielding face and head

@@ -10,6 +10,7 @@
 #include "gui/letterreader.h"
 #include "player/itemkinds.h"
 #include "scene/scene.h"
+#include "weapons/carriedweapon.h"
 
 namespace {
 
@@ -38,21 +39,6 @@ std::int32_t wholenumber(float value)
     if (value <= -2147483648.0f)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
-}
-
-// GL texture of a mesh's first layer's first frame; 0 for a mesh without one.
-std::uint32_t firstframetexture(const CModel& mesh)
-{
-    if (mesh.textures_vec.empty() || mesh.textures_vec.front().texturesex_vec.empty())
-        return 0;
-    return mesh.textures_vec.front().texturesex_vec.front().texture;
-}
-
-// The first three axis points, as many as both vectors hold.
-void copyaxes(std::vector<CVector3f>& to, const std::vector<CVector3f>& from)
-{
-    const std::size_t n = std::min({to.size(), from.size(), std::size_t{3}});
-    std::copy_n(from.begin(), n, to.begin());
 }
 
 // The HUD icon of the first template of a kind; 0 in a level without one.
@@ -124,26 +110,10 @@ std::optional<std::size_t> weaponrecord(CScene& scene, std::int32_t type)
 // packs and handling state stay.
 void fillweapon(CWeapon& weapon, const CWeaponProperties& templ, std::int32_t index, std::int32_t ammunition)
 {
-    weapon.owned = 1;
-    weapon.template_index = index;
-    weapon.holsterbone = templ.holsterbone_id;
-    weapon.handbone = templ.unholsterbone_id;
-    weapon.meshtexture = firstframetexture(templ.weaponmesh);
+    fillcarriedweapon(weapon, templ, index);
     weapon.shotinterval = wholenumber(templ.regeneratetime);
     weapon.damage = wholenumber(templ.healthimpact);
-    weapon.weapontype = templ.weapontype;
-    weapon.holsteroffset = templ.holsterbone_offset_hel;
-    weapon.handoffset = templ.unholsterbone_offset_hel;
-    weapon.effectpoint = templ.billboardeffxpoint;
-    copyaxes(weapon.holsteraxes_vec, templ.holsterbone_xyzaxes_hel_vec);
-    copyaxes(weapon.handaxes_vec, templ.unholsterbone_xyzaxes_hel_vec);
-    weapon.animoids = {templ.unholster1_animo, templ.unholster2_animo, templ.unholsterpose_animo,
-                       templ.totarget_animo,   templ.targetpose_animo, templ.fromtarget_animo,
-                       templ.holster1_animo,   templ.holster2_animo,   templ.reload_animo,
-                       templ.firing_animo};
     weapon.ammunition = ammunition;
-    weapon.weaponmesh = templ.weaponmesh;
-    weapon.initrenderverts();
 }
 
 // What a world backpack holds goes to the weapons of its types, but only when the whole of

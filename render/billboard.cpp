@@ -70,9 +70,7 @@ void fliptexture(CBillBoard& b, std::uint32_t now)
     }
     b.currenttexture = 0;
     gamesrand(platform::tickcount());
-    std::vector<std::uint32_t>& ids = b.texture_ids_vec;
-    for (std::size_t k = 1; k < ids.size(); ++k)
-        std::swap(ids[k], ids[static_cast<std::size_t>(gamerand()) % (k + 1)]);
+    gameshuffle(b.texture_ids_vec);
 }
 
 void buildcorners(CBillBoard& b, const CVector3f& eye)

@@ -41,8 +41,12 @@ std::int32_t nearestlight(const std::vector<CLightObject>& lights, const std::ve
 
 float lightattenuation(const CLightObject& light, float distance)
 {
-    const float denominator = light.linearattenuation * distance + light.constantattenuation +
-                              light.quadraticattenuation * distance * distance;
+    return lightattenuation(light.constantattenuation, light.linearattenuation, light.quadraticattenuation, distance);
+}
+
+float lightattenuation(float constant, float linear, float quadratic, float distance)
+{
+    const float denominator = linear * distance + constant + quadratic * distance * distance;
     if (denominator == 0.0f || !std::isfinite(denominator))
         return 1.0f;
     return 1.0f / denominator;

@@ -19,6 +19,8 @@ std::int32_t nearestlight(const std::vector<CLightObject>& lights, const std::ve
 // 1 / (linear d + constant + quadratic d^2). A denominator of 0 or not finite gives 1, so a
 // corner at a light without constant term is not lit by infinity; a negative one is kept.
 float lightattenuation(const CLightObject& light, float distance);
+// The same from the three terms, for lights that are not scene lights.
+float lightattenuation(float constant, float linear, float quadratic, float distance);
 
 // The lit colour of one corner at world position `corner` with accumulated normal `normal`
 // and vertex colour `vertexcolour`: the ambient term plus the light's diffuse term, not

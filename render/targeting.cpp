@@ -8,6 +8,7 @@
 #include "render/cameraupdate.h"
 #include "scene/scene.h"
 #include "shell/ogl.h"
+#include "weapons/weaponhandling.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ void updatetargetingcamera(CScene& scene, std::uint32_t tick, const std::vector<
     if (!blocked)
         return;
 
-    weapon.busy = 1;
-    weapon.mouseaim = 0;
-    platform::warpcursor(screenwidth / 2, screenheight / 2);
-    weapon.aimrots[0] = axisrotation(cameraunit(ellipsoid.semiaxes[0]), weapon.pitch);
-    weapon.aimrots[1] = CQuaternion{};
-    weapon.aimreturnstart = tick;
+    releaseaim(weapon, hero, tick);
 }
 
 void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick)

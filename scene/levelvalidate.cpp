@@ -252,6 +252,11 @@ private:
             return false;
         if (m_.torsobonesids_vec[0] != static_cast<std::uint32_t>(CAnimModel::bone_root))
             return c_.fail(where_ + ", torso bone list", "does not start with the root bone");
+        // The head look and the staring turn the list's second bone, the bone update composes bone 32.
+        if (m_.headbonesids_vec[1] != static_cast<std::uint32_t>(CAnimModel::bone_head))
+            return c_.fail(where_ + ", head bone list",
+                           "names bone " + to_string(m_.headbonesids_vec[1]) + " second, not the head bone " +
+                               to_string(CAnimModel::bone_head));
         return true;
     }
 

@@ -135,6 +135,8 @@ std::vector<Node> skeleton33()
         for (const auto& [name, parent] : arm)
             nodes.emplace_back(s + name, parent);
     }
+    // The game turns bone 32 as the head: the head goes last, the last finger takes its place.
+    std::swap(nodes[4], nodes.back());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const float f = static_cast<float>(i);
         nodes[i].nodepos = {f, 2.0f * f, 100.0f + f};

@@ -59,7 +59,8 @@ struct Node {
 // One ".ano" file.
 std::string motionfile(const std::vector<Node>& nodes);
 
-// The 33 bone names of the body-part groups, the pelvis first, with a parent for each.
+// The 33 bone names of the body-part groups, the pelvis first and the head (bone 32) last,
+// with a parent for each.
 std::vector<Node> skeleton33();
 
 // A whole character in `folder`: "POSITION0.ano" and the motion files `motions` (each the

@@ -437,6 +437,7 @@ public:
         lamps();
         world();
         course();
+        drops();
         doors();
         findhangedges(s_);
         items();
@@ -602,6 +603,22 @@ private:
         // The diagonal wall, 45 degrees across the path.
         mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
         add(mesh, obstacle);
+    }
+
+    // Heights to jump and fall from, east of the start: a block 30 high, then platforms of 70
+    // and 150, a step of 225 and a platform of 300 in a row, each one a jump up from the last,
+    // with open ground to the north and south of them. West of the start a flat roof on four
+    // posts, 240 up: room to stand under it, not to spin; open ground beside it.
+    void drops()
+    {
+        addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,
+                 {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
+                  box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 740, 225, 1300),
+                  box(740, 0, 1100, 900, 300, 1300)});
+        addboxes("low_roof", imagepath::planks, 150.0f, obstacle,
+                 {box(-650, 0, 1150, -630, 240, 1170), box(-370, 0, 1150, -350, 240, 1170),
+                  box(-650, 0, 1380, -630, 240, 1400), box(-370, 0, 1380, -350, 240, 1400),
+                  box(-650, 240, 1150, -350, 260, 1400)});
     }
 
     void doors()

@@ -303,8 +303,8 @@ const std::vector<MotionSpec>& motions()
             ground(ST_STAND, 2000, 3, {}, 0, 0, 0),
             ground(ST_RIGHT_TURN, 600, 3, {}, -45, 10, 0),
             ground(ST_LEFT_TURN, 600, 3, {}, 45, 10, 1),
-            ground(ST_FALLING, 800, 3, {}, 0, 0, 0),
         };
+        // The falls come with the jumps (samplelevel::addairbornemotions).
         // Walking, running and sprinting forward, walking back, strafing: the right-foot
         // motions, then the left-foot ones (no stop for the sprint: it slows to a run).
         for (const float lead : {0.0f, 1.0f}) {
@@ -408,11 +408,13 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
         hero.animodata_vec.push_back(data);
     }
 
-    // The motions the ground locomotion and the vitals bring keep their own rules (each leads
-    // every key to one motion at its end); those rules are spread over every key list.
+    // The motions the ground locomotion, the vitals and the flight bring keep their own rules
+    // (each leads every key to one motion at its end); those rules are spread over every key
+    // list. Standing's jump rules go before its own.
     const std::size_t own = hero.animodata_vec.size();
     samplelevel::addgroundmotions(hero);
     samplelevel::addvitalsmotions(hero);
+    samplelevel::addairbornemotions(hero);
     for (std::size_t d = own; d < hero.animodata_vec.size(); ++d) {
         std::vector<CPressedKeysSettings>& rules = hero.animodata_vec[d].pressedkeyssettings_vec;
         const CPressedKeysSettings pattern = rules.front();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "import/triedges.h"
 
@@ -337,6 +339,99 @@ void addgroundmotions(CAnimModel& hero)
     std::int32_t index = first;
     for (const Motion& m : motions) {
         hero.animodata_vec.push_back(motiondata(m.id, m.next, m.next == ST_STAND ? 0 : index, false));
+        ++index;
+    }
+}
+
+void addairbornemotions(CAnimModel& hero)
+{
+    struct Motion {
+        std::int32_t id;
+        std::uint32_t runup;    // ms on the ground before the take-off; 0 for the falls
+        std::uint32_t length;   // ms
+        std::int32_t posture;
+        std::vector<std::string> keys;  // what starts the jump from standing
+    };
+    const Motion motions[] = {
+        {ST_FRONT_NORMALJUMP, 120, 2000, posture_standing, {"UP", "RALT"}},
+        {ST_UP_NORMALJUMP, 120, 2000, posture_standing, {"RALT"}},
+        {ST_BACK_SPINJUMP, 120, 2000, posture_standing, {"DOWN", "RALT"}},
+        {ST_FRONT_NORMALLONGJUMP, 120, 2000, posture_standing, {}},
+        {ST_RIGHT_SPINJUMP, 120, 2000, posture_standing, {"RIGHT", "RALT"}},
+        {ST_LEFT_SPINJUMP, 120, 2000, posture_standing, {"LEFT", "RALT"}},
+        {ST_FALLING, 0, 1000, posture_standing, {}},
+        {HA_HANG_WHENFALLING, 0, 1000, posture_hanging, {}},
+    };
+    for (const Motion& m : motions) {
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            const bool root = b == static_cast<std::size_t>(CAnimModel::bone_root);
+            CAnimotion motion = standingmotion(root);
+            motion.id = m.id;
+            // The marker the root reports is the one of the key it moves toward: the run-up
+            // keys carry 0, every key from the take-off on 1.
+            std::vector<CRotKey>& keys = motion.transforms.animrot.rotkeys;
+            const CRotKey first = keys.front();
+            keys.clear();
+            std::vector<std::pair<std::uint32_t, std::uint8_t>> times;
+            if (m.runup > 0)
+                times = {{0, 0}, {m.runup, 0}, {m.runup + 40, 1}, {m.length, 1}};
+            else
+                times = {{0, 1}, {m.length, 1}};
+            // Position and scale run as long as the rotation, or the motion would end at once.
+            const CPosKey pos = motion.transforms.animpos.poskeys.front();
+            const CScaleKey scale = motion.transforms.animscale.scalekeys.front();
+            motion.transforms.animpos.poskeys.clear();
+            motion.transforms.animscale.scalekeys.clear();
+            for (const auto& [time, marker] : times) {
+                CRotKey key = first;
+                key.time = time;
+                key.marker = marker;
+                keys.push_back(key);
+                CPosKey p = pos;
+                p.time = time;
+                motion.transforms.animpos.poskeys.push_back(p);
+                CScaleKey sc = scale;
+                sc.time = time;
+                motion.transforms.animscale.scalekeys.push_back(sc);
+            }
+            hero.bones_vec[b].animotions_vec.push_back(motion);
+        }
+    }
+    // At their end the jumps stand (a landing ends them sooner) and the falls go on.
+    const std::int32_t first = static_cast<std::int32_t>(hero.animodata_vec.size());
+    std::int32_t index = first;
+    for (const Motion& m : motions) {
+        const bool jump = m.runup > 0;
+        CAnimotion_Data data = motiondata(m.id, jump ? ST_STAND : m.id, jump ? 0 : index, false);
+        data.posture = m.posture;
+        hero.animodata_vec.push_back(data);
+        ++index;
+    }
+    // Space with an arrow, or alone, jumps at once from standing and starts the jump's physics:
+    // the rule takes the place of standing's own for those keys, or comes before them.
+    std::vector<CPressedKeysSettings>* standing = nullptr;
+    for (CAnimotion_Data& data : hero.animodata_vec)
+        if (data.animoid == ST_STAND && standing == nullptr)
+            standing = &data.pressedkeyssettings_vec;
+    index = first;
+    for (const Motion& m : motions) {
+        if (standing != nullptr && !m.keys.empty()) {
+            CPressedKeysSettings rule;
+            rule.immediate = 1;
+            rule.instepanimodata_index = index;
+            rule.legsanimodata_index = index;
+            rule.instepanimoid = m.id;
+            rule.legsanimoid = m.id;
+            rule.funccalls_vec = {0};
+            rule.pressedkeys_vec = m.keys;
+            auto same = std::find_if(standing->begin(), standing->end(), [&](const CPressedKeysSettings& r) {
+                return r.pressedkeys_vec == m.keys;
+            });
+            if (same != standing->end())
+                *same = rule;
+            else
+                standing->insert(standing->begin(), rule);
+        }
         ++index;
     }
 }

@@ -46,6 +46,12 @@ void addvitalsmotions(CAnimModel& hero);
 // root rotation keys switch the collision response on, the bump's first key too.
 void addgroundmotions(CAnimModel& hero);
 
+// Adds to a hero made by makeminimalhero the jumps 19, 20, 21, 34, 37 and 38 (a run-up before
+// their take-off marker, standing at their end) and the falls 30 and 49 (marked from the first
+// key, going on at their end), the collision response on throughout; Space alone or with an
+// arrow starts a jump from standing at once, with its physics.
+void addairbornemotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 

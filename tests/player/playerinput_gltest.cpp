@@ -98,7 +98,9 @@ TEST_F(Input, NoMouseLookWhileAimingSteeringTheHeadOrInAGatedMotion)
     };
     EXPECT_TRUE(turned());
     CAnimModelAccess::CWeapon& weapon = carry(1, 4);
-    EXPECT_FALSE(turned());
+    // Aiming, the weapon steers the heading by its own rate, not by the mouse look's.
+    EXPECT_TRUE(turned());
+    EXPECT_NEAR(hero.globalrot.angle, 0.5f + 100 * 0.002f, 1e-5f);
     weapon.owned = 0;
     EXPECT_TRUE(turned());
     weapon.owned = 1;

@@ -227,6 +227,9 @@ const std::vector<Case>& cases()
          "hero, head bone list: has 1 entries, fewer than 2"},
         {"list bone", [](CScene& s) { hero(s).headbonesids_vec = {31, 33}; },
          "hero, head bone list: bone 33 is not below 33 bones"},
+        {"head bone second", [](CScene& s) { hero(s).headbonesids_vec = {32, 31}; },
+         "hero, head bone list: names bone 31 second, not the head bone 32"},
+        {"longer head list", [](CScene& s) { hero(s).headbonesids_vec = {30, 32, 31}; }, ""},
         {"pose helpers", [](CScene& s) { hero(s).animposehelpers.pop_back(); }, "hero: has 2 pose helpers, fewer than 3"},
         {"flat standing helpers", [](CScene& s) { hero(s).animposehelpers[0].points[3] = hero(s).animposehelpers[0].points[2]; },
          "hero, pose helpers 0: points 2 and 3 coincide"},
@@ -273,6 +276,8 @@ const std::vector<Case>& cases()
         // Civilian templates: the same skeleton rules, no motion data needed.
         {"civilian bones", [](CScene& s) { s.NPC_templates_vec[0].animmodel.bones_vec.resize(20); },
          "civilian template 0: has 20 bones, fewer than 33"},
+        {"civilian head bone", [](CScene& s) { s.NPC_templates_vec[0].animmodel.headbonesids_vec = {31, 4, 32}; },
+         "civilian template 0, head bone list: names bone 4 second, not the head bone 32"},
         {"civilian motion data", [](CScene& s) { s.NPC_templates_vec[0].animmodel.animodata_vec.clear(); }, ""},
         {"civilian never hangs",
          [](CScene& s) { s.NPC_templates_vec[0].animmodel.animposehelpers[1] = CAnimPoseHelpers{}; }, ""},

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tools/samplelevels.h"
 
 namespace {
@@ -60,6 +65,57 @@ TEST(SampleHero, GroundMotionsSwitchTheCollisionResponseOn)
             EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule.legsanimodata_index)].animoid, rule.legsanimoid);
         }
         EXPECT_EQ(data.pressedkeyssettings_vec.size(), hero.animodata_vec[0].pressedkeyssettings_vec.size());
+    }
+}
+
+TEST(SampleHero, JumpsTakeOffAtTheirMarkerAndFallsAreMarkedThroughout)
+{
+    CAnimModel hero = samplelevel::makeminimalhero();
+    samplelevel::addairbornemotions(hero);
+    const std::int32_t ids[] = {ST_FRONT_NORMALJUMP, ST_UP_NORMALJUMP, ST_BACK_SPINJUMP, ST_FRONT_NORMALLONGJUMP,
+                                ST_RIGHT_SPINJUMP,   ST_LEFT_SPINJUMP, ST_FALLING,       HA_HANG_WHENFALLING};
+    for (std::size_t m = 1; m <= 8; ++m) {
+        const std::int32_t id = ids[m - 1];
+        const bool fall = id == ST_FALLING || id == HA_HANG_WHENFALLING;
+        SCOPED_TRACE(id);
+        for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
+            const CAnimotion& motion = hero.bones_vec[b].animotions_vec[m];
+            EXPECT_EQ(motion.id, id);
+            const std::vector<CRotKey>& keys = motion.transforms.animrot.rotkeys;
+            ASSERT_EQ(keys.size(), fall ? 2u : 4u);
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                EXPECT_EQ(keys[k].flag, b == 0 ? 1 : 0);
+                EXPECT_EQ(keys[k].marker, fall || k >= 2 ? 1 : 0) << k;
+                if (k > 0) {
+                    EXPECT_GT(keys[k].time, keys[k - 1].time);
+                }
+            }
+        }
+        const CAnimotion_Data& data = hero.animodata_vec[m];
+        EXPECT_EQ(data.animoid, id);
+        EXPECT_EQ(data.posture, id == HA_HANG_WHENFALLING ? posture_hanging : posture_standing);
+        for (const CPressedKeysSettings& rule : data.pressedkeyssettings_vec) {
+            EXPECT_EQ(rule.legsanimoid, fall ? id : ST_STAND);
+            EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule.legsanimodata_index)].animoid, rule.legsanimoid);
+        }
+    }
+    // Standing: Space, alone or with an arrow, jumps at once and arms the jump's physics; the
+    // first rule for those keys is the jump's.
+    const std::vector<CPressedKeysSettings>& rules = hero.animodata_vec[0].pressedkeyssettings_vec;
+    const std::pair<std::vector<std::string>, std::int32_t> jumps[] = {{{"UP", "RALT"}, ST_FRONT_NORMALJUMP},
+                                                                       {{"RALT"}, ST_UP_NORMALJUMP},
+                                                                       {{"DOWN", "RALT"}, ST_BACK_SPINJUMP},
+                                                                       {{"RIGHT", "RALT"}, ST_RIGHT_SPINJUMP},
+                                                                       {{"LEFT", "RALT"}, ST_LEFT_SPINJUMP}};
+    for (const auto& [keys, id] : jumps) {
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const CPressedKeysSettings& r) { return r.pressedkeys_vec == keys; });
+        ASSERT_NE(rule, rules.end()) << id;
+        EXPECT_EQ(rule->legsanimoid, id);
+        EXPECT_EQ(rule->instepanimoid, id);
+        EXPECT_EQ(hero.animodata_vec[static_cast<std::size_t>(rule->instepanimodata_index)].animoid, id);
+        EXPECT_EQ(rule->immediate, 1);
+        EXPECT_EQ(rule->funccalls_vec, std::vector<std::int32_t>{0});
     }
 }
 
