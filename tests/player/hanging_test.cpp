@@ -267,6 +267,18 @@ TEST(Overhang, AWallPressedIntoStopsOneUnitShort)
     EXPECT_NEAR(w.hero().position.z, 4.0f, 1e-2f);
 }
 
+TEST(Overhang, ACivilianInTheWayStopsTheMoveUnmoved)
+{
+    World w = overhang();
+    w.hero().position = {250, 69, 240};
+    heroworld::makegrid(w.scene, 10);
+    w.scene.NPCs_vec.push_back(heroworld::makenpc({250, 0, 260}, {2, 2}, false, {}));
+    const CVector3f start = w.hero().position;
+    strafe(w, HA_FH_RIGHTFOOT_HANGMOVE_CONTINUE, {0, 0, 10});
+    EXPECT_EQ(w.hero().legsmotion, HA_HANG);
+    EXPECT_EQ(w.hero().position, start);
+}
+
 TEST(HangTurn, OnALedgeBecomesTheHang)
 {
     World w = onfront(100.0f);
