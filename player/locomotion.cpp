@@ -2,6 +2,7 @@
 
 #include "anim/animmodel.h"
 #include "platform/platform.h"
+#include "player/ledgegeometry.h"
 #include "player/locomotionfamilies.h"
 #include "player/locomotionframe.h"
 
@@ -61,7 +62,8 @@ void updateplayerlocomotion(CScene& scene, CAnimModel& hero, const std::vector<s
         return;
 
     CLocomotionFrame frame{scene, hero, nodes, tick, hero.legsmotion, hero.armsmotion, {}};
-    const bool onledge = hero.flags[CAnimModel::flag_onledge] != 0;
+    // A key rule may raise the flag with no ledge caught: that is no ledge.
+    const bool onledge = isonledge(scene, hero);
     // The keys matter only to a hanging hero; read them only then.
     const bool hanging = onledge && (frame.legs == HA_HANG || frame.legs == HA_HANG_SWING);
     const bool downanddheld =

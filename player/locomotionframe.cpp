@@ -95,16 +95,21 @@ std::int32_t sweep(CLocomotionFrame& frame, const CVector3f& motion)
     return frame.hitrecord.kind;
 }
 
-CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion)
+CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                         bool climbableonly)
 {
     CCollResult best;
     for (const CAnimModel::CCollBBoxTri& record : frame.hero.collbboxtris_vec) {
-        const CTriangle& tri = collbboxtrimodel(frame.scene, record).model.trifaces_vec[record.tri_index];
+        const bool isdoor = collbboxtriisdoor(frame.scene, record);
+        const CModelEx& object = collbboxtrimodel(frame.scene, record);
+        // Doors are never climbing walls.
+        if (climbableonly && (isdoor || object.canclimb == 0))
+            continue;
+        const CTriangle& tri = object.model.trifaces_vec[record.tri_index];
         CVector3f point;
         float t = 0.0f;
         if (!segmenttriangle(tri, start, motion, point, t) || t < 0.0f || t > 1.0f || !(t < best.t))
             continue;
-        const bool isdoor = collbboxtriisdoor(frame.scene, record);
         best.hit = 1;
         best.isdoor = isdoor ? 1 : 0;
         best.model = static_cast<std::int32_t>(isdoor ? record.model_index - frame.scene.models_vec.size()

@@ -57,8 +57,10 @@ void gathertriangles(CLocomotionFrame& frame, const CVector3f& reach, const CVec
 // Sweeps the placed ellipsoid by `motion` into the freshly reset hit record; the hit kind.
 std::int32_t sweep(CLocomotionFrame& frame, const CVector3f& motion);
 
-// The nearest gathered triangle crossed by start + t motion, 0 <= t <= 1.
-CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion);
+// The nearest gathered triangle crossed by start + t motion, 0 <= t <= 1; only those of
+// climbable world objects when `climbableonly`.
+CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                         bool climbableonly = false);
 
 // Height of `contact` above the feet of the hero standing at `trial`.
 float contactrise(const CAnimModel& hero, const CVector3f& contact, const CVector3f& trial);

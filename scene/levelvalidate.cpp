@@ -100,6 +100,17 @@ bool checkmesh(Checker& c, const std::string& where, const CModel& m, MeshUse us
                 !c.below(at, "ledge vertex", hang.vertindex0, verts, "vertices") ||
                 !c.below(at, "ledge vertex", hang.vertindex1, verts, "vertices"))
                 return false;
+            // A hanging hero follows the ledge by its edge: a pair that is no edge of its
+            // triangle would leave him holding an edge of another mesh.
+            bool isedge = false;
+            for (std::uint32_t e : tri.edges_vec) {
+                const CModel::CTriEdges& edge = m.triedges_vec[e];
+                isedge = isedge || (edge.vertindex0 == hang.vertindex0 && edge.vertindex1 == hang.vertindex1) ||
+                         (edge.vertindex0 == hang.vertindex1 && edge.vertindex1 == hang.vertindex0);
+            }
+            if (!isedge)
+                return c.fail(at, "ledge " + to_string(hang.vertindex0) + "-" + to_string(hang.vertindex1) +
+                                      " is not an edge of the triangle");
         }
     }
     for (std::size_t e = 0; e < edges; ++e) {

@@ -10,7 +10,7 @@
 // the bullet hits waiting to become decals. Held by value in the scene's models_vec and in
 // every door. Copies are deep (the mesh rebuilds its draw arrays); moves hand buffers over.
 struct CModelEx {
-    std::uint8_t canclimb = 0;                       // authoring marker, kept for the file layout
+    std::uint8_t canclimb = 0;                       // a climbing wall or overhang: hanging catches and moves hold it
     std::uint8_t colltest = 1;                       // 0: left out of every collision and sight test
     std::int32_t isliquid = 0;                       // 1: does not block an armed civilian's sight
     std::int32_t worldgriddigit = -1;                // grid marker digit; -1 when the object has none

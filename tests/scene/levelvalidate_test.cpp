@@ -77,6 +77,22 @@ const std::vector<Case>& cases()
          "world model 0, triangle 0: edge index 5 is not below 5 edges"},
         {"ledge", [](CScene& s) { floormesh(s).trifaces_vec[0].neighhangtris_vec = {{5, 0, 1}}; },
          "world model 0, triangle 0: ledge neighbour triangle 5 is not below 2 triangles"},
+        {"ledge off its triangle",
+         [](CScene& s) {
+             // The diagonal of the two triangles' far corners.
+             CModel& m = floormesh(s);
+             const auto& a = m.trifaces_vec[0].vertindices;
+             const auto& b = m.trifaces_vec[1].vertindices;
+             const auto only = [](const auto& in, const auto& other) {
+                 for (std::uint32_t v : in)
+                     if (std::find(other.begin(), other.end(), v) == other.end())
+                         return v;
+                 return in[0];
+             };
+             m.trifaces_vec[0].neighhangtris_vec = {{1, only(a, b), only(b, a)}};
+         },
+         "world model 0, triangle 0: ledge 0-2 is not an edge of the triangle"},
+        {"ledge either way round", [](CScene& s) { floormesh(s).trifaces_vec[0].neighhangtris_vec = {{1, 1, 0}}; }, ""},
         {"edge vertex", [](CScene& s) { floormesh(s).triedges_vec[0].vertindex1 = 7; },
          "world model 0, edge 0: vertex index 7 is not below 4 vertices"},
         {"edge triangle", [](CScene& s) { floormesh(s).triedges_vec[2].sharingtris_vec.push_back(2); },
