@@ -114,14 +114,6 @@ std::optional<std::size_t> ammunitionfor(const CScene& scene, std::int32_t weapo
     return std::nullopt;
 }
 
-// Each swap's partner drawn from the running sequence, j = 1 .. n - 1 in turn.
-template <class T>
-void shuffledraws(std::vector<T>& list)
-{
-    for (std::size_t j = 1; j < list.size(); ++j)
-        std::swap(list[j], list[static_cast<std::size_t>(gamerand()) % (j + 1)]);
-}
-
 // A random fill of ammunition packs: how many from the tick, which by reshuffling the
 // templates once per entry, each shuffle going on from the last.
 void fillbackpack(const CScene& scene, World::CWorldBackPack& backpack)
@@ -136,7 +128,7 @@ void fillbackpack(const CScene& scene, World::CWorldBackPack& backpack)
         packs.emplace_back(t.weapontype, t.fullstock);
     for (std::int32_t i = 0; i < k && !packs.empty(); ++i) {
         gamesrand(platform::tickcount() + static_cast<std::uint32_t>(i));
-        shuffledraws(packs);
+        gameshuffle(packs);
         World::CWorldBackPack::CAmmunitionPack& entry = backpack.contents_vec.emplace_back();
         entry.weapontype = packs.front().first;
         entry.amount = packs.front().second;
