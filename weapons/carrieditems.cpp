@@ -59,7 +59,12 @@ void CAnimModelAccess::CWeapon::update(CAnimModel& owner, std::uint32_t tick, co
 {
     const bool away = (player && holstered(state)) || holstered(weaponsequence);
     const std::vector<CVector3f>& axes = away ? curholsteraxes_vec : curhandaxes_vec;
-    const CBone& link = owner.bones_vec[static_cast<std::size_t>(away ? holsterbone : handbone)];
+    // A slot that only carries packs (picked up as ammunition) has no link bones or axes: it
+    // is not in the hero's hands or holster and keeps what it holds.
+    const std::int32_t linkbone = away ? holsterbone : handbone;
+    if (linkbone < 0 || static_cast<std::size_t>(linkbone) >= owner.bones_vec.size() || axes.size() < 3)
+        return;
+    const CBone& link = owner.bones_vec[static_cast<std::size_t>(linkbone)];
     const CVector3f a0 = cameraunit(axes[0]);
     const CVector3f a1 = cameraunit(axes[1]);
     const CVector3f a2 = cameraunit(axes[2]);

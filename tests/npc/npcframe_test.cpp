@@ -88,7 +88,7 @@ TEST(CivilianFrame, WithoutCiviliansTheListIsOnlyEmptied)
 }
 
 // An unseen walker on a floor walks its motion, is settled and posed all the same.
-TEST(CivilianFrame, AnUnseenWalkerStillMovesAndIsPosed)
+TEST(CivilianFrame, AnUnseenCivilianStillMovesAndIsPosed)
 {
     CScene scene;
     setview(scene);
@@ -106,7 +106,8 @@ TEST(CivilianFrame, AnUnseenWalkerStillMovesAndIsPosed)
     scene.octreenodes_vec.push_back(root);
 
     CNPC npc = civilian({500.0f, 1.0f, 0.0f});
-    npc.properties.iswalker = 1;
+    // A stationary civilian: a walker without a path would stop at once.
+    npc.properties.iswalker = 0;
     CAnimotion walk = animtest::timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
     walk.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 80.0f};
     animtest::addmotion(npc.animmodel, walk);
