@@ -11,17 +11,8 @@
 
 namespace {
 
-constexpr float kTinyLength = 0.00001f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
-
-CVector3f unitiflong(const CVector3f& v)
-{
-    const float len = length(v);
-    if (len > kTinyLength)
-        return {v.x / len, v.y / len, v.z / len};
-    return v;
-}
 
 float clampedacos(float c) { return std::acos(std::clamp(c, -1.0f, 1.0f)); }
 
@@ -47,17 +38,17 @@ void setheading(CAnimModel::CGlobalRot& heading, float angle)
 // The ellipsoid's extents along the world axes, for its world-to-unit matrix.
 std::array<float, 3> ellipsoidextents(const std::array<CVector3f, 3>& s, const std::array<float, 3>& l)
 {
-    const CVector3f u0 = unitiflong(s[0]);
-    const CVector3f u1 = unitiflong(s[1]);
-    const CVector3f u2 = unitiflong(s[2]);
+    const CVector3f u0 = unit(s[0]);
+    const CVector3f u1 = unit(s[1]);
+    const CVector3f u2 = unit(s[2]);
     CPlane across;
-    across.setequation(unitiflong(cross(s[0], s[1])), 0.0f);
+    across.setequation(unit(cross(s[0], s[1])), 0.0f);
     std::array<float, 3> e{};
     for (std::size_t k = 0; k < 3; ++k) {
         CVector3f W;
         W[static_cast<int>(k)] = 1.0f;
         const float a = clampedacos(dot(u2, W));
-        const CVector3f K = unitiflong(projectpointonplane(across, W * l[k]));
+        const CVector3f K = unit(projectpointonplane(across, W * l[k]));
         float b = clampedacos(dot(K, u0));
         if (dot(K, u1) < 0.0f)
             b = kTwoPi - b;
@@ -142,8 +133,8 @@ void buildstandupbox(CAnimModel& character)
     const std::array<CVector3f, 3>& s = ellipsoid.semiaxes;
     const std::array<float, 3>& l = ellipsoid.semiaxislengths;
     const CVector3f c = character.position + character.centreoffset;
-    const CVector3f A = s[0] - unitiflong(s[0]) * (0.6f * l[0]);
-    const CVector3f B = s[2] - unitiflong(s[2]) * (0.6f * l[2]);
+    const CVector3f A = s[0] - unit(s[0]) * (0.6f * l[0]);
+    const CVector3f B = s[2] - unit(s[2]) * (0.6f * l[2]);
     const std::array<CVector3f, 6>& squat = character.animposehelpers[posture_squatting].rotatedpoints;
     const CVector3f D{0.0f, 0.5f * length(squat[0] - squat[1]), 0.0f};
     const CVector3f rise = character.mainbox.axes[1] - CVector3f{0.0f, 1.0f, 0.0f};
@@ -339,7 +330,7 @@ void CAnimModel::buildenlargedbox(const CVector3f& probe, const CVector3f& centr
     for (std::size_t i = 0; i < 3; ++i) {
         const CVector3f& a = mainbox.axes[i];
         const float grow = 2.2f * length(projectonto(probe, a));
-        A[i] = a + unitiflong(a) * grow;
+        A[i] = a + unit(a) * grow;
     }
     placebox(enlargedbox, A, {length(A[0]), length(A[1]), length(A[2])}, centre);
 }
