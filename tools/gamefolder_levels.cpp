@@ -361,6 +361,30 @@ const std::array<WeaponKind, 5>& weaponkinds()
     return kinds;
 }
 
+// A shot's burst at the muzzle: a hot flash, and for the heavier guns a fading puff of
+// smoke and a second, larger flash; one to three quads that live 100 to 200 ms.
+CParticleEmitter muzzleemitter(int type, TextureTable& tex)
+{
+    const auto quad = [&](const char* image, float size, std::uint32_t life, const CVector4f& colour) {
+        CBillBoard b;
+        b.fade = 1;
+        b.width = b.length = size;
+        b.timetolive = life;
+        b.fadetime = life / 2;
+        b.color = colour;
+        b.texture_ids_vec.push_back(tex(image));
+        return b;
+    };
+    CParticleEmitter e;
+    e.emitterbillboards.push_back(quad(imagepath::blasts[type % 4], 18.0f + 4.0f * static_cast<float>(type), 100,
+                                       {1.0f, 1.0f, 1.0f, 1.0f}));
+    if (type != 0 && type != 3)
+        e.emitterbillboards.push_back(quad(imagepath::blasts[(type + 1) % 4], 40.0f, 200, {0.55f, 0.55f, 0.55f, 0.6f}));
+    if (type == 2)
+        e.emitterbillboards.push_back(quad(imagepath::blasts[(type + 2) % 4], 32.0f, 150, {1.0f, 0.9f, 0.7f, 0.9f}));
+    return e;
+}
+
 CWeaponProperties weapontemplate(int type, TextureTable& tex)
 {
     const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
@@ -398,6 +422,7 @@ CWeaponProperties weapontemplate(int type, TextureTable& tex)
     w.muzzlelight.constantattenuation = 1.0f;
     w.muzzlelight.range = 500.0f;
     w.muzzlelight.color = {1.0f, 0.8f, 0.4f};
+    w.particleemittermanager.particleemitter_vec.push_back(muzzleemitter(type, tex));
     return w;
 }
 
@@ -663,6 +688,15 @@ private:
             weapon.weapontype = type;
             weapon.texid = props.hudtexid;
         }
+        {
+            // Berettas and a magazine for them a few steps ahead of the start, either side of
+            // the path.
+            const CWeaponProperties& props = s_.worldweapons[0];
+            auto& weapon = place(w.weapons_vec, props.weaponmesh, 0, startweaponspot, 1.0f);
+            weapon.ammunition = props.maxammunition;
+            weapon.weapontype = 0;
+            weapon.texid = props.hudtexid;
+        }
         if (style_.spares) {
             // A second pair of Berettas by the path: once the first is taken, its rounds are a spare pack.
             const CWeaponProperties& props = s_.worldweapons[0];
@@ -688,6 +722,13 @@ private:
             pack.weapontype = type;
             pack.amount = k.magazinerounds;
             pack.texid = props.hudtexid;
+        }
+        {
+            auto& pack = place(w.ammunitionpacks_vec, s_.worldammunitionpacks_vec[0].ammunitionpackmesh, 0,
+                               startammospot, 0.4f);
+            pack.weapontype = 0;
+            pack.amount = weaponkinds()[0].magazinerounds;
+            pack.texid = s_.worldammunitionpacks_vec[0].hudtexid;
         }
 
         // A backpack by the west wall, with spare rounds for the Berettas and the AK.

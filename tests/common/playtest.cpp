@@ -22,6 +22,8 @@ const std::vector<gamefolder::GameFile>& samplefiles()
 {
     static const std::vector<gamefolder::GameFile> files = [] {
         std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
+        for (int type = 0; type < 5; ++type)
+            all.push_back(gamefolder::shotsound(type));
         for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
             all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
         return all;

@@ -28,7 +28,7 @@ class PlayTest {
 public:
     static constexpr int framespersecond = 26;
 
-    // Writes the sample game folder's levels, their images and navigation grids into a
+    // Writes the sample game folder's levels, their images, shot sounds and navigation grids into a
     // scratch working folder, opens an 800 x 600 window and loads `level` as Begin does,
     // menus closed. No frame has run yet.
     explicit PlayTest(const std::string& level = "Tolvan2");

@@ -11,26 +11,17 @@
 #include "shell/hud.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 
 namespace {
 
 using testsupport::PlayTest;
+using testsupport::standat;
+using testsupport::walkandtake;
 
 constexpr float kPi = 3.14159265f;
-
-// Puts him on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
-// walked there, and lets one frame settle him.
-void standat(PlayTest& play, const CVector3f& feet, float angle)
-{
-    CAnimModel& hero = play.hero();
-    hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
-    hero.globalrot.setangle(angle);
-    hero.refreshrootpose(play.tick());
-    // The camera swings round behind him.
-    play.frames(10);
-}
 
 const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
 {
@@ -38,31 +29,6 @@ const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
         if (n.itemcode == code)
             return &n;
     return nullptr;
-}
-
-// Holds the use key while walking up to an item; true once `taken` holds, within `seconds`.
-// The pelvis's motions are recorded into `motions` when given.
-bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
-                 std::vector<std::int32_t>* motions = nullptr)
-{
-    play.press(platform::key_up);
-    play.press(platform::key_shift);
-    play.press(platform::key_control);
-    bool done = false;
-    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
-    for (int i = 0; i < count && !done; ++i) {
-        play.frame();
-        if (motions && (motions->empty() || motions->back() != play.hero().bones_vec[0].currid))
-            motions->push_back(play.hero().bones_vec[0].currid);
-        done = taken();
-        // He squats for an item at his feet; letting go of the arrows lets the squat finish.
-        if (play.hero().bones_vec[0].currid == ST_SQUOTING_TOPICK) {
-            play.release(platform::key_up);
-            play.release(platform::key_shift);
-        }
-    }
-    play.releaseall();
-    return done;
 }
 
 TEST(PlayHeroItems, CtrlAtTheStartTakesTheMissionLetterAndOpensTheReader)

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "anim/animotions.h"
+#include "platform/headless/headless.h"
+#include "scene/levelreaders_items.h"
+#include "shell/messageloop.h"
+#include "shell/ogl.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/gamefolder.h"
+
+namespace {
+
+using testsupport::PlayTest;
+using testsupport::standat;
+using testsupport::walkandtake;
+
+constexpr float kPi = 3.14159265f;
+constexpr int kCentreX = 400;
+constexpr int kCentreY = 300;
+
+CAnimModelAccess::CWeapon& current(PlayTest& play)
+{
+    CAnimModelAccess& carried = play.hero().animmodelaccess;
+    return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
+}
+
+// Runs frames until `done` holds; false when `seconds` pass first.
+bool waitfor(PlayTest& play, const std::function<bool()>& done, double seconds)
+{
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count; ++i) {
+        play.frame();
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+// A mouse button held for `seconds` (at least one frame), then let go for a frame.
+void click(PlayTest& play, platform::Key button, double seconds = 0.25)
+{
+    play.press(button);
+    play.frame();
+    play.play(seconds - 1.0 / PlayTest::framespersecond);
+    play.release(button);
+    play.frame();
+}
+
+void typekey(PlayTest& play, platform::Key key)
+{
+    platform::Event e;
+    e.type = platform::EventType::keydown;
+    e.key = key;
+    // The message loop hands it to the window procedure between frames.
+    wndproc(play.app(), e);
+    play.frame();
+}
+
+// From the start he walks up to the Berettas ahead of him and takes them, then the magazine.
+void takestartberettas(PlayTest& play, bool magazine)
+{
+    const CVector3f weapon = gamefolder::startweaponspot;
+    standat(play, {weapon.x, 0.0f, weapon.z - 150.0f}, 0.0f);
+    const auto weaponslying = [&] { return play.scene().worldaccess.weapons_vec.size(); };
+    const std::size_t before = weaponslying();
+    ASSERT_TRUE(walkandtake(play, [&] { return weaponslying() < before; }, 6.0));
+    if (!magazine)
+        return;
+    const CVector3f ammo = gamefolder::startammospot;
+    standat(play, {ammo.x, 0.0f, ammo.z - 150.0f}, 0.0f);
+    const std::size_t packs = play.scene().worldaccess.ammunitionpacks_vec.size();
+    ASSERT_TRUE(walkandtake(play, [&] { return play.scene().worldaccess.ammunitionpacks_vec.size() < packs; }, 6.0));
+}
+
+// A left click draws the current weapon; once ready, a second click raises it to the aim.
+void drawandaim(PlayTest& play)
+{
+    play.cursor(kCentreX, kCentreY);
+    click(play, platform::key_mouseleft);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0)) << current(play).state;
+    // One frame's press raises it; a press held on into the aim would fire at once.
+    play.press(platform::key_mouseleft);
+    play.frame();
+    play.release(platform::key_mouseleft);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 4; }, 3.0)) << current(play).state;
+    play.frames(2);
+}
+
+std::size_t decalcount(const CModelEx& model) { return model.decalsmanager_model.decals_vec.size(); }
+
+std::size_t worlddecals(const CScene& scene)
+{
+    std::size_t n = 0;
+    for (const CModelEx& m : scene.models_vec)
+        n += decalcount(m);
+    return n;
+}
+
+const CDecal* firstworlddecal(const CScene& scene)
+{
+    for (const CModelEx& m : scene.models_vec)
+        if (!m.decalsmanager_model.decals_vec.empty())
+            return &m.decalsmanager_model.decals_vec.front();
+    return nullptr;
+}
+
+// He takes the Berettas by the start, draws, aims at the yard's north wall and fires: one
+// round less, the shot's sound, the muzzle's burst and light, and a bullet hole on the wall
+// where the aim pointed; letting go of the aim brings the arms back over a second, and the
+// right button then holsters the weapon.
+TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, false);
+    CAnimModelAccess& carried = play.hero().animmodelaccess;
+    ASSERT_EQ(carried.curweapon_index, 0);
+    EXPECT_EQ(current(play).state, -1);
+    EXPECT_EQ(current(play).weapontype, 0);
+    const std::int32_t rounds = current(play).ammunition;
+    EXPECT_EQ(rounds, play.scene().worldweapons[0].maxammunition);
+
+    // Facing the north wall 200 ahead.
+    standat(play, {0.0f, 0.0f, -1300.0f}, kPi);
+    typekey(play, platform::key_1);
+    drawandaim(play);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(play.scene().camera.mode, 2);
+    EXPECT_FLOAT_EQ(play.hero().alpha, 0.2f);
+    EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(0, 5));
+    // The cursor a little above the centre tips the aim up.
+    play.cursor(kCentreX, kCentreY - 50);
+    play.frame();
+    EXPECT_NEAR(current(play).pitch, 0.1f, 1e-4f);
+
+    const std::size_t sounds = platform::headless::playedsounds().size();
+    const std::size_t billboards = play.scene().billboardsmanager.billboards_vec.size();
+    ASSERT_EQ(worlddecals(play.scene()), 0u);
+    play.press(platform::key_mouseleft);
+    play.frame();
+    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    ASSERT_EQ(platform::headless::playedsounds().size(), sounds + 1);
+    EXPECT_EQ(platform::headless::playedsounds().back().path, weaponshotsound(0));
+    // The muzzle's burst and its light, at the hand.
+    EXPECT_GT(play.scene().billboardsmanager.billboards_vec.size(), billboards);
+    EXPECT_FALSE(play.scene().dynlights_vec.empty());
+    play.release(platform::key_mouseleft);
+    play.play(0.25);
+    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    ASSERT_EQ(worlddecals(play.scene()), 1u);
+    const CDecal& hole = *firstworlddecal(play.scene());
+    // On the wall's face at z -1500, straight ahead of his right shoulder and a little above
+    // it by the tipped aim.
+    const CVector3f shoulder = play.hero().position + play.hero().bones_vec[12].position;
+    EXPECT_NEAR(hole.worldcentre.z, -1500.0f, 1.0f);
+    EXPECT_NEAR(hole.worldcentre.x, shoulder.x, 15.0f);
+    EXPECT_GT(hole.worldcentre.y, shoulder.y);
+    EXPECT_LT(hole.worldcentre.y, shoulder.y + 60.0f);
+
+    // Letting go of the aim: the arms blend back over a second, then he holds it ready.
+    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    EXPECT_EQ(current(play).busy, 1);
+    EXPECT_NE(play.scene().camera.mode, 2);
+    play.play(0.4);
+    const CQuaternion half = play.hero().bones_vec[13].aimrot;
+    EXPECT_GT(std::fabs(half.x), 0.005f);
+    EXPECT_LT(std::fabs(half.x), 0.045f);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 2.0)) << current(play).state;
+    EXPECT_EQ(play.hero().bones_vec[13].aimrot, CQuaternion{});
+    EXPECT_EQ(current(play).pitch, 0.0f);
+
+    click(play, platform::key_mouseright);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == -1; }, 3.0)) << current(play).state;
+    // Holstered, the upper body walks with the legs again.
+    play.frames(2);
+    EXPECT_EQ(play.hero().bones_vec[12].currid, play.hero().bones_vec[1].currid);
+    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// With the magazine taken too, firing the weapon empty reloads it from the magazine.
+TEST(PlayHeroWeapons, FiringTheWeaponEmptyReloadsFromTheMagazine)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, true);
+    ASSERT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
+    const std::int32_t packrounds = current(play).ammunitionpacks_vec.front().ammunition;
+    standat(play, {0.0f, 0.0f, -1300.0f}, kPi);
+    drawandaim(play);
+    if (HasFatalFailure())
+        return;
+    const std::size_t sounds = platform::headless::playedsounds().size();
+    const std::int32_t rounds = current(play).ammunition;
+    play.press(platform::key_mouseleft);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).ammunition == 0; }, 10.0));
+    play.release(platform::key_mouseleft);
+    EXPECT_EQ(platform::headless::playedsounds().size(), sounds + static_cast<std::size_t>(rounds));
+    bool reloading = false;
+    ASSERT_TRUE(waitfor(
+        play,
+        [&] {
+            reloading = reloading || play.hero().bones_vec[12].currid == weaponanimoid(0, 3);
+            return current(play).ammunition == packrounds;
+        },
+        3.0));
+    EXPECT_TRUE(reloading);
+    EXPECT_TRUE(current(play).ammunitionpacks_vec.empty());
+    play.frames(2);
+    EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(0, 5));
+    EXPECT_EQ(current(play).state, 4);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// A second weapon becomes the current one when taken; the number keys choose between the
+// two while both are holstered, not while one is drawn.
+TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, false);
+    // The shotgun lies in the shed; he is let in by its south door.
+    standat(play, {900.0f, 0.0f, 450.0f}, 0.0f);
+    const std::size_t before = play.scene().worldaccess.weapons_vec.size();
+    ASSERT_TRUE(walkandtake(play, [&] { return play.scene().worldaccess.weapons_vec.size() < before; }, 6.0));
+    EXPECT_EQ(current(play).weapontype, 2);
+    // He stands up from the squat it took.
+    play.play(2.0);
+    typekey(play, platform::key_1);
+    EXPECT_EQ(current(play).weapontype, 0);
+    typekey(play, platform::key_3);
+    EXPECT_EQ(current(play).weapontype, 2);
+    // Drawn, the number keys leave it in his hand.
+    click(play, platform::key_mouseleft);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0));
+    typekey(play, platform::key_1);
+    EXPECT_EQ(current(play).weapontype, 2);
+    EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(2, 2));
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// A shot down the shed's doorway line meets the nearer door, not the farther door or the
+// wall behind it.
+TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoor)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, false);
+    standat(play, {770.0f, 0.0f, 200.0f}, 0.0f);
+    drawandaim(play);
+    if (HasFatalFailure())
+        return;
+    CScene& scene = play.scene();
+    ASSERT_EQ(scene.scenedoors.size(), 2u);
+    click(play, platform::key_mouseleft);
+    ASSERT_EQ(decalcount(scene.scenedoors[0].modelex), 1u);
+    EXPECT_EQ(decalcount(scene.scenedoors[1].modelex), 0u);
+    EXPECT_EQ(worlddecals(scene), 0u);
+    const CVector3f hole = scene.scenedoors[0].modelex.decalsmanager_model.decals_vec.front().worldcentre;
+    EXPECT_NEAR(hole.z, 405.0f, 1.0f);
+    EXPECT_GT(hole.x, 700.0f);
+    EXPECT_LT(hole.x, 820.0f);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
