@@ -82,13 +82,19 @@ void forupperbody(CAnimModel& character, Visit visit)
         visit(bone);
 }
 
+// A track shorter than the one copied from seeks its keys from the copied start time rather
+// than sit on a cursor pair that names no interval.
 template <class Track>
-void copycursors(Track& to, const Track& from)
+void copycursors(Track& to, const Track& from, std::size_t keys)
 {
     to.prevkey = from.prevkey;
     to.currkey = from.currkey;
     to.starttime = from.starttime;
     to.elapsedtime = from.elapsedtime;
+    if (to.currkey < 0 || static_cast<std::size_t>(to.currkey) >= keys) {
+        to.prevkey = -1;
+        to.currkey = 0;
+    }
 }
 
 }  // namespace
@@ -113,9 +119,13 @@ void putupperbodyinstep(CAnimModel& character)
 {
     character.torsomotion = character.armsmotion = character.headmotion = character.legsmotion;
     const CBone& leg = character.bones_vec[character.legbonesids_vec.front()];
-    const CAnimotion& legmotion = leg.animotions_vec[static_cast<std::size_t>(leg.currindex)];
+    const std::size_t legindex = static_cast<std::size_t>(leg.currindex);
+    const CAnimotion& legmotion = leg.animotions_vec[legindex];
     forupperbody(character, [&](std::uint32_t index) {
         CBone& bone = character.bones_vec[index];
+        // A bone without the legs' motion keeps its own.
+        if (legindex >= bone.animotions_vec.size())
+            return;
         CAnimotion& old = bone.animotions_vec[static_cast<std::size_t>(bone.currindex)];
         old.finished = 0;
         CTransforms& t = old.transforms;
@@ -125,8 +135,8 @@ void putupperbodyinstep(CAnimModel& character)
         bone.currindex = leg.currindex;
         CAnimotion& now = bone.animotions_vec[static_cast<std::size_t>(bone.currindex)];
         now.finished = legmotion.finished;
-        copycursors(now.transforms.animrot, legmotion.transforms.animrot);
-        copycursors(now.transforms.animpos, legmotion.transforms.animpos);
-        copycursors(now.transforms.animscale, legmotion.transforms.animscale);
+        copycursors(now.transforms.animrot, legmotion.transforms.animrot, now.transforms.animrot.rotkeys.size());
+        copycursors(now.transforms.animpos, legmotion.transforms.animpos, now.transforms.animpos.poskeys.size());
+        copycursors(now.transforms.animscale, legmotion.transforms.animscale, now.transforms.animscale.scalekeys.size());
     });
 }

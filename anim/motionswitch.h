@@ -25,5 +25,7 @@ void switchupperbodyatonce(CAnimModel& character, std::int32_t motion);
 void switchatonce(CAnimModel& character, std::int32_t motion);
 
 // The upper body takes over the legs' slot and the first leg bone's current motion at its
-// phase: finished byte, key cursors, start and elapsed times of every track.
+// phase: finished byte, key cursors, start and elapsed times of every track. A bone that
+// lacks the legs' motion index keeps its own; a track too short for the copied cursors
+// starts its key search afresh from the copied start time.
 void putupperbodyinstep(CAnimModel& character);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "anim/animmodel.h"
+#include "anim/motionswitch.h"
 #include "geometry/collvolumes.h"
 #include "geometry/triangle.h"
 #include "scene/scene.h"
@@ -19,18 +20,7 @@ void markfinished(CAnimModel& character, std::uint32_t bone)
 
 }  // namespace
 
-void switchupperbodynow(CAnimModel& character, std::int32_t motion)
-{
-    for (std::size_t k = 1; k < character.torsobonesids_vec.size(); ++k)
-        markfinished(character, character.torsobonesids_vec[k]);
-    for (std::uint32_t bone : character.armbonesids_vec)
-        markfinished(character, bone);
-    for (std::uint32_t bone : character.headbonesids_vec)
-        markfinished(character, bone);
-    character.armsmotion = motion;
-    character.torsomotion = motion;
-    character.headmotion = motion;
-}
+void switchupperbodynow(CAnimModel& character, std::int32_t motion) { switchupperbodyatonce(character, motion); }
 
 namespace {
 

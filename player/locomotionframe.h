@@ -36,9 +36,8 @@ enum class UpperSwitch {
     runstop,    // a run's stop: by the arms slot as dispatched (slow run: stand, fast run: shield)
 };
 
-// Marks the current motions of the torso bones after the first, the arm and the head bones
-// finished and sets armsmotion, torsomotion and headmotion to `motion`: the upper body
-// switches at the next bone update.
+// The upper body switches to `motion` at the next bone update: switchupperbodyatonce
+// (anim/motionswitch.h) under the locomotion's name.
 void switchupperbodynow(CAnimModel& character, std::int32_t motion);
 
 // The immediate motion change: root switch, legs and first torso bone finished, posture,

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "anim/animmodel.h"
+#include "anim/motionswitch.h"
 #include "geometry/collvolumes.h"
 #include "platform/platform.h"
 #include "player/civiliansinway.h"
@@ -139,48 +140,6 @@ void dieorposeon(CScene& scene, const CPlaying& legs)
     }
 }
 
-// The upper body takes the legs' playing motion in lockstep.
-void uppersync(CAnimModel& hero)
-{
-    const CBone& leg = hero.bones_vec[hero.legbonesids_vec.front()];
-    const std::size_t legindex = static_cast<std::size_t>(leg.currindex);
-    const CAnimotion& legmotion = leg.animotions_vec[legindex];
-    const auto sync = [&](std::uint32_t index) {
-        CBone& bone = hero.bones_vec[index];
-        if (legindex >= bone.animotions_vec.size())
-            return;
-        CAnimotion& old = bone.animotions_vec[static_cast<std::size_t>(bone.currindex)];
-        old.finished = 0;
-        old.transforms.animrot.prevkey = old.transforms.animpos.prevkey = old.transforms.animscale.prevkey = -1;
-        old.transforms.animrot.currkey = old.transforms.animpos.currkey = old.transforms.animscale.currkey = 0;
-        bone.currid = leg.currid;
-        bone.currindex = leg.currindex;
-        CAnimotion& now = bone.animotions_vec[legindex];
-        now.finished = legmotion.finished;
-        // A track shorter than the legs' one seeks its keys from the copied start time
-        // rather than sit on a cursor pair that names no interval.
-        const auto copy = [](auto& to, const auto& from, std::size_t keys) {
-            to.prevkey = from.prevkey;
-            to.currkey = from.currkey;
-            to.starttime = from.starttime;
-            to.elapsedtime = from.elapsedtime;
-            if (to.currkey < 0 || static_cast<std::size_t>(to.currkey) >= keys) {
-                to.prevkey = -1;
-                to.currkey = 0;
-            }
-        };
-        copy(now.transforms.animrot, legmotion.transforms.animrot, now.transforms.animrot.rotkeys.size());
-        copy(now.transforms.animpos, legmotion.transforms.animpos, now.transforms.animpos.poskeys.size());
-        copy(now.transforms.animscale, legmotion.transforms.animscale, now.transforms.animscale.scalekeys.size());
-    };
-    for (std::size_t k = 1; k < hero.torsobonesids_vec.size(); ++k)
-        sync(hero.torsobonesids_vec[k]);
-    for (std::uint32_t bone : hero.armbonesids_vec)
-        sync(bone);
-    for (std::uint32_t bone : hero.headbonesids_vec)
-        sync(bone);
-}
-
 CAnimModelAccess::CWeapon* ownedweapon(CAnimModelAccess& access)
 {
     const std::int32_t index = access.curweapon_index;
@@ -196,8 +155,7 @@ void upperbodyevents(CAnimModel& hero, const CPlaying& arms)
     if (arms.id == SHIELDFACEANDHEAD) {
         if (arms.finished) {
             access.health -= 2.0f;
-            setupperslots(hero, hero.legsmotion);
-            uppersync(hero);
+            putupperbodyinstep(hero);
         }
         return;
     }
@@ -345,8 +303,7 @@ void updateplayerstate(CScene& scene, std::uint32_t tick)
     completemotion(scene, tick, legs, arms);
 
     if (arms.id != legs.id && arms.id != SHIELDFACEANDHEAD && !weapondrawn(access)) {
-        setupperslots(hero, hero.legsmotion);
-        uppersync(hero);
+        putupperbodyinstep(hero);
     }
 
     clearplayercell(scene, ClearMode::perframe);
