@@ -24,9 +24,9 @@ GameFile shotsound(int weapontype);
 
 // Where the hero starts in both yards: on the path's centre line at this z, facing +z down it.
 inline constexpr float yardherostartz = -1200.0f;
-// Berettas and a magazine for them lie a few steps ahead of the start, to his right and left
-// (the dusk yard turns them over with the rest of the layout).
-inline constexpr CVector3f startweaponspot{-90.0f, 1.0f, yardherostartz + 140.0f};
+// Berettas lie on his way a few steps ahead of the start, a magazine for them beside the path
+// to his left (the dusk yard turns it over with the rest of the layout).
+inline constexpr CVector3f startweaponspot{0.0f, 1.0f, yardherostartz + 130.0f};
 inline constexpr CVector3f startammospot{90.0f, 1.0f, yardherostartz + 140.0f};
 
 // One level of the folder: its directory name under "levels" and its contents.

@@ -8,17 +8,7 @@ e2e_begin
 xdotool mousemove 400 300
 
 shirt="r>g+0.3&&b>g+0.25"
-seen=
-for ((i = 0; i < 100; i++)); do
-  e2e_screenshot start.png
-  middle=$(e2e_fraction start.png 300 150 200 300 "$shirt")
-  if e2e_atleast "$middle" 0.02; then
-    seen=yes
-    break
-  fi
-  sleep 0.2
-done
-[ -n "$seen" ] || e2e_fail "the hero is not in the middle of the view (shirt fraction $middle)"
+e2e_waithero start.png
 # Nowhere else: the colour is his alone.
 left=$(e2e_fraction start.png 0 0 250 600 "$shirt")
 right=$(e2e_fraction start.png 550 0 250 600 "$shirt")

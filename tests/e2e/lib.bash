@@ -231,6 +231,19 @@ e2e_atleast() {
   awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'
 }
 
+# e2e_waithero FILE: waits until the hero stands in the middle of the view in his own colour
+# (a magenta shirt nothing in the yard has), the level being up; the last screenshot in FILE.
+e2e_waithero() {
+  local i middle=0
+  for ((i = 0; i < 100; i++)); do
+    e2e_screenshot "$1"
+    middle=$(e2e_fraction "$1" 300 150 200 300 "r>g+0.3&&b>g+0.25")
+    e2e_atleast "$middle" 0.02 && return 0
+    sleep 0.2
+  done
+  e2e_fail "the hero is not in the middle of the view (shirt fraction $middle)"
+}
+
 # e2e_begin: a fresh sample game folder, the game started in it (out.txt, err.txt), its
 # installation waited for, and Begin clicked: the default level loads.
 e2e_begin() {

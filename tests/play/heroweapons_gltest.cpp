@@ -61,10 +61,13 @@ void typekey(PlayTest& play, platform::Key key)
 }
 
 // From the start he walks up to the Berettas ahead of him and takes them, then the magazine.
+// He steps off the mission letter first, or the use key would take that.
 void takestartberettas(PlayTest& play, bool magazine)
 {
-    const CVector3f weapon = gamefolder::startweaponspot;
-    standat(play, {weapon.x, 0.0f, weapon.z - 150.0f}, 0.0f);
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    play.play(0.6);
+    ASSERT_GT(play.hero().position.z, gamefolder::yardherostartz + 40.0f);
     const auto weaponslying = [&] { return play.scene().worldaccess.weapons_vec.size(); };
     const std::size_t before = weaponslying();
     ASSERT_TRUE(walkandtake(play, [&] { return weaponslying() < before; }, 6.0));

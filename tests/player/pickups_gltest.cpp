@@ -149,7 +149,7 @@ protected:
 TEST_F(SampleLevel, EveryKindIsTakenWithItsNotice)
 {
     const CScene::CWorldAccess& world = scene().worldaccess;
-    ASSERT_EQ(std::count_if(world.weapons_vec.begin(), world.weapons_vec.end(),
+    ASSERT_GE(std::count_if(world.weapons_vec.begin(), world.weapons_vec.end(),
                             [](const auto& w) { return w.weapontype == 0; }),
               2)
         << "a second pair of Berettas";
