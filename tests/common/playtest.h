@@ -30,7 +30,7 @@ public:
 
     // Writes the sample game folder's levels, their images, shot sounds and navigation grids into a
     // scratch working folder, opens an 800 x 600 window and loads `level` as Begin does,
-    // menus closed. No frame has run yet.
+    // menus closed and the game view's projection set. No frame has run yet.
     explicit PlayTest(const std::string& level = "Tolvan2");
     ~PlayTest();
     PlayTest(const PlayTest&) = delete;

@@ -9,8 +9,10 @@
 #include "shell/messageloop.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/npc/support/populationworld.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
+#include "tools/samplehero.h"
 
 namespace {
 
@@ -248,8 +250,8 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
 }
 
 // A shot down the shed's doorway line meets the nearer door, not the farther door or the
-// wall behind it.
-TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoor)
+// wall behind it; the hole moves with the door as it swings open.
+TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
@@ -264,10 +266,74 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoor)
     ASSERT_EQ(decalcount(scene.scenedoors[0].modelex), 1u);
     EXPECT_EQ(decalcount(scene.scenedoors[1].modelex), 0u);
     EXPECT_EQ(worlddecals(scene), 0u);
-    const CVector3f hole = scene.scenedoors[0].modelex.decalsmanager_model.decals_vec.front().worldcentre;
-    EXPECT_NEAR(hole.z, 405.0f, 1.0f);
-    EXPECT_GT(hole.x, 700.0f);
-    EXPECT_LT(hole.x, 820.0f);
+    const CVector3f closed = scene.scenedoors[0].modelex.decalsmanager_model.decals_vec.front().worldcentre;
+    EXPECT_NEAR(closed.z, 405.0f, 1.0f);
+    EXPECT_GT(closed.x, 700.0f);
+    EXPECT_LT(closed.x, 820.0f);
+
+    // He lowers and holsters the weapon, walks up to the door and opens it with the use key:
+    // the hole swings with the door about its hinge post.
+    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0));
+    click(play, platform::key_mouseright);
+    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == -1; }, 3.0));
+    ASSERT_TRUE(walkandtake(play, [&] { return scene.scenedoors[0].angle != 0.0f; }, 6.0));
+    play.play(2.0);
+    const CPhyscAnimModel_Door& door = scene.scenedoors[0];
+    ASSERT_GT(std::fabs(door.angle), 0.5f);
+    const CVector3f open = door.modelex.decalsmanager_model.decals_vec.at(0).worldcentre;
+    const CVector3f hinge{700.0f, closed.y, 410.0f};
+    EXPECT_GT(length(open - closed), 20.0f);
+    EXPECT_NEAR(length(open - hinge), length(closed - hinge), 2.0f);
+    EXPECT_NEAR(open.y, closed.y, 0.5f);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
+
+namespace {
+
+// A standing civilian of the test population's kind, placed in the yard between the hero
+// and the north wall: the shot stops at him, hurts him and sets off his reaction.
+TEST(PlayHeroWeapons, AShotAtACivilianBeforeTheWallHitsHimNotTheWall)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, false);
+    standat(play, {0.0f, 0.0f, -1300.0f}, kPi);
+    CScene& scene = play.scene();
+    CNPC_Template templ = popworld::civilian();
+    // Held poses for his reactions to the shot.
+    for (std::int32_t id = ST_TO_TAKECOVER_SHOTSFIRED; id <= ST_HEAD_SHOT; ++id)
+        for (CBone& bone : templ.animmodel.bones_vec)
+            bone.animotions_vec.push_back(popworld::pose(id));
+    CNPC civilian(templ);
+    civilian.activity = NPC_STATIONARY_1;
+    civilian.lifetime = 0xffffffffu;
+    // The test body stands on its position.
+    civilian.animmodel.position = {20.0f, 0.0f, -1420.0f};
+    civilian.animmodel.globalrot.setangle(0.0f);
+    civilian.animmodel.refreshrootpose(play.tick());
+    scene.NPCs_vec.push_back(civilian);
+    const float health = scene.NPCs_vec[0].animmodel.animmodelaccess.health;
+    drawandaim(play);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(scene.NPCs_vec.size(), 1u);
+    ASSERT_EQ(scene.visiblenpcs_vec, (std::vector<std::uint32_t>{0}));
+    play.press(platform::key_mouseleft);
+    play.frame();
+    play.release(platform::key_mouseleft);
+    const CNPC& hit = scene.NPCs_vec.at(0);
+    // The Berettas' 20, doubled or fourfold by the part of him hit; his reaction by that part,
+    // taken up by his next step.
+    const float damage = health - hit.animmodel.animmodelaccess.health;
+    EXPECT_TRUE(damage == 20.0f || damage == 40.0f || damage == 80.0f) << damage;
+    EXPECT_EQ(hit.hitbyhero, 1);
+    EXPECT_GE(hit.reaction, ST_RIGHTLEG_SHOT);
+    EXPECT_LE(hit.reaction, ST_HEAD_SHOT);
+    play.play(0.25);
+    EXPECT_EQ(worlddecals(scene), 0u);
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
