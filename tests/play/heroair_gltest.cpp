@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct Flight {
 
 // Runs frames until he has been in the air and has stood again (or `seconds` are up). The
 // keys are let go the frame he comes down, so he does not run on from where he landed.
-Flight fly(PlayTest& play, double seconds)
+// `after` runs after every frame.
+Flight fly(PlayTest& play, double seconds, const std::function<void()>& after = {})
 {
     Flight f;
     bool up = false;
@@ -75,6 +77,8 @@ Flight fly(PlayTest& play, double seconds)
         if (legs == ST_BUMPONJUMP && f.bumpedat < -1e8f)
             f.bumpedat = hero.position.y;
         f.highest = std::max(f.highest, hero.position.y);
+        if (after)
+            after();
     }
     play.releaseall();
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
@@ -184,20 +188,22 @@ TEST(HeroAir, OnTheMoveSpaceJumpsForwardAndFromASprintTwiceAsFar)
 
 // Running off the platforms east of the start (z 1100 .. 1300): a drop of more than 90 costs
 // a twentieth of its height; holding D as he goes over raises his arms and the fall costs
-// nothing.
+// nothing, unless he lets go before he lands: then the whole drop counts.
 TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
 {
     struct Case {
         const char* name;
         float x, height;
         bool holdd;
+        float letgo;  // how far down he lets go of D, 0 never
         float damage;
     };
     const Case cases[] = {
-        {"70", 450.0f, 70.0f, false, 0.0f},
-        {"150", 590.0f, 150.0f, false, 7.5f},
-        {"300", 820.0f, 300.0f, false, 15.0f},
-        {"300 with D held", 820.0f, 300.0f, true, 0.0f},
+        {"70", 450.0f, 70.0f, false, 0.0f, 0.0f},
+        {"150", 590.0f, 150.0f, false, 0.0f, 7.5f},
+        {"300", 820.0f, 300.0f, false, 0.0f, 15.0f},
+        {"300 with D held", 820.0f, 300.0f, true, 0.0f, 0.0f},
+        {"300 with D let go 150 down", 820.0f, 300.0f, true, 150.0f, 15.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,10 +217,18 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         play.frame();
         if (c.holdd)
             play.press(platform::key_d);
-        Flight f = fly(play, 5.0);
+        const float top = play.hero().position.y;
+        Flight f = fly(play, 5.0, [&] {
+            if (c.letgo > 0.0f && top - play.hero().position.y > c.letgo)
+                play.release(platform::key_d);
+        });
         ASSERT_TRUE(f.landed);
         EXPECT_TRUE(f.played(ST_FALLING));
         EXPECT_EQ(f.played(HA_HANG_WHENFALLING), c.holdd);
+        if (c.letgo > 0.0f) {
+            const auto arms = std::find(f.legs.begin(), f.legs.end(), HA_HANG_WHENFALLING);
+            EXPECT_NE(std::find(arms, f.legs.end(), ST_FALLING), f.legs.end()) << "back to a plain fall";
+        }
         EXPECT_EQ(f.played(ST_RISEFROMFALL), c.damage > 0.0f);
         play.play(2.0);
         EXPECT_EQ(legsof(play.hero()), ST_STAND);
