@@ -24,7 +24,10 @@ constexpr float kPi = 3.14159265f;
 // walked there, and lets one frame settle him.
 void standat(PlayTest& play, const CVector3f& feet, float angle)
 {
-    play.placehero(feet, angle);
+    CAnimModel& hero = play.hero();
+    hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    hero.globalrot.setangle(angle);
+    hero.refreshrootpose(play.tick());
     // The camera swings round behind him.
     play.frames(10);
 }
