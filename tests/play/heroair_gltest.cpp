@@ -159,12 +159,15 @@ TEST(HeroAir, OnTheMoveSpaceJumpsForwardAndFromASprintTwiceAsFar)
     struct Case {
         const char* name;
         std::initializer_list<platform::Key> keys;
+        std::int32_t firststep, laststep;  // what he is doing when Space goes down
         std::int32_t jump;
         float reach;  // launch speed forward x time in the air
     };
     const Case cases[] = {
-        {"run", {platform::key_up}, ST_FRONT_NORMALJUMP, 300.0f * 2.0f * 460.0f / 980.0f},
-        {"sprint", {platform::key_up, platform::key_f}, ST_FRONT_NORMALLONGJUMP, 600.0f * 2.0f * 480.0f / 980.0f},
+        {"run", {platform::key_up}, ST_FS_RIGHTFOOT_SLOWRUN_START, ST_FS_LEFTFOOT_SLOWRUN_CONTINUE,
+         ST_FRONT_NORMALJUMP, 300.0f * 2.0f * 460.0f / 980.0f},
+        {"sprint", {platform::key_up, platform::key_f}, ST_FF_RIGHTFOOT_FASTRUN_START, ST_FF_LEFTFOOT_FASTRUN_CONTINUE,
+         ST_FRONT_NORMALLONGJUMP, 600.0f * 2.0f * 480.0f / 980.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +176,8 @@ TEST(HeroAir, OnTheMoveSpaceJumpsForwardAndFromASprintTwiceAsFar)
         play.frame();
         // Into the stride before Space.
         runthenjump(play, c.keys, 250.0f);
+        const std::int32_t stride = legsof(play.hero());
+        EXPECT_TRUE(stride >= c.firststep && stride <= c.laststep) << stride;
         const Flight f = fly(play, 4.0);
         ASSERT_TRUE(f.landed);
         ASSERT_FALSE(f.legs.empty());
