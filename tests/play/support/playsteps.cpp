@@ -1,16 +1,12 @@
 #include "tests/play/support/playsteps.h"
 
 #include "anim/animotions.h"
-#include "tools/samplehero.h"
 
 namespace testsupport {
 
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
-    CAnimModel& hero = play.hero();
-    hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
-    hero.globalrot.setangle(angle);
-    hero.refreshrootpose(play.tick());
+    play.placehero(feet, angle);
     play.frames(settle);
 }
 
