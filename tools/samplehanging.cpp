@@ -266,14 +266,13 @@ void addhangingmotions(CAnimModel& hero)
         for (const std::vector<std::string>& keys : samplehero::keylists())
             data.pressedkeyssettings_vec.push_back(makerule(hero, choice(hero, data.animoid, keys), keys));
     }
-    // The hang jumps: D springs up from standing, Up and D forward, and forward far from a run.
+    // The hang jumps from standing: D springs up, Up and D forward. On the move D keeps him
+    // running, so that he goes over an edge with his arms raised.
     const std::vector<std::string> d{"COMMA"}, upd{"UP", "COMMA"};
     for (CAnimotion_Data& data : hero.animodata_vec) {
         if (data.animoid == ST_STAND) {
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_UP_HANGJUMP, true, 0}, d));
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGJUMP, true, 0}, upd));
-        } else if (data.animoid >= ST_FS_RIGHTFOOT_SLOWRUN_START && data.animoid <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE) {
-            setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGLONGJUMP, true, 0}, upd));
         }
     }
 }
