@@ -563,7 +563,8 @@ private:
 
     void world()
     {
-        constexpr float half = 1500.0f, wall = 40.0f, wallheight = 400.0f;
+        // The walls stand well above the highest leap from the 300 platform, so nobody jumps out.
+        constexpr float half = 1500.0f, wall = 40.0f, wallheight = 600.0f;
         // Grass either side of a paved path that runs through the yard.
         MeshBuilder grass("grass", tex_(imagepath::grass), 400.0f);
         grass.floor(-half, -half, -200.0f, half, 0.0f);
