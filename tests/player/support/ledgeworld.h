@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "anim/animmodel.h"
@@ -19,6 +21,9 @@ CModelEx block(const CVector3f& lo, const CVector3f& hi);
 // An L-shaped block, top at `top`: the square [0, 400] x [0, 400] in x, z without the
 // quarter [200, 400] x [200, 400]; its rim on z = 0 is split in two at x = 200.
 CModelEx lblock(float top);
+// A climbable (or not) slab 50 deep from y -100 to `top`, its face towards -z spanning x0..x1
+// on z = 0, turned by `yaw` about the y axis through the origin.
+CModelEx turnedwall(float yaw, float x0, float x1, bool climbable, float top = 600.0f);
 
 // The edge of `mesh` joining a and b, -1 when none.
 std::int32_t edgeof(const CModel& mesh, std::uint32_t a, std::uint32_t b);
@@ -32,6 +37,10 @@ void makeposable(CAnimModel& hero);
 // Hangs the hero of `world` on the ledge a-b of model `model`: flag and record set, his
 // hands on its line, two units back, turned by `yaw`.
 void hangon(heroworld::World& world, std::int32_t model, std::uint32_t a, std::uint32_t b);
+
+// The hero's ledge record names model `model`'s edge on z = `z` by its vertices, their
+// positions and its edge index.
+::testing::AssertionResult recordsledge(heroworld::World& world, std::int32_t model, float z);
 
 // A frame of the world's hero with `legs` in both slots and the triangles around him gathered.
 CLocomotionFrame framefor(heroworld::World& world, std::int32_t legs);
