@@ -52,6 +52,13 @@ void addgroundmotions(CAnimModel& hero);
 // arrow starts a jump from standing at once, with its physics.
 void addairbornemotions(CAnimModel& hero);
 
+// Adds to the sample hero (after his other motions and their rules) the hanging motions: the
+// hang, the swing, the hang moves, turns and strafes, the hang jumps, the catch of a climbing
+// wall, the climb back jump, the climb onto a ledge and down to one (and a plain squat with its
+// rise when he has none), each with a rule for every key list. D holds on and letting go drops
+// him; D or Up and D from standing, and Up and D from a run, start the hang jumps.
+void addhangingmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 
