@@ -181,6 +181,30 @@ public:
         }
     }
 
+    // A solid with a notch: the planar polygon `ring` swept by `extrusion` (one tile a face),
+    // its sides facing away by the ring's own turn. The caps fan from the ring's first corner,
+    // which must see every other one (the inner corner of an L).
+    void notchedprism(const std::vector<CVector3f>& ring, const CVector3f& extrusion)
+    {
+        const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+        const std::uint32_t n = static_cast<std::uint32_t>(ring.size());
+        CVector3f turn;
+        for (std::uint32_t i = 1; i + 1 < n; ++i)
+            turn += cross(ring[i] - ring[0], ring[i + 1] - ring[0]);
+        turn = normalised(turn);
+        verts_.insert(verts_.end(), ring.begin(), ring.end());
+        for (const CVector3f& p : ring)
+            verts_.push_back(p + extrusion);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t j = (i + 1) % n;
+            quad({base + i, base + j, base + n + j, base + n + i}, cross(ring[j] - ring[i], turn));
+        }
+        for (std::uint32_t k = 1; k + 1 < n; ++k) {
+            cap({base, base + k, base + k + 1}, -extrusion);
+            cap({base + n, base + n + k, base + n + k + 1}, extrusion);
+        }
+    }
+
     // The finished mesh: planes, vertex normals, lit colour vertices (white without
     // lighting), one texture layer and shared edges.
     CModel build(const Lighting* light) const
@@ -432,6 +456,7 @@ public:
         world();
         course();
         drops();
+        ledges();
         climbandcrawl();
         doors();
         findhangedges(s_);
@@ -614,6 +639,37 @@ private:
                  {box(-650, 0, 1150, -630, 240, 1170), box(-370, 0, 1150, -350, 240, 1170),
                   box(-650, 0, 1380, -630, 240, 1400), box(-370, 0, 1380, -350, 240, 1400),
                   box(-650, 240, 1150, -350, 260, 1400)});
+    }
+
+    // Ledges to hang from, in the west of the yard between the backpack and the health kit,
+    // every rim at 250 over open ground. An L-shaped block (one mesh: its rims meet at an outer
+    // and an inner corner, and its south rim is two ledges in a straight line); a second block
+    // 40 beyond its north rim; a climbable overhang with its underside at 250, stepping up 30
+    // part of the way, and a plain beam 20 higher beyond its west end; a cornice over an
+    // undercut wall.
+    void ledges()
+    {
+        MeshBuilder block("ledge_block", tex_(imagepath::stone), 200.0f);
+        std::vector<CVector3f> ring;
+        for (const auto& [x, z] : {std::pair{-1310.0f, 680.0f}, {-1210.0f, 680.0f}, {-1210.0f, 570.0f},
+                                   {-1310.0f, 570.0f}, {-1410.0f, 570.0f}, {-1410.0f, 800.0f}, {-1310.0f, 800.0f}})
+            ring.push_back(at(x, 0, z));
+        block.notchedprism(ring, {0, 250, 0});
+        add(block, obstacle);
+        addboxes("ledge_block_far", imagepath::stone, 200.0f, obstacle, {box(-1410, 0, 840, -1310, 250, 950)});
+
+        addboxes("overhang", imagepath::planks, 150.0f, obstacle,
+                 {box(-1250, 250, 880, -1150, 300, 950), box(-1150, 280, 880, -1080, 300, 950)}, true);
+        addboxes("overhang_beam", imagepath::planks, 150.0f, obstacle, {box(-1295, 270, 880, -1260, 290, 950)});
+
+        // The wall stands 30 back from the cornice's face, out of the way of a body reaching up.
+        MeshBuilder cornice("cornice", tex_(imagepath::stone), 200.0f);
+        std::vector<CVector3f> profile;
+        for (const auto& [x, y] : {std::pair{-1070.0f, 220.0f}, {-1100.0f, 220.0f}, {-1100.0f, 250.0f},
+                                   {-1050.0f, 250.0f}, {-1050.0f, 0.0f}, {-1070.0f, 0.0f}})
+            profile.push_back(at(x, y, 600));
+        cornice.notchedprism(profile, {0, 0, 150});
+        add(cornice, obstacle);
     }
 
     // South-east of the shed: a free-standing climbable block (300 wide, 350 high, 120 deep,

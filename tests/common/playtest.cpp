@@ -9,6 +9,7 @@
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 #include "tools/gamefolder.h"
+#include "tools/samplehero.h"
 
 namespace testsupport {
 
@@ -99,8 +100,18 @@ void PlayTest::releaseall()
                               platform::key_shift, platform::key_control, platform::key_space, platform::key_escape,
                               platform::key_return, platform::key_home, platform::key_mouseleft,
                               platform::key_mouseright, platform::key_leftshift, platform::key_rightshift,
-                              platform::key_leftcontrol, platform::key_rightcontrol})
+                              platform::key_leftcontrol, platform::key_rightcontrol, platform::key_s,
+                              platform::key_d, platform::key_f})
         platform::headless::setkey(key, false);
+}
+
+void PlayTest::standat(const CVector3f& feet, float angle, int settle)
+{
+    CAnimModel& h = hero();
+    h.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    h.globalrot.setangle(angle);
+    h.refreshrootpose(tick());
+    frames(settle);
 }
 
 std::uint32_t PlayTest::tick() const

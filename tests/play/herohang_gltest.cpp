@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "tests/common/playtest.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::PlayTest;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kRim = 250.0f;
+
+// The hanging course in the west of the yard: the L-shaped block's rims run along x = -1210
+// (z 570..680, its east face), z = 680 (x -1310..-1210), x = -1310 (z 680..800) and z = 570
+// (x -1410..-1210, split at x = -1310); the overhang's underside is at 250 over x -1250..-1150,
+// z 880..950; the cornice's rim runs along x = -1100, z 600..750.
+void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
+{
+    for (platform::Key k : keys)
+        play.press(k);
+}
+
+// How far the hands reach above the pelvis while hanging.
+float reach(const CAnimModel& hero) { return hero.animposehelpers[posture_hanging].points[0].y; }
+
+bool onledge(const CAnimModel& hero) { return hero.flags[CAnimModel::flag_onledge] != 0; }
+
+// A ledge by where it runs: its ends' x and z in increasing order.
+struct Ledge {
+    float x0, z0, x1, z1;
+    friend bool operator==(const Ledge&, const Ledge&) = default;
+};
+
+Ledge held(const CAnimModel& hero)
+{
+    const CVector3f& a = hero.edgehangdata.edgepoints[0];
+    const CVector3f& b = hero.edgehangdata.edgepoints[1];
+    return {std::fmin(a.x, b.x), std::fmin(a.z, b.z), std::fmax(a.x, b.x), std::fmax(a.z, b.z)};
+}
+
+float wrapped(float angle)
+{
+    while (angle > kPi + 0.01f)
+        angle -= 2.0f * kPi;
+    while (angle < -kPi + 0.01f)
+        angle += 2.0f * kPi;
+    return angle;
+}
+
+void expectclean(const PlayTest& play)
+{
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// D against the block's east face springs up, catches the rim and hangs from it with his
+// hands on it, as long as D is held; letting go drops him to the ground below.
+TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.standat({-1194, 0, 620}, -kPi / 2);
+    hold(play, {platform::key_d});
+    bool jumped = false;
+    for (int i = 0; i < 20 && !onledge(play.hero()); ++i) {
+        play.frame();
+        jumped = jumped || play.hero().bones_vec[0].currid == HA_UP_HANGJUMP;
+    }
+    EXPECT_TRUE(jumped);
+    ASSERT_TRUE(onledge(play.hero()));
+    play.play(1.5);
+    const CAnimModel& hero = play.hero();
+    EXPECT_TRUE(onledge(hero));
+    EXPECT_EQ(hero.bones_vec[0].currid, HA_HANG);
+    EXPECT_EQ(hero.posture, posture_hanging);
+    EXPECT_EQ(held(hero), (Ledge{-1210, 570, -1210, 680}));
+    EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
+    // Square to the face, his front a little off it.
+    EXPECT_NEAR(wrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
+    EXPECT_GT(hero.position.x, -1210.0f + 15.0f);
+    EXPECT_LT(hero.position.x, -1210.0f + 20.0f);
+
+    play.releaseall();
+    play.play(1.5);
+    EXPECT_FALSE(onledge(play.hero()));
+    EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
+    EXPECT_NEAR(play.hero().position.y, samplehero::pelvisheight, 2.0f);
+    EXPECT_NEAR(play.hero().position.x, -1194.0f, 2.0f);
+    expectclean(play);
+}
+
+// With Shift and an arrow he moves along the rim, hand over hand, and round its corners: a
+// corner he comes to on the outside turns him a quarter towards the arrow's side away, one
+// inside a quarter the other way; where the rim goes on straight he keeps his heading.
+TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
+{
+    struct Route {
+        CVector3f feet;
+        float heading;
+        platform::Key arrow;
+        std::vector<Ledge> ledges;      // in the order he holds them
+        std::vector<float> headings;    // on each
+    };
+    const Ledge west{-1310, 680, -1310, 800}, inner{-1310, 680, -1210, 680}, east{-1210, 570, -1210, 680};
+    const Ledge southeast{-1310, 570, -1210, 570}, southwest{-1410, 570, -1310, 570};
+    const Route routes[] = {
+        // Right: into the inner corner, then round the outer one.
+        {{-1294, 0, 760}, -kPi / 2, platform::key_right, {west, inner, east}, {-kPi / 2, kPi, -kPi / 2}},
+        // Left: round the outer corner, then into the inner one.
+        {{-1194, 0, 620}, -kPi / 2, platform::key_left, {east, inner, west}, {-kPi / 2, kPi, -kPi / 2}},
+        // Right along the split rim: the same heading on both halves.
+        {{-1260, 0, 554}, 0.0f, platform::key_right, {southeast, southwest}, {0.0f, 0.0f}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.feet.x);
+        PlayTest play;
+        ASSERT_TRUE(play.loaded());
+        play.standat(r.feet, r.heading);
+        hold(play, {platform::key_d});
+        play.play(1.0);
+        ASSERT_TRUE(onledge(play.hero()));
+        hold(play, {r.arrow, platform::key_shift});
+        std::vector<Ledge> ledges{held(play.hero())};
+        std::vector<float> headings{wrapped(play.hero().globalrot.angle)};
+        bool kepthold = true;
+        for (int i = 0; i < 8 * PlayTest::framespersecond && ledges.size() < r.ledges.size(); ++i) {
+            play.frame();
+            const CAnimModel& hero = play.hero();
+            kepthold = kepthold && onledge(hero) && std::fabs(hero.position.y + reach(hero) - kRim) < 1.0f;
+            if (!(held(hero) == ledges.back())) {
+                ledges.push_back(held(hero));
+                headings.push_back(wrapped(hero.globalrot.angle));
+            }
+        }
+        EXPECT_TRUE(kepthold);
+        EXPECT_EQ(ledges, r.ledges);
+        ASSERT_EQ(headings.size(), r.headings.size());
+        for (std::size_t k = 0; k < headings.size(); ++k)
+            EXPECT_NEAR(headings[k], r.headings[k], 0.001f) << k;
+        const std::int32_t legs = play.hero().bones_vec[0].currid;
+        EXPECT_TRUE(legs == HA_RIGHT_HANGSTRAFE || legs == HA_LEFT_HANGSTRAFE) << legs;
+        expectclean(play);
+    }
+}
+
+// Up with D pulls him up over the rim: he ends squatting on the block's top and stands up on it
+// once the keys are let go.
+TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.standat({-1194, 0, 620}, -kPi / 2);
+    hold(play, {platform::key_d});
+    play.play(1.0);
+    ASSERT_TRUE(onledge(play.hero()));
+    hold(play, {platform::key_up});
+    bool climbed = false;
+    for (int i = 0; i < 3 * PlayTest::framespersecond && play.hero().bones_vec[0].currid != SQ_SQUOTED; ++i) {
+        play.frame();
+        climbed = climbed || play.hero().bones_vec[0].currid == HA_HANG_TOSQUOTED;
+    }
+    EXPECT_TRUE(climbed);
+    EXPECT_EQ(play.hero().bones_vec[0].currid, SQ_SQUOTED);
+    EXPECT_FALSE(onledge(play.hero()));
+    play.releaseall();
+    play.play(2.0);
+    const CAnimModel& hero = play.hero();
+    EXPECT_EQ(hero.bones_vec[0].currid, ST_STAND);
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, kRim, 2.0f);
+    // On the top, back from the rim he held.
+    EXPECT_LT(hero.position.x, -1210.0f - 15.0f);
+    EXPECT_GT(hero.position.x, -1310.0f);
+    expectclean(play);
+}
+
+// Under the overhang D springs up to it and he swings on; Up with D moves him along under it,
+// the top of his body one unit below it.
+TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.standat({-1220, 0, 915}, kPi / 2);
+    hold(play, {platform::key_d});
+    bool swung = false;
+    play.play(1.5, [&](int) { swung = swung || play.hero().bones_vec[0].currid == HA_HANG_SWING; });
+    EXPECT_TRUE(swung);
+    EXPECT_EQ(play.hero().bones_vec[0].currid, HA_HANG);
+    EXPECT_FALSE(onledge(play.hero()));
+    const CVector3f start = play.hero().position;
+    EXPECT_NEAR(start.y + reach(play.hero()), kRim - 1.0f, 0.5f);
+    hold(play, {platform::key_up});
+    bool moved = true;
+    play.frames(20, [&](int) {
+        const CAnimModel& hero = play.hero();
+        const std::int32_t legs = hero.bones_vec[0].currid;
+        moved = moved && (legs == HA_FH_RIGHTFOOT_HANGMOVE_START || legs == HA_FH_LEFTFOOT_HANGMOVE_CONTINUE) &&
+                std::fabs(hero.position.y - start.y) < 0.5f;
+    });
+    EXPECT_TRUE(moved);
+    EXPECT_GT(play.hero().position.x, start.x + 40.0f);
+    EXPECT_NEAR(play.hero().position.z, start.z, 0.5f);
+    expectclean(play);
+}
+
+// Up with D a little way off the cornice jumps at it, and his hands catch its rim.
+TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.standat({-1150, 0, 680}, kPi / 2);
+    hold(play, {platform::key_up, platform::key_d});
+    bool jumped = false;
+    for (int i = 0; i < PlayTest::framespersecond && !onledge(play.hero()); ++i) {
+        play.frame();
+        jumped = jumped || play.hero().bones_vec[0].currid == HA_FRONT_HANGJUMP;
+    }
+    EXPECT_TRUE(jumped);
+    ASSERT_TRUE(onledge(play.hero()));
+    play.releaseall();
+    hold(play, {platform::key_d});
+    play.play(1.0);
+    const CAnimModel& hero = play.hero();
+    EXPECT_TRUE(onledge(hero));
+    EXPECT_EQ(held(hero), (Ledge{-1100, 600, -1100, 750}));
+    EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
+    EXPECT_LT(hero.position.x, -1100.0f);
+    expectclean(play);
+}
+
+}  // namespace
