@@ -200,9 +200,10 @@ Next squatnext(std::int32_t from, const std::vector<std::string>& keys)
         const bool again = s && !shift && first == (right ? "RIGHT" : "LEFT");
         return {again ? (right ? SQ_RIGHT_CRAWLTURN : SQ_LEFT_CRAWLTURN) : SQ_SQUOTED};
     }
-    // Squatting still: a crawl or a turn starts at once; without S he rises.
+    // Squatting still: a crawl or a turn starts at once; without S he rises once the squat
+    // has played.
     if (!s)
-        return {ST_UNSQUOTING, true, false, true};
+        return {ST_UNSQUOTING, false, false, true};
     if (first == "UP")
         return {SQ_FC_RIGHTFOOT_CRAWL_START, true};
     if (first == "DOWN")

@@ -51,7 +51,7 @@ TEST(SampleClimbing, KeysLeadWhereTheControlsSay)
         {ST_STAND, {"QUOTE"}, SQ_SQUOTING, true, false, true},
         {SQ_SQUOTING, {"QUOTE"}, SQ_SQUOTED, false, false, false},
         {SQ_SQUOTED, {"QUOTE"}, SQ_SQUOTED, false, false, false},
-        {SQ_SQUOTED, {"NONE"}, ST_UNSQUOTING, true, false, true},
+        {SQ_SQUOTED, {"NONE"}, ST_UNSQUOTING, false, false, true},
         {SQ_SQUOTED, {"UP", "QUOTE"}, SQ_FC_RIGHTFOOT_CRAWL_START, true, false, false},
         {SQ_SQUOTED, {"DOWN", "QUOTE"}, SQ_BC_RIGHTFOOT_CRAWL_START, true, false, false},
         {SQ_SQUOTED, {"RIGHT", "QUOTE"}, SQ_RIGHT_CRAWLTURN, true, false, false},
