@@ -9,6 +9,7 @@
 #include "player/climbing.h"
 #include "player/ledgegeometry.h"
 #include "player/locomotionfamilies.h"
+#include "support/ledgerecord.h"
 #include "support/ledgeworld.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "player/climbing.h"
 #include "player/locomotionfamilies.h"
+#include "support/ledgerecord.h"
 #include "support/ledgeworld.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "anim/animmodel.h"
@@ -37,10 +35,6 @@ void makeposable(CAnimModel& hero);
 // Hangs the hero of `world` on the ledge a-b of model `model`: flag and record set, his
 // hands on its line, two units back, turned by `yaw`.
 void hangon(heroworld::World& world, std::int32_t model, std::uint32_t a, std::uint32_t b);
-
-// The hero's ledge record names model `model`'s edge on z = `z` by its vertices, their
-// positions and its edge index.
-::testing::AssertionResult recordsledge(heroworld::World& world, std::int32_t model, float z);
 
 // A frame of the world's hero with `legs` in both slots and the triangles around him gathered.
 CLocomotionFrame framefor(heroworld::World& world, std::int32_t legs);
