@@ -40,6 +40,8 @@ void BM_FallAlongWallWithDHeld(benchmark::State& state)
         world.run(ST_FALLING);
         benchmark::DoNotOptimize(hero.position);
     }
+    // 1 when the arms went up: the room was free, so every leaf was tested.
+    state.counters["armsraised"] = hero.legsmotion == HA_HANG_WHENFALLING ? 1.0 : 0.0;
     platform::headless::reset();
 }
 BENCHMARK(BM_FallAlongWallWithDHeld)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

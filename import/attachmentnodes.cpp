@@ -57,68 +57,70 @@ void nodeaxes(const CQuaternion& q, std::vector<CVector3f>& axes)
     }
 }
 
-// The template a node names, or none.
+// The template a node names; none, after the message, when there is no such template.
 template <class T>
 T* findtemplate(std::vector<T>& templates, std::string_view name)
 {
     const std::optional<std::size_t> index = findtemplateindex(templates, namefield(name, 0));
-    return index ? &templates[*index] : nullptr;
+    if (!index) {
+        errorbox(neitherkind);
+        return nullptr;
+    }
+    return &templates[*index];
 }
 
-// Writes one link: bone id, offset from that bone's bind position and axes; nothing when
-// the bone is no bone of the bind pose.
-bool writelink(const CAnimModelLoader& loader, std::int32_t bone, const NodeTransformWork& work,
-               const CQuaternion& q, std::int32_t& boneid, CVector3f& offset, std::vector<CVector3f>& axes)
+// Where one link of a template goes: its bone id, its offset from that bone's bind position
+// and its axes.
+struct LinkSlot {
+    std::int32_t& boneid;
+    CVector3f& offset;
+    std::vector<CVector3f>& axes;
+};
+
+// Reads the node's transform and writes it into `slot` on bone `link`, or on the slot's own
+// bone when the name gives none; nothing when the bone is no bone of the bind pose. The
+// message comes once, for a missing link or one that could not be written.
+void linknode(const CAnimModelLoader& loader, TextStream& file, NodeTransformWork& work,
+              std::optional<std::int32_t> link, const LinkSlot& slot, const std::string& message)
 {
-    const std::optional<CVector3f> bind = bindposition(loader, bone);
-    if (!bind)
-        return false;
-    boneid = bone;
-    offset = maxtogl(work.pos) - maxtogl(*bind);
-    nodeaxes(q, axes);
-    return true;
+    if (!link)
+        errorbox(message);
+    const CQuaternion q = readnodetransform(file, work);
+    const std::optional<CVector3f> bind = bindposition(loader, link ? *link : slot.boneid);
+    if (!bind) {
+        if (link)
+            errorbox(message);
+        return;
+    }
+    slot.boneid = link ? *link : slot.boneid;
+    slot.offset = maxtogl(work.pos) - maxtogl(*bind);
+    nodeaxes(q, slot.axes);
 }
 
 void weaponnode(CScene& scene, const CAnimModelLoader& loader, TextStream& file, std::string_view name,
                 NodeTransformWork& work)
 {
     CWeaponProperties* w = findtemplate(scene.worldweapons, name);
-    if (!w) {
-        errorbox(neitherkind);
+    if (!w)
         return;
-    }
     const std::optional<std::int32_t> link1 = linknumber(name, "LINK1_");
     const std::optional<std::int32_t> link2 = link1 ? std::nullopt : linknumber(name, "LINK2_");
-    bool shown = false;
-    if (!link1 && !link2) {
-        errorbox(weaponlink);
-        shown = true;
-    }
-    const CQuaternion q = readnodetransform(file, work);
-    const bool written = link2 ? writelink(loader, *link2, work, q, w->unholsterbone_id, w->unholsterbone_offset_hel,
-                                           w->unholsterbone_xyzaxes_hel_vec)
-                               : writelink(loader, link1 ? *link1 : w->holsterbone_id, work, q, w->holsterbone_id,
-                                           w->holsterbone_offset_hel, w->holsterbone_xyzaxes_hel_vec);
-    if (!written && !shown)
-        errorbox(weaponlink);
+    if (link2)
+        linknode(loader, file, work, link2,
+                 {w->unholsterbone_id, w->unholsterbone_offset_hel, w->unholsterbone_xyzaxes_hel_vec}, weaponlink);
+    else
+        linknode(loader, file, work, link1,
+                 {w->holsterbone_id, w->holsterbone_offset_hel, w->holsterbone_xyzaxes_hel_vec}, weaponlink);
 }
 
 void backpacknode(CScene& scene, const CAnimModelLoader& loader, TextStream& file, std::string_view name,
                   NodeTransformWork& work)
 {
     CBackPackProperties* b = findtemplate(scene.worldbackpacks_vec, name);
-    if (!b) {
-        errorbox(neitherkind);
+    if (!b)
         return;
-    }
-    const std::optional<std::int32_t> link = linknumber(name, "LINK1_");
-    if (!link)
-        errorbox(backpacklink);
-    const CQuaternion q = readnodetransform(file, work);
-    if (!writelink(loader, link ? *link : b->linkbone_id, work, q, b->linkbone_id, b->linkbone_offset_hel,
-                   b->linkbone_xyzaxes_hel_vec) &&
-        link)
-        errorbox(backpacklink);
+    linknode(loader, file, work, linknumber(name, "LINK1_"),
+             {b->linkbone_id, b->linkbone_offset_hel, b->linkbone_xyzaxes_hel_vec}, backpacklink);
 }
 
 } // namespace

@@ -60,6 +60,52 @@ std::int32_t standingreturn(std::int32_t activity)
     return activity == NPC_STATIONARY_1 ? NPC_STATIONARY_1 : ST_STAND;
 }
 
+// The passing-out motions of one posture.
+struct PassOut {
+    std::int32_t posture;
+    std::int32_t falling;  // passing out
+    std::int32_t lying;    // the passed-out posture
+    std::int32_t rising;   // getting up from it
+};
+
+constexpr PassOut squatpassout{posture_squatting, SQ_PASSINGOUT, SQ_PASSOUT_POSTURE, SQ_FROM_PASSINGOUT};
+constexpr PassOut standpassout{posture_standing, ST_PASSINGOUT, ST_PASSOUT_POSTURE, ST_FROM_PASSINGOUT};
+
+// A hit on a civilian falling or lying: the fall goes on into the passed-out posture, which
+// is kept. False when the legs are in neither motion.
+bool staypassedout(CAnimModel& m, const NpcSnapshot& s, const PassOut& p)
+{
+    const std::int32_t L = s.legs();
+    if (L != p.falling && L != p.lying)
+        return false;
+    if (s.legsfinished()) settle(m, p.posture, p.lying);
+    else if (L == p.falling) rootstep(m);
+    return true;
+}
+
+// No new hit on a civilian falling or lying: the fall ends lying, and after 10 s it gets up.
+// `stepwhilelying` moves it by its root while it lies. False when the legs are in neither.
+bool recoverfrompassout(CNPC& npc, std::uint32_t now, const NpcSnapshot& s, const PassOut& p, bool stepwhilelying)
+{
+    CAnimModel& m = npc.animmodel;
+    const std::int32_t L = s.legs();
+    if (L == p.falling) {
+        if (s.legsfinished()) settle(m, p.posture, p.lying);
+        else rootstep(m);
+        return true;
+    }
+    if (L != p.lying)
+        return false;
+    if (npctimedout(s, now, npc.posetime, 10000)) {
+        npc.posetime = 0;
+        settle(m, p.posture, p.rising);
+    } else {
+        if (stepwhilelying) rootstep(m);
+        settle(m, p.posture, p.lying);
+    }
+    return true;
+}
+
 void armedsquatting(CScene& scene, CNPC& npc, std::uint32_t now, const std::vector<std::uint32_t>& nodes,
                     const NpcSnapshot& s)
 {
@@ -68,18 +114,9 @@ void armedsquatting(CScene& scene, CNPC& npc, std::uint32_t now, const std::vect
     const bool F = s.legsfinished();
     const std::int32_t r = npc.reaction;
     if (r == ONGUARD || r == NONE) {
-        if (L == SQ_PASSINGOUT) {
-            if (F) settle(m, posture_squatting, SQ_PASSOUT_POSTURE);
-            else rootstep(m);
-        } else if (L == SQ_PASSOUT_POSTURE) {
-            if (npctimedout(s, now, npc.posetime, 10000)) {
-                npc.posetime = 0;
-                settle(m, posture_squatting, SQ_FROM_PASSINGOUT);
-            } else {
-                if (r == NONE) rootstep(m);
-                settle(m, posture_squatting, SQ_PASSOUT_POSTURE);
-            }
-        } else if (L == SQ_FROM_PASSINGOUT) {
+        if (recoverfrompassout(npc, now, s, squatpassout, r == NONE))
+            return;
+        if (L == SQ_FROM_PASSINGOUT) {
             if (F) {
                 m.posture = posture_squatting;
                 m.legsmotion = SQ_LEGS_ONGUARD_POSTURE;
@@ -107,10 +144,9 @@ void armedsquatting(CScene& scene, CNPC& npc, std::uint32_t now, const std::vect
         return;
     }
     // A shot reaction: any hit while squatting makes it pass out.
-    if (L == SQ_PASSINGOUT || L == SQ_PASSOUT_POSTURE) {
-        if (F) settle(m, posture_squatting, SQ_PASSOUT_POSTURE);
-        else if (L == SQ_PASSINGOUT) rootstep(m);
-    } else if (L == SQ_FROM_PASSINGOUT) {
+    if (staypassedout(m, s, squatpassout))
+        return;
+    if (L == SQ_FROM_PASSINGOUT) {
         atonce(m, posture_squatting, SQ_PASSOUT_POSTURE);
     } else {
         npc.posetime = now;
@@ -126,18 +162,9 @@ void armedstanding(CScene& scene, CNPC& npc, std::uint32_t now, const std::vecto
     const bool F = s.legsfinished();
     const std::int32_t r = npc.reaction;
     if (r == ONGUARD || r == NONE) {
-        if (L == ST_PASSINGOUT) {
-            if (F) settle(m, posture_standing, ST_PASSOUT_POSTURE);
-            else rootstep(m);
-        } else if (L == ST_PASSOUT_POSTURE) {
-            if (npctimedout(s, now, npc.posetime, 10000)) {
-                npc.posetime = 0;
-                settle(m, posture_standing, ST_FROM_PASSINGOUT);
-            } else {
-                rootstep(m);
-                settle(m, posture_standing, ST_PASSOUT_POSTURE);
-            }
-        } else if (isshotreaction(L) || L == ST_FROM_PASSINGOUT) {
+        if (recoverfrompassout(npc, now, s, standpassout, true))
+            return;
+        if (isshotreaction(L) || L == ST_FROM_PASSINGOUT) {
             if (F) {
                 collgeomcorrect(scene, m, nodes);
                 m.posture = posture_standing;
@@ -162,13 +189,12 @@ void armedstanding(CScene& scene, CNPC& npc, std::uint32_t now, const std::vecto
         }
         return;
     }
+    if (staypassedout(m, s, standpassout))
+        return;
     if (isshotreaction(L)) {
         collgeomcorrect(scene, m, nodes);
         npc.posetime = now;
         atonce(m, posture_standing, ST_PASSINGOUT);
-    } else if (L == ST_PASSINGOUT || L == ST_PASSOUT_POSTURE) {
-        if (F) settle(m, posture_standing, ST_PASSOUT_POSTURE);
-        else if (L == ST_PASSINGOUT) rootstep(m);
     } else {
         atonce(m, posture_standing, r);
     }
@@ -271,9 +297,8 @@ void plaincover(CScene& scene, CNPC& npc, const std::vector<std::uint32_t>& node
         } else if (!isshotreaction(L)) {
             rootstep(m);
         }
-    } else if (L == ST_PASSINGOUT || L == ST_PASSOUT_POSTURE) {
-        if (F) settle(m, posture_standing, ST_PASSOUT_POSTURE);
-        else if (L == ST_PASSINGOUT) rootstep(m);
+    } else {
+        staypassedout(m, s, standpassout);
     }
 }
 
@@ -282,10 +307,9 @@ void plainsquatcover(CNPC& npc, const NpcSnapshot& s)
     CAnimModel& m = npc.animmodel;
     const std::int32_t L = s.legs();
     const bool F = s.legsfinished();
-    if (L == SQ_PASSINGOUT || L == SQ_PASSOUT_POSTURE) {
-        if (F) settle(m, posture_squatting, SQ_PASSOUT_POSTURE);
-        else if (L == SQ_PASSINGOUT) rootstep(m);
-    } else if (L == SQ_FROM_PASSINGOUT) {
+    if (staypassedout(m, s, squatpassout))
+        return;
+    if (L == SQ_FROM_PASSINGOUT) {
         if (F) settle(m, posture_squatting, SQ_TAKECOVER_SHOTSFIRED_POSTURE);
         else rootstep(m);
     } else {
@@ -297,23 +321,15 @@ void plainhit(CScene& scene, CNPC& npc, const std::vector<std::uint32_t>& nodes,
 {
     CAnimModel& m = npc.animmodel;
     const std::int32_t L = s.legs();
-    const bool F = s.legsfinished();
     if (issquatting(npc.activity)) {
-        if (L == SQ_PASSINGOUT || L == SQ_PASSOUT_POSTURE) {
-            if (F) settle(m, posture_squatting, SQ_PASSOUT_POSTURE);
-            else if (L == SQ_PASSINGOUT) rootstep(m);
-        } else {
+        if (!staypassedout(m, s, squatpassout))
             atonce(m, posture_squatting, L == SQ_FROM_PASSINGOUT ? SQ_PASSOUT_POSTURE : SQ_PASSINGOUT);
-        }
         return;
     }
-    if (!isstanding(npc.activity))
+    if (!isstanding(npc.activity) || staypassedout(m, s, standpassout))
         return;
     if (isshotreaction(L)) {
         atonce(m, posture_standing, ST_PASSINGOUT);
-    } else if (L == ST_PASSINGOUT || L == ST_PASSOUT_POSTURE) {
-        if (F) settle(m, posture_standing, ST_PASSOUT_POSTURE);
-        else if (L == ST_PASSINGOUT) rootstep(m);
     } else {
         collgeomcorrect(scene, m, nodes);
         atonce(m, posture_standing, npc.reaction);

@@ -165,11 +165,12 @@ HangChoice hangingchoice(std::int32_t from, const std::vector<std::string>& keys
     const bool up = keys.front() == "UP";
     if (from == HA_HANG_SWING)
         return {HA_HANG};
-    if (isoneof(from, {50, 51, 53, 54}))
+    if (isoneof(from, {HA_FH_RIGHTFOOT_HANGMOVE_START, HA_FH_RIGHTFOOT_HANGMOVE_CONTINUE, HA_FH_LEFTFOOT_HANGMOVE_START,
+                       HA_FH_LEFTFOOT_HANGMOVE_CONTINUE}))
         return hangmovechoice(from, up);
-    if (isoneof(from, {57, 58}))
+    if (isoneof(from, {HA_RIGHT_HANGSTRAFE_START, HA_RIGHT_HANGSTRAFE}))
         return strafechoice(from, true, right && shift);
-    if (isoneof(from, {61, 62}))
+    if (isoneof(from, {HA_LEFT_HANGSTRAFE_START, HA_LEFT_HANGSTRAFE}))
         return strafechoice(from, false, left && shift);
     if (from == HA_RIGHT_HANGTURN || from == HA_LEFT_HANGTURN) {
         const bool again = !shift && (from == HA_RIGHT_HANGTURN ? right : left);
@@ -202,7 +203,7 @@ HangChoice choice(const CAnimModel& hero, std::int32_t from, const std::vector<s
     case HA_HANG_TOSQUOTED: return {SQ_SQUOTED};
     case HA_SQ_TOHANG: return {HA_HANG};
     case SQ_SQUOTED:
-        if (keys.front() == "QUOTE" || (keys.size() > 1 && keys[1] == "QUOTE"))
+        if (has(keys, "QUOTE"))
             return {SQ_SQUOTED};
         return {ST_UNSQUOTING, false, -1, true};
     case ST_UNSQUOTING: return {ST_STAND};
@@ -224,7 +225,7 @@ CPressedKeysSettings makerule(const CAnimModel& hero, const HangChoice& c, const
     return rule;
 }
 
-// The rule of `data` for `keys` becomes `rule`.
+// `rule` takes the place of the rule for its keys, or goes first when there is none.
 void setrule(std::vector<CPressedKeysSettings>& rules, const CPressedKeysSettings& rule)
 {
     for (CPressedKeysSettings& r : rules)
@@ -265,14 +266,13 @@ void addhangingmotions(CAnimModel& hero)
         for (const std::vector<std::string>& keys : samplehero::keylists())
             data.pressedkeyssettings_vec.push_back(makerule(hero, choice(hero, data.animoid, keys), keys));
     }
-    // The hang jumps: D springs up from standing, Up and D forward, and forward far from a run.
+    // The hang jumps from standing: D springs up, Up and D forward. On the move D keeps him
+    // running, so that he goes over an edge with his arms raised.
     const std::vector<std::string> d{"COMMA"}, upd{"UP", "COMMA"};
     for (CAnimotion_Data& data : hero.animodata_vec) {
         if (data.animoid == ST_STAND) {
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_UP_HANGJUMP, true, 0}, d));
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGJUMP, true, 0}, upd));
-        } else if (data.animoid >= ST_FS_RIGHTFOOT_SLOWRUN_START && data.animoid <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE) {
-            setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGLONGJUMP, true, 0}, upd));
         }
     }
 }

@@ -424,30 +424,45 @@ void addairbornemotions(CAnimModel& hero)
     }
     // Space with an arrow, or alone, jumps at once from standing and starts the jump's physics:
     // the rule takes the place of standing's own for those keys, or comes before them.
+    auto jumprule = [&](std::vector<CPressedKeysSettings>& rules, std::int32_t id, const std::vector<std::string>& keys) {
+        std::int32_t data = first;
+        while (motions[data - first].id != id)
+            ++data;
+        CPressedKeysSettings rule;
+        rule.immediate = 1;
+        rule.instepanimodata_index = data;
+        rule.legsanimodata_index = data;
+        rule.instepanimoid = id;
+        rule.legsanimoid = id;
+        rule.funccalls_vec = {0};
+        rule.pressedkeys_vec = keys;
+        auto same = std::find_if(rules.begin(), rules.end(),
+                                 [&](const CPressedKeysSettings& r) { return r.pressedkeys_vec == keys; });
+        if (same != rules.end())
+            *same = rule;
+        else
+            rules.insert(rules.begin(), rule);
+    };
     std::vector<CPressedKeysSettings>* standing = nullptr;
     for (CAnimotion_Data& data : hero.animodata_vec)
         if (data.animoid == ST_STAND && standing == nullptr)
             standing = &data.pressedkeyssettings_vec;
-    index = first;
-    for (const Motion& m : motions) {
-        if (standing != nullptr && !m.keys.empty()) {
-            CPressedKeysSettings rule;
-            rule.immediate = 1;
-            rule.instepanimodata_index = index;
-            rule.legsanimodata_index = index;
-            rule.instepanimoid = m.id;
-            rule.legsanimoid = m.id;
-            rule.funccalls_vec = {0};
-            rule.pressedkeys_vec = m.keys;
-            auto same = std::find_if(standing->begin(), standing->end(), [&](const CPressedKeysSettings& r) {
-                return r.pressedkeys_vec == m.keys;
-            });
-            if (same != standing->end())
-                *same = rule;
-            else
-                standing->insert(standing->begin(), rule);
-        }
-        ++index;
+    if (standing != nullptr)
+        for (const Motion& m : motions)
+            if (!m.keys.empty())
+                jumprule(*standing, m.id, m.keys);
+    // On the move, Up and Space jump forward: from a walking or running step the plain jump,
+    // from a sprint the long one. A hero without those motions gets no such rules.
+    const std::array<std::int32_t, 8> steps = {ST_FW_RIGHTFOOT_WALK_START,      ST_FW_RIGHTFOOT_WALK_CONTINUE,
+                                               ST_FW_LEFTFOOT_WALK_START,       ST_FW_LEFTFOOT_WALK_CONTINUE,
+                                               ST_FS_RIGHTFOOT_SLOWRUN_START,   ST_FS_RIGHTFOOT_SLOWRUN_CONTINUE,
+                                               ST_FS_LEFTFOOT_SLOWRUN_START,    ST_FS_LEFTFOOT_SLOWRUN_CONTINUE};
+    for (CAnimotion_Data& data : hero.animodata_vec) {
+        const std::int32_t id = data.animoid;
+        const bool sprint = id >= ST_FF_RIGHTFOOT_FASTRUN_START && id <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE;
+        if (sprint || std::find(steps.begin(), steps.end(), id) != steps.end())
+            jumprule(data.pressedkeyssettings_vec, sprint ? ST_FRONT_NORMALLONGJUMP : ST_FRONT_NORMALJUMP,
+                     {"UP", "RALT"});
     }
 }
 

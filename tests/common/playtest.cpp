@@ -100,18 +100,22 @@ void PlayTest::releaseall()
                               platform::key_shift, platform::key_control, platform::key_space, platform::key_escape,
                               platform::key_return, platform::key_home, platform::key_mouseleft,
                               platform::key_mouseright, platform::key_leftshift, platform::key_rightshift,
-                              platform::key_leftcontrol, platform::key_rightcontrol, platform::key_s,
-                              platform::key_d, platform::key_f})
+                              platform::key_leftcontrol, platform::key_rightcontrol, platform::key_keypadplus,
+                              platform::key_keypadminus, platform::key_f7})
         platform::headless::setkey(key, false);
+    // Letters and digits: F sprints, D raises the arms, and so on.
+    for (int key = platform::key_0; key <= platform::key_9; ++key)
+        platform::headless::setkey(static_cast<platform::Key>(key), false);
+    for (int key = platform::key_a; key <= platform::key_z; ++key)
+        platform::headless::setkey(static_cast<platform::Key>(key), false);
 }
 
-void PlayTest::standat(const CVector3f& feet, float angle, int settle)
+void PlayTest::placehero(const CVector3f& feet, float angle)
 {
-    CAnimModel& h = hero();
-    h.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
-    h.globalrot.setangle(angle);
-    h.refreshrootpose(tick());
-    frames(settle);
+    CAnimModel& hero = scene().hero;
+    hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    hero.globalrot.setangle(angle);
+    hero.refreshrootpose(tick());
 }
 
 std::uint32_t PlayTest::tick() const

@@ -43,10 +43,10 @@ public:
     void press(platform::Key key) { platform::headless::setkey(key, true); }
     void release(platform::Key key) { platform::headless::setkey(key, false); }
     void releaseall();
+    // Puts the hero standing with his soles at `feet`, his heading `angle` (0 faces +z, pi/2
+    // +x), as if he had walked there. No frame runs.
+    void placehero(const CVector3f& feet, float angle);
     void cursor(int x, int y) { platform::headless::setcursorpos(x, y); }
-    // Puts the hero on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
-    // walked there, and runs `settle` frames.
-    void standat(const CVector3f& feet, float angle, int settle = 1);
 
     // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames) and
     // runs the frame driver once.

@@ -97,6 +97,23 @@ TEST(StraightPath, DetourOfTenLaneStepsEndsTheWalk)
     EXPECT_EQ(head(path, 6), (Path{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {12, 11}, {11, 12}}));
 }
 
+// A detour that reaches its line cell: the path goes on along the line after it. Only the
+// path's cells are free. Walking -x, the lane step at (16, 10) goes up to (17, 11); the cell
+// between it and the line cell (15, 10) is blocked, so lane steps run round over (16, 12)
+// and (15, 11) onto (15, 10); from there the line runs to the far obstacle, longer than
+// ten further lane steps would go.
+TEST(StraightPath, DetourThatReachesTheLineCellGoesOnAlongTheLine)
+{
+    Path expected{{20, 10}, {19, 10}, {18, 10}, {17, 10}, {17, 11}, {16, 12}, {15, 11}, {15, 10}};
+    for (std::uint32_t x = 14; x >= 2; --x)
+        expected.push_back({x, 10});
+    CWorldGrid grid = makegrid(30, CELL_OBSTACLE);
+    for (const CVector2ui& c : expected)
+        settype(grid, c.x, c.y, CELL_FREE);
+    for (PathBridge bridge : {PathBridge::afterlast, PathBridge::fromlast})
+        EXPECT_EQ(walk(grid, {-1.0f, 0.0f, 0.0f}, bridge, {20, 10}), expected);
+}
+
 TEST(LaneStep, PrefersByTypeThenNeighbourOrderAndAvoidsTheLastEightCells)
 {
     CWorldGrid grid = makegrid(10, CELL_OBSTACLE);

@@ -82,6 +82,51 @@ INSTANTIATE_TEST_SUITE_P(Table, GroundFloor,
                                          FloorCase{"digitZeroWalker", 0, true, false}),
                          [](const testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.name); });
 
+// Sharp tops under the drop: the top edge of a thin upright wall (parallel to the fall, so
+// its plane is never met and its edge is) and the tip of an upright needle. The body is
+// put where its ellipsoid's lowest point would sit on the contact, lifted by one: the feet
+// go to the contact point, also when it lies off the cell centre.
+struct RidgeCase {
+    const char* name;
+    CVector3f top;     // the contact: a point of the wall's top edge, or the tip
+    bool alongx;       // a wall whose top edge runs along x (else along z)
+    bool tip;
+};
+
+class GroundRidge : public testing::TestWithParam<RidgeCase> {};
+
+TEST_P(GroundRidge, FeetGoOnTheContactOneUp)
+{
+    const RidgeCase& c = GetParam();
+    const CVector3f& p = c.top;
+    const float drop = 300.0f;
+    CModelEx model;
+    if (c.tip)
+        model = collisionworld::makemesh({{p.x - 3.0f, p.y - drop, p.z}, {p.x + 3.0f, p.y - drop, p.z}, p}, {{{0, 1, 2}}});
+    else if (c.alongx)
+        model = makequad({p.x - 500.0f, p.y, p.z}, {p.x + 500.0f, p.y, p.z}, {p.x + 500.0f, p.y - drop, p.z},
+                         {p.x - 500.0f, p.y - drop, p.z});
+    else
+        model = makequad({p.x, p.y, p.z - 500.0f}, {p.x, p.y, p.z + 500.0f}, {p.x, p.y - drop, p.z + 500.0f},
+                         {p.x, p.y - drop, p.z - 500.0f});
+    Drop ridge({marked(model, 3)});
+    const CNPC& npc = ridge.run(false);
+    EXPECT_EQ(npc.removeflag, 0);
+    const CVector3f& at = npc.animmodel.position;
+    EXPECT_NEAR(at.x, p.x, 0.05f);
+    EXPECT_NEAR(at.y, p.y + 1.0f, 0.05f);
+    EXPECT_NEAR(at.z, p.z, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroundRidge,
+    testing::Values(RidgeCase{"wallAlongXUnderTheCentre", {kCentreX, 50.0f, kCentreZ}, true, false},
+                    RidgeCase{"wallAlongZUnderTheCentre", {kCentreX, -30.0f, kCentreZ}, false, false},
+                    RidgeCase{"wallAlongXBesideTheCentre", {kCentreX, 50.0f, kCentreZ + 10.0f}, true, false},
+                    RidgeCase{"wallAlongZBesideTheCentre", {kCentreX - 20.0f, 50.0f, kCentreZ}, false, false},
+                    RidgeCase{"tipOffTheCentre", {kCentreX + 12.0f, 20.0f, kCentreZ - 6.0f}, false, true}),
+    [](const testing::TestParamInfo<RidgeCase>& info) { return std::string(info.param.name); });
+
 TEST(GroundPlacement, NothingBelowMarksForRemovalAndStillRefitsTheBody)
 {
     Drop drop({});

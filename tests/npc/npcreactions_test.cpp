@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Armed, Reactions, ::testing::Values(
     ReactionRow{true, NONE,    189, 230, false, kLate, kKeep, kKeep, kKeep, 1000, 1000, true, true, false},
     ReactionRow{true, NONE,    189, 222, true,  kLate, 221, 221, 0, 0, 1000, true, false, false},
     ReactionRow{true, NONE,    189, 222, true,  kSoon, 222, 222, 0, 1000, 1000, true, true, false},
+    // unlike a squatting one, a standing civilian on guard moves by its root while it falls or lies
+    ReactionRow{true, ONGUARD, 189, 222, true,  kSoon, 222, 222, 0, 1000, 1000, true, true, false},
+    ReactionRow{true, ONGUARD, 189, 220, false, kSoon, kKeep, kKeep, kKeep, 1000, 1000, true, true, false},
     ReactionRow{true, NONE,    189, 0,   true,  kLate, kKeep, kKeep, kKeep, 1000, 1000, true, false, false},
     // hits
     ReactionRow{true, 216, 189, 214, false, kSoon, 220, 220, 0, kSoon, 1000, true, false, true},
@@ -109,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Armed, Reactions, ::testing::Values(
     ReactionRow{true, 219, 190, 190, false, kSoon, 223, 223, 2, kSoon, 1000, true, false, true},
     ReactionRow{true, 219, 190, 224, false, kSoon, 225, 225, 2, 1000, 1000, true, false, true},
     ReactionRow{true, 219, 190, 225, false, kSoon, kKeep, kKeep, kKeep, 1000, 1000, true, false, false},
+    ReactionRow{true, 219, 190, 223, false, kSoon, kKeep, kKeep, kKeep, 1000, 1000, true, true, false},
     // requests the table ignores
     ReactionRow{true, 216,     188, 0, true, kLate, kKeep, kKeep, kKeep, 1000, 1000, true, false, false},
     ReactionRow{true, ONGUARD, 188, 0, true, kLate, kKeep, kKeep, kKeep, 1000, 1000, true, false, false},

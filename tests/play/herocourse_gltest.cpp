@@ -20,10 +20,7 @@ constexpr float kHeight = samplehero::pelvisheight;
 // leads round to it, facing back up the path (-z).
 void standat(PlayTest& play, const CVector3f& feet, float angle)
 {
-    CAnimModel& hero = play.hero();
-    hero.position = feet + CVector3f{0.0f, kHeight, 0.0f};
-    hero.globalrot.setangle(angle);
-    hero.refreshrootpose(play.tick());
+    play.placehero(feet, angle);
     play.frame();
 }
 

@@ -63,7 +63,8 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    play.standat({-1194, 0, 620}, -kPi / 2);
+    play.placehero({-1194, 0, 620}, -kPi / 2);
+    play.frame();
     hold(play, {platform::key_d});
     bool jumped = false;
     for (int i = 0; i < 20 && !onledge(play.hero()); ++i) {
@@ -119,7 +120,8 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
         SCOPED_TRACE(r.feet.x);
         PlayTest play;
         ASSERT_TRUE(play.loaded());
-        play.standat(r.feet, r.heading);
+        play.placehero(r.feet, r.heading);
+        play.frame();
         hold(play, {platform::key_d});
         play.play(1.0);
         ASSERT_TRUE(onledge(play.hero()));
@@ -153,7 +155,8 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    play.standat({-1194, 0, 620}, -kPi / 2);
+    play.placehero({-1194, 0, 620}, -kPi / 2);
+    play.frame();
     hold(play, {platform::key_d});
     play.play(1.0);
     ASSERT_TRUE(onledge(play.hero()));
@@ -183,7 +186,8 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    play.standat({-1220, 0, 915}, kPi / 2);
+    play.placehero({-1220, 0, 915}, kPi / 2);
+    play.frame();
     hold(play, {platform::key_d});
     bool swung = false;
     play.play(1.5, [&](int) { swung = swung || play.hero().bones_vec[0].currid == HA_HANG_SWING; });
@@ -211,7 +215,8 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    play.standat({-1150, 0, 680}, kPi / 2);
+    play.placehero({-1150, 0, 680}, kPi / 2);
+    play.frame();
     hold(play, {platform::key_up, platform::key_d});
     bool jumped = false;
     for (int i = 0; i < PlayTest::framespersecond && !onledge(play.hero()); ++i) {

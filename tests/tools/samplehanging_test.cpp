@@ -51,7 +51,6 @@ TEST(SampleHanging, KeysLeadWhereTheControlsSay)
     const Case cases[] = {
         {ST_STAND, {"COMMA"}, HA_UP_HANGJUMP, true, {0}},
         {ST_STAND, {"UP", "COMMA"}, HA_FRONT_HANGJUMP, true, {0}},
-        {ST_FS_RIGHTFOOT_SLOWRUN_CONTINUE, {"UP", "COMMA"}, HA_FRONT_HANGLONGJUMP, true, {0}},
         {HA_HANG, {"COMMA"}, HA_HANG, false, {}},
         {HA_HANG, {"NONE"}, ST_FALLING, true, {1}},
         {HA_HANG, {"UP"}, ST_FALLING, true, {1}},

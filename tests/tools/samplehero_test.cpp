@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -193,6 +194,47 @@ TEST(SampleHero, EveryKeyListHasARuleInEveryMotion)
         }
     }
     EXPECT_TRUE(testsupport::boxes().empty()) << testsupport::boxes().front();
+}
+
+// Up and Space while walking or running jump forward at once, from a sprint the long jump;
+// a stopping step runs out first.
+TEST(SampleHero, UpAndSpaceOnTheMoveJumpForwardAndFromASprintLongJump)
+{
+    const CAnimModel h = hero();
+    const std::vector<std::string> keys = {"UP", "RALT"};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {ST_STAND, ST_FRONT_NORMALJUMP},
+        {ST_FW_RIGHTFOOT_WALK_START, ST_FRONT_NORMALJUMP},
+        {ST_FW_LEFTFOOT_WALK_CONTINUE, ST_FRONT_NORMALJUMP},
+        {ST_FS_RIGHTFOOT_SLOWRUN_START, ST_FRONT_NORMALJUMP},
+        {ST_FS_LEFTFOOT_SLOWRUN_CONTINUE, ST_FRONT_NORMALJUMP},
+        {ST_FF_RIGHTFOOT_FASTRUN_START, ST_FRONT_NORMALLONGJUMP},
+        {ST_FF_RIGHTFOOT_FASTRUN_CONTINUE, ST_FRONT_NORMALLONGJUMP},
+        {ST_FF_LEFTFOOT_FASTRUN_START, ST_FRONT_NORMALLONGJUMP},
+        {ST_FF_LEFTFOOT_FASTRUN_CONTINUE, ST_FRONT_NORMALLONGJUMP},
+        {ST_FW_RIGHTFOOT_WALK_STOP, -1},
+        {ST_FS_LEFTFOOT_SLOWRUN_STOP, -1},
+    };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(from);
+        const auto data = std::find_if(h.animodata_vec.begin(), h.animodata_vec.end(),
+                                       [from](const CAnimotion_Data& d) { return d.animoid == from; });
+        ASSERT_NE(data, h.animodata_vec.end());
+        const std::vector<CPressedKeysSettings>& rules = data->pressedkeyssettings_vec;
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const CPressedKeysSettings& r) { return r.pressedkeys_vec == keys; });
+        ASSERT_NE(rule, rules.end());
+        if (to < 0) {
+            EXPECT_EQ(rule->immediate, 0);
+            EXPECT_TRUE(rule->funccalls_vec.empty());
+            continue;
+        }
+        EXPECT_EQ(rule->instepanimoid, to);
+        EXPECT_EQ(rule->legsanimoid, to);
+        EXPECT_EQ(h.animodata_vec[static_cast<std::size_t>(rule->instepanimodata_index)].animoid, to);
+        EXPECT_EQ(rule->immediate, 1);
+        EXPECT_EQ(rule->funccalls_vec, std::vector<std::int32_t>{0});
+    }
 }
 
 } // namespace
