@@ -43,7 +43,8 @@ void expectclean(const PlayTest& play)
 // Facing the block's south face D springs up and takes hold of the wall; true once he holds it.
 bool jumpontowall(PlayTest& play)
 {
-    play.standat({1250, 0, 360}, kPi);
+    play.placehero({1250, 0, 360}, kPi);
+    play.frame();
     hold(play, {platform::key_d});
     return until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; });
 }
@@ -106,7 +107,8 @@ TEST(PlayHeroClimb, DownAndDAtTheRimDropOntoTheFaceBelow)
 // Facing -z at `feet`, S squats him; true once he squats.
 bool squatat(PlayTest& play, const CVector3f& feet)
 {
-    play.standat(feet, kPi);
+    play.placehero(feet, kPi);
+    play.frame();
     hold(play, {platform::key_s});
     return until(play, 40, [&] { return legs(play) == SQ_SQUOTED; });
 }
