@@ -191,18 +191,34 @@ void runfloorprobe(CLocomotionFrame& frame, CVector3f trial)
 
 }  // namespace
 
+std::int32_t groundpasses(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motion, int& retries)
+{
+    for (;;) {
+        gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, centreat(frame.hero, trial));
+        if (sweep(frame, motion) == CCollResult::kind_none || !wallslide(frame, trial, motion))
+            break;
+        if (++retries > kMaxRetries)
+            break;
+    }
+    return frame.hitrecord.kind;
+}
+
+void slidealonghitface(const CLocomotionFrame& frame, CVector3f& motion)
+{
+    const CCollResult& hit = frame.hitrecord;
+    const CPlane& plane =
+        collresultmodel(frame.scene, hit)->model.trifaces_vec[static_cast<std::size_t>(hit.triangle)].plane;
+    const CVector3f R = motion - motion * hit.t;
+    const CVector3f S = projectpointonplane(plane, hit.point + R) - hit.point;
+    motion = motion * hit.t + S + plane.unitnormal();
+}
+
 GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion)
 {
     CAnimModel& hero = frame.hero;
     int retries = 0;
     for (;;) {
-        for (;;) {
-            gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, centreat(hero, trial));
-            if (sweep(frame, motion) == CCollResult::kind_none || !wallslide(frame, trial, motion))
-                break;
-            if (++retries > kMaxRetries)
-                break;
-        }
+        groundpasses(frame, trial, motion, retries);
 
         const CCollResult& hit = frame.hitrecord;
         if (hit.kind == CCollResult::kind_none) {
@@ -217,12 +233,7 @@ GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& moti
             const CVector3f n = hitnormal(frame);
             if (downdot(frame, n) > kFloorCos)
                 return GroundMove::blocked;
-            // Along the floor.
-            const CVector3f R = motion - motion * hit.t;
-            const CPlane& plane =
-                collresultmodel(frame.scene, hit)->model.trifaces_vec[static_cast<std::size_t>(hit.triangle)].plane;
-            const CVector3f S = projectpointonplane(plane, hit.point + R) - hit.point;
-            motion = motion * hit.t + S + n;
+            slidealonghitface(frame, motion);
         } else {
             // Up the step, and the same move again from there.
             trial.y = trial.y + std::fabs(rise) + 1.0f;

@@ -79,6 +79,15 @@ enum class GroundMove { moved, blocked };
 // `trial` and `motion` where the move ended.
 GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion);
 
+// The sweep passes of the ground move from `trial`: gathers, sweeps and slides `motion` along
+// walls met at a glancing angle until a pass meets nothing or a contact it does not slide
+// along, or `retries` passes the limit. The kind of the last contact (the hit record holds it).
+std::int32_t groundpasses(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motion, int& retries);
+
+// The motion up to the hit record's face contact, its rest laid along that face and one unit
+// off it.
+void slidealonghitface(const CLocomotionFrame& frame, CVector3f& motion);
+
 // What the floor settle below `trial` found.
 enum class FloorSettle {
     settled,       // feet one unit above the floor or the low contact; position written

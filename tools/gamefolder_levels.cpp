@@ -482,6 +482,7 @@ public:
         course();
         drops();
         ledges();
+        climbandcrawl();
         doors();
         findhangedges(s_);
         items();
@@ -695,6 +696,28 @@ private:
             profile.push_back(at(x, y, 600));
         cornice.notchedprism(profile, {0, 0, 150});
         add(cornice, obstacle);
+    }
+
+    // South-east of the shed: a free-standing climbable block (300 wide, 350 high, 120 deep,
+    // nothing on top), and south of it a crawl tunnel with a ceiling at 160 entered from the
+    // south: a 20 degree ramp up to 30 under it (130 of room), a side wall turned 20 degrees and
+    // an end wall.
+    // Every coordinate stays off the world grid's cell lines, where the two level builds differ.
+    void climbandcrawl()
+    {
+        addboxes("climbing_block", imagepath::ivy, 400.0f, obstacle, {box(1110, 0, 210, 1410, 350, 330)}, true);
+        MeshBuilder tunnel("crawl_tunnel", tex_(imagepath::stone), 200.0f);
+        const float ramprun = 30.0f / std::tan(20.0f * 0.017453292f);
+        std::vector<CVector3f> floor;
+        for (const auto& [z, y] : {std::pair{910.0f, 0.0f}, {910.0f - ramprun, 30.0f}, {610.0f, 30.0f}, {610.0f, 0.0f}})
+            floor.push_back(at(1150, y, z));
+        tunnel.prism(floor, at(1350, 0, 0) - at(1150, 0, 0));
+        tunnel.prism({at(1150, 0, 890), at(1150, 0, 690), at(1150 + 200.0f * std::tan(20.0f * 0.017453292f), 0, 690)},
+                     {0, 160, 0});
+        for (const Box& b : {box(1150, 0, 570, 1350, 160, 610), box(1120, 0, 570, 1150, 160, 990),
+                             box(1350, 0, 570, 1380, 160, 990), box(1120, 160, 570, 1380, 175, 990)})
+            tunnel.box(b.lo, b.hi);
+        add(tunnel, obstacle);
     }
 
     void doors()

@@ -427,6 +427,7 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
             rules.push_back(rule);
         }
     }
+    samplelevel::addclimbingmotions(hero);
     samplelevel::addhangingmotions(hero);
     return hero;
 }

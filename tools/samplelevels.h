@@ -59,6 +59,13 @@ void addairbornemotions(CAnimModel& hero);
 // him; D or Up and D from standing start the hang jumps.
 void addhangingmotions(CAnimModel& hero);
 
+// Adds to the sample hero (before his hanging motions) the climbing wall's motions (67-85), the
+// squat, its start and the rise (90, 91, 32), the crawls, crawl turns and crawl strafes
+// (92-115), their pelvis keys switching the collision response on, with a rule for every key
+// list: on the wall D holds on, Up or Down with D climb, Right or Left with D and Shift climb
+// sideways; S squats from standing, S holds the squat, an arrow with S crawls (Shift strafes).
+void addclimbingmotions(CAnimModel& hero);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 

@@ -174,29 +174,6 @@ TEST(LedgeCatch, DoorsCarryNoLedges)
     EXPECT_FALSE(onledge(w));
 }
 
-// A slab turned by `yaw` about the y axis, its face towards the hero through the origin.
-CModelEx turnedwall(float yaw, float x0, float x1, bool climbable)
-{
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    const auto at = [&](float x, float z) { return CVector3f(c * x + s * z, 0.0f, -s * x + c * z); };
-    std::vector<CVector3f> outline = {at(x0, 0), at(x1, 0), at(x1, 50), at(x0, 50)};
-    std::vector<CVector3f> verts;
-    for (const CVector3f& p : outline)
-        verts.push_back({p.x, 600.0f, p.z});
-    for (const CVector3f& p : outline)
-        verts.push_back({p.x, -100.0f, p.z});
-    std::vector<collisionworld::Tri> tris = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}};
-    for (std::uint32_t i = 0; i < 4; ++i) {
-        const std::uint32_t j = (i + 1) % 4;
-        tris.push_back({4 + i, j, 4 + j});
-        tris.push_back({4 + i, i, j});
-    }
-    CModelEx wall = solid(verts, tris);
-    wall.canclimb = climbable ? 1 : 0;
-    return wall;
-}
-
 TEST(WallCatch, TurnsSquareToAClimbableWallAndStopsOneUnitShort)
 {
     for (const float yaw : {20.0f, -20.0f}) {

@@ -19,6 +19,9 @@ CModelEx block(const CVector3f& lo, const CVector3f& hi);
 // An L-shaped block, top at `top`: the square [0, 400] x [0, 400] in x, z without the
 // quarter [200, 400] x [200, 400]; its rim on z = 0 is split in two at x = 200.
 CModelEx lblock(float top);
+// A climbable (or not) slab 50 deep from y -100 to `top`, its face towards -z spanning x0..x1
+// on z = 0, turned by `yaw` about the y axis through the origin.
+CModelEx turnedwall(float yaw, float x0, float x1, bool climbable, float top = 600.0f);
 
 // The edge of `mesh` joining a and b, -1 when none.
 std::int32_t edgeof(const CModel& mesh, std::uint32_t a, std::uint32_t b);

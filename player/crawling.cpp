@@ -1,0 +1,198 @@
+// The crawling family: forward, backward and sideways crawls against the world, and the back
+// crawl over a rim into a hang.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "anim/animmodel.h"
+#include "geometry/collvolumes.h"
+#include "geometry/contact.h"
+#include "platform/platform.h"
+#include "player/airborne.h"
+#include "player/climbing.h"
+#include "player/ledgegeometry.h"
+#include "player/locomotionfamilies.h"
+#include "player/locomotionframe.h"
+#include "scene/scene.h"
+
+namespace {
+
+constexpr float kEvenFloor = 0.25f;     // the two floor rays' fractions may differ by less
+constexpr float kBackReachSq = 900.0f;  // the back edge within 30 units of the ledge line
+constexpr float kBeyondLedge = 10.0f;
+constexpr float kRoomAbove = 112.0f;
+constexpr float kRoomHeight = 312.0f;
+
+bool between(std::int32_t m, std::int32_t lo, std::int32_t hi) { return m >= lo && m <= hi; }
+
+bool isbackcrawl(std::int32_t legs) { return between(legs, SQ_BC_RIGHTFOOT_CRAWL_START, SQ_BC_LEFTFOOT_CRAWL_STOP); }
+
+void squat(CLocomotionFrame& frame) { switchmotionnow(frame, SQ_SQUOTED, posture_squatting); }
+
+// The two top corners of the box face the crawl leads with.
+void leadingcorners(std::int32_t legs, std::size_t& first, std::size_t& second)
+{
+    if (isbackcrawl(legs)) {
+        first = 2;
+        second = 1;
+    } else if (between(legs, SQ_RIGHT_CRAWLSTRAFE_START, SQ_RIGHT_CRAWLSTRAFE_STOP)) {
+        first = 6;
+        second = 1;
+    } else if (between(legs, SQ_LEFT_CRAWLSTRAFE_START, SQ_LEFT_CRAWLSTRAFE_STOP)) {
+        first = 4;
+        second = 2;
+    } else {
+        first = 4;
+        second = 6;
+    }
+}
+
+// The floor under the leading side after the move: the hero set one unit above it, or
+// squatting where the frame began when it ends or is uneven there.
+void crawlgroundtest(CLocomotionFrame& frame, CVector3f trial, const CVector3f& motion)
+{
+    CAnimModel& hero = frame.hero;
+    trial = trial + motion;
+    const CVector3f centre = trial + hero.centreoffset;
+    CBox& box = hero.mainbox;
+    box.centre = centre;
+    box.computecorners();
+    gathertriangles(frame, frame.scene.floorprobe, centre);
+    std::size_t first = 0;
+    std::size_t second = 0;
+    leadingcorners(frame.legs, first, second);
+    const CVector3f probe = frame.scene.floorprobe - box.axes[1];
+    const CCollResult one = segmentprobe(frame, box.corners[first], probe);
+    const CCollResult two = segmentprobe(frame, box.corners[second], probe);
+    if (one.hit == 0 || two.hit == 0 || !(std::fabs(one.t - two.t) < kEvenFloor)) {
+        switchwholebodynow(frame, SQ_SQUOTED, posture_squatting);
+        return;
+    }
+    const CVector3f& floor = one.t <= two.t ? one.point : two.point;
+    trial.y = trial.y + contactrise(hero, floor, trial) + 1.0f;
+    hero.position = trial;
+}
+
+// Turns the hero by `angle` from `start`, refits him and pushes him out of what he touches
+// then.
+void turnatstart(CLocomotionFrame& frame, const CVector3f& start, float angle)
+{
+    CAnimModel& hero = frame.hero;
+    hero.position = start;
+    turnhero(hero, angle, frame.tick);
+    collgeomcorrect(frame.scene, hero, frame.nodes);
+    setcollvolumespos(hero, hero.position + hero.centreoffset);
+    hero.mainbox.computecorners();
+}
+
+// The room the hanging body needs beyond the ledge: the width of the back edge, from 200
+// below it to 112 above, one box depth deep from `beyond` past the back edge.
+CBox roombeyond(const CBox& main, const CVector3f& beyond)
+{
+    const CVector3f up{0.0f, kRoomAbove, 0.0f};
+    const CVector3f height{0.0f, kRoomHeight, 0.0f};
+    const CVector3f& B3 = main.axes[2];
+    const CVector3f j4 = main.corners[3] + beyond + up;
+    const CVector3f j6 = main.corners[0] + beyond + up;
+    const CVector3f j7 = j6 - height;
+    const CVector3f j5 = j4 - height;
+    const CVector3f j0 = j7 - B3;
+    CBox room;
+    room.axes = {j5 - j7, j6 - j7, B3};
+    room.sizes = {length(room.axes[0]), length(room.axes[1]), length(room.axes[2])};
+    room.centre = j0 + (room.axes[0] + room.axes[1] + room.axes[2]) * 0.5f;
+    room.computecorners();
+    room.setupfaces();
+    room.computeplanes();
+    return room;
+}
+
+}  // namespace
+
+bool backcrawlledgecatch(CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion)
+{
+    CAnimModel& hero = frame.hero;
+    CBox& box = hero.mainbox;
+    box.computecorners();
+    const CVector3f w = unit(box.corners[3] - box.corners[0]);
+    gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, start + hero.centreoffset);
+    // The turns refit the box; the candidates are those gathered here.
+    for (const CGatheredLedge& ledge : gatheredledges(frame)) {
+        const CVector3f& A = ledge.A;
+        const CVector3f& B = ledge.B;
+        const CVector3f e = unit(B - A);
+        const float c = dot(e, w);
+        if (!(c > kLedgeParallel || c < -kLedgeParallel))
+            continue;
+        const CVector3f k0 = box.corners[0];
+        const CVector3f k3 = box.corners[3];
+        float d0 = 0.0f;
+        float d3 = 0.0f;
+        const bool over3 = pointsegmentdistsq(k3, A, B, d3);
+        const bool over0 = pointsegmentdistsq(k0, A, B, d0);
+        if (!over3 || !over0 || std::min(d0, d3) > kBackReachSq)
+            continue;
+        const std::int32_t edge = ledgeedgeindex(*ledge.object, ledge.triangle, ledge.a, ledge.b);
+        if (edge < 0)
+            continue;
+        float angle = std::acos(std::min(std::fabs(dot(e, unit(k0 - k3))), 1.0f));
+        const CVector3f n = unit(CVector3f{-e.z, 0.0f, e.x});
+        const CVector3f centre = hero.position + hero.centreoffset;
+        if (planedistance(k3, centre, n) > planedistance(k0, centre, n))
+            angle = -angle;
+        turnatstart(frame, start, angle);
+        const CVector3f& j0 = box.corners[0];
+        const CVector3f f = j0 + projectonto(hero.position - j0, box.corners[3] - j0);
+        const CVector3f g = A + projectonto(f - A, B - A);
+        const CVector3f shift = g - f;
+        if (!roomfree(frame, roombeyond(box, shift + unit(shift) * kBeyondLedge)))
+            continue;
+        hero.position = hero.position + shift;
+        hero.edgehangdata = {ledge.objectindex, edge, static_cast<std::int32_t>(ledge.a),
+                             static_cast<std::int32_t>(ledge.b), {A, B}};
+        hero.flags[CAnimModel::flag_onledge] = 1;
+        switchwholebodynow(frame, HA_SQ_TOHANG, posture_hanging, false);
+        return true;
+    }
+    return false;
+}
+
+void crawling(CLocomotionFrame& frame)
+{
+    if (civilianinway(frame)) {
+        squat(frame);
+        return;
+    }
+    CAnimModel& hero = frame.hero;
+    const CVector3f P = hero.position;
+    CVector3f motion = hero.rootdisplacement;
+    const CVector3f up = unit(hero.collsphere.semiaxes[1]);
+    const float ru = hero.collsphere.semiaxislengths[1];
+    int retries = 0;
+    for (;;) {
+        const std::int32_t kind = groundpasses(frame, P, motion, retries);
+        if (kind == CCollResult::kind_none)
+            break;
+        const CCollResult& hit = frame.hitrecord;
+        if (kind != CCollResult::kind_face) {
+            // Touched at the bottom of the body: the crawl goes over it.
+            if (ru - planedistance(hit.point, P + hero.centreoffset, up * -1.0f) <= 0.0f)
+                break;
+            squat(frame);
+            return;
+        }
+        const bool floor = dot(hitnormal(frame), frame.scene.downvector) <= kFloorCos;
+        if (contactrise(hero, hit.point, P) > kStepRise || !floor) {
+            hero.position = P + motion * hit.t - unit(motion);
+            squat(frame);
+            return;
+        }
+        slidealonghitface(frame, motion);
+        if (++retries > kMaxRetries)
+            return;
+    }
+    if (isbackcrawl(frame.legs) && platform::keydown(platform::key_d) && platform::keydown(platform::key_down) &&
+        backcrawlledgecatch(frame, P, motion))
+        return;
+    crawlgroundtest(frame, P, motion);
+}

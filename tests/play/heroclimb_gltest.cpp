@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "anim/animotions.h"
+#include "tests/common/playtest.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::PlayTest;
+
+constexpr float kPi = 3.14159265f;
+
+// The climbable block stands over x 1110..1410, z 210..330, 350 high; the crawl tunnel south of
+// it runs from its open end at z 990 north to its end wall at z 610, between x 1150 and 1350.
+void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
+{
+    for (platform::Key k : keys)
+        play.press(k);
+}
+
+std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+
+// Runs frames until `done` or `limit` frames; true when done.
+template <class Done>
+bool until(PlayTest& play, int limit, Done done)
+{
+    for (int i = 0; i < limit; ++i) {
+        if (done())
+            return true;
+        play.frame();
+    }
+    return done();
+}
+
+void expectclean(const PlayTest& play)
+{
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// Facing the block's south face D springs up and takes hold of the wall; true once he holds it.
+bool jumpontowall(PlayTest& play)
+{
+    play.placehero({1250, 0, 360}, kPi);
+    play.frame();
+    hold(play, {platform::key_d});
+    return until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; });
+}
+
+// Up with D from the wall; true once he has climbed to the rim and holds it.
+bool climbtorim(PlayTest& play, bool& climbed)
+{
+    hold(play, {platform::key_up});
+    return until(play, 200, [&] {
+        climbed = climbed || legs(play) == HA_UC_LEFTFOOT_CONTINUE;
+        return play.hero().flags[CAnimModel::flag_onledge] != 0;
+    });
+}
+
+// On the wall one unit off its face, Up with D climbs to its top, takes the rim and climbs
+// onto it.
+TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(jumpontowall(play));
+    const float start = play.hero().position.y;
+    const CAnimModel& h = play.hero();
+    EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 331.0f, 2.0f);
+    bool climbed = false;
+    ASSERT_TRUE(climbtorim(play, climbed));
+    EXPECT_TRUE(climbed);
+    EXPECT_GT(play.hero().position.y, start + 50.0f);
+    EXPECT_EQ(play.hero().edgehangdata.edgepoints[0].y, 350.0f);
+    EXPECT_EQ(play.hero().edgehangdata.edgepoints[0].z, 330.0f);
+    // Still Up and D: up onto the top, where he stands up once the keys are let go.
+    ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_NEAR(play.hero().position.y - samplehero::pelvisheight, 351.0f, 2.0f);
+    EXPECT_LT(play.hero().position.z, 330.0f);
+    expectclean(play);
+}
+
+// Hanging from the rim he climbed to, Down with D lets him down onto the face below it.
+TEST(PlayHeroClimb, DownAndDAtTheRimDropOntoTheFaceBelow)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(jumpontowall(play));
+    bool climbed = false;
+    ASSERT_TRUE(climbtorim(play, climbed));
+    play.release(platform::key_up);
+    ASSERT_TRUE(until(play, 60, [&] { return legs(play) == HA_HANG; }));
+    const float hanging = play.hero().position.y;
+    hold(play, {platform::key_down});
+    ASSERT_TRUE(until(play, 10, [&] { return legs(play) == HA_TOCLIMB_HANG; }));
+    EXPECT_EQ(play.hero().flags[CAnimModel::flag_onledge], 0);
+    EXPECT_LT(play.hero().position.y, hanging);
+    play.release(platform::key_down);
+    ASSERT_TRUE(until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; }));
+    expectclean(play);
+}
+
+// Facing -z at `feet`, S squats him; true once he squats.
+bool squatat(PlayTest& play, const CVector3f& feet)
+{
+    play.placehero(feet, kPi);
+    play.frame();
+    hold(play, {platform::key_s});
+    return until(play, 40, [&] { return legs(play) == SQ_SQUOTED; });
+}
+
+// S squats at the tunnel's mouth, Up with S crawls in and up its ramp, and he stops at its end
+// wall.
+TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(squatat(play, {1280, 0, 1020}));
+    hold(play, {platform::key_up});
+    float highest = 0.0f;
+    bool crawled = false;
+    play.play(10.0, [&](int) {
+        crawled = crawled || legs(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
+        highest = std::fmax(highest, play.hero().position.y);
+    });
+    EXPECT_TRUE(crawled);
+    const CAnimModel& h = play.hero();
+    EXPECT_TRUE(legs(play) == SQ_SQUOTED || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
+    // Against the end wall at z 610.
+    EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
+    // Up the ramp onto the raised floor under the ceiling.
+    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
+    EXPECT_NEAR(highest, h.position.y, 0.5f);
+    expectclean(play);
+}
+
+// Squatting on top of the block with his back to its south rim, S with D and Down crawls him
+// backwards over the rim and he hangs from it.
+TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(squatat(play, {1250, 351, 250}));
+    hold(play, {platform::key_d, platform::key_down});
+    bool crawled = false;
+    ASSERT_TRUE(until(play, 150, [&] {
+        crawled = crawled || (legs(play) >= SQ_BC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_BC_LEFTFOOT_CRAWL_STOP);
+        return legs(play) == HA_SQ_TOHANG;
+    }));
+    EXPECT_TRUE(crawled);
+    const CAnimModel& h = play.hero();
+    EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 330.0f);
+    play.releaseall();
+    hold(play, {platform::key_d});
+    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == HA_HANG; }));
+    EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
+    expectclean(play);
+}
+
+}  // namespace
