@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "base/bytes.h"
-#include "import/animmodelloader.h"
+#include "tools/heroauthoring.h"
+#include "tools/itemauthoring.h"
 #include "tools/levelauthoring.h"
 #include "tools/gamefolder_canvas.h"
 
@@ -48,10 +49,14 @@ std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels)
     for (const SampleLevel& level : levels)
         for (const authoringtext::TextFile& file : authoringtext::levelfiles(level.name, level.level.scene))
             files.push_back(textfile(file));
-    // One fog file and one hero serve every text build: the default level's.
-    if (!levels.empty())
-        files.push_back(textfile(authoringtext::fogfile(levels.front().level.scene.atmosphere.fog)));
-    for (const authoringtext::TextFile& file : authoringtext::characterfiles(heromotionfiles()))
+    // One fog file, one hero and one set of items serve every text build: the default level's.
+    if (levels.empty())
+        return files;
+    const CScene& first = levels.front().level.scene;
+    files.push_back(textfile(authoringtext::fogfile(first.atmosphere.fog)));
+    for (const authoringtext::TextFile& file : authoringtext::herofiles(first.hero, first.maps_vec))
+        files.push_back(textfile(file));
+    for (const authoringtext::TextFile& file : authoringtext::itemfiles(first))
         files.push_back(textfile(file));
     return files;
 }

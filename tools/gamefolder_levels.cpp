@@ -269,11 +269,9 @@ CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
     CModelEx object;
     object.canclimb = canclimb ? 1 : 0;
     object.worldgriddigit = griddigit;
-    // Some thickness, so that a flat floor still has a box the collision tests can meet; a
-    // model file's box only just encloses its vertices and would be flat there.
+    // The box the level's text build gives it, so both builds make the same level.
     const auto [lo, hi] = extent(model.verts_vec);
-    const CVector3f pad{1.0f, 1.0f, 1.0f};
-    object.modelbox = samplelevel::makeaxisbox((lo + hi) * 0.5f, hi - lo + pad * 2.0f);
+    object.modelbox = levelmodelbox(model.verts_vec, (lo + hi) * 0.5f);
     object.model = std::move(model);
     return object;
 }

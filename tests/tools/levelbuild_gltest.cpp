@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "anim/animotions.h"
 #include "base/bytes.h"
 #include "import/leveltext.h"
 #include "npc/worldgridbuild.h"
@@ -104,21 +106,135 @@ void expectsameobject(const CModelEx& text, const CModelEx& binary, const std::s
     EXPECT_EQ(t.triedges_vec, b.triedges_vec) << what;
     EXPECT_EQ(t.nodeposition, b.nodeposition) << what;
     EXPECT_EQ(t, b) << what << ": draw arrays";
-    // Culling boxes are left out: a model file's box only just encloses the vertices, flat
-    // for a flat floor, which the collision tests then miss; the sample levels pad theirs.
-    EXPECT_EQ(text.modelbox.centre, binary.modelbox.centre) << what;
+    EXPECT_EQ(text.modelbox, binary.modelbox) << what;
     EXPECT_EQ(text.canclimb, binary.canclimb) << what;
     EXPECT_EQ(text.colltest, binary.colltest) << what;
     EXPECT_EQ(text.isliquid, binary.isliquid) << what;
     EXPECT_EQ(text.worldgriddigit, binary.worldgriddigit) << what;
 }
 
+void expectnear(const CVector3f& text, const CVector3f& binary, float tolerance, const std::string& what)
+{
+    EXPECT_NEAR(text.x, binary.x, tolerance) << what;
+    EXPECT_NEAR(text.y, binary.y, tolerance) << what;
+    EXPECT_NEAR(text.z, binary.z, tolerance) << what;
+}
+
+// One motion of one bone: key times, flags and markers exactly; rotations, which go through
+// the exporter's angles in degrees, and positions summed down the tree within rounding.
+void expectsamemotion(const CAnimotion& text, const CAnimotion& binary, const std::string& what)
+{
+    const CTransforms& t = text.transforms;
+    const CTransforms& b = binary.transforms;
+    EXPECT_EQ(t.animrot.proplegbones, b.animrot.proplegbones) << what;
+    EXPECT_EQ(t.animrot.proptorsobone, b.animrot.proptorsobone) << what;
+    ASSERT_EQ(t.animrot.rotkeys.size(), b.animrot.rotkeys.size()) << what;
+    for (std::size_t k = 0; k < t.animrot.rotkeys.size(); ++k) {
+        const CRotKey& tk = t.animrot.rotkeys[k];
+        const CRotKey& bk = b.animrot.rotkeys[k];
+        EXPECT_EQ(tk.time, bk.time) << what << " rotation key " << k;
+        const float dot = tk.rot.w * bk.rot.w + tk.rot.x * bk.rot.x + tk.rot.y * bk.rot.y + tk.rot.z * bk.rot.z;
+        EXPECT_GT(dot, 1.0f - 1e-6f) << what << " rotation key " << k;
+    }
+    ASSERT_EQ(t.animpos.poskeys.size(), b.animpos.poskeys.size()) << what;
+    for (std::size_t k = 0; k < t.animpos.poskeys.size(); ++k) {
+        EXPECT_EQ(t.animpos.poskeys[k].time, b.animpos.poskeys[k].time) << what;
+        expectnear(t.animpos.poskeys[k].pos, b.animpos.poskeys[k].pos, 1e-3f, what + " position key");
+    }
+    ASSERT_EQ(t.animscale.scalekeys.size(), b.animscale.scalekeys.size()) << what;
+    for (std::size_t k = 0; k < t.animscale.scalekeys.size(); ++k)
+        EXPECT_EQ(t.animscale.scalekeys[k], b.animscale.scalekeys[k]) << what;
+}
+
+// The hero of the text build against the level file's: skeleton, motions (those with a
+// motion file: the rest have no name the text could give), skin, pose helpers and rules.
+// Left out: flags and markers of keys off the pelvis, which no motion file holds; the skin's
+// colour vertices, which its reader does not read; the rules' posture classes, which the
+// text build takes from the motion names.
+void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& binaryscene)
+{
+    const CAnimModel& text = textscene.hero;
+    const CAnimModel& binary = binaryscene.hero;
+    ASSERT_EQ(text.bones_vec.size(), binary.bones_vec.size());
+    EXPECT_EQ(text.legbonesids_vec, binary.legbonesids_vec);
+    EXPECT_EQ(text.torsobonesids_vec, binary.torsobonesids_vec);
+    EXPECT_EQ(text.armbonesids_vec, binary.armbonesids_vec);
+    EXPECT_EQ(text.headbonesids_vec, binary.headbonesids_vec);
+    for (std::size_t b = 0; b < text.bones_vec.size(); ++b) {
+        const CBone& t = text.bones_vec[b];
+        const CBone& o = binary.bones_vec[b];
+        const std::string what = "bone " + std::to_string(b);
+        EXPECT_EQ(t.name, o.name) << what;
+        EXPECT_EQ(t.group, o.group) << what;
+        EXPECT_EQ(t.children, o.children) << what;
+        if (b > 0)
+            expectnear(t.offset, o.offset, 1e-4f, what + " offset");
+        ASSERT_EQ(t.influencedverts_vec.size(), o.influencedverts_vec.size()) << what;
+        for (std::size_t v = 0; v < t.influencedverts_vec.size(); ++v) {
+            EXPECT_EQ(t.influencedverts_vec[v].vertexindex, o.influencedverts_vec[v].vertexindex) << what;
+            EXPECT_EQ(t.influencedverts_vec[v].weight, o.influencedverts_vec[v].weight) << what;
+            expectnear(t.influencedverts_vec[v].offset, o.influencedverts_vec[v].offset, 1e-3f, what + " skin offset");
+        }
+        std::size_t named = 0;
+        for (const CAnimotion& motion : o.animotions_vec) {
+            if (animotionfilename(motion.id).empty())
+                continue;
+            ++named;
+            const auto found = std::find_if(t.animotions_vec.begin(), t.animotions_vec.end(),
+                                            [&](const CAnimotion& m) { return m.id == motion.id; });
+            ASSERT_NE(found, t.animotions_vec.end()) << what << " motion " << motion.id;
+            expectsamemotion(*found, motion, what + " motion " + std::to_string(motion.id));
+        }
+        EXPECT_EQ(t.animotions_vec.size(), named) << what;
+    }
+    EXPECT_EQ(text.modelpos0.verts_vec, binary.modelpos0.verts_vec);
+    ASSERT_EQ(text.modelpos0.trifaces_vec.size(), binary.modelpos0.trifaces_vec.size());
+    for (std::size_t t = 0; t < text.modelpos0.trifaces_vec.size(); ++t)
+        EXPECT_EQ(text.modelpos0.trifaces_vec[t].vertindices, binary.modelpos0.trifaces_vec[t].vertindices) << t;
+    CModel textskin = text.modelpos0, binaryskin = binary.modelpos0;
+    paths.model(textscene, textskin);
+    paths.model(binaryscene, binaryskin);
+    EXPECT_EQ(textskin.textures_vec, binaryskin.textures_vec);
+    ASSERT_EQ(text.animposehelpers.size(), binary.animposehelpers.size());
+    for (std::size_t h = 0; h < text.animposehelpers.size(); ++h)
+        EXPECT_EQ(text.animposehelpers[h].points, binary.animposehelpers[h].points) << h;
+    std::vector<CAnimotion_Data> named;
+    for (const CAnimotion_Data& data : binary.animodata_vec)
+        if (!animotionname(data.animoid).empty())
+            named.push_back(data);
+    ASSERT_EQ(text.animodata_vec.size(), named.size());
+    for (std::size_t d = 0; d < named.size(); ++d) {
+        EXPECT_EQ(text.animodata_vec[d].animoid, named[d].animoid) << d;
+        EXPECT_EQ(text.animodata_vec[d].turnallowed, named[d].turnallowed) << d;
+        // The rules' record numbers count the records the text holds.
+        std::vector<CPressedKeysSettings> rules = named[d].pressedkeyssettings_vec;
+        for (CPressedKeysSettings& rule : rules)
+            for (std::int32_t* index : {&rule.instepanimodata_index, &rule.legsanimodata_index}) {
+                const auto at = std::find_if(named.begin(), named.end(), [&](const CAnimotion_Data& n) {
+                    return *index >= 0 && n.animoid == binary.animodata_vec[static_cast<std::size_t>(*index)].animoid;
+                });
+                *index = at == named.end() ? -1 : static_cast<std::int32_t>(at - named.begin());
+            }
+        EXPECT_EQ(text.animodata_vec[d].pressedkeyssettings_vec, rules) << d;
+    }
+}
+
+// The items a leaf lists are compared with the items themselves.
+COctreeNode withoutitems(COctreeNode node)
+{
+    for (std::vector<std::uint32_t>* items :
+         {&node.worldaccess_weapons_index_vec, &node.worldaccess_backpacks_index_vec,
+          &node.worldaccess_ammunitionpacks_index_vec, &node.worldaccess_smallhealthpacks_index_vec,
+          &node.worldaccess_letters_index_vec, &node.worldaccess_valuables_index_vec})
+        items->clear();
+    return node;
+}
+
 // The text build and the level file of each sample level make the same scene. Left out:
-// culling boxes and the octree (see expectsameobject); the hero and the items, whose
-// sample authoring text is still to come (the hero's and the letter's positions and the
-// letter's mission flag, which the text mode cannot place, and backpacks, sniper zones and
-// the civilian limit, which it cannot express at all, stay out for good); the fog of every
-// level but the first, as one fog file serves them all.
+// the items, whose sample authoring text is still to come (the hero's and the letter's
+// positions and the letter's mission flag, which the text mode cannot place, and backpacks,
+// sniper zones and the civilian limit, which it cannot express at all, stay out for good);
+// the fog and the hero of every level but the first, as one set of files serves them all.
 TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
 {
     for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
@@ -140,13 +256,17 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
             EXPECT_EQ(t.angspeed, b.angspeed);
             EXPECT_EQ(t.maxangle, b.maxangle);
         }
-        // The octree is left out with the culling boxes its build tests first.
-        EXPECT_FALSE(text.octreenodes_vec.empty());
+        ASSERT_FALSE(text.octreenodes_vec.empty());
+        ASSERT_EQ(text.octreenodes_vec.size(), binary.octreenodes_vec.size());
+        for (std::size_t i = 0; i < text.octreenodes_vec.size(); ++i)
+            EXPECT_EQ(withoutitems(text.octreenodes_vec[i]), withoutitems(binary.octreenodes_vec[i])) << "node " << i;
         EXPECT_EQ(text.lightobjects_vec, binary.lightobjects_vec);
         EXPECT_EQ(text.sceneambient, binary.sceneambient);
         EXPECT_EQ(text.atmosphere.fog.enabled, binary.atmosphere.fog.enabled);
+        // One fog file and one hero serve every text build: the first level's.
         if (level.name == gamefolder::samplelevels().front().name) {
             EXPECT_EQ(text.atmosphere, binary.atmosphere);
+            expectsamehero(paths, text, binary);
         }
         EXPECT_EQ(paths(text, text.skybox.texid), paths(binary, binary.skybox.texid));
         EXPECT_EQ(paths(text, text.crosshair_texid), paths(binary, binary.crosshair_texid));
