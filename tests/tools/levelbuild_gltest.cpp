@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "anim/animotions.h"
@@ -219,22 +220,171 @@ void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& 
     }
 }
 
-// The items a leaf lists are compared with the items themselves.
-COctreeNode withoutitems(COctreeNode node)
+// Left out: the backpacks the text cannot hold, and with `items` false every item (a level
+// whose text build takes the first level's).
+void expectsamenode(const COctreeNode& t, const COctreeNode& b, bool items, const std::string& what)
 {
-    for (std::vector<std::uint32_t>* items :
-         {&node.worldaccess_weapons_index_vec, &node.worldaccess_backpacks_index_vec,
-          &node.worldaccess_ammunitionpacks_index_vec, &node.worldaccess_smallhealthpacks_index_vec,
-          &node.worldaccess_letters_index_vec, &node.worldaccess_valuables_index_vec})
-        items->clear();
-    return node;
+    EXPECT_EQ(t.nodeindex, b.nodeindex) << what;
+    EXPECT_EQ(t.box, b.box) << what;
+    EXPECT_EQ(t.childnodes_vec, b.childnodes_vec) << what;
+    EXPECT_EQ(t.model_octree_rep_vec, b.model_octree_rep_vec) << what;
+    EXPECT_EQ(t.worldlights_index_vec, b.worldlights_index_vec) << what;
+    EXPECT_EQ(t.scenedoors_index_vec, b.scenedoors_index_vec) << what;
+    EXPECT_EQ(t.auxcams_index_vec, b.auxcams_index_vec) << what;
+    if (!items)
+        return;
+    EXPECT_EQ(t.worldaccess_weapons_index_vec, b.worldaccess_weapons_index_vec) << what << " weapons";
+    EXPECT_EQ(t.worldaccess_ammunitionpacks_index_vec, b.worldaccess_ammunitionpacks_index_vec) << what << " packs";
+    EXPECT_EQ(t.worldaccess_smallhealthpacks_index_vec, b.worldaccess_smallhealthpacks_index_vec) << what << " health";
+    EXPECT_EQ(t.worldaccess_letters_index_vec, b.worldaccess_letters_index_vec) << what << " letters";
+    EXPECT_EQ(t.worldaccess_valuables_index_vec, b.worldaccess_valuables_index_vec) << what << " valuables";
+}
+
+// An item mesh placed or not: its vertices (within the rounding of two ways of turning
+// them), its triangles and its texture layers.
+void expectsamemesh(TexturePaths& paths, const CScene& textscene, CModel text, const CScene& binaryscene,
+                    CModel binary, const std::string& what)
+{
+    ASSERT_EQ(text.verts_vec.size(), binary.verts_vec.size()) << what;
+    for (std::size_t v = 0; v < text.verts_vec.size(); ++v)
+        expectnear(text.verts_vec[v], binary.verts_vec[v], 1e-3f, what + " vertex");
+    ASSERT_EQ(text.trifaces_vec.size(), binary.trifaces_vec.size()) << what;
+    for (std::size_t t = 0; t < text.trifaces_vec.size(); ++t)
+        EXPECT_EQ(text.trifaces_vec[t].vertindices, binary.trifaces_vec[t].vertindices) << what;
+    paths.model(textscene, text);
+    paths.model(binaryscene, binary);
+    EXPECT_EQ(text.textures_vec, binary.textures_vec) << what;
+}
+
+// The placements of one kind: template, place and turn, mesh and what the kind carries.
+template <class Record, class Extra>
+void expectsameplacements(TexturePaths& paths, const CScene& textscene, const std::vector<Record>& text,
+                          const CScene& binaryscene, const std::vector<Record>& binary, const char* kind, Extra extra)
+{
+    ASSERT_EQ(text.size(), binary.size()) << kind;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string what = std::string(kind) + " " + std::to_string(i);
+        EXPECT_EQ(text[i].propertyindex, binary[i].propertyindex) << what;
+        EXPECT_EQ(text[i].position, binary[i].position) << what;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(text[i].worldmatrix.at(r, c), binary[i].worldmatrix.at(r, c), 1e-5f) << what;
+        EXPECT_EQ(text[i].octreenode_index, binary[i].octreenode_index) << what;
+        expectsamemesh(paths, textscene, text[i].model, binaryscene, binary[i].model, what);
+        extra(text[i], binary[i], what);
+    }
+}
+
+void expectnearaxes(const std::vector<CVector3f>& text, const std::vector<CVector3f>& binary, const std::string& what)
+{
+    ASSERT_EQ(text.size(), binary.size()) << what;
+    for (std::size_t a = 0; a < text.size(); ++a)
+        expectnear(text[a], binary[a], 1e-5f, what + " axis");
+}
+
+// The items of the text build against the level file's. Left out: backpacks, which the text
+// cannot hold; the letter's place and its mission flag, which the load sets from the hero's
+// start; a placement's texture, which the text build takes from the mesh and the level file
+// from the heads-up image; where an item mesh's node sits, which no item uses.
+void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
+{
+    ASSERT_EQ(t.worldweapons.size(), b.worldweapons.size());
+    for (std::size_t i = 0; i < t.worldweapons.size(); ++i) {
+        const CWeaponProperties& tw = t.worldweapons[i];
+        const CWeaponProperties& bw = b.worldweapons[i];
+        const std::string what = "weapon " + bw.name;
+        EXPECT_EQ(tw.name, bw.name);
+        EXPECT_EQ(tw.weapontype, bw.weapontype) << what;
+        EXPECT_EQ(tw.maxammunition, bw.maxammunition) << what;
+        EXPECT_EQ(paths(t, tw.hudtexid), paths(b, bw.hudtexid)) << what;
+        EXPECT_EQ(std::tie(tw.range, tw.healthimpact, tw.regeneratetime, tw.weapongrade),
+                  std::tie(bw.range, bw.healthimpact, bw.regeneratetime, bw.weapongrade))
+            << what;
+        EXPECT_EQ(std::tie(tw.unholster1_animo, tw.unholster2_animo, tw.unholsterpose_animo, tw.totarget_animo,
+                           tw.targetpose_animo, tw.fromtarget_animo, tw.holster1_animo, tw.holster2_animo,
+                           tw.reload_animo, tw.firing_animo),
+                  std::tie(bw.unholster1_animo, bw.unholster2_animo, bw.unholsterpose_animo, bw.totarget_animo,
+                           bw.targetpose_animo, bw.fromtarget_animo, bw.holster1_animo, bw.holster2_animo,
+                           bw.reload_animo, bw.firing_animo))
+            << what;
+        ASSERT_EQ(tw.decaldata_vec.size(), bw.decaldata_vec.size()) << what;
+        for (std::size_t d = 0; d < tw.decaldata_vec.size(); ++d) {
+            CWeaponProperties::CDecalData td = tw.decaldata_vec[d], bd = bw.decaldata_vec[d];
+            td.texid = paths(t, td.texid);
+            bd.texid = paths(b, bd.texid);
+            EXPECT_EQ(td, bd) << what;
+        }
+        EXPECT_EQ(tw.ammuorigpoint, bw.ammuorigpoint) << what;
+        EXPECT_EQ(tw.billboardeffxpoint, bw.billboardeffxpoint) << what;
+        EXPECT_EQ(tw.muzzlelight, bw.muzzlelight) << what;
+        EXPECT_EQ(tw.shotsound, bw.shotsound) << what;
+        EXPECT_EQ(tw.holsterbone_id, bw.holsterbone_id) << what;
+        EXPECT_EQ(tw.unholsterbone_id, bw.unholsterbone_id) << what;
+        expectnear(tw.holsterbone_offset_hel, bw.holsterbone_offset_hel, 1e-3f, what + " holster");
+        expectnear(tw.unholsterbone_offset_hel, bw.unholsterbone_offset_hel, 1e-3f, what + " hand");
+        expectnearaxes(tw.holsterbone_xyzaxes_hel_vec, bw.holsterbone_xyzaxes_hel_vec, what + " holster");
+        expectnearaxes(tw.unholsterbone_xyzaxes_hel_vec, bw.unholsterbone_xyzaxes_hel_vec, what + " hand");
+        expectsamemesh(paths, t, tw.weaponmesh, b, bw.weaponmesh, what);
+    }
+    // Templates by name: the text build reads the packs in its own file order.
+    ASSERT_EQ(t.worldammunitionpacks_vec.size(), b.worldammunitionpacks_vec.size());
+    for (const CAmmunitionPackProperties& bp : b.worldammunitionpacks_vec) {
+        const auto tp = std::find_if(t.worldammunitionpacks_vec.begin(), t.worldammunitionpacks_vec.end(),
+                                     [&](const CAmmunitionPackProperties& p) { return p.name == bp.name; });
+        ASSERT_NE(tp, t.worldammunitionpacks_vec.end()) << bp.name;
+        EXPECT_EQ(tp->weapontype, bp.weapontype) << bp.name;
+        EXPECT_EQ(tp->fullstock, bp.fullstock) << bp.name;
+        EXPECT_EQ(paths(t, tp->hudtexid), paths(b, bp.hudtexid)) << bp.name;
+        expectsamemesh(paths, t, tp->ammunitionpackmesh, b, bp.ammunitionpackmesh, bp.name);
+    }
+    auto plain = [&](const auto& tt, const auto& bt, auto mesh) {
+        ASSERT_EQ(tt.size(), std::min<std::size_t>(bt.size(), 1));
+        if (tt.empty())
+            return;
+        EXPECT_EQ(tt[0].name, bt[0].name);
+        EXPECT_EQ(paths(t, tt[0].hudtexid), paths(b, bt[0].hudtexid)) << bt[0].name;
+        expectsamemesh(paths, t, tt[0].*mesh, b, bt[0].*mesh, bt[0].name);
+    };
+    plain(t.worldsmallhealthpacks_vec, b.worldsmallhealthpacks_vec, &CSmallHealthPackProperties::smallhealthpackmesh);
+    plain(t.worldlettersprops_vec, b.worldlettersprops_vec, &CLetterProperties::lettermesh);
+    plain(t.worldvaluables_vec, b.worldvaluables_vec, &CValuablesProperties::valuablemesh);
+
+    const CScene::CWorldAccess& tw = t.worldaccess;
+    const CScene::CWorldAccess& bw = b.worldaccess;
+    expectsameplacements(paths, t, tw.weapons_vec, b, bw.weapons_vec, "placed weapon",
+                         [](const auto& x, const auto& y, const std::string& what) {
+                             EXPECT_EQ(x.ammunition, y.ammunition) << what;
+                             EXPECT_EQ(x.weapontype, y.weapontype) << what;
+                         });
+    // Placed packs name their template by name: compare the names their indices give.
+    ASSERT_EQ(tw.ammunitionpacks_vec.size(), bw.ammunitionpacks_vec.size());
+    for (std::size_t i = 0; i < tw.ammunitionpacks_vec.size(); ++i) {
+        const auto& x = tw.ammunitionpacks_vec[i];
+        const auto& y = bw.ammunitionpacks_vec[i];
+        const std::string what = "placed pack " + std::to_string(i);
+        EXPECT_EQ(t.worldammunitionpacks_vec[static_cast<std::size_t>(x.propertyindex)].name,
+                  b.worldammunitionpacks_vec[static_cast<std::size_t>(y.propertyindex)].name)
+            << what;
+        EXPECT_EQ(x.position, y.position) << what;
+        EXPECT_EQ(std::tie(x.amount, x.weapontype), std::tie(y.amount, y.weapontype)) << what;
+        EXPECT_EQ(x.octreenode_index, y.octreenode_index) << what;
+        expectsamemesh(paths, t, x.model, b, y.model, what);
+    }
+    auto none = [](const auto&, const auto&, const std::string&) {};
+    expectsameplacements(paths, t, tw.smallhealthpacks_vec, b, bw.smallhealthpacks_vec, "placed health pack", none);
+    expectsameplacements(paths, t, tw.valuables_vec, b, bw.valuables_vec, "placed valuable",
+                         [](const auto& x, const auto& y, const std::string& what) {
+                             EXPECT_EQ(x.worth, y.worth) << what;
+                         });
+    ASSERT_EQ(tw.letters_vec.size(), bw.letters_vec.size());
+    for (std::size_t i = 0; i < tw.letters_vec.size(); ++i)
+        EXPECT_EQ(paths(t, tw.letters_vec[i].contenttexid), paths(b, bw.letters_vec[i].contenttexid)) << i;
 }
 
 // The text build and the level file of each sample level make the same scene. Left out:
-// the items, whose sample authoring text is still to come (the hero's and the letter's
-// positions and the letter's mission flag, which the text mode cannot place, and backpacks,
-// sniper zones and the civilian limit, which it cannot express at all, stay out for good);
-// the fog and the hero of every level but the first, as one set of files serves them all.
+// the hero's position, which the text mode cannot place, and sniper zones and the civilian
+// limit, which it cannot express at all; the fog, the hero and the items of every level but
+// the first, as one set of files serves them all.
 TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
 {
     for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
@@ -256,17 +406,19 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
             EXPECT_EQ(t.angspeed, b.angspeed);
             EXPECT_EQ(t.maxangle, b.maxangle);
         }
+        const bool first = level.name == gamefolder::samplelevels().front().name;
         ASSERT_FALSE(text.octreenodes_vec.empty());
         ASSERT_EQ(text.octreenodes_vec.size(), binary.octreenodes_vec.size());
         for (std::size_t i = 0; i < text.octreenodes_vec.size(); ++i)
-            EXPECT_EQ(withoutitems(text.octreenodes_vec[i]), withoutitems(binary.octreenodes_vec[i])) << "node " << i;
+            expectsamenode(text.octreenodes_vec[i], binary.octreenodes_vec[i], first, "node " + std::to_string(i));
         EXPECT_EQ(text.lightobjects_vec, binary.lightobjects_vec);
         EXPECT_EQ(text.sceneambient, binary.sceneambient);
         EXPECT_EQ(text.atmosphere.fog.enabled, binary.atmosphere.fog.enabled);
-        // One fog file and one hero serve every text build: the first level's.
-        if (level.name == gamefolder::samplelevels().front().name) {
+        // One fog file, one hero and one set of items serve every text build: the first level's.
+        if (first) {
             EXPECT_EQ(text.atmosphere, binary.atmosphere);
             expectsamehero(paths, text, binary);
+            expectsameitems(paths, text, binary);
         }
         EXPECT_EQ(paths(text, text.skybox.texid), paths(binary, binary.skybox.texid));
         EXPECT_EQ(paths(text, text.crosshair_texid), paths(binary, binary.crosshair_texid));
