@@ -20,6 +20,7 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
+#include "weapons/carriedweapon.h"
 
 namespace gamefolder {
 
@@ -749,6 +750,19 @@ private:
 
     void tree()
     {
+        // A placed item shows its mesh's own texture, as the level's text build and the
+        // game's own drops give it.
+        auto textured = [](auto& placements) {
+            for (auto& item : placements)
+                item.texid = firstframetexture(item.model);
+        };
+        CScene::CWorldAccess& placed = s_.worldaccess;
+        textured(placed.weapons_vec);
+        textured(placed.backpacks_vec);
+        textured(placed.ammunitionpacks_vec);
+        textured(placed.smallhealthpacks_vec);
+        textured(placed.letters_vec);
+        textured(placed.valuables_vec);
         // The tree the level's text build makes: the same root cube and leaf limit.
         buildworldoctree(s_);
         // Every item must lie in a leaf, or the game could neither see nor pick it up.

@@ -270,6 +270,7 @@ void expectsameplacements(TexturePaths& paths, const CScene& textscene, const st
             for (int c = 0; c < 4; ++c)
                 EXPECT_NEAR(text[i].worldmatrix.at(r, c), binary[i].worldmatrix.at(r, c), 1e-5f) << what;
         EXPECT_EQ(text[i].octreenode_index, binary[i].octreenode_index) << what;
+        EXPECT_EQ(paths(textscene, text[i].texid), paths(binaryscene, binary[i].texid)) << what;
         expectsamemesh(paths, textscene, text[i].model, binaryscene, binary[i].model, what);
         extra(text[i], binary[i], what);
     }
@@ -283,9 +284,9 @@ void expectnearaxes(const std::vector<CVector3f>& text, const std::vector<CVecto
 }
 
 // The items of the text build against the level file's. Left out: backpacks, which the text
-// cannot hold; the letter's place and its mission flag, which the load sets from the hero's
-// start; a placement's texture, which the text build takes from the mesh and the level file
-// from the heads-up image; where an item mesh's node sits, which no item uses.
+// cannot hold; the letter's place, which the load takes from the hero's start, and its
+// mission flags, which the text does not give; where an item mesh's node sits, which no item
+// uses.
 void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
 {
     ASSERT_EQ(t.worldweapons.size(), b.worldweapons.size());
@@ -368,6 +369,7 @@ void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
         EXPECT_EQ(x.position, y.position) << what;
         EXPECT_EQ(std::tie(x.amount, x.weapontype), std::tie(y.amount, y.weapontype)) << what;
         EXPECT_EQ(x.octreenode_index, y.octreenode_index) << what;
+        EXPECT_EQ(paths(t, x.texid), paths(b, y.texid)) << what;
         expectsamemesh(paths, t, x.model, b, y.model, what);
     }
     auto none = [](const auto&, const auto&, const std::string&) {};
@@ -377,8 +379,10 @@ void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
                              EXPECT_EQ(x.worth, y.worth) << what;
                          });
     ASSERT_EQ(tw.letters_vec.size(), bw.letters_vec.size());
-    for (std::size_t i = 0; i < tw.letters_vec.size(); ++i)
+    for (std::size_t i = 0; i < tw.letters_vec.size(); ++i) {
         EXPECT_EQ(paths(t, tw.letters_vec[i].contenttexid), paths(b, bw.letters_vec[i].contenttexid)) << i;
+        EXPECT_EQ(paths(t, tw.letters_vec[i].texid), paths(b, bw.letters_vec[i].texid)) << i;
+    }
 }
 
 // The text build and the level file of each sample level make the same scene. Left out:
