@@ -131,9 +131,9 @@ bool buildscene(COGL& app, const LevelConfig& config)
     // Without a root node the level check refuses the level; the grid needs the root's box.
     if (!scene.octreenodes_vec.empty())
         buildworldgrid(scene);
-    loadnpctemplates(scene, list({"npc_templates/oldwoman_1/oldwoman_1.txt", "npc_templates/old_man/old_man.txt",
-                                  "npc_templates/young_man/young_man.txt",
-                                  "npc_templates/young_woman/young_woman.txt", "npc_templates/child/child.txt"}));
+    // Read in the order the level files have always listed them.
+    const std::vector<std::string>& civilians = npctemplatefiles();
+    loadnpctemplates(scene, {civilians[1], civilians[0], civilians[2], civilians[3], civilians[4]});
     loadlevelfogdata(scene.atmosphere, "levelfogdata.txt");
     loadhudflashtextures(scene, list({"images/healthpack_hud_flash.tga", "images/shot_hud_flash.tga"}), lookup);
     loadgunblasttextures(scene,
@@ -156,6 +156,15 @@ const ItemFileNames& itemfilenames()
         list({"worldaccess_data.tmf"}),
         list({"ombrelweaponhelper.tmf"}),
     };
+    return names;
+}
+
+const std::vector<std::string>& npctemplatefiles()
+{
+    static const std::vector<std::string> names =
+        list({"npc_templates/old_man/old_man.txt", "npc_templates/oldwoman_1/oldwoman_1.txt",
+              "npc_templates/young_man/young_man.txt", "npc_templates/young_woman/young_woman.txt",
+              "npc_templates/child/child.txt"});
     return names;
 }
 

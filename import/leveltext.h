@@ -36,6 +36,10 @@ struct ItemFileNames {
 };
 const ItemFileNames& itemfilenames();
 
+// The civilian template files every text build reads, one for each kind in kind order:
+// old man, old woman, young man, young woman, child.
+const std::vector<std::string>& npctemplatefiles();
+
 // Builds the level named `levelname` from its text files into app.gameworld (empty). The
 // level's folder under "levels" gives only "cfg.txt"; every other file is opened from the
 // game folder. False after one message when a file cannot be used or the built level fails

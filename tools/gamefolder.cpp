@@ -1,5 +1,6 @@
 #include "tools/gamefolder.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -58,6 +59,13 @@ std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels)
         files.push_back(textfile(file));
     for (const authoringtext::TextFile& file : authoringtext::itemfiles(first))
         files.push_back(textfile(file));
+    // The civilians of the first level that has any.
+    const auto civilians = std::find_if(levels.begin(), levels.end(), [](const SampleLevel& level) {
+        return !level.level.scene.NPC_templates_vec.empty();
+    });
+    if (civilians != levels.end())
+        for (const authoringtext::TextFile& file : authoringtext::civilianfiles(civilians->level.scene))
+            files.push_back(textfile(file));
     return files;
 }
 

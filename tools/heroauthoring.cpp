@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "anim/animotions.h"
+#include "import/leveltext.h"
+#include "npc/npc.h"
 #include "tools/levelauthoring.h"
 
 namespace authoringtext {
@@ -212,45 +214,96 @@ std::int32_t exporterticks(std::uint32_t ms)
 
 std::vector<CVector3f> herobindpositions(const CAnimModel& hero) { return bindpositions(hero, parents(hero)); }
 
-std::vector<TextFile> herofiles(const CAnimModel& hero, const std::vector<CMaps>& table)
+CharacterText charactertext(const CAnimModel& character, const std::vector<CMaps>& table, const std::string& folder)
 {
-    std::vector<TextFile> files;
-    const std::vector<std::int32_t> parent = parents(hero);
-    const std::vector<CVector3f> at = bindpositions(hero, parent);
+    CharacterText out;
+    std::vector<TextFile>& files = out.files;
+    const std::vector<std::int32_t> parent = parents(character);
+    const std::vector<CVector3f> at = bindpositions(character, parent);
 
     std::string pose = "*3DSMAX_ASCIIEXPORT\t200\n";
-    for (std::size_t b = 0; b < hero.bones_vec.size(); ++b)
-        pose += track(hero, b, nullptr, parent, at[b]);
-    files.push_back({"POSITION0.ano", pose});
+    for (std::size_t b = 0; b < character.bones_vec.size(); ++b)
+        pose += track(character, b, nullptr, parent, at[b]);
+    out.posefile = folder + "POSITION0.ano";
+    files.push_back({out.posefile, pose});
 
     // Every bone holds the motions in one order: the root's ids name the files.
-    if (!hero.bones_vec.empty()) {
-        const std::vector<CAnimotion>& motions = hero.bones_vec.front().animotions_vec;
+    if (!character.bones_vec.empty()) {
+        const std::vector<CAnimotion>& motions = character.bones_vec.front().animotions_vec;
         for (std::size_t m = 0; m < motions.size(); ++m) {
             const std::string file = animotionfilename(motions[m].id);
             if (file.empty())
                 continue;
             std::string text = "*3DSMAX_ASCIIEXPORT\t200\n";
-            for (std::size_t b = 0; b < hero.bones_vec.size(); ++b) {
-                const std::vector<CAnimotion>& own = hero.bones_vec[b].animotions_vec;
-                text += track(hero, b, m < own.size() ? &own[m] : nullptr, parent, at[b]);
+            for (std::size_t b = 0; b < character.bones_vec.size(); ++b) {
+                const std::vector<CAnimotion>& own = character.bones_vec[b].animotions_vec;
+                text += track(character, b, m < own.size() ? &own[m] : nullptr, parent, at[b]);
             }
-            files.push_back({file, text});
+            out.motionfiles.push_back(folder + file);
+            files.push_back({out.motionfiles.back(), text});
         }
     }
 
-    const CModel& skin = hero.modelpos0;
+    const CModel& skin = character.modelpos0;
     std::string material;
     if (!skin.textures_vec.empty() && !skin.textures_vec[0].texturesex_vec.empty()) {
-        material = "skinmesh_material.txt";
+        material = folder + "skinmesh_material.txt";
         files.push_back({material, materialtext(table, skin)});
     }
-    files.push_back({"skinmesh.msh", skinmeshtext(skin, material)});
-    files.push_back({"vertweightdata.wei", weightstext(hero)});
+    out.skinmeshfile = folder + "skinmesh.msh";
+    files.push_back({out.skinmeshfile, skinmeshtext(skin, material)});
+    out.weightfile = folder + "vertweightdata.wei";
+    files.push_back({out.weightfile, weightstext(character)});
     const std::vector<std::string> helpers = helperfiles();
-    for (std::size_t i = 0; i < helpers.size() && i < hero.animposehelpers.size(); ++i)
-        files.push_back({helpers[i], helpertext(hero.animposehelpers[i])});
+    for (std::size_t i = 0; i < helpers.size() && i < character.animposehelpers.size(); ++i) {
+        out.helperfiles.push_back(folder + helpers[i]);
+        files.push_back({out.helperfiles.back(), helpertext(character.animposehelpers[i])});
+    }
+    return out;
+}
+
+std::vector<TextFile> herofiles(const CAnimModel& hero, const std::vector<CMaps>& table)
+{
+    std::vector<TextFile> files = charactertext(hero, table, "").files;
     files.push_back({"animofile.rtf", rulestext(hero)});
+    return files;
+}
+
+std::vector<TextFile> civilianfiles(const CScene& scene)
+{
+    static const char* const kinds[] = {"OLD_MAN", "OLD_WOMAN", "YOUNG_MAN", "YOUNG_WOMAN", "CHILD"};
+    const std::vector<std::string>& paths = npctemplatefiles();
+    std::vector<TextFile> files;
+    std::vector<bool> written(paths.size(), false);
+    for (const CNPC_Template& templ : scene.NPC_templates_vec) {
+        if (templ.npctype < 0 || static_cast<std::size_t>(templ.npctype) >= paths.size() ||
+            written[static_cast<std::size_t>(templ.npctype)])
+            continue;
+        written[static_cast<std::size_t>(templ.npctype)] = true;
+        const std::string& path = paths[static_cast<std::size_t>(templ.npctype)];
+        CharacterText character = charactertext(templ.animmodel, scene.maps_vec, path.substr(0, path.rfind('/') + 1));
+        std::ostringstream o;
+        o << "*NPCTYPE " << kinds[templ.npctype] << "\n*POS0FILE " << character.posefile << "\n*SKINMESHFILE "
+          << character.skinmeshfile << "\n*VERTWEIGHTDATAFILE " << character.weightfile
+          << "\n*ANIMOTIONFILES_COUNT " << character.motionfiles.size() << "\n";
+        for (const std::string& motion : character.motionfiles)
+            o << "*FILE " << motion << "\n";
+        o << "*HELFILES_COUNT " << character.helperfiles.size() << "\n";
+        for (const std::string& helper : character.helperfiles)
+            o << "*FILE " << helper << "\n";
+        const CNPC::CAutoAnimChange& change = templ.autoanimchange;
+        o << "*ISACTIVE " << int(change.isactive) << "\n*ISRANDOMACTIVE " << int(change.israndomactive)
+          << "\n*ANIMCHANGEDATA_COUNT " << change.animchangedata_vec.size() << "\n";
+        for (const auto& rule : change.animchangedata_vec) {
+            o << "*RANDOMCHOOSING " << int(rule.randomchoosing) << "\n*BODYPARTID " << rule.bodypartid
+              << "\n*ANIMO0OFCHANGE " << motionword(rule.animo0ofchange) << "\n*CHANGEANIMS_COUNT "
+              << rule.changeanims_vec.size() << "\n";
+            for (std::int32_t motion : rule.changeanims_vec)
+                o << "*ANIM " << motionword(motion) << "\n";
+        }
+        files.insert(files.end(), character.files.begin(), character.files.end());
+        files.push_back({path, o.str()});
+    }
     return files;
 }
 

@@ -10,6 +10,7 @@
 #include "anim/animmodel.h"
 #include "geometry/quaternion.h"
 #include "render/maps.h"
+#include "scene/scene.h"
 #include "tools/authoringtext.h"
 
 namespace authoringtext {
@@ -26,6 +27,16 @@ std::int32_t exporterticks(std::uint32_t ms);
 // from the root at the origin (engine axes).
 std::vector<CVector3f> herobindpositions(const CAnimModel& hero);
 
+// A character's files in `folder` (a path prefix ending in '/', or empty): its bind pose
+// "POSITION0.ano", a motion file for each motion it has, "skinmesh.msh" with its material
+// file, "vertweightdata.wei" and the three pose helper files; and their paths.
+struct CharacterText {
+    std::vector<TextFile> files;
+    std::string posefile, skinmeshfile, weightfile;
+    std::vector<std::string> motionfiles, helperfiles;
+};
+CharacterText charactertext(const CAnimModel& character, const std::vector<CMaps>& table, const std::string& folder);
+
 // The hero's files at the game folder's root: "POSITION0.ano" (his bind pose), a motion file
 // for each motion he has, "skinmesh.msh" with its material file, "vertweightdata.wei", the
 // three pose helper files and "animofile.rtf" (his key rules). Images are named by their
@@ -33,5 +44,10 @@ std::vector<CVector3f> herobindpositions(const CAnimModel& hero);
 // cannot hold is left out: key flags and markers off the pelvis, rules of motions without a
 // motion name, and the skin's colour vertices.
 std::vector<TextFile> herofiles(const CAnimModel& hero, const std::vector<CMaps>& table);
+
+// The civilian templates' files: for the first template of each kind, its character in the
+// folder of the kind's template file and the template file naming them, with its automatic
+// motion changes. Motions without a motion name cannot be named there.
+std::vector<TextFile> civilianfiles(const CScene& scene);
 
 } // namespace authoringtext

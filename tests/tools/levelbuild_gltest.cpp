@@ -10,6 +10,7 @@
 
 #include "anim/animotions.h"
 #include "base/bytes.h"
+#include "import/itemimport.h"
 #include "import/leveltext.h"
 #include "npc/worldgridbuild.h"
 #include "platform/headless/headless.h"
@@ -22,6 +23,8 @@
 #include "tests/tools/support/generated.h"
 #include "tools/buildlevel.h"
 #include "tools/gamefolder.h"
+#include "tools/heroauthoring.h"
+#include "tools/samplehero.h"
 
 namespace {
 
@@ -500,3 +503,50 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
 }
 
 } // namespace
+
+// A civilian template written as text reads back as the same kind, motion changes and body.
+TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
+{
+    CScene written;
+    CMaps skin("images/hero_cloth.tga");
+    skin.texid = 7;
+    written.maps_vec.push_back(skin);
+    CNPC_Template templ;
+    templ.npctype = 3;
+    templ.animmodel = samplehero::makehero({}, skin.texid);
+    templ.autoanimchange.isactive = 1;
+    templ.autoanimchange.israndomactive = 1;
+    CNPC::CAutoAnimChange::CAnimChangeData change;
+    change.randomchoosing = 1;
+    change.bodypartid = 2;
+    change.animo0ofchange = ST_STAND;
+    change.changeanims_vec = {ST_LEFT_TURN, ST_RIGHT_TURN};
+    templ.autoanimchange.animchangedata_vec.push_back(change);
+    written.NPC_templates_vec.push_back(templ);
+    // A second one of the same kind has no file of its own.
+    written.NPC_templates_vec.push_back(templ);
+    for (const authoringtext::TextFile& file : authoringtext::civilianfiles(written))
+        ASSERT_TRUE(authoringtext::writetext(file.path, file.text)) << file.path;
+
+    CScene read;
+    loadnpctemplates(read, npctemplatefiles());
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{});
+    ASSERT_EQ(read.NPC_templates_vec.size(), 1u);
+    const CNPC_Template& back = read.NPC_templates_vec.front();
+    EXPECT_EQ(back.npctype, templ.npctype);
+    EXPECT_EQ(back.autoanimchange.isactive, 1);
+    EXPECT_EQ(back.autoanimchange.israndomactive, 1);
+    ASSERT_EQ(back.autoanimchange.animchangedata_vec.size(), 1u);
+    const auto& rule = back.autoanimchange.animchangedata_vec.front();
+    EXPECT_EQ(std::tie(rule.randomchoosing, rule.bodypartid, rule.animo0ofchange, rule.changeanims_vec),
+              std::tie(change.randomchoosing, change.bodypartid, change.animo0ofchange, change.changeanims_vec));
+    const CAnimModel& body = back.animmodel;
+    ASSERT_EQ(body.bones_vec.size(), templ.animmodel.bones_vec.size());
+    for (std::size_t b = 0; b < body.bones_vec.size(); ++b) {
+        EXPECT_EQ(body.bones_vec[b].name, templ.animmodel.bones_vec[b].name);
+        EXPECT_EQ(body.bones_vec[b].animotions_vec.size(), templ.animmodel.bones_vec[b].animotions_vec.size());
+    }
+    EXPECT_EQ(body.modelpos0.verts_vec, templ.animmodel.modelpos0.verts_vec);
+    EXPECT_EQ(body.animposehelpers.size(), templ.animmodel.animposehelpers.size());
+    EXPECT_TRUE(body.animodata_vec.empty());
+}
