@@ -525,6 +525,7 @@ TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
     written.NPC_templates_vec.push_back(templ);
     // A second one of the same kind has no file of its own.
     written.NPC_templates_vec.push_back(templ);
+    fs::remove_all("npc_templates");
     for (const authoringtext::TextFile& file : authoringtext::civilianfiles(written))
         ASSERT_TRUE(authoringtext::writetext(file.path, file.text)) << file.path;
 
