@@ -28,7 +28,7 @@ bool loadmodels(CScene& scene, const std::vector<std::string>& files, CVector3f&
 
 // The culling box a model file gives a mesh whose node is neither turned nor scaled and
 // whose "*CENTER" is `centre`: centred there, along the world axes, sized by the vertices'
-// greatest distances from the centre (engine axes both).
+// greatest distances from the centre, at least 1 each way (engine axes both).
 CBox levelmodelbox(const std::vector<CVector3f>& verts, const CVector3f& centre);
 
 // The name markers of a world object's node name: climb, collision test, liquid, grid digit.

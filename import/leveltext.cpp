@@ -109,20 +109,19 @@ bool buildscene(COGL& app, const LevelConfig& config)
         }
         scene.hero.position.z = 5000.0f;
 
-        loadweaponproperties(scene, list({"RIGHT_BARETTA.env", "DESERT_EAGLE.env", "SHOTGUN.env", "UZI.env", "AK.env"}));
+        const ItemFileNames& items = itemfilenames();
+        loadweaponproperties(scene, items.weapons);
         loadbackpackproperties(scene, {});
-        loadammunitionpackproperties(scene, list({"ak47_magazine.env", "beretta_magazine.env",
-                                                  "desert_eagle_magazine.env", "shotgun_shellbox.env",
-                                                  "uzi_magazine.env"}));
-        loadsmallhealthpackproperties(scene, list({"healthpack.env"}));
-        loadletterproperties(scene, list({"mission_letter-MISSION_LETTER-.env"}));
-        loadvaluablesproperties(scene, list({"valuable.env"}));
-        loadworldaccessories(scene, list({"worldaccess_data.tmf"}));
+        loadammunitionpackproperties(scene, items.ammunitionpacks);
+        loadsmallhealthpackproperties(scene, items.smallhealthpacks);
+        loadletterproperties(scene, items.letters);
+        loadvaluablesproperties(scene, items.valuables);
+        loadworldaccessories(scene, items.placements);
         loadauxcams(scene, std::nullopt);
         buildoctree(scene, mincorner, rootsize, candidates, kOctreeLeafFaces, OctreeTriangleTest::boundsfirst);
         allocdrawelementsindices(scene);
         findhangedges(scene);
-        loadanimmodelaccessories(list({"ombrelweaponhelper.tmf"}), scene, loader);
+        loadanimmodelaccessories(items.attachments, scene, loader);
     }
 
     loadskyboxtextures(scene.skybox, config.skyboxtexnames, scene.maps_vec);
@@ -132,9 +131,9 @@ bool buildscene(COGL& app, const LevelConfig& config)
     // Without a root node the level check refuses the level; the grid needs the root's box.
     if (!scene.octreenodes_vec.empty())
         buildworldgrid(scene);
-    loadnpctemplates(scene, list({"npc_templates/oldwoman_1/oldwoman_1.txt", "npc_templates/old_man/old_man.txt",
-                                  "npc_templates/young_man/young_man.txt",
-                                  "npc_templates/young_woman/young_woman.txt", "npc_templates/child/child.txt"}));
+    // Read in the order the level files have always listed them.
+    const std::vector<std::string>& civilians = npctemplatefiles();
+    loadnpctemplates(scene, {civilians[1], civilians[0], civilians[2], civilians[3], civilians[4]});
     loadlevelfogdata(scene.atmosphere, "levelfogdata.txt");
     loadhudflashtextures(scene, list({"images/healthpack_hud_flash.tga", "images/shot_hud_flash.tga"}), lookup);
     loadgunblasttextures(scene,
@@ -144,6 +143,30 @@ bool buildscene(COGL& app, const LevelConfig& config)
 }
 
 } // namespace
+
+const ItemFileNames& itemfilenames()
+{
+    static const ItemFileNames names{
+        list({"RIGHT_BARETTA.env", "DESERT_EAGLE.env", "SHOTGUN.env", "UZI.env", "AK.env"}),
+        list({"ak47_magazine.env", "beretta_magazine.env", "desert_eagle_magazine.env", "shotgun_shellbox.env",
+              "uzi_magazine.env"}),
+        list({"healthpack.env"}),
+        list({"mission_letter-MISSION_LETTER-.env"}),
+        list({"valuable.env"}),
+        list({"worldaccess_data.tmf"}),
+        list({"ombrelweaponhelper.tmf"}),
+    };
+    return names;
+}
+
+const std::vector<std::string>& npctemplatefiles()
+{
+    static const std::vector<std::string> names =
+        list({"npc_templates/old_man/old_man.txt", "npc_templates/oldwoman_1/oldwoman_1.txt",
+              "npc_templates/young_man/young_man.txt", "npc_templates/young_woman/young_woman.txt",
+              "npc_templates/child/child.txt"});
+    return names;
+}
 
 void readlevelconfig(TextStream& file, LevelConfig& config)
 {

@@ -24,6 +24,22 @@ void readlevelconfig(TextStream& file, LevelConfig& config);
 // Splits the listed models: a path holding "PhyscAnimModel_Door" anywhere is a door file.
 void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::string>& doorfiles);
 
+// The item files every text build reads from the game folder, whatever the level.
+struct ItemFileNames {
+    std::vector<std::string> weapons;         // weapon property files
+    std::vector<std::string> ammunitionpacks;
+    std::vector<std::string> smallhealthpacks;
+    std::vector<std::string> letters;
+    std::vector<std::string> valuables;
+    std::vector<std::string> placements;      // item placements
+    std::vector<std::string> attachments;     // the hero's weapon attachment nodes
+};
+const ItemFileNames& itemfilenames();
+
+// The civilian template files every text build reads, one for each kind in kind order:
+// old man, old woman, young man, young woman, child.
+const std::vector<std::string>& npctemplatefiles();
+
 // Builds the level named `levelname` from its text files into app.gameworld (empty). The
 // level's folder under "levels" gives only "cfg.txt"; every other file is opened from the
 // game folder. False after one message when a file cannot be used or the built level fails

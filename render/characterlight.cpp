@@ -102,13 +102,15 @@ void buildlitmesh(CModel& mesh, std::vector<CToRenderVertData>& verts, const CVe
                 frame->texture_array[6 * t + 2 * k + 1] = uv.y;
             }
             const CVector3f world = vertex.position + offset;
-            const CVector3f colour =
-                lightcorner(light, ambient, mesh.vertcolors_vec[tri.colorindices[k]], vertex.normal, world);
-            float* c = colours + 12 * t + 4 * k;
-            c[0] = colour.x;
-            c[1] = colour.y;
-            c[2] = colour.z;
-            c[3] = alpha;
+            // A skin read from its authoring text has no colour vertices: it is lit as white.
+            const std::uint32_t c = tri.colorindices[k];
+            const CVector3f base = c < mesh.vertcolors_vec.size() ? mesh.vertcolors_vec[c] : CVector3f{1.0f, 1.0f, 1.0f};
+            const CVector3f colour = lightcorner(light, ambient, base, vertex.normal, world);
+            float* rgba = colours + 12 * t + 4 * k;
+            rgba[0] = colour.x;
+            rgba[1] = colour.y;
+            rgba[2] = colour.z;
+            rgba[3] = alpha;
             float* p = positions + 9 * t + 3 * k;
             p[0] = world.x;
             p[1] = world.y;

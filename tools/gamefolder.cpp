@@ -1,11 +1,13 @@
 #include "tools/gamefolder.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "base/bytes.h"
-#include "import/animmodelloader.h"
+#include "tools/heroauthoring.h"
+#include "tools/itemauthoring.h"
 #include "tools/levelauthoring.h"
 #include "tools/gamefolder_canvas.h"
 
@@ -48,11 +50,22 @@ std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels)
     for (const SampleLevel& level : levels)
         for (const authoringtext::TextFile& file : authoringtext::levelfiles(level.name, level.level.scene))
             files.push_back(textfile(file));
-    // One fog file and one hero serve every text build: the default level's.
-    if (!levels.empty())
-        files.push_back(textfile(authoringtext::fogfile(levels.front().level.scene.atmosphere.fog)));
-    for (const authoringtext::TextFile& file : authoringtext::characterfiles(heromotionfiles()))
+    // One fog file, one hero and one set of items serve every text build: the default level's.
+    if (levels.empty())
+        return files;
+    const CScene& first = levels.front().level.scene;
+    files.push_back(textfile(authoringtext::fogfile(first.atmosphere.fog)));
+    for (const authoringtext::TextFile& file : authoringtext::herofiles(first.hero, first.maps_vec))
         files.push_back(textfile(file));
+    for (const authoringtext::TextFile& file : authoringtext::itemfiles(first))
+        files.push_back(textfile(file));
+    // The civilians of the first level that has any.
+    const auto civilians = std::find_if(levels.begin(), levels.end(), [](const SampleLevel& level) {
+        return !level.level.scene.NPC_templates_vec.empty();
+    });
+    if (civilians != levels.end())
+        for (const authoringtext::TextFile& file : authoringtext::civilianfiles(civilians->level.scene))
+            files.push_back(textfile(file));
     return files;
 }
 

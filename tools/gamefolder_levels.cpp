@@ -20,6 +20,7 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
+#include "weapons/carriedweapon.h"
 
 namespace gamefolder {
 
@@ -293,11 +294,9 @@ CModelEx worldobject(CModel model, std::int32_t griddigit, bool canclimb)
     CModelEx object;
     object.canclimb = canclimb ? 1 : 0;
     object.worldgriddigit = griddigit;
-    // Some thickness, so that a flat floor still has a box the collision tests can meet; a
-    // model file's box only just encloses its vertices and would be flat there.
+    // The box the level's text build gives it, so both builds make the same level.
     const auto [lo, hi] = extent(model.verts_vec);
-    const CVector3f pad{1.0f, 1.0f, 1.0f};
-    object.modelbox = samplelevel::makeaxisbox((lo + hi) * 0.5f, hi - lo + pad * 2.0f);
+    object.modelbox = levelmodelbox(model.verts_vec, (lo + hi) * 0.5f);
     object.model = std::move(model);
     return object;
 }
@@ -872,6 +871,19 @@ private:
 
     void tree()
     {
+        // A placed item shows its mesh's own texture, as the level's text build and the
+        // game's own drops give it.
+        auto textured = [](auto& placements) {
+            for (auto& item : placements)
+                item.texid = firstframetexture(item.model);
+        };
+        CScene::CWorldAccess& placed = s_.worldaccess;
+        textured(placed.weapons_vec);
+        textured(placed.backpacks_vec);
+        textured(placed.ammunitionpacks_vec);
+        textured(placed.smallhealthpacks_vec);
+        textured(placed.letters_vec);
+        textured(placed.valuables_vec);
         // The tree the level's text build makes: the same root cube and leaf limit.
         buildworldoctree(s_);
         // Every item must lie in a leaf, or the game could neither see nor pick it up.

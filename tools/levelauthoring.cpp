@@ -8,21 +8,17 @@ namespace authoringtext {
 
 namespace {
 
-// The exporter's axes: the reader's conversion (x, y, z) -> (x, z, -y) undone.
-std::string point(const CVector3f& v)
-{
-    return real(v.x) + "\t" + real(-v.z) + "\t" + real(v.y);
-}
-
 std::string triple(const CVector3f& v) { return real(v.x) + "\t" + real(v.y) + "\t" + real(v.z); }
 
-std::string texturepath(const CScene& scene, std::uint32_t texid)
+std::string texturepath(const std::vector<CMaps>& table, std::uint32_t texid)
 {
-    for (const CMaps& entry : scene.maps_vec)
+    for (const CMaps& entry : table)
         if (entry.texid == texid)
             return entry.path;
     return {};
 }
+
+std::string texturepath(const CScene& scene, std::uint32_t texid) { return texturepath(scene.maps_vec, texid); }
 
 // The reader adds 1 to the written ambient colour: the value whose sum gives back `wanted`.
 float ambientwritten(float wanted)
@@ -40,30 +36,6 @@ float ambientwritten(float wanted)
     return written;
 }
 
-// The first frame of the first layer: colours, image and texture faces.
-std::string materialtext(const CScene& scene, const CModel& model)
-{
-    std::ostringstream o;
-    CModel::CTextureData::TexturesEx frame;
-    if (!model.textures_vec.empty() && !model.textures_vec[0].texturesex_vec.empty())
-        frame = model.textures_vec[0].texturesex_vec[0];
-    o << "*MATERIAL {\n\t*MATERIAL_AMBIENT " << triple(frame.ambient) << "\n\t*MATERIAL_DIFFUSE "
-      << triple(frame.diffuse) << "\n\t*MATERIAL_SPECULAR " << triple(frame.specular)
-      << "\n\t*MAP_DIFFUSE {\n\t\t*BITMAP " << texturepath(scene, frame.texture) << "\n\t}\n*ENDMATERIAL\n}\n"
-      << "*MESH {\n\t*MESH_NUMFACES " << model.trifaces_vec.size() << "\n\t*MESH_NUMTVERTEX "
-      << frame.textcoords_vec.size() << "\n\t*MESH_TVERTLIST {\n";
-    for (std::size_t i = 0; i < frame.textcoords_vec.size(); ++i)
-        o << "\t\t*MESH_TVERT " << i << "\t" << real(frame.textcoords_vec[i].x) << "\t"
-          << real(frame.textcoords_vec[i].y) << "\n";
-    o << "\t*ENDMESH_TVERTLIST\n\t}\n\t*MESH_NUMTVFACES " << frame.textfaces_vec.size() << "\n\t*MESH_TFACELIST {\n";
-    for (std::size_t i = 0; i < frame.textfaces_vec.size(); ++i) {
-        const auto& c = frame.textfaces_vec[i].coordindices;
-        o << "\t\t*MESH_TFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
-    }
-    o << "\t*ENDMESH_TFACELIST\n\t}\n*ENDMESH\n";
-    return o.str();
-}
-
 struct ModelFile {
     std::string nodename;
     std::string material;      // path of the material file; none when empty
@@ -76,35 +48,14 @@ std::string modeltext(const CScene& scene, const CModelEx& object, const ModelFi
     std::ostringstream o;
     const CVector3f& a = scene.sceneambient;
     o << "*SCENE_AMBIENT_STATIC " << real(ambientwritten(a.x)) << "\t" << real(ambientwritten(a.y)) << "\t"
-      << real(ambientwritten(a.z)) << "\n*GEOMOBJECT {\n\t*NODE_NAME " << file.nodename << "\n\t*MATFILE\n";
-    o << "\t*MATFILE_COUNT " << (file.material.empty() ? 0 : 1) << "\n";
-    if (!file.material.empty())
-        o << "\t*MATRIX_ANIMTHRESH_TIME 0\n\t*TEXTURE_ANIMTHRESH_TIME 0\n\t*FILE_COUNT 1\n\t*FILE 0\t" << file.material
-          << "\n";
+      << real(ambientwritten(a.z)) << "\n*GEOMOBJECT {\n\t*NODE_NAME " << file.nodename << "\n"
+      << matfileblock(file.material);
     // The culling box: the node's rows and the centre place it, the vertices size it.
-    o << "\t*ENDMATFILE\n\t*NODE_TM\n\t*TM_ROW0 1\t0\t0\n\t*TM_ROW1 0\t1\t0\n\t*TM_ROW2 0\t0\t1\n\t*TM_POS "
-      << point(model.nodeposition) << "\n\t*TM_ANGLE_AXIS 0\t0\t0\t1\n\t*TM_SCALE 1\t1\t1\n\t*ENDNODE_TM\n\t*CENTER "
-      << point(object.modelbox.centre) << "\n"
-      << file.doorblock << "\t*MESH {\n\t*MESH_NUMVERTEX " << model.verts_vec.size() << "\n\t*MESH_NUMFACES "
-      << model.trifaces_vec.size() << "\n\t*MESH_VERTEX_LIST {\n";
-    for (std::size_t i = 0; i < model.verts_vec.size(); ++i)
-        o << "\t\t*MESH_VERTEX " << i << "\t" << point(model.verts_vec[i]) << "\n";
-    o << "\t*ENDMESH_VERTEX_LIST\n\t}\n\t*MESH_FACE_LIST {\n";
-    for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
-        const auto& v = model.trifaces_vec[i].vertindices;
-        o << "\t\t*MESH_FACE " << i << ":\tA:\t" << v[0] << " B:\t" << v[1] << " C:\t" << v[2] << "\n";
-    }
-    o << "\t*ENDMESH_FACE_LIST\n\t}\n\t*MESH_NUMCVERTEX " << model.vertcolors_vec.size() << "\n\t*MESH_CVERTLIST {\n";
-    for (std::size_t i = 0; i < model.vertcolors_vec.size(); ++i)
-        o << "\t\t*MESH_VERTCOL " << i << "\t" << triple(model.vertcolors_vec[i]) << "\n";
-    o << "\t*ENDMESH_CVERTLIST\n\t}\n\t*MESH_NUMCVFACES "
-      << (model.vertcolors_vec.empty() ? 0 : model.trifaces_vec.size()) << "\n\t*MESH_CFACELIST {\n";
-    if (!model.vertcolors_vec.empty())
-        for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
-            const auto& c = model.trifaces_vec[i].colorindices;
-            o << "\t\t*MESH_CFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
-        }
-    o << "\t*ENDMESH_CFACELIST\n\t}\n*ENDMESH\n*ENDGEOMOBJECT\n";
+    o << "\t*NODE_TM\n\t*TM_ROW0 1\t0\t0\n\t*TM_ROW1 0\t1\t0\n\t*TM_ROW2 0\t0\t1\n\t*TM_POS "
+      << exporterpoint(model.nodeposition) << "\n\t*TM_ANGLE_AXIS 0\t0\t0\t1\n\t*TM_SCALE 1\t1\t1\n\t*ENDNODE_TM\n\t*CENTER "
+      << exporterpoint(object.modelbox.centre) << "\n"
+      << file.doorblock << "\t*MESH {\n" << meshlists(model, true);
+    o << "*ENDMESH\n*ENDGEOMOBJECT\n";
     return o.str();
 }
 
@@ -139,7 +90,7 @@ std::string lighttext(const CLightObject& light, std::size_t index)
     o << "*ALLLIGHTS_SETTINGS\n\t*MAXDIST " << real(light.range) << "\n\t*CONST_ATT "
       << real(light.constantattenuation) << "\n\t*LINEAR_ATT " << real(light.linearattenuation) << "\n\t*QUAD_ATT "
       << real(light.quadraticattenuation) << "\n*ENDALLLIGHTS_SETTINGS\n*LIGHTOBJECT\n\t*NODE_NAME light" << index
-      << (light.markedname ? "|" : "") << "\n\t*NODE_TM\n\t*TM_POS " << point(light.position)
+      << (light.markedname ? "|" : "") << "\n\t*NODE_TM\n\t*TM_POS " << exporterpoint(light.position)
       << "\n\t*ENDNODE_TM\n\t*LIGHT_SETTINGS\n\t*LIGHT_COLOR " << triple(light.color)
       << "\n\t*ENDLIGHT_SETTINGS\n*ENDLIGHTOBJECT\n";
     return o.str();
@@ -152,6 +103,70 @@ std::string real(float value)
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
+}
+
+std::string exporterpoint(const CVector3f& v) { return real(v.x) + "\t" + real(-v.z) + "\t" + real(v.y); }
+
+std::string matfileblock(const std::string& material)
+{
+    std::ostringstream o;
+    o << "\t*MATFILE\n\t*MATFILE_COUNT " << (material.empty() ? 0 : 1) << "\n";
+    if (!material.empty())
+        o << "\t*MATRIX_ANIMTHRESH_TIME 0\n\t*TEXTURE_ANIMTHRESH_TIME 0\n\t*FILE_COUNT 1\n\t*FILE 0\t" << material << "\n";
+    o << "\t*ENDMATFILE\n";
+    return o.str();
+}
+
+std::string meshlists(const CModel& model, bool colours)
+{
+    std::ostringstream o;
+    o << "\t*MESH_NUMVERTEX " << model.verts_vec.size() << "\n\t*MESH_NUMFACES " << model.trifaces_vec.size()
+      << "\n\t*MESH_VERTEX_LIST {\n";
+    for (std::size_t i = 0; i < model.verts_vec.size(); ++i)
+        o << "\t\t*MESH_VERTEX " << i << "\t" << exporterpoint(model.verts_vec[i]) << "\n";
+    o << "\t*ENDMESH_VERTEX_LIST\n\t}\n\t*MESH_FACE_LIST {\n";
+    for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
+        const auto& v = model.trifaces_vec[i].vertindices;
+        o << "\t\t*MESH_FACE " << i << ":\tA:\t" << v[0] << " B:\t" << v[1] << " C:\t" << v[2] << "\n";
+    }
+    o << "\t*ENDMESH_FACE_LIST\n\t}\n";
+    if (!colours)
+        return o.str();
+    o << "\t*MESH_NUMCVERTEX " << model.vertcolors_vec.size() << "\n\t*MESH_CVERTLIST {\n";
+    for (std::size_t i = 0; i < model.vertcolors_vec.size(); ++i)
+        o << "\t\t*MESH_VERTCOL " << i << "\t" << triple(model.vertcolors_vec[i]) << "\n";
+    o << "\t*ENDMESH_CVERTLIST\n\t}\n\t*MESH_NUMCVFACES "
+      << (model.vertcolors_vec.empty() ? 0 : model.trifaces_vec.size()) << "\n\t*MESH_CFACELIST {\n";
+    if (!model.vertcolors_vec.empty())
+        for (std::size_t i = 0; i < model.trifaces_vec.size(); ++i) {
+            const auto& c = model.trifaces_vec[i].colorindices;
+            o << "\t\t*MESH_CFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
+        }
+    o << "\t*ENDMESH_CFACELIST\n\t}\n";
+    return o.str();
+}
+
+std::string materialtext(const std::vector<CMaps>& table, const CModel& model)
+{
+    std::ostringstream o;
+    CModel::CTextureData::TexturesEx frame;
+    if (!model.textures_vec.empty() && !model.textures_vec[0].texturesex_vec.empty())
+        frame = model.textures_vec[0].texturesex_vec[0];
+    o << "*MATERIAL {\n\t*MATERIAL_AMBIENT " << triple(frame.ambient) << "\n\t*MATERIAL_DIFFUSE "
+      << triple(frame.diffuse) << "\n\t*MATERIAL_SPECULAR " << triple(frame.specular)
+      << "\n\t*MAP_DIFFUSE {\n\t\t*BITMAP " << texturepath(table, frame.texture) << "\n\t}\n*ENDMATERIAL\n}\n"
+      << "*MESH {\n\t*MESH_NUMFACES " << model.trifaces_vec.size() << "\n\t*MESH_NUMTVERTEX "
+      << frame.textcoords_vec.size() << "\n\t*MESH_TVERTLIST {\n";
+    for (std::size_t i = 0; i < frame.textcoords_vec.size(); ++i)
+        o << "\t\t*MESH_TVERT " << i << "\t" << real(frame.textcoords_vec[i].x) << "\t"
+          << real(frame.textcoords_vec[i].y) << "\n";
+    o << "\t*ENDMESH_TVERTLIST\n\t}\n\t*MESH_NUMTVFACES " << frame.textfaces_vec.size() << "\n\t*MESH_TFACELIST {\n";
+    for (std::size_t i = 0; i < frame.textfaces_vec.size(); ++i) {
+        const auto& c = frame.textfaces_vec[i].coordindices;
+        o << "\t\t*MESH_TFACE " << i << "\t" << c[0] << "\t" << c[1] << "\t" << c[2] << "\n";
+    }
+    o << "\t*ENDMESH_TFACELIST\n\t}\n*ENDMESH\n";
+    return o.str();
 }
 
 std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& scene)
@@ -167,7 +182,7 @@ std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& sce
         const CModel& model = object.model;
         if (!model.textures_vec.empty() && !model.textures_vec[0].texturesex_vec.empty()) {
             file.material = path.substr(0, path.size() - 4) + "_material.txt";
-            files.push_back({file.material, materialtext(scene, model)});
+            files.push_back({file.material, materialtext(scene.maps_vec, model)});
         }
         models.push_back(path);
         files.push_back({path, modeltext(scene, object, file)});

@@ -276,6 +276,12 @@ TEST_F(LevelModels, TrianglePlaneNormalsAndTheCullingBox)
     EXPECT_EQ(b.sizes[0], 8.0f);
     EXPECT_EQ(b.axes[0], (CVector3f{8.0f, 0.0f, 0.0f}));
     EXPECT_EQ(b.centre, (CVector3f{2.0f, 0.0f, 0.0f}));
+    // The flat triangle's box keeps a thickness along its normal, and every face a plane.
+    const CBox& flat = scene.models_vec[0].modelbox;
+    EXPECT_EQ(flat.sizes[1], 2.0f);
+    EXPECT_EQ(flat.axes[1], (CVector3f{0.0f, 2.0f, 0.0f}));
+    for (const CPlane& plane : flat.planes)
+        EXPECT_GT(length(plane.unitnormal()), 0.5f);
     // Bounds start at the origin and only widen.
     EXPECT_EQ(mincorner, (CVector3f{-2.0f, -1.0f, -1.0f}));
     EXPECT_EQ(maxcorner, (CVector3f{6.0f, 1.0f, 1.0f}));

@@ -127,6 +127,23 @@ TEST(CharacterLight, TextureCoordinatesOnlyWhereTheFirstFrameHasThem)
     expectcolour(cornercolour(plain.modelpos0, 5), {0.3f, 0.3f, 0.3f, 1.0f}, "last corner");
 }
 
+// A skin read from authoring text has no colour vertices: it is lit as a white one.
+TEST(CharacterLight, ASkinWithoutColourVerticesIsLitAsWhite)
+{
+    const std::vector<CLightObject> lights{light(kPosition + CVector3f{0.0f, 0.0f, -100.0f}, 1.0f)};
+    CAnimModel white = squarecharacter(false);
+    for (CVector3f& colour : white.modelpos0.vertcolors_vec)
+        colour = {1.0f, 1.0f, 1.0f};
+    CAnimModel bare = squarecharacter(false);
+    bare.modelpos0.vertcolors_vec.clear();
+    for (CAnimModel* c : {&white, &bare}) {
+        c->nearestlight_index = 0;
+        buildrenderdata(*c, lights, {0.5f, 0.5f, 0.5f});
+    }
+    EXPECT_EQ(bare.modelpos0.vertcolors_array, white.modelpos0.vertcolors_array);
+    EXPECT_NE(cornercolour(bare.modelpos0, 0).y, cornercolour(bare.modelpos0, 0).z);
+}
+
 TEST(CharacterLight, AttenuationIsOneWhereItsDenominatorIsZeroOrNotFinite)
 {
     const float inf = std::numeric_limits<float>::infinity();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "anim/animotions.h"
 #include "base/bytes.h"
+#include "import/itemimport.h"
 #include "import/leveltext.h"
 #include "npc/worldgridbuild.h"
 #include "platform/headless/headless.h"
@@ -19,6 +23,8 @@
 #include "tests/tools/support/generated.h"
 #include "tools/buildlevel.h"
 #include "tools/gamefolder.h"
+#include "tools/heroauthoring.h"
+#include "tools/samplehero.h"
 
 namespace {
 
@@ -104,21 +110,288 @@ void expectsameobject(const CModelEx& text, const CModelEx& binary, const std::s
     EXPECT_EQ(t.triedges_vec, b.triedges_vec) << what;
     EXPECT_EQ(t.nodeposition, b.nodeposition) << what;
     EXPECT_EQ(t, b) << what << ": draw arrays";
-    // Culling boxes are left out: a model file's box only just encloses the vertices, flat
-    // for a flat floor, which the collision tests then miss; the sample levels pad theirs.
-    EXPECT_EQ(text.modelbox.centre, binary.modelbox.centre) << what;
+    EXPECT_EQ(text.modelbox, binary.modelbox) << what;
     EXPECT_EQ(text.canclimb, binary.canclimb) << what;
     EXPECT_EQ(text.colltest, binary.colltest) << what;
     EXPECT_EQ(text.isliquid, binary.isliquid) << what;
     EXPECT_EQ(text.worldgriddigit, binary.worldgriddigit) << what;
 }
 
+void expectnear(const CVector3f& text, const CVector3f& binary, float tolerance, const std::string& what)
+{
+    EXPECT_NEAR(text.x, binary.x, tolerance) << what;
+    EXPECT_NEAR(text.y, binary.y, tolerance) << what;
+    EXPECT_NEAR(text.z, binary.z, tolerance) << what;
+}
+
+// One motion of one bone: key times, flags and markers exactly; rotations, which go through
+// the exporter's angles in degrees, and positions summed down the tree within rounding.
+void expectsamemotion(const CAnimotion& text, const CAnimotion& binary, const std::string& what)
+{
+    const CTransforms& t = text.transforms;
+    const CTransforms& b = binary.transforms;
+    EXPECT_EQ(t.animrot.proplegbones, b.animrot.proplegbones) << what;
+    EXPECT_EQ(t.animrot.proptorsobone, b.animrot.proptorsobone) << what;
+    ASSERT_EQ(t.animrot.rotkeys.size(), b.animrot.rotkeys.size()) << what;
+    for (std::size_t k = 0; k < t.animrot.rotkeys.size(); ++k) {
+        const CRotKey& tk = t.animrot.rotkeys[k];
+        const CRotKey& bk = b.animrot.rotkeys[k];
+        EXPECT_EQ(tk.time, bk.time) << what << " rotation key " << k;
+        const float dot = tk.rot.w * bk.rot.w + tk.rot.x * bk.rot.x + tk.rot.y * bk.rot.y + tk.rot.z * bk.rot.z;
+        EXPECT_GT(dot, 1.0f - 1e-6f) << what << " rotation key " << k;
+    }
+    ASSERT_EQ(t.animpos.poskeys.size(), b.animpos.poskeys.size()) << what;
+    for (std::size_t k = 0; k < t.animpos.poskeys.size(); ++k) {
+        EXPECT_EQ(t.animpos.poskeys[k].time, b.animpos.poskeys[k].time) << what;
+        expectnear(t.animpos.poskeys[k].pos, b.animpos.poskeys[k].pos, 1e-3f, what + " position key");
+    }
+    ASSERT_EQ(t.animscale.scalekeys.size(), b.animscale.scalekeys.size()) << what;
+    for (std::size_t k = 0; k < t.animscale.scalekeys.size(); ++k)
+        EXPECT_EQ(t.animscale.scalekeys[k], b.animscale.scalekeys[k]) << what;
+}
+
+// The hero of the text build against the level file's: skeleton, motions (those with a
+// motion file: the rest have no name the text could give), skin, pose helpers and rules.
+// Left out: flags and markers of keys off the pelvis, which no motion file holds; the skin's
+// colour vertices, which its reader does not read; the rules' posture classes, which the
+// text build takes from the motion names.
+void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& binaryscene)
+{
+    const CAnimModel& text = textscene.hero;
+    const CAnimModel& binary = binaryscene.hero;
+    ASSERT_EQ(text.bones_vec.size(), binary.bones_vec.size());
+    EXPECT_EQ(text.legbonesids_vec, binary.legbonesids_vec);
+    EXPECT_EQ(text.torsobonesids_vec, binary.torsobonesids_vec);
+    EXPECT_EQ(text.armbonesids_vec, binary.armbonesids_vec);
+    EXPECT_EQ(text.headbonesids_vec, binary.headbonesids_vec);
+    for (std::size_t b = 0; b < text.bones_vec.size(); ++b) {
+        const CBone& t = text.bones_vec[b];
+        const CBone& o = binary.bones_vec[b];
+        const std::string what = "bone " + std::to_string(b);
+        EXPECT_EQ(t.name, o.name) << what;
+        EXPECT_EQ(t.group, o.group) << what;
+        EXPECT_EQ(t.children, o.children) << what;
+        if (b > 0)
+            expectnear(t.offset, o.offset, 1e-4f, what + " offset");
+        ASSERT_EQ(t.influencedverts_vec.size(), o.influencedverts_vec.size()) << what;
+        for (std::size_t v = 0; v < t.influencedverts_vec.size(); ++v) {
+            EXPECT_EQ(t.influencedverts_vec[v].vertexindex, o.influencedverts_vec[v].vertexindex) << what;
+            EXPECT_EQ(t.influencedverts_vec[v].weight, o.influencedverts_vec[v].weight) << what;
+            expectnear(t.influencedverts_vec[v].offset, o.influencedverts_vec[v].offset, 1e-3f, what + " skin offset");
+        }
+        std::size_t named = 0;
+        for (const CAnimotion& motion : o.animotions_vec) {
+            if (animotionfilename(motion.id).empty())
+                continue;
+            ++named;
+            const auto found = std::find_if(t.animotions_vec.begin(), t.animotions_vec.end(),
+                                            [&](const CAnimotion& m) { return m.id == motion.id; });
+            ASSERT_NE(found, t.animotions_vec.end()) << what << " motion " << motion.id;
+            expectsamemotion(*found, motion, what + " motion " + std::to_string(motion.id));
+        }
+        EXPECT_EQ(t.animotions_vec.size(), named) << what;
+    }
+    EXPECT_EQ(text.modelpos0.verts_vec, binary.modelpos0.verts_vec);
+    ASSERT_EQ(text.modelpos0.trifaces_vec.size(), binary.modelpos0.trifaces_vec.size());
+    for (std::size_t t = 0; t < text.modelpos0.trifaces_vec.size(); ++t)
+        EXPECT_EQ(text.modelpos0.trifaces_vec[t].vertindices, binary.modelpos0.trifaces_vec[t].vertindices) << t;
+    CModel textskin = text.modelpos0, binaryskin = binary.modelpos0;
+    paths.model(textscene, textskin);
+    paths.model(binaryscene, binaryskin);
+    EXPECT_EQ(textskin.textures_vec, binaryskin.textures_vec);
+    ASSERT_EQ(text.animposehelpers.size(), binary.animposehelpers.size());
+    for (std::size_t h = 0; h < text.animposehelpers.size(); ++h)
+        EXPECT_EQ(text.animposehelpers[h].points, binary.animposehelpers[h].points) << h;
+    std::vector<CAnimotion_Data> named;
+    for (const CAnimotion_Data& data : binary.animodata_vec)
+        if (!animotionname(data.animoid).empty())
+            named.push_back(data);
+    ASSERT_EQ(text.animodata_vec.size(), named.size());
+    for (std::size_t d = 0; d < named.size(); ++d) {
+        EXPECT_EQ(text.animodata_vec[d].animoid, named[d].animoid) << d;
+        EXPECT_EQ(text.animodata_vec[d].turnallowed, named[d].turnallowed) << d;
+        // The rules' record numbers count the records the text holds.
+        std::vector<CPressedKeysSettings> rules = named[d].pressedkeyssettings_vec;
+        for (CPressedKeysSettings& rule : rules)
+            for (std::int32_t* index : {&rule.instepanimodata_index, &rule.legsanimodata_index}) {
+                const auto at = std::find_if(named.begin(), named.end(), [&](const CAnimotion_Data& n) {
+                    return *index >= 0 && n.animoid == binary.animodata_vec[static_cast<std::size_t>(*index)].animoid;
+                });
+                *index = at == named.end() ? -1 : static_cast<std::int32_t>(at - named.begin());
+            }
+        EXPECT_EQ(text.animodata_vec[d].pressedkeyssettings_vec, rules) << d;
+    }
+}
+
+// Left out: the backpacks the text cannot hold, and with `items` false every item (a level
+// whose text build takes the first level's).
+void expectsamenode(const COctreeNode& t, const COctreeNode& b, bool items, const std::string& what)
+{
+    EXPECT_EQ(t.nodeindex, b.nodeindex) << what;
+    EXPECT_EQ(t.box, b.box) << what;
+    EXPECT_EQ(t.childnodes_vec, b.childnodes_vec) << what;
+    EXPECT_EQ(t.model_octree_rep_vec, b.model_octree_rep_vec) << what;
+    EXPECT_EQ(t.worldlights_index_vec, b.worldlights_index_vec) << what;
+    EXPECT_EQ(t.scenedoors_index_vec, b.scenedoors_index_vec) << what;
+    EXPECT_EQ(t.auxcams_index_vec, b.auxcams_index_vec) << what;
+    if (!items)
+        return;
+    EXPECT_EQ(t.worldaccess_weapons_index_vec, b.worldaccess_weapons_index_vec) << what << " weapons";
+    EXPECT_EQ(t.worldaccess_ammunitionpacks_index_vec, b.worldaccess_ammunitionpacks_index_vec) << what << " packs";
+    EXPECT_EQ(t.worldaccess_smallhealthpacks_index_vec, b.worldaccess_smallhealthpacks_index_vec) << what << " health";
+    EXPECT_EQ(t.worldaccess_letters_index_vec, b.worldaccess_letters_index_vec) << what << " letters";
+    EXPECT_EQ(t.worldaccess_valuables_index_vec, b.worldaccess_valuables_index_vec) << what << " valuables";
+}
+
+// An item mesh placed or not: its vertices (within the rounding of two ways of turning
+// them), its triangles and its texture layers.
+void expectsamemesh(TexturePaths& paths, const CScene& textscene, CModel text, const CScene& binaryscene,
+                    CModel binary, const std::string& what)
+{
+    ASSERT_EQ(text.verts_vec.size(), binary.verts_vec.size()) << what;
+    for (std::size_t v = 0; v < text.verts_vec.size(); ++v)
+        expectnear(text.verts_vec[v], binary.verts_vec[v], 1e-3f, what + " vertex");
+    ASSERT_EQ(text.trifaces_vec.size(), binary.trifaces_vec.size()) << what;
+    for (std::size_t t = 0; t < text.trifaces_vec.size(); ++t)
+        EXPECT_EQ(text.trifaces_vec[t].vertindices, binary.trifaces_vec[t].vertindices) << what;
+    paths.model(textscene, text);
+    paths.model(binaryscene, binary);
+    EXPECT_EQ(text.textures_vec, binary.textures_vec) << what;
+}
+
+// The placements of one kind: template, place and turn, mesh and what the kind carries.
+template <class Record, class Extra>
+void expectsameplacements(TexturePaths& paths, const CScene& textscene, const std::vector<Record>& text,
+                          const CScene& binaryscene, const std::vector<Record>& binary, const char* kind, Extra extra)
+{
+    ASSERT_EQ(text.size(), binary.size()) << kind;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string what = std::string(kind) + " " + std::to_string(i);
+        EXPECT_EQ(text[i].propertyindex, binary[i].propertyindex) << what;
+        EXPECT_EQ(text[i].position, binary[i].position) << what;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(text[i].worldmatrix.at(r, c), binary[i].worldmatrix.at(r, c), 1e-5f) << what;
+        EXPECT_EQ(text[i].octreenode_index, binary[i].octreenode_index) << what;
+        EXPECT_EQ(paths(textscene, text[i].texid), paths(binaryscene, binary[i].texid)) << what;
+        expectsamemesh(paths, textscene, text[i].model, binaryscene, binary[i].model, what);
+        extra(text[i], binary[i], what);
+    }
+}
+
+void expectnearaxes(const std::vector<CVector3f>& text, const std::vector<CVector3f>& binary, const std::string& what)
+{
+    ASSERT_EQ(text.size(), binary.size()) << what;
+    for (std::size_t a = 0; a < text.size(); ++a)
+        expectnear(text[a], binary[a], 1e-5f, what + " axis");
+}
+
+// The items of the text build against the level file's. Left out: backpacks, which the text
+// cannot hold; the letter's place, which the load takes from the hero's start, and its
+// mission flags, which the text does not give; where an item mesh's node sits, which no item
+// uses.
+void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
+{
+    ASSERT_EQ(t.worldweapons.size(), b.worldweapons.size());
+    for (std::size_t i = 0; i < t.worldweapons.size(); ++i) {
+        const CWeaponProperties& tw = t.worldweapons[i];
+        const CWeaponProperties& bw = b.worldweapons[i];
+        const std::string what = "weapon " + bw.name;
+        EXPECT_EQ(tw.name, bw.name);
+        EXPECT_EQ(tw.weapontype, bw.weapontype) << what;
+        EXPECT_EQ(tw.maxammunition, bw.maxammunition) << what;
+        EXPECT_EQ(paths(t, tw.hudtexid), paths(b, bw.hudtexid)) << what;
+        EXPECT_EQ(std::tie(tw.range, tw.healthimpact, tw.regeneratetime, tw.weapongrade),
+                  std::tie(bw.range, bw.healthimpact, bw.regeneratetime, bw.weapongrade))
+            << what;
+        EXPECT_EQ(std::tie(tw.unholster1_animo, tw.unholster2_animo, tw.unholsterpose_animo, tw.totarget_animo,
+                           tw.targetpose_animo, tw.fromtarget_animo, tw.holster1_animo, tw.holster2_animo,
+                           tw.reload_animo, tw.firing_animo),
+                  std::tie(bw.unholster1_animo, bw.unholster2_animo, bw.unholsterpose_animo, bw.totarget_animo,
+                           bw.targetpose_animo, bw.fromtarget_animo, bw.holster1_animo, bw.holster2_animo,
+                           bw.reload_animo, bw.firing_animo))
+            << what;
+        ASSERT_EQ(tw.decaldata_vec.size(), bw.decaldata_vec.size()) << what;
+        for (std::size_t d = 0; d < tw.decaldata_vec.size(); ++d) {
+            CWeaponProperties::CDecalData td = tw.decaldata_vec[d], bd = bw.decaldata_vec[d];
+            td.texid = paths(t, td.texid);
+            bd.texid = paths(b, bd.texid);
+            EXPECT_EQ(td, bd) << what;
+        }
+        EXPECT_EQ(tw.ammuorigpoint, bw.ammuorigpoint) << what;
+        EXPECT_EQ(tw.billboardeffxpoint, bw.billboardeffxpoint) << what;
+        EXPECT_EQ(tw.muzzlelight, bw.muzzlelight) << what;
+        EXPECT_EQ(tw.shotsound, bw.shotsound) << what;
+        EXPECT_EQ(tw.holsterbone_id, bw.holsterbone_id) << what;
+        EXPECT_EQ(tw.unholsterbone_id, bw.unholsterbone_id) << what;
+        expectnear(tw.holsterbone_offset_hel, bw.holsterbone_offset_hel, 1e-3f, what + " holster");
+        expectnear(tw.unholsterbone_offset_hel, bw.unholsterbone_offset_hel, 1e-3f, what + " hand");
+        expectnearaxes(tw.holsterbone_xyzaxes_hel_vec, bw.holsterbone_xyzaxes_hel_vec, what + " holster");
+        expectnearaxes(tw.unholsterbone_xyzaxes_hel_vec, bw.unholsterbone_xyzaxes_hel_vec, what + " hand");
+        expectsamemesh(paths, t, tw.weaponmesh, b, bw.weaponmesh, what);
+    }
+    // Templates by name: the text build reads the packs in its own file order.
+    ASSERT_EQ(t.worldammunitionpacks_vec.size(), b.worldammunitionpacks_vec.size());
+    for (const CAmmunitionPackProperties& bp : b.worldammunitionpacks_vec) {
+        const auto tp = std::find_if(t.worldammunitionpacks_vec.begin(), t.worldammunitionpacks_vec.end(),
+                                     [&](const CAmmunitionPackProperties& p) { return p.name == bp.name; });
+        ASSERT_NE(tp, t.worldammunitionpacks_vec.end()) << bp.name;
+        EXPECT_EQ(tp->weapontype, bp.weapontype) << bp.name;
+        EXPECT_EQ(tp->fullstock, bp.fullstock) << bp.name;
+        EXPECT_EQ(paths(t, tp->hudtexid), paths(b, bp.hudtexid)) << bp.name;
+        expectsamemesh(paths, t, tp->ammunitionpackmesh, b, bp.ammunitionpackmesh, bp.name);
+    }
+    auto plain = [&](const auto& tt, const auto& bt, auto mesh) {
+        ASSERT_EQ(tt.size(), std::min<std::size_t>(bt.size(), 1));
+        if (tt.empty())
+            return;
+        EXPECT_EQ(tt[0].name, bt[0].name);
+        EXPECT_EQ(paths(t, tt[0].hudtexid), paths(b, bt[0].hudtexid)) << bt[0].name;
+        expectsamemesh(paths, t, tt[0].*mesh, b, bt[0].*mesh, bt[0].name);
+    };
+    plain(t.worldsmallhealthpacks_vec, b.worldsmallhealthpacks_vec, &CSmallHealthPackProperties::smallhealthpackmesh);
+    plain(t.worldlettersprops_vec, b.worldlettersprops_vec, &CLetterProperties::lettermesh);
+    plain(t.worldvaluables_vec, b.worldvaluables_vec, &CValuablesProperties::valuablemesh);
+
+    const CScene::CWorldAccess& tw = t.worldaccess;
+    const CScene::CWorldAccess& bw = b.worldaccess;
+    expectsameplacements(paths, t, tw.weapons_vec, b, bw.weapons_vec, "placed weapon",
+                         [](const auto& x, const auto& y, const std::string& what) {
+                             EXPECT_EQ(x.ammunition, y.ammunition) << what;
+                             EXPECT_EQ(x.weapontype, y.weapontype) << what;
+                         });
+    // Placed packs name their template by name: compare the names their indices give.
+    ASSERT_EQ(tw.ammunitionpacks_vec.size(), bw.ammunitionpacks_vec.size());
+    for (std::size_t i = 0; i < tw.ammunitionpacks_vec.size(); ++i) {
+        const auto& x = tw.ammunitionpacks_vec[i];
+        const auto& y = bw.ammunitionpacks_vec[i];
+        const std::string what = "placed pack " + std::to_string(i);
+        EXPECT_EQ(t.worldammunitionpacks_vec[static_cast<std::size_t>(x.propertyindex)].name,
+                  b.worldammunitionpacks_vec[static_cast<std::size_t>(y.propertyindex)].name)
+            << what;
+        EXPECT_EQ(x.position, y.position) << what;
+        EXPECT_EQ(std::tie(x.amount, x.weapontype), std::tie(y.amount, y.weapontype)) << what;
+        EXPECT_EQ(x.octreenode_index, y.octreenode_index) << what;
+        EXPECT_EQ(paths(t, x.texid), paths(b, y.texid)) << what;
+        expectsamemesh(paths, t, x.model, b, y.model, what);
+    }
+    auto none = [](const auto&, const auto&, const std::string&) {};
+    expectsameplacements(paths, t, tw.smallhealthpacks_vec, b, bw.smallhealthpacks_vec, "placed health pack", none);
+    expectsameplacements(paths, t, tw.valuables_vec, b, bw.valuables_vec, "placed valuable",
+                         [](const auto& x, const auto& y, const std::string& what) {
+                             EXPECT_EQ(x.worth, y.worth) << what;
+                         });
+    ASSERT_EQ(tw.letters_vec.size(), bw.letters_vec.size());
+    for (std::size_t i = 0; i < tw.letters_vec.size(); ++i) {
+        EXPECT_EQ(paths(t, tw.letters_vec[i].contenttexid), paths(b, bw.letters_vec[i].contenttexid)) << i;
+        EXPECT_EQ(paths(t, tw.letters_vec[i].texid), paths(b, bw.letters_vec[i].texid)) << i;
+    }
+}
+
 // The text build and the level file of each sample level make the same scene. Left out:
-// culling boxes and the octree (see expectsameobject); the hero and the items, whose
-// sample authoring text is still to come (the hero's and the letter's positions and the
-// letter's mission flag, which the text mode cannot place, and backpacks, sniper zones and
-// the civilian limit, which it cannot express at all, stay out for good); the fog of every
-// level but the first, as one fog file serves them all.
+// the hero's position, which the text mode cannot place, and sniper zones and the civilian
+// limit, which it cannot express at all; the fog, the hero and the items of every level but
+// the first, as one set of files serves them all.
 TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
 {
     for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
@@ -140,13 +413,19 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
             EXPECT_EQ(t.angspeed, b.angspeed);
             EXPECT_EQ(t.maxangle, b.maxangle);
         }
-        // The octree is left out with the culling boxes its build tests first.
-        EXPECT_FALSE(text.octreenodes_vec.empty());
+        const bool first = level.name == gamefolder::samplelevels().front().name;
+        ASSERT_FALSE(text.octreenodes_vec.empty());
+        ASSERT_EQ(text.octreenodes_vec.size(), binary.octreenodes_vec.size());
+        for (std::size_t i = 0; i < text.octreenodes_vec.size(); ++i)
+            expectsamenode(text.octreenodes_vec[i], binary.octreenodes_vec[i], first, "node " + std::to_string(i));
         EXPECT_EQ(text.lightobjects_vec, binary.lightobjects_vec);
         EXPECT_EQ(text.sceneambient, binary.sceneambient);
         EXPECT_EQ(text.atmosphere.fog.enabled, binary.atmosphere.fog.enabled);
-        if (level.name == gamefolder::samplelevels().front().name) {
+        // One fog file, one hero and one set of items serve every text build: the first level's.
+        if (first) {
             EXPECT_EQ(text.atmosphere, binary.atmosphere);
+            expectsamehero(paths, text, binary);
+            expectsameitems(paths, text, binary);
         }
         EXPECT_EQ(paths(text, text.skybox.texid), paths(binary, binary.skybox.texid));
         EXPECT_EQ(paths(text, text.crosshair_texid), paths(binary, binary.crosshair_texid));
@@ -224,3 +503,51 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
 }
 
 } // namespace
+
+// A civilian template written as text reads back as the same kind, motion changes and body.
+TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
+{
+    CScene written;
+    CMaps skin("images/hero_cloth.tga");
+    skin.texid = 7;
+    written.maps_vec.push_back(skin);
+    CNPC_Template templ;
+    templ.npctype = 3;
+    templ.animmodel = samplehero::makehero({}, skin.texid);
+    templ.autoanimchange.isactive = 1;
+    templ.autoanimchange.israndomactive = 1;
+    CNPC::CAutoAnimChange::CAnimChangeData change;
+    change.randomchoosing = 1;
+    change.bodypartid = 2;
+    change.animo0ofchange = ST_STAND;
+    change.changeanims_vec = {ST_LEFT_TURN, ST_RIGHT_TURN};
+    templ.autoanimchange.animchangedata_vec.push_back(change);
+    written.NPC_templates_vec.push_back(templ);
+    // A second one of the same kind has no file of its own.
+    written.NPC_templates_vec.push_back(templ);
+    fs::remove_all("npc_templates");
+    for (const authoringtext::TextFile& file : authoringtext::civilianfiles(written))
+        ASSERT_TRUE(authoringtext::writetext(file.path, file.text)) << file.path;
+
+    CScene read;
+    loadnpctemplates(read, npctemplatefiles());
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{});
+    ASSERT_EQ(read.NPC_templates_vec.size(), 1u);
+    const CNPC_Template& back = read.NPC_templates_vec.front();
+    EXPECT_EQ(back.npctype, templ.npctype);
+    EXPECT_EQ(back.autoanimchange.isactive, 1);
+    EXPECT_EQ(back.autoanimchange.israndomactive, 1);
+    ASSERT_EQ(back.autoanimchange.animchangedata_vec.size(), 1u);
+    const auto& rule = back.autoanimchange.animchangedata_vec.front();
+    EXPECT_EQ(std::tie(rule.randomchoosing, rule.bodypartid, rule.animo0ofchange, rule.changeanims_vec),
+              std::tie(change.randomchoosing, change.bodypartid, change.animo0ofchange, change.changeanims_vec));
+    const CAnimModel& body = back.animmodel;
+    ASSERT_EQ(body.bones_vec.size(), templ.animmodel.bones_vec.size());
+    for (std::size_t b = 0; b < body.bones_vec.size(); ++b) {
+        EXPECT_EQ(body.bones_vec[b].name, templ.animmodel.bones_vec[b].name);
+        EXPECT_EQ(body.bones_vec[b].animotions_vec.size(), templ.animmodel.bones_vec[b].animotions_vec.size());
+    }
+    EXPECT_EQ(body.modelpos0.verts_vec, templ.animmodel.modelpos0.verts_vec);
+    EXPECT_EQ(body.animposehelpers.size(), templ.animmodel.animposehelpers.size());
+    EXPECT_TRUE(body.animodata_vec.empty());
+}
