@@ -98,16 +98,14 @@ void widen(const CVector3f& w, CVector3f& maxcorner, CVector3f& mincorner)
     }
 }
 
-// The least half thickness of a culling box. A flat mesh (a floor, a pane) would otherwise
-// get a box of no thickness along its normal: four of its six face planes come out with no
-// normal at all, and every test that meets the box face on (a foot resting on the floor)
-// finds it touching at best and passes it by.
-constexpr float kLeastBoxHalfThickness = 1.0f;
+// A margin all round a culling box. A box that only just encloses its vertices is met at best
+// touching by a foot resting on its top face, and touching counts as outside, so the floor
+// under him would go ungathered; a flat mesh would get no thickness at all along its normal.
+constexpr float kBoxMargin = 1.0f;
 
 void buildcullingbox(CBox& box, const NodeTransform& t, const CVector3f& extents)
 {
-    const float e[3] = {std::max(extents.x, kLeastBoxHalfThickness), std::max(extents.y, kLeastBoxHalfThickness),
-                        std::max(extents.z, kLeastBoxHalfThickness)};
+    const float e[3] = {extents.x + kBoxMargin, extents.y + kBoxMargin, extents.z + kBoxMargin};
     for (int k = 0; k < 3; ++k) {
         box.sizes[static_cast<std::size_t>(k)] = 2.0f * e[k];
         box.axes[static_cast<std::size_t>(k)] = t.axes[k] * e[k] * 2.0f;

@@ -195,11 +195,12 @@ HangChoice choice(const CAnimModel& hero, std::int32_t from, const std::vector<s
         if (!has(keys, "COMMA"))
             return {ST_FALLING, true, 1};
         return {dataof(hero, HA_CLIMB_HANG) >= 0 ? HA_CLIMB_HANG : HA_TOCLIMB_HANG};
-    // Once in the air a jump runs on as a hanging fall; the climbs end where they lead.
+    // Once in the air a jump runs on as a fall, which raises the arms while D is held: the
+    // hanging fall has no name a rule could give, so no rule may lead to it.
     case HA_FRONT_HANGJUMP:
     case HA_UP_HANGJUMP:
     case HA_FRONT_HANGLONGJUMP:
-    case HA_CLIMB_HANG_BACKSPIN_JUMP: return {HA_HANG_WHENFALLING};
+    case HA_CLIMB_HANG_BACKSPIN_JUMP: return {ST_FALLING};
     case HA_HANG_TOSQUOTED: return {SQ_SQUOTED};
     case HA_SQ_TOHANG: return {HA_HANG};
     case SQ_SQUOTED:

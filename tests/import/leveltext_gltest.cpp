@@ -273,8 +273,9 @@ TEST_F(LevelModels, TrianglePlaneNormalsAndTheCullingBox)
     EXPECT_EQ(t.vertnormals_vec, (std::vector<CVector3f>(3, CVector3f{0.0f, 1.0f, 0.0f})));
     EXPECT_EQ(t.vertcolors_vec.size(), 1u);
     const CBox& b = scene.models_vec[1].modelbox;
-    EXPECT_EQ(b.sizes[0], 8.0f);
-    EXPECT_EQ(b.axes[0], (CVector3f{8.0f, 0.0f, 0.0f}));
+    // Half extents 4 and a margin of 1 all round: a foot resting on a top face is inside.
+    EXPECT_EQ(b.sizes[0], 10.0f);
+    EXPECT_EQ(b.axes[0], (CVector3f{10.0f, 0.0f, 0.0f}));
     EXPECT_EQ(b.centre, (CVector3f{2.0f, 0.0f, 0.0f}));
     // The flat triangle's box keeps a thickness along its normal, and every face a plane.
     const CBox& flat = scene.models_vec[0].modelbox;
