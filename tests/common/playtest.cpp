@@ -82,6 +82,8 @@ PlayTest::PlayTest(const std::string& level) : folder_("playtest")
     loaded_ = loadlevel(*app_, level, levelmode_binary);
     app_->runninglevel = level;
     app_->guiengine.menushown = 0;
+    // As the menus leave the game view when Begin has loaded the level.
+    setgameprojection();
 }
 
 PlayTest::~PlayTest()

@@ -86,8 +86,9 @@ TEST_F(PopulationFrames, CiviliansComeAheadAndLeaveUnseen)
             const CNPC& npc = scene.NPCs_vec[i];
             const CVector2ui& cell = npc.path_vec.front();
             EXPECT_GT(celldistancesq(cell, herocell), 25) << frame;
-            if (frame < kTurnFrame)
+            if (frame < kTurnFrame) {
                 EXPECT_LT(cell.y + 30, heroz) << "ahead of the camera";
+            }
             EXPECT_EQ(npc.removeflag, 0);
             EXPECT_LT(npc.animmodel.position.y, 200.0f) << "on the floor";
             EXPECT_LE(tick - npc.lastseentime, 10000u);
