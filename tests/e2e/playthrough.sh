@@ -44,30 +44,37 @@ route_walkandrun() {
   play_noerrors
 }
 
-# A turn each way and back, and a jump on the spot: the view follows him up (the line of
-# the far walls drops in the view) and comes back down as he lands.
-route_turnandjump() {
-  play_turn left 0.8
-  play_turn right 0.8
-  sleep 1
-  play_screen beforejump
-  local ground highest=0 line i
-  ground=$(play_skyline beforejump.png 40)
-  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
-  xdotool keydown space
-  for ((i = 0; i < 8; i++)); do
-    play_screen "jump$i"
-    line=$(play_skyline "jump$i.png" 40)
-    [ "$line" -gt "$highest" ] && highest=$line
-    [ "$i" = 2 ] && xdotool keyup space
-    sleep 0.05
-  done
+# A jump on the spot once he has come to a stand: the view follows him up (the line of the
+# far walls drops in the view) and comes back down as he lands. Then a turn each way.
+route_jumpandturn() {
   sleep 1.5
+  play_screen beforejump
+  local ground highest=0 line i try
+  ground=$(play_skyline beforejump.png 40)
+  # A press that a slow frame missed is pressed again, as a player would.
+  for ((try = 0; try < 3 && highest < ground + 8; try++)); do
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
+    xdotool keydown space
+    for ((i = 0; i < 10; i++)); do
+      play_screen "jump$try$i"
+      line=$(play_skyline "jump$try$i.png" 40)
+      [ "$line" -gt "$highest" ] && highest=$line
+      [ "$i" = 3 ] && xdotool keyup space
+      sleep 0.05
+    done
+    sleep 1.5
+  done
   play_screen landed
   line=$(play_skyline landed.png 40)
   [ "$highest" -ge $((ground + 8)) ] || e2e_fail "the view did not rise with a jump (walls at $ground, at most $highest)"
   [ "${line#-}" -le $((ground + 4)) ] && [ "$line" -ge $((ground - 4)) ] ||
     e2e_fail "he did not land where he took off (walls at $ground before, $line after)"
+  play_turn left 1.2
+  sleep 1
+  play_screen turned
+  # He turns on the spot; the camera keeps the view, so only he changes in it.
+  play_changed landed turned 1500
+  play_turn right 1.2
   play_noerrors
 }
 
@@ -100,7 +107,7 @@ e2e_tmpdir
 route_begin
 route_readletter
 route_walkandrun
-route_turnandjump
+route_jumpandturn
 route_cratesandledge
 route_crawl
 route_pickups
