@@ -16,7 +16,8 @@ play_hold() {
 play_walk() { play_hold "$1" Up Shift_L; }
 play_run() { play_hold "$1" Up; }
 
-# play_turn left|right SECONDS: turns on the spot.
+# play_turn left|right SECONDS: turns on the spot (1.2 s: a quarter turn, which he finishes
+# after the key is let go).
 play_turn() {
   case $1 in
     left) play_hold "$2" Left ;;
@@ -41,6 +42,17 @@ play_runjump() {
 
 # play_use [SECONDS]: the use key, held while he squats for what lies at his feet.
 play_use() { play_hold "${1:-1.5}" Control_L; }
+
+# play_walkandtake SECONDS: walks with the use key held for that long, then lets go of the
+# arrows (he squats for what lies at his feet) and keeps the use key down while he takes it.
+play_walkandtake() {
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+  xdotool keydown Control_L keydown Up keydown Shift_L
+  sleep "$1"
+  xdotool keyup Up keyup Shift_L
+  sleep 2
+  xdotool keyup Control_L
+}
 
 # play_aimandfire SECONDS: the right button aims, a left click fires, both let go.
 play_aimandfire() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The default level as a player meets it: Begin, the mission letter taken from under his
-# feet and read, a walk and a run down the path, turns and jumps, then back to the menu and
+# feet and read, a walk and a run down the path, a jump and turns, then back to the menu and
 # out with Exit? and OK. Throughout, no box comes up and nothing writes an ERROR line.
 # The route's steps are functions below; those marked "still to come" wait for content
-# the level does not have yet and only say so.
+# the level does not have yet and only say so. The play test PlayRoute plays the same
+# opening on the game's clock and checks where it leaves him.
 source "$GAME_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 
@@ -70,11 +71,12 @@ route_jumpandturn() {
   [ "${line#-}" -le $((ground + 4)) ] && [ "$line" -ge $((ground - 4)) ] ||
     e2e_fail "he did not land where he took off (walls at $ground before, $line after)"
   play_turn left 1.2
-  sleep 1
+  sleep 1.5
   play_screen turned
   # He turns on the spot; the camera keeps the view, so only he changes in it.
   play_changed landed turned 1500
   play_turn right 1.2
+  sleep 1.5
   play_noerrors
 }
 
@@ -89,7 +91,8 @@ route_cratesandledge() { echo "still to come: crates, hang and climb"; }
 route_crawl() { echo "still to come: crawl"; }
 
 # Take the weapon lying near the start, its ammunition and a health pack with the use key:
-# the pickup notices and the weapon panel appear.
+# the pickup notices and the weapon panel appear. (The Uzi magazine by the path lies between
+# two strides of the run's end, too fine for keys held on the real clock.)
 route_pickups() { echo "still to come: weapon, ammunition and health pack near the start"; }
 
 # Aim and fire at a wall: a bullet hole, the ammunition count falls, a shot is heard.
