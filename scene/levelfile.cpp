@@ -1,10 +1,12 @@
 #include "scene/levelfile.h"
 
+#include <algorithm>
 #include <new>
 #include <span>
 #include <utility>
 
 #include "base/oncebox.h"
+#include "geometry/octreequery.h"
 #include "platform/platform.h"
 #include "render/texturetable.h"
 #include "scene/levelreaders_chars.h"
@@ -236,6 +238,47 @@ void discardlevel(CScene& scene, std::size_t firstnewmap)
     std::swap(scene, empty);
 }
 
+std::int32_t leafholding(const CScene& scene, const CVector3f& point)
+{
+    const std::vector<COctreeNode>& nodes = scene.octreenodes_vec;
+    if (nodes.empty() || !pointinsidevolume(nodes.front().box, point, -0.01f))
+        return -1;
+    std::uint32_t node = 0;
+    while (!nodes[node].childnodes_vec.empty()) {
+        const std::vector<std::uint32_t>& children = nodes[node].childnodes_vec;
+        const auto inside = std::find_if(children.begin(), children.end(), [&](std::uint32_t child) {
+            return pointinsidevolume(nodes[child].box, point, -0.01f);
+        });
+        if (inside == children.end())
+            return -1;
+        node = *inside;
+    }
+    return static_cast<std::int32_t>(node);
+}
+
+void refilemissionletters(CScene& scene)
+{
+    std::vector<CScene::CWorldAccess::CLetter>& letters = scene.worldaccess.letters_vec;
+    for (std::size_t p = 0; p < letters.size(); ++p) {
+        CScene::CWorldAccess::CLetter& letter = letters[p];
+        const std::int32_t leaf = leafholding(scene, letter.position);
+        if (!letter.missionflag || leaf < 0 || leaf == letter.octreenode_index)
+            continue;
+        // Out of its old list, the later entries moving down a slot...
+        std::vector<std::uint32_t>& old =
+            scene.octreenodes_vec[static_cast<std::size_t>(letter.octreenode_index)].worldaccess_letters_index_vec;
+        old.erase(old.begin() + letter.octreenode_slot);
+        for (std::size_t s = static_cast<std::size_t>(letter.octreenode_slot); s < old.size(); ++s)
+            letters[old[s]].octreenode_slot = static_cast<std::int32_t>(s);
+        // ...and onto the end of the list of the leaf it now lies in.
+        std::vector<std::uint32_t>& now =
+            scene.octreenodes_vec[static_cast<std::size_t>(leaf)].worldaccess_letters_index_vec;
+        now.push_back(static_cast<std::uint32_t>(p));
+        letter.octreenode_index = leaf;
+        letter.octreenode_slot = static_cast<std::int32_t>(now.size() - 1);
+    }
+}
+
 void placemissionletter(CScene::CWorldAccess::CLetter& letter, const CVector3f& heroposition)
 {
     CModel& mesh = letter.model;
@@ -308,6 +351,7 @@ bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::ui
     if (ok) {
         for (CPhyscAnimModel_Door& door : scene.scenedoors)
             normalisedooraxis(door);
+        refilemissionletters(scene);
     }
     if (!ok) {
         discardlevel(scene, firstnewmap);

@@ -36,3 +36,12 @@ void allocdrawelementsindices(CScene& scene);
 // Puts a mission letter at the hero's feet: 80 units below `heroposition`, its mesh moved
 // along with its world matrix and its draw arrays rebuilt.
 void placemissionletter(CScene::CWorldAccess::CLetter& letter, const CVector3f& heroposition);
+
+// The octree leaf whose box holds `point`, found down from the root (the first child holding
+// it at each level); -1 when the root or a node on the way holds none of it.
+std::int32_t leafholding(const CScene& scene, const CVector3f& point);
+
+// Each mission letter, laid at the hero's feet by the read, is listed in the leaf it now lies
+// in rather than the one it was written in (its old list closing up behind it), so it is
+// seen and picked up there. A letter that lies in no leaf stays listed where it was.
+void refilemissionletters(CScene& scene);

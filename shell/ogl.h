@@ -119,5 +119,9 @@ void initfontglobals();
 // Forgets the font's glyph lists, which were deleted before the context went.
 void destroyfontglobals();
 
+// The game view's projection (60 degrees high, the screen's aspect, the near and far
+// planes), as a level starts running after the menus or the reader.
+void setgameprojection();
+
 // The application object; only between initglobalobjects and destroyglobalobjects.
 COGL& application();

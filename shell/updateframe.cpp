@@ -95,12 +95,7 @@ void returntogameview(const CScene& scene)
     if (scene.atmosphere.fog.enabled)
         glEnable(GL_FOG);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(static_cast<float>(screenwidth) / static_cast<float>(screenheight)),
-                   nearplane, farplane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setgameprojection();
 }
 
 // The buttons stand where the closing slide would have left them.
@@ -254,6 +249,16 @@ void gameframe(COGL& app, std::uint32_t tick)
 }
 
 } // namespace
+
+void setgameprojection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(static_cast<float>(screenwidth) / static_cast<float>(screenheight)),
+                   nearplane, farplane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
 
 void COGL::updateframe()
 {

@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "tools/gamefolder_canvas.h"
+#include "tools/samplehero.h"
 
 namespace gamefolder {
 
@@ -391,12 +392,15 @@ Canvas gunmetal()
     });
 }
 
-// The hero's cloth: near white with a soft weave, so his colour vertices give his colours.
+// The hero's cloth: his colours side by side, each with a soft weave.
 Canvas herocloth()
 {
     return texture(32, [&](double u, double v) {
         const double weave = 0.5 + 0.25 * (std::sin(u * 32 * pi) * std::sin(v * 32 * pi));
-        return scaled(rgb(240, 240, 240), 0.9f + 0.1f * static_cast<float>(weave));
+        const std::size_t band = std::min(samplehero::clothcolours - 1, static_cast<std::size_t>(u * samplehero::clothcolours));
+        const float* c = samplehero::clothpalette[band];
+        const Colour colour{c[0], c[1], c[2], 1.0f};
+        return scaled(colour, 0.9f + 0.1f * static_cast<float>(weave));
     });
 }
 

@@ -842,15 +842,15 @@ private:
             kit.texid = health.hudtexid;
         }
 
-        // The mission letter: the level load lays it at the hero's feet, but it stays filed in
-        // the octree leaf of the spot it was written at, so it is written beside his start.
+        // The mission letter, written down the path: the level load lays it at the hero's
+        // feet and lists it in the leaf it lies in there.
         CLetterProperties letter;
         letter.missionletter = 1;
         letter.name = "mission_letter";
         letter.hudtexid = tex_(imagepath::lettericon);
         letter.lettermesh = itemmesh("mission_letter", tex_(imagepath::envelope), {{{-11, 0, -7}, {11, 1, 7}}});
         s_.worldlettersprops_vec.push_back(letter);
-        auto& mail = place(w.letters_vec, letter.lettermesh, 0, {-10, 1, yardherostartz}, 0.2f);
+        auto& mail = place(w.letters_vec, letter.lettermesh, 0, {150, 1, -100}, 0.2f);
         mail.missionflag = 1;
         mail.texid = letter.hudtexid;
         mail.contenttexid = tex_(imagepath::letterpage);

@@ -194,13 +194,14 @@ struct Part {
     std::int32_t bone;
     std::int32_t blend;  // the bone the far end shares half of, or -1
     CVector3f lo, hi;    // around the bone's bind position
-    CVector3f colour;
+    std::int32_t colour; // band of the cloth image
 };
 
-const CVector3f kShirt{0.85f, 0.12f, 0.7f};
-const CVector3f kTrousers{0.16f, 0.16f, 0.45f};
-const CVector3f kSkin{0.95f, 0.74f, 0.6f};
-const CVector3f kShoes{0.22f, 0.13f, 0.08f};
+// Bands of his cloth image.
+constexpr std::int32_t kShirt = 0;
+constexpr std::int32_t kTrousers = 1;
+constexpr std::int32_t kSkin = 2;
+constexpr std::int32_t kShoes = 3;
 
 std::vector<Part> parts()
 {
@@ -258,8 +259,10 @@ void buildbody(CAnimModel& hero, std::uint32_t texid)
                               at.z + ((i & 4) ? part.hi.z : part.lo.z)};
             const std::uint32_t index = static_cast<std::uint32_t>(m.verts_vec.size());
             m.verts_vec.push_back(v);
-            colours.push_back(part.colour);
-            uvs.push_back({(i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
+            colours.push_back({1.0f, 1.0f, 1.0f});
+            // Inside the part's band, clear of its edges, which filtering would blend.
+            const float band = static_cast<float>(part.colour) / static_cast<float>(clothcolours);
+            uvs.push_back({band + ((i & 1) ? 0.2f : 0.05f), (i & 2) ? 1.0f : 0.0f});
             float own = 1.0f;
             if (part.blend >= 0) {
                 const CVector3f far = bindposition(part.blend);

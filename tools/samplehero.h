@@ -2,6 +2,7 @@
 // The sample game's hero: the skeleton of samplelevels.h with a skinned low-poly body, the
 // ground motions and a key rule for every key list the input can produce on every motion.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,5 +51,13 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid);
 // below the hero's position; a pelvis a little higher keeps the letter above his soles,
 // inside the reach of his use key.
 inline constexpr float pelvisheight = 92.0f;
+
+// The colours of his body, side by side across his cloth image in this order (each a
+// quarter of its width): shirt, trousers, skin, shoes. They are in the image, not in his
+// colour vertices (white), so that away from every lamp the flat ambient light, which takes
+// no vertex colour, still shows them.
+inline constexpr std::size_t clothcolours = 4;
+inline constexpr float clothpalette[clothcolours][3] = {
+    {0.85f, 0.12f, 0.7f}, {0.16f, 0.16f, 0.45f}, {0.95f, 0.74f, 0.6f}, {0.22f, 0.13f, 0.08f}};
 
 } // namespace samplehero

@@ -87,13 +87,8 @@ PlayTest::PlayTest(const std::string& level) : folder_("playtest")
     loaded_ = loadlevel(*app_, level, levelmode_binary);
     app_->runninglevel = level;
     app_->guiengine.menushown = 0;
-    // Leaving the menus for the game gives the view its perspective; the frame's frustum and
-    // so everything culled by it are read from that projection.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(kWidth) / kHeight, nearplane, farplane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // As the menus leave the game view when Begin has loaded the level.
+    setgameprojection();
 }
 
 PlayTest::~PlayTest()

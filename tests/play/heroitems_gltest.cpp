@@ -117,6 +117,46 @@ INSTANTIATE_TEST_SUITE_P(
                  noticecode_valuables}),
     [](const testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 
+// Every item lying in the yard is drawn when he stands a little way off looking at it: each
+// is in the visible list of its kind once its leaf is in view.
+TEST(PlayHeroItems, EveryItemOfTheYardIsSeenFromNearby)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.frame();
+    struct Seen {
+        const char* kind;
+        std::vector<CVector3f> spots;
+        std::vector<std::uint32_t> CScene::*visible;
+    };
+    const auto spots = [](const auto& placements) {
+        std::vector<CVector3f> at;
+        for (const auto& p : placements)
+            at.push_back(p.position);
+        return at;
+    };
+    const CScene::CWorldAccess& w = play.scene().worldaccess;
+    const std::vector<Seen> kinds = {
+        {"weapon", spots(w.weapons_vec), &CScene::visibleweapons_vec},
+        {"backpack", spots(w.backpacks_vec), &CScene::visiblebackpacks_vec},
+        {"ammunition", spots(w.ammunitionpacks_vec), &CScene::visibleammunitionpacks_vec},
+        {"health pack", spots(w.smallhealthpacks_vec), &CScene::visiblesmallhealthpacks_vec},
+        {"valuable", spots(w.valuables_vec), &CScene::visiblevaluables_vec},
+    };
+    for (const Seen& kind : kinds) {
+        for (std::uint32_t i = 0; i < kind.spots.size(); ++i) {
+            // From the side of the yard's middle, on the ground.
+            const CVector3f item = kind.spots[i];
+            const CVector3f towardmiddle = normalised(CVector3f{-item.x, 0.0f, -item.z});
+            const CVector3f feet = CVector3f{item.x, 0.0f, item.z} + towardmiddle * 450.0f;
+            standat(play, feet, std::atan2(-towardmiddle.x, -towardmiddle.z));
+            const std::vector<std::uint32_t>& visible = play.scene().*kind.visible;
+            EXPECT_NE(std::find(visible.begin(), visible.end(), i), visible.end())
+                << kind.kind << " " << i << " at " << item.x << ", " << item.y << ", " << item.z;
+        }
+    }
+}
+
 // Every gold bar of the yard, each from where a player reaches it: on the terrace deck, on
 // the low wall, in the shed, on the tower, on the grass.
 TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)

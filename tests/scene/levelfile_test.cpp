@@ -337,6 +337,68 @@ TEST_F(LevelFileTest, MissionLetterWithAFlatMatrixMovesByItsTranslation)
         EXPECT_EQ(letter.model.verts_vec[i], before.verts_vec[i] + CVector3f(-490, 120, -470)) << i;
 }
 
+// A root over two leaves, west and east of x = 0, with letters listed in both; the mission
+// letter is written in the west leaf and laid under the hero by the read.
+TEST_F(LevelFileTest, MissionLetterIsListedInTheLeafItIsLaidIn)
+{
+    struct Case {
+        CVector3f hero;
+        std::vector<std::uint32_t> west, east;  // the leaves' letter lists after the load
+    };
+    const Case cases[] = {
+        {{1000, 200, 30}, {0, 2}, {3, 1}},      // into the east leaf, behind its own letter
+        {{-1000, 200, 30}, {0, 1, 2}, {3}},     // still in the west leaf: nothing moves
+        {{9000, 200, 30}, {0, 1, 2}, {3}},      // under no leaf: stays where it was written
+    };
+    for (const Case& c : cases) {
+        LevelDescription level = samplelevel::makeminimallevel();
+        CScene& s = level.scene;
+        s.hero.position = c.hero;
+        COctreeNode root = s.octreenodes_vec[0];
+        root.box = samplelevel::makeaxisbox({0, 0, 0}, {4000, 4000, 4000});
+        root.childnodes_vec = {1, 2};
+        COctreeNode west;
+        west.nodeindex = 1;
+        west.box = samplelevel::makeaxisbox({-1000, 0, 0}, {2000, 4000, 4000});
+        COctreeNode east = west;
+        east.nodeindex = 2;
+        east.box = samplelevel::makeaxisbox({1000, 0, 0}, {2000, 4000, 4000});
+        s.octreenodes_vec = {root, west, east};
+        CLetterProperties props;
+        props.missionletter = 1;
+        s.worldlettersprops_vec.push_back(props);
+        const CVector3f spots[] = {{-1500, 0, 0}, {-500, 0, 0}, {-200, 0, 0}, {1500, 0, 0}};
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            CScene::CWorldAccess::CLetter letter;
+            letter.missionflag = i == 1 ? 1 : 0;
+            letter.propertyindex = 0;
+            std::vector<std::uint32_t>& list = s.octreenodes_vec[i < 3 ? 1 : 2].worldaccess_letters_index_vec;
+            letter.octreenode_index = i < 3 ? 1 : 2;
+            letter.octreenode_slot = static_cast<std::int32_t>(list.size());
+            list.push_back(i);
+            letter.position = spots[i];
+            letter.worldmatrix = samplelevel::translationmatrix(spots[i]);
+            letter.model = makeboxmesh("letter", spots[i] + CVector3f(0, 1, 0), {20, 2, 30}, 0);
+            s.worldaccess.letters_vec.push_back(letter);
+        }
+
+        CScene scene;
+        std::uint32_t limit = 0;
+        ASSERT_TRUE(load(level, writelevel(level), scene, limit)) << ::testing::PrintToString(errorboxtexts());
+        EXPECT_EQ(scene.octreenodes_vec[1].worldaccess_letters_index_vec, c.west) << c.hero.x;
+        EXPECT_EQ(scene.octreenodes_vec[2].worldaccess_letters_index_vec, c.east) << c.hero.x;
+        // Every letter names the node and slot that list it.
+        for (std::uint32_t node : {1u, 2u}) {
+            const std::vector<std::uint32_t>& list = scene.octreenodes_vec[node].worldaccess_letters_index_vec;
+            for (std::size_t slot = 0; slot < list.size(); ++slot) {
+                const CScene::CWorldAccess::CLetter& letter = scene.worldaccess.letters_vec[list[slot]];
+                EXPECT_EQ(letter.octreenode_index, static_cast<std::int32_t>(node)) << c.hero.x << " letter " << list[slot];
+                EXPECT_EQ(letter.octreenode_slot, static_cast<std::int32_t>(slot)) << c.hero.x << " letter " << list[slot];
+            }
+        }
+    }
+}
+
 TEST_F(LevelFileTest, TruncationAtEverySectionBoundaryIsRefused)
 {
     const LevelDescription level = richlevel();

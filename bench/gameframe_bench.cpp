@@ -1,0 +1,210 @@
+// A whole game frame of the default sample level, loaded by the real level load in a written
+// game folder and run by the real frame driver on the offscreen context: the update chain and
+// both render passes, at 800 x 600 and 1024 x 768, the hero walking down the path with 0, 12 or
+// 50 civilians ahead of him (with the hero's own skinned body, walking); and the update chain
+// alone. Each is also reported as a share of the 38.5 ms frame of the 26 frames a second
+// throttle. Every 52 frames the level goes back to its state after loading, so the hero keeps
+// walking the same open stretch.
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "npc/npc.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "scene/installation.h"
+#include "scene/levelload.h"
+#include "scene/levelunload.h"
+#include "shell/gameupdate.h"
+#include "shell/glcaps.h"
+#include "shell/ogl.h"
+#include "tools/gamefolder.h"
+#include "tools/gamefolder_images.h"
+#include "tools/levelwriter_level.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 26.0;
+constexpr std::uint32_t kFrameTicks = 38;
+constexpr int kStretch = 52;
+
+// The sample game folder written once into a temporary folder, which becomes the working
+// folder; the first start's installation bakes its grids there.
+void enterbenchfolder()
+{
+    static const bool written = [] {
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "gameframe_bench";
+        std::filesystem::remove_all(root);
+        std::vector<gamefolder::GameFile> files = gamefolder::levelimages();
+        for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
+            files.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+        for (const gamefolder::GameFile& file : files) {
+            const std::filesystem::path path = root / file.path;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+        }
+        std::filesystem::current_path(root);
+        return true;
+    }();
+    (void)written;
+}
+
+// The civilians on the grass either side of the path ahead of the hero's start, nearest
+// rows first, facing and walking the way he walks.
+void addcivilians(CScene& scene, int count, std::uint32_t tick)
+{
+    const CVector3f start = scene.hero.position;
+    std::uint32_t cloth = 0;
+    for (const CMaps& map : scene.maps_vec)
+        if (map.path == gamefolder::imagepath::herocloth)
+            cloth = map.texid;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / 10, column = i % 10;
+        const float side = column < 5 ? -1.0f : 1.0f;
+        const float x = side * (120.0f + 90.0f * static_cast<float>(column % 5));
+        const float z = start.z + 500.0f + 150.0f * static_cast<float>(row);
+        CNPC_Template templ;
+        templ.animmodel = samplehero::makehero({x, start.y, z}, cloth);
+        templ.animmodel.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
+        templ.properties.iswalker = 1;
+        CNPC& npc = scene.NPCs_vec.emplace_back(templ);
+        // Fitted and just seen, as a civilian spawned in view is.
+        npc.animmodel.refreshrootpose(tick);
+        npc.lastseentime = tick;
+    }
+}
+
+// The game window at the size, the level loaded as Begin loads it, the civilians added,
+// a few frames run so every cache is warm; the state then kept to go back to.
+class Game {
+public:
+    Game(int width, int height, int civilians)
+    {
+        enterbenchfolder();
+        platform::headless::reset();
+        screenwidth = width;
+        screenheight = height;
+        fscreenwidth = static_cast<float>(width);
+        fscreenheight = static_cast<float>(height);
+        ok_ = platform::createwindow("frames", width, height, 24);
+        GlCapabilities caps = queryglcapabilities();
+        caps.doublebuffer = true;
+        ok_ = ok_ && checkoglextensions(caps, std::filesystem::temp_directory_path().string());
+        setfirstviewport(width, height);
+        setfixedglstate();
+        app_ = std::make_unique<COGL>();
+        ::makeworldgbn(*app_);
+        ok_ = ok_ && loadlevel(*app_, "Tolvan2", levelmode_binary);
+        app_->guiengine.menushown = 0;
+        setgameprojection();
+        tick_ = platform::tickcount();
+        addcivilians(app_->gameworld, civilians, tick_);
+        platform::headless::setkey(platform::key_up, true);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        saved_ = app_->gameworld;
+        savedtick_ = tick_;
+    }
+    ~Game()
+    {
+        platform::headless::setkey(platform::key_up, false);
+        unloadlevel(*app_);
+        app_.reset();
+        platform::destroywindow();
+    }
+
+    bool ok() const { return ok_; }
+    CScene& scene() { return app_->gameworld; }
+
+    void frame()
+    {
+        tick_ += kFrameTicks;
+        platform::headless::settick(tick_);
+        app_->updateframe();
+        ++frames_;
+    }
+
+    // The update chain alone, and the reset of the index lists the drawing would have made.
+    void update()
+    {
+        tick_ += kFrameTicks;
+        platform::headless::settick(tick_);
+        CVector2i cursor;
+        platform::cursorpos(cursor.x, cursor.y);
+        nodes_.clear();
+        updategameworld(app_->gameworld, tick_, cursor, nodes_);
+        for (std::int32_t m : app_->gameworld.visiblemodels_vec)
+            app_->gameworld.models_vec[static_cast<std::size_t>(m)].model.indexcount = 0;
+        ++frames_;
+    }
+
+    // True when the stretch is walked and the level was put back (outside the timing).
+    bool stretchdone() const { return frames_ % kStretch == 0; }
+    void rewind()
+    {
+        app_->gameworld = saved_;
+        tick_ = savedtick_;
+    }
+
+private:
+    bool ok_ = false;
+    std::unique_ptr<COGL> app_;
+    CScene saved_;
+    std::uint32_t tick_ = 0;
+    std::uint32_t savedtick_ = 0;
+    std::int64_t frames_ = 0;
+    std::vector<std::uint32_t> nodes_;
+};
+
+template <bool Draw>
+void runframes(benchmark::State& state, int width, int height)
+{
+    Game game(width, height, static_cast<int>(state.range(0)));
+    if (!game.ok()) {
+        state.SkipWithError("the game window or the level did not come up");
+        return;
+    }
+    // Which software renderer drew it.
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    using clock = std::chrono::steady_clock;
+    clock::duration spent{};
+    double seen = 0.0;
+    for (auto _ : state) {
+        const clock::time_point start = clock::now();
+        if (Draw)
+            game.frame();
+        else
+            game.update();
+        spent += clock::now() - start;
+        seen += static_cast<double>(game.scene().visiblenpcs_vec.size());
+        if (game.stretchdone()) {
+            state.PauseTiming();
+            game.rewind();
+            state.ResumeTiming();
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["civilians_seen"] = seen / frames;
+    state.counters["share_of_frame"] = std::chrono::duration<double, std::milli>(spent).count() / frames / kFrameMs;
+}
+
+void BM_Frame800x600(benchmark::State& state) { runframes<true>(state, 800, 600); }
+void BM_Frame1024x768(benchmark::State& state) { runframes<true>(state, 1024, 768); }
+void BM_UpdateChain(benchmark::State& state) { runframes<false>(state, 800, 600); }
+
+BENCHMARK(BM_Frame800x600)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateChain)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
