@@ -42,6 +42,36 @@ struct Choice {
 };
 Choice choose(std::int32_t from, const std::vector<std::string>& keys);
 
+// Turns about a bone's left-right axis (+x; positive tips its lower end back) and about the
+// vertical (positive to the left), in degrees.
+CQuaternion pitch(float degrees);
+CQuaternion yaw(float degrees);
+
+// The track of motion `m` on bone `b` of the sample skeleton.
+CAnimotion motiontrack(std::int32_t b, const MotionSpec& m);
+
+// A body of boxes, each around a bone's bind position and skinned to it, its far half shared
+// with `blend` where that is a bone.
+struct BodyPart {
+    std::int32_t bone;
+    std::int32_t blend;  // the bone the far end shares half of, or -1
+    CVector3f lo, hi;    // around the bone's bind position
+    CVector3f colour;
+};
+struct BodyColours {
+    CVector3f shirt, trousers, skin, shoes;
+};
+// The hero's build in the given colours.
+std::vector<BodyPart> bodyparts(const BodyColours& colours);
+// Builds `model`'s skin mesh from `parts` in the bind pose of the sample skeleton, the whole
+// body grown or shrunk by `scale`, each box's colour in its colour vertices.
+void skinbody(CAnimModel& model, const std::vector<BodyPart>& parts, std::uint32_t texid, const std::string& name,
+              float scale = 1.0f);
+
+// Pose helpers of one posture around the pelvis: p0 the top, p1 the soles `soles` below,
+// p2-p3 across to the left, p4-p5 to the front. The fit centres the volumes at half their sum.
+CAnimPoseHelpers posehelpers(float top, float halfwidth, float halfdepth, float soles);
+
 // The hero standing with his pelvis at `position` (`pelvisheight` above his feet), his body
 // skinned to the skeleton in the colour vertices `colour` of the shirt, texture `texid`.
 CAnimModel makehero(const CVector3f& position, std::uint32_t texid);
