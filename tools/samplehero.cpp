@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "tools/samplelevels.h"
+#include "tools/sampleweaponmotions.h"
 
 namespace samplehero {
 
@@ -412,6 +413,7 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
     samplelevel::addgroundmotions(hero);
     samplelevel::addvitalsmotions(hero);
     samplelevel::addairbornemotions(hero);
+    samplelevel::addweaponmotions(hero);
     for (std::size_t d = own; d < hero.animodata_vec.size(); ++d) {
         std::vector<CPressedKeysSettings>& rules = hero.animodata_vec[d].pressedkeyssettings_vec;
         const CPressedKeysSettings pattern = rules.front();
