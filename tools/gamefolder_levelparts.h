@@ -277,5 +277,7 @@ CModel itemmesh(const std::string& name, std::uint32_t texid, const std::vector<
 
 // The template of weapon type 0 to 4 (Berettas, Desert Eagle, shotgun, Uzi, AK).
 CWeaponProperties weapontemplate(int type, TextureTable& tex);
+// The template of the magazine or shell box of weapon type 0 to 4.
+CAmmunitionPackProperties ammunitiontemplate(int type, TextureTable& tex);
 
 } // namespace gamefolder

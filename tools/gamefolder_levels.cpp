@@ -153,6 +153,18 @@ CWeaponProperties weapontemplate(int type, TextureTable& tex)
     return w;
 }
 
+CAmmunitionPackProperties ammunitiontemplate(int type, TextureTable& tex)
+{
+    const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
+    CAmmunitionPackProperties props;
+    props.hudtexid = tex(imagepath::ammoicon);
+    props.fullstock = k.magazinerounds;
+    props.name = k.magazine;
+    props.weapontype = type;
+    props.ammunitionpackmesh = itemmesh(k.magazine, tex(imagepath::ammobox), {{{-6, 0, -4}, {6, 8, 4}}});
+    return props;
+}
+
 namespace {
 
 // ---- The yard
@@ -430,17 +442,11 @@ private:
         const CVector3f ammospots[5] = {{150, 1, 700}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
-            const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
-            CAmmunitionPackProperties props;
-            props.hudtexid = tex_(imagepath::ammoicon);
-            props.fullstock = k.magazinerounds;
-            props.name = k.magazine;
-            props.weapontype = type;
-            props.ammunitionpackmesh = itemmesh(k.magazine, tex_(imagepath::ammobox), {{{-6, 0, -4}, {6, 8, 4}}});
-            s_.worldammunitionpacks_vec.push_back(props);
+            s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
+            const CAmmunitionPackProperties& props = s_.worldammunitionpacks_vec.back();
             auto& pack = place(w.ammunitionpacks_vec, props.ammunitionpackmesh, type, ammospots[type], 0.7f * type);
             pack.weapontype = type;
-            pack.amount = k.magazinerounds;
+            pack.amount = props.fullstock;
             pack.texid = props.hudtexid;
         }
 

@@ -39,6 +39,7 @@ public:
         square();
         findhangedges(s_);
         weapons();
+        gold();
         s_.NPC_templates_vec = samplecivilians::maketemplates(tex_(imagepath::herocloth));
         hero();
         buildworldoctree(s_);
@@ -151,11 +152,35 @@ private:
         addboxes("market_mat", imagepath::canvas, 300.0f, 2, mats);
     }
 
-    // Every weapon type, for the armed townsfolk to draw from; no weapon lies about.
+    // Every weapon type and its ammunition, for the armed townsfolk to draw from and load
+    // theirs with; no weapon lies about.
     void weapons()
     {
-        for (int type = 0; type < 5; ++type)
+        for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));
+            s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
+        }
+    }
+
+    // Gold to find about the town; collecting it all finishes the level.
+    void gold()
+    {
+        CValuablesProperties gold;
+        gold.name = "GOLD_BAR";
+        gold.hudtexid = tex_(imagepath::valuableicon);
+        gold.valuablemesh = itemmesh("GOLD_BAR", tex_(imagepath::gold), {{{-10, 0, -5}, {10, 8, 5}}});
+        s_.worldvaluables_vec.push_back(gold);
+        for (const CVector3f& p : {CVector3f{-6000, 1, 6000}, CVector3f{6000, 1, -6000}, CVector3f{200, 121, 1300},
+                                   CVector3f{-4400, 631, 5000}, CVector3f{2200, 1, 4000}}) {
+            CScene::CWorldAccess::CValuable bar;
+            bar.propertyindex = 0;
+            bar.position = p;
+            bar.worldmatrix = placement(p, 0.5f);
+            bar.model = placedmesh(gold.valuablemesh, bar.worldmatrix);
+            bar.worth = 1000;
+            bar.texid = gold.hudtexid;
+            s_.worldaccess.valuables_vec.push_back(std::move(bar));
+        }
     }
 
     // At the south end of the main street, facing north up it, a Desert Eagle in hand and

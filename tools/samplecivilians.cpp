@@ -7,6 +7,7 @@
 #include "anim/animotions.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
+#include "tools/sampleweaponmotions.h"
 
 namespace samplecivilians {
 
@@ -302,9 +303,13 @@ std::vector<std::int32_t> motionids(std::int32_t kind)
         out.push_back(m.id);
     for (const Motion& m : posemotions())
         out.push_back(m.id);
-    if (armedkind(kind))
+    if (armedkind(kind)) {
         for (const Motion& m : guardmotions())
             out.push_back(m.id);
+        for (std::int32_t type = 0; type < 5; ++type)
+            for (std::int32_t step = 0; step < 10; ++step)
+                out.push_back(weaponanimoid(type, step));
+    }
     return out;
 }
 
@@ -336,6 +341,8 @@ CNPC_Template maketemplate(std::int32_t kind, std::uint32_t texid)
         for (const Motion& m : poses)
             tracks.push_back(posetrack(b, m, scale));
     }
+    if (armedkind(kind))
+        samplelevel::addweaponmotions(body);
     body.animodata_vec.clear();
     for (const CAnimotion& motion : body.bones_vec.front().animotions_vec) {
         CAnimotion_Data data;

@@ -21,7 +21,8 @@ CVector3f kindcolour(std::int32_t kind);
 float kindscale(std::int32_t kind);
 
 // The motions the template of `kind` carries on every bone, in their order there. Walking
-// and running carry their travel on the pelvis; the armed kinds add going on guard.
+// and running carry their travel on the pelvis; the armed kinds add going on guard and
+// every weapon's motions.
 std::vector<std::int32_t> motionids(std::int32_t kind);
 
 // The template of `kind` standing at the origin, its body's texture `texid`: motion data for
@@ -29,8 +30,7 @@ std::vector<std::int32_t> motionids(std::int32_t kind);
 // health a player finds natural.
 CNPC_Template maketemplate(std::int32_t kind, std::uint32_t texid);
 
-// The five templates in kind order; the armed kinds (old and young men) also carry every
-// weapon's motions.
+// The five templates in kind order.
 std::vector<CNPC_Template> maketemplates(std::uint32_t texid);
 
 } // namespace samplecivilians

@@ -1,5 +1,7 @@
 #include "tests/common/playtest.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include "base/oncebox.h"
@@ -17,11 +19,14 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// The sample levels and their images, made once per test program.
+// The sample levels, their images and the shot sounds, made once per test program.
 const std::vector<gamefolder::GameFile>& samplefiles()
 {
     static const std::vector<gamefolder::GameFile> files = [] {
         std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
+        // The guns' sounds: armed civilians fire in the town.
+        for (int type = 0; type < 5; ++type)
+            all.push_back(gamefolder::shotsound(type));
         for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
             all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
         return all;
@@ -82,6 +87,13 @@ PlayTest::PlayTest(const std::string& level) : folder_("playtest")
     loaded_ = loadlevel(*app_, level, levelmode_binary);
     app_->runninglevel = level;
     app_->guiengine.menushown = 0;
+    // The game's view as leaving the menus sets it: without it the menus' flat projection
+    // stays and the view volume the civilians are seen in is a sliver.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(kWidth) / kHeight, nearplane, farplane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 PlayTest::~PlayTest()

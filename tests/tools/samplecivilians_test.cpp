@@ -76,7 +76,12 @@ TEST(SampleCivilians, EveryMotionTheBehaviourPlaysIsOnEveryBone)
         const CAnimModel& body = t[static_cast<std::size_t>(k)].animmodel;
         const bool armed = k == samplecivilians::old_man || k == samplecivilians::young_man;
         std::vector<std::int32_t> want = needed;
+        std::vector<std::int32_t> armedonly;
         for (std::int32_t id = ONGUARD; id <= ST_LEGS_ONGUARD_POSTURE_2; ++id)
+            armedonly.push_back(id);
+        for (std::int32_t id = weaponanimoid(0, 0); id <= weaponanimoid(4, 9); ++id)
+            armedonly.push_back(id);
+        for (std::int32_t id : armedonly)
             if (armed)
                 want.push_back(id);
             else
