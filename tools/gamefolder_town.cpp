@@ -79,6 +79,13 @@ private:
             s_.lightobjects_vec.push_back(lamp);
             light_.lamps.push_back({p, CVector3f{0.6f, 0.5f, 0.35f}, 900.0f});
         }
+        // The sun over the square for the townsfolk: a character lit by no lamp is drawn in
+        // the bare ambient grey, and the people are told apart by their colours.
+        CLightObject sun;
+        sun.position = {0.0f, 1500.0f, 0.0f};
+        sun.color = {0.6f, 0.58f, 0.52f};
+        sun.range = 60000.0f;
+        s_.lightobjects_vec.push_back(sun);
     }
 
     void add(const MeshBuilder& mesh, std::int32_t griddigit)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tools/gamefolder.h"
+#include "tools/samplecivilians.h"
 #include "tools/samplehero.h"
 
 namespace {
@@ -257,6 +259,34 @@ TEST_F(PlayTown, AnArmedOneFiresBackAndTheHeroIsHurt)
     const float before = play.hero().animmodelaccess.health;
     // Only the townsfolk carry guns here: a wound is their fire.
     EXPECT_TRUE(playuntil(play, 20.0, [&] { return play.hero().animmodelaccess.health < before - 1.0f; }));
+}
+
+// Close up, a townsman shows in the colour of his kind, not in the bare grey of an unlit
+// body: the people are told apart by it.
+TEST_F(PlayTown, TownsfolkAreDrawnInTheirKindsColours)
+{
+    ASSERT_TRUE(playuntil(play, 20.0, [&] { return firstplain(play.scene()) != nullptr; }));
+    const CNPC* c = firstplain(play.scene());
+    const std::int32_t kind = c->npctype;
+    const CVector3f at = c->animmodel.position;
+    for (CNPC& n : play.scene().NPCs_vec)
+        if (n.isarmed)
+            n.removeflag = 1;
+    // Beside the line of sight, so that the hero's own body hides nothing of him.
+    standfacing(play, {at.x, 0.0f, at.z - 700.0f}, at + CVector3f{300.0f, 0.0f, 0.0f});
+    const CVector3f want = samplecivilians::kindcolour(kind);
+    const float top = std::max({want.x, want.y, want.z});
+    int matching = 0;
+    for (int y = 60; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2) {
+            const std::array<std::uint8_t, 4> p = play.pixel(x, y);
+            const float m = std::max({p[0], p[1], p[2]});
+            if (m < 40.0f)
+                continue;
+            const CVector3f got{p[0] / m, p[1] / m, p[2] / m};
+            matching += length(got - want * (1.0f / top)) < 0.25f ? 1 : 0;
+        }
+    EXPECT_GT(matching, 20) << "kind " << kind;
 }
 
 // Once the hero turns his back on the town (nothing lies ahead of him then but the wall),
