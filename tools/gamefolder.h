@@ -29,6 +29,9 @@ inline constexpr float yardherostartz = -1200.0f;
 inline constexpr CVector3f startweaponspot{0.0f, 1.0f, yardherostartz + 130.0f};
 inline constexpr CVector3f startammospot{90.0f, 1.0f, yardherostartz + 140.0f};
 
+// Where the hero starts in the town: at the south end of its main street, facing north.
+inline constexpr float townherostartz = -5800.0f;
+
 // One level of the folder: its directory name under "levels" and its contents.
 struct SampleLevel {
     std::string name;
@@ -36,6 +39,8 @@ struct SampleLevel {
 };
 // The default level ("Tolvan2", the one Begin loads) first, then the others.
 std::vector<SampleLevel> samplelevels();
+// The town the townsfolk walk: a square and streets 13,000 units across, up to 12 of them at once.
+LevelDescription town();
 
 // Every file of the folder but the levels, their paths relative to it. Button labels and
 // the letter page's text need the label font open (openlabelfont).

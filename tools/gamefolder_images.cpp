@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "tools/gamefolder_canvas.h"
+#include "tools/samplecivilians.h"
 #include "tools/samplehero.h"
 
 namespace gamefolder {
@@ -392,14 +393,14 @@ Canvas gunmetal()
     });
 }
 
-// The hero's cloth: his colours side by side, each with a soft weave.
-Canvas herocloth()
+// A body's cloth: its colours side by side, each with a soft weave.
+Canvas bodycloth(const samplehero::BodyColours& colours)
 {
     return texture(32, [&](double u, double v) {
         const double weave = 0.5 + 0.25 * (std::sin(u * 32 * pi) * std::sin(v * 32 * pi));
-        const std::size_t band = std::min(samplehero::clothcolours - 1, static_cast<std::size_t>(u * samplehero::clothcolours));
-        const float* c = samplehero::clothpalette[band];
-        const Colour colour{c[0], c[1], c[2], 1.0f};
+        const int band = std::min<int>(samplehero::clothbands - 1, static_cast<int>(u * static_cast<int>(samplehero::clothbands)));
+        const CVector3f& c = colours.of(static_cast<samplehero::ClothBand>(band));
+        const Colour colour{c.x, c.y, c.z, 1.0f};
         return scaled(colour, 0.9f + 0.1f * static_cast<float>(weave));
     });
 }
@@ -552,7 +553,9 @@ std::vector<GameFile> levelimages()
     files.push_back(tga(path::bullethole, bullethole(), true));
     files.push_back(tga(path::gunmetal, gunmetal(), false));
     files.push_back(tga(path::canvas, canvascloth(), false));
-    files.push_back(tga(path::herocloth, herocloth(), false));
+    files.push_back(tga(path::herocloth, bodycloth(samplehero::herocolours()), false));
+    for (std::int32_t kind = 0; kind < samplecivilians::kindcount; ++kind)
+        files.push_back(tga(path::civiliancloths[kind], bodycloth(samplecivilians::kindcolours(kind)), false));
     files.push_back(tga(path::ammobox, ammobox(), false));
     files.push_back(tga(path::medkit, medkit(), false));
     files.push_back(tga(path::envelope, envelope(), false));

@@ -38,6 +38,10 @@ inline constexpr const char* bullethole = "images/bullet_hole.tga";
 inline constexpr const char* gunmetal = "images/item_gunmetal.tga";
 inline constexpr const char* canvas = "images/item_canvas.tga";
 inline constexpr const char* herocloth = "images/hero_cloth.tga";
+// The civilians' cloths, in kind order.
+inline constexpr const char* civiliancloths[5] = {"images/cloth_old_man.tga", "images/cloth_old_woman.tga",
+                                                  "images/cloth_young_man.tga", "images/cloth_young_woman.tga",
+                                                  "images/cloth_child.tga"};
 inline constexpr const char* ammobox = "images/item_ammo.tga";
 inline constexpr const char* medkit = "images/item_medkit.tga";
 inline constexpr const char* envelope = "images/item_envelope.tga";

@@ -122,7 +122,8 @@ MotionSpec ground(std::int32_t id, std::uint32_t duration, std::uint32_t keys, C
     return {id, duration, keys, travel, turn, swing, lead, 1, 0, posture_standing, 1};
 }
 
-// Pitch about his left-right axis (+x): positive tips the feet back.
+} // namespace
+
 CQuaternion pitch(float degrees)
 {
     const float half = degrees * kDegree * 0.5f;
@@ -134,6 +135,8 @@ CQuaternion yaw(float degrees)
     const float half = degrees * kDegree * 0.5f;
     return {std::cos(half), 0.0f, std::sin(half), 0.0f};
 }
+
+namespace {
 
 // The swing of bone `b` at fraction `f` of a step: the leading leg forward and the other
 // back, each arm against its leg; the stepping leg's knee bends.
@@ -159,7 +162,9 @@ CQuaternion limbswing(std::int32_t b, const MotionSpec& m, float f)
     return pitch(a);
 }
 
-CAnimotion track(std::int32_t b, const MotionSpec& m)
+} // namespace
+
+CAnimotion motiontrack(std::int32_t b, const MotionSpec& m)
 {
     CAnimotion motion;
     motion.id = m.id;
@@ -190,40 +195,44 @@ CAnimotion track(std::int32_t b, const MotionSpec& m)
 
 // ---- Body
 
-struct Part {
-    std::int32_t bone;
-    std::int32_t blend;  // the bone the far end shares half of, or -1
-    CVector3f lo, hi;    // around the bone's bind position
-    std::int32_t colour; // band of the cloth image
-};
-
-// Bands of his cloth image.
-constexpr std::int32_t kShirt = 0;
-constexpr std::int32_t kTrousers = 1;
-constexpr std::int32_t kSkin = 2;
-constexpr std::int32_t kShoes = 3;
-
-std::vector<Part> parts()
+const CVector3f& BodyColours::of(ClothBand band) const
 {
-    std::vector<Part> p = {
-        {0, -1, {-17, -10, -10}, {17, 10, 10}, kTrousers},
-        {9, 10, {-16, 0, -10}, {16, 22, 10}, kShirt},
-        {10, 31, {-19, 0, -11}, {19, 25, 11}, kShirt},
-        {31, 32, {-5, 0, -5}, {5, 8, 5}, kSkin},
-        {32, -1, {-9, -1, -10}, {9, 25, 11}, kSkin},
+    switch (band) {
+    case band_shirt: return shirt;
+    case band_trousers: return trousers;
+    case band_skin: return skin;
+    default: return shoes;
+    }
+}
+
+const BodyColours& herocolours()
+{
+    static const BodyColours colours{
+        {0.85f, 0.12f, 0.7f}, {0.16f, 0.16f, 0.45f}, {0.95f, 0.74f, 0.6f}, {0.22f, 0.13f, 0.08f}};
+    return colours;
+}
+
+std::vector<BodyPart> bodyparts()
+{
+    std::vector<BodyPart> p = {
+        {0, -1, {-17, -10, -10}, {17, 10, 10}, band_trousers},
+        {9, 10, {-16, 0, -10}, {16, 22, 10}, band_shirt},
+        {10, 31, {-19, 0, -11}, {19, 25, 11}, band_shirt},
+        {31, 32, {-5, 0, -5}, {5, 8, 5}, band_skin},
+        {32, -1, {-9, -1, -10}, {9, 25, 11}, band_skin},
     };
     // The right side; the left mirrors it in x.
-    const std::vector<Part> right = {
-        {1, 2, {-7, -42, -7}, {7, 0, 7}, kTrousers},
-        {2, 3, {-6, -41, -6}, {6, 0, 6}, kTrousers},
-        {3, 8, {-5, -4, -5}, {5, 3, 12}, kShoes},
-        {8, -1, {-5, -2, -2}, {5, 2, 5}, kShoes},
-        {11, 12, {-16, -5, -6}, {0, 4, 6}, kShirt},
-        {12, 13, {-5, -27, -5}, {5, 3, 5}, kShirt},
-        {13, 14, {-4, -24, -4}, {4, 0, 4}, kSkin},
-        {14, 18, {-3, -9, -4}, {3, 0, 4}, kSkin},
-        {18, -1, {-2, -5, -3}, {2, 0, 3}, kSkin},
-        {15, -1, {-1.5f, -4, -1.5f}, {1.5f, 0, 1.5f}, kSkin},
+    const std::vector<BodyPart> right = {
+        {1, 2, {-7, -42, -7}, {7, 0, 7}, band_trousers},
+        {2, 3, {-6, -41, -6}, {6, 0, 6}, band_trousers},
+        {3, 8, {-5, -4, -5}, {5, 3, 12}, band_shoes},
+        {8, -1, {-5, -2, -2}, {5, 2, 5}, band_shoes},
+        {11, 12, {-16, -5, -6}, {0, 4, 6}, band_shirt},
+        {12, 13, {-5, -27, -5}, {5, 3, 5}, band_shirt},
+        {13, 14, {-4, -24, -4}, {4, 0, 4}, band_skin},
+        {14, 18, {-3, -9, -4}, {3, 0, 4}, band_skin},
+        {18, -1, {-2, -5, -3}, {2, 0, 3}, band_skin},
+        {15, -1, {-1.5f, -4, -1.5f}, {1.5f, 0, 1.5f}, band_skin},
     };
     auto mirrored = [](std::int32_t b) {
         if (b < 0)
@@ -236,43 +245,44 @@ std::vector<Part> parts()
             return b + 10;
         return b;
     };
-    for (const Part& r : right) {
+    for (const BodyPart& r : right) {
         p.push_back(r);
-        p.push_back({mirrored(r.bone), mirrored(r.blend), {-r.hi.x, r.lo.y, r.lo.z}, {-r.lo.x, r.hi.y, r.hi.z}, r.colour});
+        p.push_back({mirrored(r.bone), mirrored(r.blend), {-r.hi.x, r.lo.y, r.lo.z}, {-r.lo.x, r.hi.y, r.hi.z}, r.band});
     }
     return p;
 }
 
-// The skin mesh in the bind pose and each bone's share of its vertices.
-void buildbody(CAnimModel& hero, std::uint32_t texid)
+void skinbody(CAnimModel& model, const std::vector<BodyPart>& parts, std::uint32_t texid, const std::string& name,
+              float scale)
 {
-    CModel& m = hero.modelpos0;
-    m.name = "hero";
+    CModel& m = model.modelpos0;
+    m.name = name;
     std::vector<CVector3f> colours;
     std::vector<CVector2f> uvs;
     const std::uint32_t faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
-    for (const Part& part : parts()) {
-        const CVector3f at = bindposition(part.bone);
+    for (const BodyPart& part : parts) {
+        const CVector3f at = bindposition(part.bone) * scale;
         const std::uint32_t first = static_cast<std::uint32_t>(m.verts_vec.size());
         for (int i = 0; i < 8; ++i) {
-            const CVector3f v{at.x + ((i & 1) ? part.hi.x : part.lo.x), at.y + ((i & 2) ? part.hi.y : part.lo.y),
-                              at.z + ((i & 4) ? part.hi.z : part.lo.z)};
+            const CVector3f corner{(i & 1) ? part.hi.x : part.lo.x, (i & 2) ? part.hi.y : part.lo.y,
+                                   (i & 4) ? part.hi.z : part.lo.z};
+            const CVector3f v = at + corner * scale;
             const std::uint32_t index = static_cast<std::uint32_t>(m.verts_vec.size());
             m.verts_vec.push_back(v);
             colours.push_back({1.0f, 1.0f, 1.0f});
             // Inside the part's band, clear of its edges, which filtering would blend.
-            const float band = static_cast<float>(part.colour) / static_cast<float>(clothcolours);
+            const float band = static_cast<float>(part.band) / static_cast<float>(clothbands);
             uvs.push_back({band + ((i & 1) ? 0.2f : 0.05f), (i & 2) ? 1.0f : 0.0f});
             float own = 1.0f;
             if (part.blend >= 0) {
-                const CVector3f far = bindposition(part.blend);
+                const CVector3f far = bindposition(part.blend) * scale;
                 if (lengthsq(v - far) < lengthsq(v - at)) {
                     own = 0.5f;
-                    hero.bones_vec[static_cast<std::size_t>(part.blend)].influencedverts_vec.push_back(
+                    model.bones_vec[static_cast<std::size_t>(part.blend)].influencedverts_vec.push_back(
                         {index, 0.5f, v - far, {}});
                 }
             }
-            hero.bones_vec[static_cast<std::size_t>(part.bone)].influencedverts_vec.push_back({index, own, v - at, {}});
+            model.bones_vec[static_cast<std::size_t>(part.bone)].influencedverts_vec.push_back({index, own, v - at, {}});
         }
         for (const auto& f : faces) {
             CTriangle a, b;
@@ -287,18 +297,14 @@ void buildbody(CAnimModel& hero, std::uint32_t texid)
     samplelevel::addlayer(m, texid, uvs);
 }
 
-// Pose helpers of one posture around the pelvis: p0 his top, p1 his soles, p2-p3 across to
-// his left, p4-p5 to his front. The fit centres the volumes at half their sum.
-CAnimPoseHelpers posehelpers(float top, float halfwidth, float halfdepth)
+CAnimPoseHelpers posehelpers(float top, float halfwidth, float halfdepth, float soles)
 {
     CAnimPoseHelpers h;
-    h.points = {CVector3f{0, top, 0},         CVector3f{0, -pelvisheight, 0}, CVector3f{halfwidth, 0, 0},
-                CVector3f{-halfwidth, 0, 0}, CVector3f{0, 0, halfdepth},      CVector3f{0, 0, -halfdepth}};
+    h.points = {CVector3f{0, top, 0},         CVector3f{0, -soles, 0},    CVector3f{halfwidth, 0, 0},
+                CVector3f{-halfwidth, 0, 0}, CVector3f{0, 0, halfdepth}, CVector3f{0, 0, -halfdepth}};
     h.rotatedpoints = h.points;
     return h;
 }
-
-} // namespace
 
 const std::vector<MotionSpec>& motions()
 {
@@ -382,11 +388,12 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
         CBone& bone = hero.bones_vec[static_cast<std::size_t>(b)];
         bone.animotions_vec.clear();
         for (const MotionSpec& m : table)
-            bone.animotions_vec.push_back(track(b, m));
+            bone.animotions_vec.push_back(motiontrack(b, m));
     }
-    buildbody(hero, texid);
-    hero.animposehelpers = {posehelpers(100.0f, 25.0f, 15.0f), posehelpers(130.0f, 25.0f, 15.0f),
-                            posehelpers(20.0f, 25.0f, 30.0f)};
+    skinbody(hero, bodyparts(), texid, "hero");
+    hero.animposehelpers = {posehelpers(100.0f, 25.0f, 15.0f, pelvisheight),
+                            posehelpers(130.0f, 25.0f, 15.0f, pelvisheight),
+                            posehelpers(20.0f, 25.0f, 30.0f, pelvisheight)};
 
     hero.animodata_vec.clear();
     auto dataindex = [&](std::int32_t id) {

@@ -43,21 +43,49 @@ struct Choice {
 };
 Choice choose(std::int32_t from, const std::vector<std::string>& keys);
 
+// Turns about a bone's left-right axis (+x; positive tips its lower end back) and about the
+// vertical (positive to the left), in degrees.
+CQuaternion pitch(float degrees);
+CQuaternion yaw(float degrees);
+
+// The track of motion `m` on bone `b` of the sample skeleton.
+CAnimotion motiontrack(std::int32_t b, const MotionSpec& m);
+
+// A body of boxes, each around a bone's bind position and skinned to it, its far half shared
+// with `blend` where that is a bone.
+enum ClothBand : std::int32_t { band_shirt, band_trousers, band_skin, band_shoes, clothbands };
+struct BodyPart {
+    std::int32_t bone;
+    std::int32_t blend;  // the bone the far end shares half of, or -1
+    CVector3f lo, hi;    // around the bone's bind position
+    ClothBand band;      // where its colour lies across the body's cloth image
+};
+// A body's colours. They lie side by side across its cloth image, each a quarter of its
+// width in ClothBand order, and not in its colour vertices (white): away from every lamp the
+// flat ambient light, which takes no vertex colour, still shows them.
+struct BodyColours {
+    CVector3f shirt, trousers, skin, shoes;
+    const CVector3f& of(ClothBand band) const;
+};
+const BodyColours& herocolours();
+// The hero's build.
+std::vector<BodyPart> bodyparts();
+// Builds `model`'s skin mesh from `parts` in the bind pose of the sample skeleton, the whole
+// body grown or shrunk by `scale`, each box coordinated into its band of the cloth image `texid`.
+void skinbody(CAnimModel& model, const std::vector<BodyPart>& parts, std::uint32_t texid, const std::string& name,
+              float scale = 1.0f);
+
+// Pose helpers of one posture around the pelvis: p0 the top, p1 the soles `soles` below,
+// p2-p3 across to the left, p4-p5 to the front. The fit centres the volumes at half their sum.
+CAnimPoseHelpers posehelpers(float top, float halfwidth, float halfdepth, float soles);
+
 // The hero standing with his pelvis at `position` (`pelvisheight` above his feet), his body
-// skinned to the skeleton in the colour vertices `colour` of the shirt, texture `texid`.
+// skinned to the skeleton, his cloth image `texid`.
 CAnimModel makehero(const CVector3f& position, std::uint32_t texid);
 
 // How high the pelvis stands above the soles. The level load lays the mission letter 80
 // below the hero's position; a pelvis a little higher keeps the letter above his soles,
 // inside the reach of his use key.
 inline constexpr float pelvisheight = 92.0f;
-
-// The colours of his body, side by side across his cloth image in this order (each a
-// quarter of its width): shirt, trousers, skin, shoes. They are in the image, not in his
-// colour vertices (white), so that away from every lamp the flat ambient light, which takes
-// no vertex colour, still shows them.
-inline constexpr std::size_t clothcolours = 4;
-inline constexpr float clothpalette[clothcolours][3] = {
-    {0.85f, 0.12f, 0.7f}, {0.16f, 0.16f, 0.45f}, {0.95f, 0.74f, 0.6f}, {0.22f, 0.13f, 0.08f}};
 
 } // namespace samplehero

@@ -20,7 +20,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// The sample levels and their images, made once per test program.
+// The sample levels, their images and the shot sounds, made once per test program.
 const std::vector<gamefolder::GameFile>& samplefiles()
 {
     static const std::vector<gamefolder::GameFile> files = [] {

@@ -117,6 +117,14 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
             EXPECT_FALSE(pointinsidevolume(zone.box, scene.hero.position, -500.0f));
         }
 
+        // Townsfolk walk the town only; the yards keep their civilians out.
+        EXPECT_EQ(npclimit, sample.name == "Town" ? 12u : 0u);
+        if (sample.name == "Town") {
+            EXPECT_EQ(scene.NPC_templates_vec.size(), 5u);
+            continue;
+        }
+        EXPECT_TRUE(scene.NPC_templates_vec.empty());
+
         // The yard: floors at several heights, ledges, a climbable wall, two doors, lights.
         EXPECT_GE(floorheights(scene).size(), 6u);
         std::size_t ledges = 0;
