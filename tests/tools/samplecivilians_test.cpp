@@ -52,8 +52,11 @@ TEST(SampleCivilians, KindsWearColoursFarApart)
         const CVector3f c = samplecivilians::kindcolour(a);
         const float hi = std::max({c.x, c.y, c.z}), lo = std::min({c.x, c.y, c.z});
         EXPECT_GT(hi - lo, 0.7f) << a;
-        const std::vector<CVector3f>& colours = t[static_cast<std::size_t>(a)].animmodel.modelpos0.vertcolors_vec;
-        EXPECT_NE(std::find(colours.begin(), colours.end(), c), colours.end()) << a;
+        // The clothes' colour is the shirt band of the kind's own cloth image.
+        EXPECT_EQ(samplecivilians::kindcolours(a).shirt, c) << a;
+        const CModel& body = t[static_cast<std::size_t>(a)].animmodel.modelpos0;
+        ASSERT_FALSE(body.textures_vec.empty());
+        EXPECT_EQ(body.textures_vec[0].texturesex_vec[0].texture, static_cast<std::uint32_t>(3 + a)) << a;
         for (std::int32_t b = a + 1; b < kindcount; ++b)
             EXPECT_GT(length(c - samplecivilians::kindcolour(b)), 0.5f) << a << " " << b;
     }
