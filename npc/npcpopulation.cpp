@@ -1,5 +1,6 @@
 #include "npc/npcpopulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -91,13 +92,11 @@ void erasenpccopying(CScene& scene, std::size_t npc)
 
 void removenpcs(CScene& scene, std::uint32_t tick)
 {
-    // The civilian moved into a vacated place is examined next, in the same pass.
-    for (std::size_t i = 0; i < scene.NPCs_vec.size();) {
-        if (gone(scene, scene.NPCs_vec[i], tick))
-            erasenpc(scene, i);
-        else
-            ++i;
-    }
+    // One pass moves each civilian who stays at most once, where an erase per departure
+    // would move every later one each time.
+    std::vector<CNPC>& list = scene.NPCs_vec;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const CNPC& npc) { return gone(scene, npc, tick); }),
+               list.end());
 }
 
 void spawnnpcs(CScene& scene, std::uint32_t tick, const std::vector<std::uint32_t>& nodes)

@@ -19,14 +19,16 @@ bool buildlevel(COGL& app, const std::string& levelname, std::string& error)
     level.scene = app.gameworld;
     unloadlevel(app);
     const std::filesystem::path folder = std::filesystem::path(levelsfolder) / levelname;
-    if (!writelevelfile(folder.string(), level)) {
-        error = "Cannot write " + (folder / "level.lbn").string();
-        return false;
-    }
+    // The old grid goes first: it was baked from the old level, and if it cannot go the old
+    // level is left as it was. A missing grid is baked again at installation.
     std::error_code ec;
     std::filesystem::remove(folder / "world.gbn", ec);
     if (ec) {
         error = "Cannot remove " + (folder / "world.gbn").string() + ": " + ec.message();
+        return false;
+    }
+    if (!writelevelfile(folder.string(), level)) {
+        error = "Cannot write " + (folder / "level.lbn").string();
         return false;
     }
     return true;

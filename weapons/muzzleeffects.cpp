@@ -72,7 +72,10 @@ void addmuzzlelight(CScene& scene, const CVector3f& muzzle, const CWeaponPropert
                         f = 0.0f;
                     const float a = lightattenuation(record.constantattenuation, record.linearattenuation,
                                                      record.quadraticattenuation, s);
-                    const CVector3f& vc = mesh.vertcolors_vec[tri.colorindices[c]];
+                    // A mesh without vertex colours is lit as white, as the static lighting does.
+                    static const CVector3f white{1.0f, 1.0f, 1.0f};
+                    const CVector3f& vc =
+                        mesh.vertcolors_vec.empty() ? white : mesh.vertcolors_vec[tri.colorindices[c]];
                     const CVector3f& lc = record.color;
                     if (!light) {
                         light = &scene.dynlights_vec.emplace_back();

@@ -503,6 +503,19 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
     }
 }
 
+// A grid that cannot be taken away fails the build before the level file is touched, so the
+// old level and its grid still agree.
+TEST_F(LevelBuild, AGridThatCannotGoLeavesTheOldLevel)
+{
+    fs::create_directories("levels/Tolvan2/world.gbn/held");
+    const std::vector<std::uint8_t> level = filebytes("levels/Tolvan2/level.lbn");
+    std::string error;
+    EXPECT_FALSE(levelbuild::buildlevel(*app, "Tolvan2", error));
+    EXPECT_EQ(error.rfind("Cannot remove levels/Tolvan2/world.gbn", 0), 0u) << error;
+    EXPECT_EQ(filebytes("levels/Tolvan2/level.lbn"), level);
+    fs::remove_all("levels/Tolvan2/world.gbn");
+}
+
 } // namespace
 
 // A civilian template written as text reads back as the same kind, motion changes and body.

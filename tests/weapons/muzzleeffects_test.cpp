@@ -89,6 +89,18 @@ TEST(MuzzleLight, EachFaceListLightsItsOwnCorners)
     EXPECT_EQ(scene.dynlights_vec[0].affectedmodels_vec[1].vertcoloradds_vec, again);
 }
 
+// A mesh built without vertex colours takes the light as a white one would.
+TEST(MuzzleLight, AnUncolouredMeshIsLitAsWhite)
+{
+    CScene scene = muzzlescene();
+    scene.models_vec[0].model.vertcolors_vec.clear();
+    addmuzzleeffects(scene, scene.hero, 4000);
+    ASSERT_EQ(scene.dynlights_vec.size(), 1u);
+    ASSERT_EQ(scene.dynlights_vec[0].affectedmodels_vec.size(), 1u);
+    const Adds expected = {{0, {0.5f, 0.25f, 1.0f}}, {8, {0.0f, 0.0f, 0.0f}}};
+    EXPECT_EQ(scene.dynlights_vec[0].affectedmodels_vec[0].vertcoloradds_vec, expected);
+}
+
 TEST(MuzzleLight, NothingInReachMakesNoLight)
 {
     CScene scene = muzzlescene();
