@@ -105,9 +105,16 @@ std::string weapontext(const CScene& scene, const CWeaponProperties& w, std::vec
           << "\n*QUAD_ATT " << real(l.quadraticattenuation) << "\n*LIGHT_COLOR " << real(l.color.x) << "\t"
           << real(l.color.y) << "\t" << real(l.color.z) << "\n";
     files.push_back({lightfile, light.str()});
+    // The shot's burst: the name carries the emitter file only when there is one to read.
+    std::string tags = "-LIGHTFILE_" + lightfile + "-";
+    if (!w.particleemittermanager.particleemitter_vec.empty()) {
+        const std::string emitterfile = w.name + "_emitters.txt";
+        files.push_back({emitterfile, emittertext(scene.maps_vec, w.particleemittermanager)});
+        tags += "_PEFILE_" + emitterfile + "-";
+    }
 
     std::ostringstream o;
-    o << "*NAME " << w.name << "-LIGHTFILE_" << lightfile << "-\n*HUDTEXTURE " << texturepath(scene, w.hudtexid)
+    o << "*NAME " << w.name << tags << "\n*HUDTEXTURE " << texturepath(scene, w.hudtexid)
       << "\n*BILLBOARD_EFFX_POINT " << exporterpoint(w.billboardeffxpoint) << "\n*AMMU_ORIG_POINT "
       << exporterpoint(w.ammuorigpoint) << "\n*MAX_AMMU " << w.maxammunition << "\n*MAX_DIST " << real(w.range)
       << "\n*HEALTH_IMPACT " << real(w.healthimpact) << "\n*REJENERATE_TIME " << real(w.regeneratetime)

@@ -169,6 +169,54 @@ std::string materialtext(const std::vector<CMaps>& table, const CModel& model)
     return o.str();
 }
 
+namespace {
+
+// The readers take every count and time with "%d": an unsigned member is written as the
+// signed value of its bits, which reads back to the same bits.
+std::string integer(std::uint32_t value) { return std::to_string(static_cast<std::int32_t>(value)); }
+
+// One billboard block, its keywords in the order the reader seeks them.
+std::string billboardblock(const std::vector<CMaps>& table, const CBillBoard& b)
+{
+    std::ostringstream o;
+    o << "*FADE\t" << int{b.fade} << "\n*FADETIME\t" << integer(b.fadetime) << "\n*W\t" << real(b.width) << "\n*L\t"
+      << real(b.length) << "\n*HASANIMPATH\t" << int{b.haspath} << "\n*HASCONSTRAINTAXIS\t" << int{b.hasconstraintaxis}
+      << "\n*HASWANIM\t" << int{b.widthanim} << "\n*HASLANIM\t" << int{b.lengthanim} << "\n*ISPOLYLINE_QSTRIPS\t"
+      << int{b.isstrip} << "\n*POLYLINE_QSTRIPS_COUNT\t" << b.polylinepoints_vec.size() << "\n";
+    for (const CVector3f& point : b.polylinepoints_vec)
+        o << "*POINT\t" << triple(point) << "\n";
+    o << "*ANIMATE_MATRIX\t" << int{b.animatematrix} << "\n*ANIMATE_TEXTURES\t" << int{b.animatetextures}
+      << "\n*PATHDISPL_FRAC\t" << real(b.pathdisplfrac) << "\n*PATHTHRESHTIME\t" << integer(b.pathinterval)
+      << "\n*PATHMOVEUPDOWN\t" << int{b.pathupdown} << "\n*MAX_W\t" << real(b.maxwidth) << "\n*MAX_L\t"
+      << real(b.maxlength) << "\n*QSTRIPWIDTH\t" << real(b.qstripwidth) << "\n*SCALE\t" << real(b.scale)
+      << "\n*ROTANGLE\t" << real(b.rotstep) << "\n*TRANSL_AMOUNT_X\t" << real(b.translstepx)
+      << "\n*TRANSL_AMOUNT_Y\t" << real(b.translstepy) << "\n*TIMETOLIVE\t" << integer(b.timetolive)
+      << "\n*UPDATE_MATRIX_THRESHTIME\t" << integer(b.matrixinterval) << "\n*UPDATE_TEXTURES_THRESHTIME\t"
+      << integer(b.textureinterval) << "\n*TEXTURES_COUNT\t" << b.texture_ids_vec.size() << "\n";
+    for (std::uint32_t texid : b.texture_ids_vec)
+        o << "*FILE\t" << texturepath(table, texid) << "\n";
+    // Only the start point is read in the exporter's axes.
+    o << "*P0\t" << exporterpoint(b.basepos) << "\n*ANIMPATH\t" << triple(b.pathvector) << "\n*CONSTRAINTAXIS\t"
+      << triple(b.constraintaxis) << "\n*ROTAXIS\t" << triple(b.rotaxis) << "\n*COLORANDALPHA\t" << real(b.color.x)
+      << "\t" << real(b.color.y) << "\t" << real(b.color.z) << "\t" << real(b.color.w) << "\n";
+    return o.str();
+}
+
+} // namespace
+
+std::string emittertext(const std::vector<CMaps>& table, const CParticleEmitterManager& emitters)
+{
+    std::ostringstream o;
+    o << "*PARTICLEEMITTERS_COUNT\t" << emitters.particleemitter_vec.size() << "\n";
+    for (const CParticleEmitter& e : emitters.particleemitter_vec) {
+        o << "*GESTATIONPERIOD\t" << integer(e.interval) << "\n*EMITTERBILLBOARDS_COUNT\t" << e.emitterbillboards.size()
+          << "\n";
+        for (const CBillBoard& b : e.emitterbillboards)
+            o << billboardblock(table, b);
+    }
+    return o.str();
+}
+
 std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& scene)
 {
     const std::string folder = "levels/" + levelname + "/";

@@ -27,6 +27,10 @@ std::string meshlists(const CModel& model, bool colours);
 // path in `table` and its texture faces.
 std::string materialtext(const std::vector<CMaps>& table, const CModel& model);
 
+// An emitter file (a weapon's or a model's): each emitter's interval and its billboard
+// blocks, their images by their paths in `table`.
+std::string emittertext(const std::vector<CMaps>& table, const CParticleEmitterManager& emitters);
+
 // The files of the level named `levelname` kept in its own folder: "cfg.txt", one model file
 // per world object and per door (with a material file each), one light file per light. The
 // hero, the item templates and the fog are read from fixed paths shared by every level.

@@ -2,6 +2,7 @@
 
 #include "platform/headless/headless.h"
 #include "tests/common/boxes.h"
+#include "tools/levelauthoring.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,59 @@ TEST_F(EffectFiles, EmittersKeepTheirBlocksInFileOrder)
     EXPECT_EQ(three[0].texture_ids_vec, (std::vector<std::uint32_t>{8}));
     EXPECT_EQ(three[1].texture_ids_vec, (std::vector<std::uint32_t>{7}));
     EXPECT_EQ(three[2].texture_ids_vec, (std::vector<std::uint32_t>{8}));
+    EXPECT_TRUE(testsupport::boxes().empty());
+}
+
+// The generator writes its weapons' emitter files with the authoring writer: every member
+// the reader takes must come back with its bits, the start point through the exporter's axes.
+TEST_F(EffectFiles, WrittenEmitterFileReadsBackTheSame)
+{
+    CBillBoard quad;
+    quad.fade = 1;
+    quad.fadetime = 50;
+    quad.width = 0.1f;
+    quad.length = 1e-7f;
+    quad.haspath = 1;
+    quad.hasconstraintaxis = 1;
+    quad.widthanim = 1;
+    quad.lengthanim = 1;
+    quad.animatematrix = 1;
+    quad.animatetextures = 1;
+    quad.pathdisplfrac = 0.3f;
+    quad.pathinterval = 700;
+    quad.pathupdown = 1;
+    quad.maxwidth = 3.4028235e38f;
+    quad.maxlength = -2.5f;
+    quad.scale = 1.0f / 3.0f;
+    quad.rotstep = -0.7f;
+    quad.translstepx = 0.2f;
+    quad.translstepy = 0.9f;
+    quad.timetolive = 3000000000u;  // past the largest "%d": kept as the same bits
+    quad.matrixinterval = 40;
+    quad.textureinterval = 60;
+    quad.texture_ids_vec = {7, 8, 7};
+    quad.basepos = {1.5f, -2.25f, 3.125f};
+    quad.pathvector = {0.0f, 4.0f, -1.0f};
+    quad.constraintaxis = {0.0f, 1.0f, 0.0f};
+    quad.rotaxis = {0.6f, 0.0f, 0.8f};
+    quad.color = {0.55f, 0.1f, 1.0f, 0.6f};
+    CBillBoard strip;
+    strip.isstrip = 1;
+    strip.polylinepoints_vec = {{1.0f, 2.0f, 3.0f}, {-4.0f, 5.5f, 1e-3f}};
+    strip.qstripwidth = 2.75f;
+    strip.texture_ids_vec = {8};
+
+    CParticleEmitterManager written;
+    written.particleemitter_vec.resize(2);
+    written.particleemitter_vec[0].interval = 120;
+    written.particleemitter_vec[0].emitterbillboards = {quad, strip};
+    written.particleemitter_vec[1].interval = 0;
+    written.particleemitter_vec[1].emitterbillboards = {strip};
+    TextStream file(authoringtext::emittertext(table, written));
+    CParticleEmitterManager read;
+    loademitterfile(file, read, textures(), nullptr);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(table.size(), 2u);
     EXPECT_TRUE(testsupport::boxes().empty());
 }
 

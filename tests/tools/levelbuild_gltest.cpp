@@ -287,6 +287,30 @@ void expectnearaxes(const std::vector<CVector3f>& text, const std::vector<CVecto
         expectnear(text[a], binary[a], 1e-5f, what + " axis");
 }
 
+// A weapon's muzzle bursts: emitter by emitter and billboard by billboard, images by path.
+void expectsameemitters(TexturePaths& paths, const CScene& textscene, const CParticleEmitterManager& text,
+                        const CScene& binaryscene, const CParticleEmitterManager& binary, const std::string& what)
+{
+    EXPECT_EQ(text.currentemitter, binary.currentemitter) << what;
+    ASSERT_EQ(text.particleemitter_vec.size(), binary.particleemitter_vec.size()) << what << " emitters";
+    for (std::size_t e = 0; e < text.particleemitter_vec.size(); ++e) {
+        const CParticleEmitter& te = text.particleemitter_vec[e];
+        const CParticleEmitter& be = binary.particleemitter_vec[e];
+        const std::string emitter = what + " emitter " + std::to_string(e);
+        EXPECT_EQ(te.interval, be.interval) << emitter;
+        ASSERT_EQ(te.emitterbillboards.size(), be.emitterbillboards.size()) << emitter;
+        for (std::size_t i = 0; i < te.emitterbillboards.size(); ++i) {
+            CBillBoard tb = te.emitterbillboards[i], bb = be.emitterbillboards[i];
+            for (std::uint32_t& texid : tb.texture_ids_vec)
+                texid = paths(textscene, texid);
+            for (std::uint32_t& texid : bb.texture_ids_vec)
+                texid = paths(binaryscene, texid);
+            EXPECT_FALSE(tb.texture_ids_vec.empty()) << emitter;
+            EXPECT_EQ(tb, bb) << emitter << " billboard " << i;
+        }
+    }
+}
+
 // The items of the text build against the level file's. Left out: backpacks, which the text
 // cannot hold; the letter's place, which the load takes from the hero's start, and its
 // mission flags, which the text does not give; where an item mesh's node sits, which no item
@@ -322,6 +346,10 @@ void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
         EXPECT_EQ(tw.ammuorigpoint, bw.ammuorigpoint) << what;
         EXPECT_EQ(tw.billboardeffxpoint, bw.billboardeffxpoint) << what;
         EXPECT_EQ(tw.muzzlelight, bw.muzzlelight) << what;
+        // Every sample weapon flashes: a text without its files would lose both.
+        EXPECT_GT(bw.muzzlelight.range, 0.0f) << what;
+        EXPECT_FALSE(bw.particleemittermanager.particleemitter_vec.empty()) << what;
+        expectsameemitters(paths, t, tw.particleemittermanager, b, bw.particleemittermanager, what);
         EXPECT_EQ(tw.shotsound, bw.shotsound) << what;
         EXPECT_EQ(tw.holsterbone_id, bw.holsterbone_id) << what;
         EXPECT_EQ(tw.unholsterbone_id, bw.unholsterbone_id) << what;
