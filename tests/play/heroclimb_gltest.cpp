@@ -197,6 +197,34 @@ TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
     expectclean(play);
 }
 
+// On top of the block, facing its north rim 40 ahead, Up with S crawls him to the rim, where the
+// floor under his front ends above the 350 drop: he stops squatting on the top, his front at
+// the rim.
+TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(squatat(play, {1250, 351, 250}));
+    hold(play, {platform::key_up});
+    bool crawled = false;
+    play.play(3.0, [&](int) {
+        crawled = crawled || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP);
+    });
+    EXPECT_TRUE(crawled);
+    const CAnimModel& h = play.hero();
+    const CVector3f stopped = h.position;
+    // Up and S still held: he stays where the floor ended.
+    play.play(1.0);
+    EXPECT_EQ(legs(play), SQ_SQUOTED);
+    EXPECT_EQ(h.position.z, stopped.z);
+    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 0.5f);
+    // His front reaches past the rim by less than a frame's crawl; his body is over the top.
+    EXPECT_LT(h.mainbox.corners[4].z, 210.0f);
+    EXPECT_GT(h.mainbox.corners[4].z, 210.0f - 5.0f);
+    EXPECT_GT(h.position.z, 210.0f);
+    expectclean(play);
+}
+
 // Squatting on top of the block with his back to its south rim, S with D and Down crawls him
 // backwards over the rim and he hangs from it.
 TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
