@@ -336,9 +336,15 @@ private:
         }
         add(stairs, obstacle);
 
-        // A stone tower in the north-east corner (350 up) with ivy grown up its west face.
-        addboxes("tower", imagepath::stone, 200.0f, obstacle, {box(1000, 0, -half, half, 350, -1000)});
-        addboxes("ivy_wall", imagepath::ivy, 150.0f, obstacle, {box(970, 0, -1400, 1000, 350, -1100)}, true);
+        // A stone tower in the north-east corner (350 up) with ivy grown up its west face. The
+        // ivy's wall reaches 120 into the tower, so its top is deep enough to climb up onto.
+        addboxes("tower", imagepath::stone, 200.0f, obstacle,
+                 {box(1000, 0, -half, half, 350, -1400), box(1090, 0, -1400, half, 350, -1100),
+                  box(1000, 0, -1100, half, 350, -1000)});
+        addboxes("ivy_wall", imagepath::ivy, 150.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
+        // Ivy up the east wall south of the tower, 500 high: its top is more than a body height
+        // above a climber near its foot, so he has room to jump back off it.
+        addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
 
         // The shed, a doorway in its north and south walls, and its roof.
         addboxes("shed", imagepath::brick, 200.0f, obstacle,

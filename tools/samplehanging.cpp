@@ -267,13 +267,17 @@ void addhangingmotions(CAnimModel& hero)
         for (const std::vector<std::string>& keys : samplehero::keylists())
             data.pressedkeyssettings_vec.push_back(makerule(hero, choice(hero, data.animoid, keys), keys));
     }
-    // The hang jumps from standing: D springs up, Up and D forward. On the move D keeps him
-    // running, so that he goes over an edge with his arms raised.
-    const std::vector<std::string> d{"COMMA"}, upd{"UP", "COMMA"};
+    // The hang jumps from standing: D springs up, Up and D forward, D and Space far forward. On
+    // the move D keeps him running, so that he goes over an edge with his arms raised. On the
+    // climbing wall D and Space jump back off it.
+    const std::vector<std::string> d{"COMMA"}, upd{"UP", "COMMA"}, dspace{"COMMA", "RALT"};
     for (CAnimotion_Data& data : hero.animodata_vec) {
         if (data.animoid == ST_STAND) {
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_UP_HANGJUMP, true, 0}, d));
             setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGJUMP, true, 0}, upd));
+            setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_FRONT_HANGLONGJUMP, true, 0}, dspace));
+        } else if (data.animoid == HA_CLIMB_HANG) {
+            setrule(data.pressedkeyssettings_vec, makerule(hero, {HA_CLIMB_HANG_BACKSPIN_JUMP, true, 0}, dspace));
         }
     }
 }

@@ -56,7 +56,8 @@ void addairbornemotions(CAnimModel& hero);
 // hang, the swing, the hang moves, turns and strafes, the hang jumps, the catch of a climbing
 // wall, the climb back jump, the climb onto a ledge and down to one (and a plain squat with its
 // rise when he has none), each with a rule for every key list. D holds on and letting go drops
-// him; D or Up and D from standing start the hang jumps.
+// him; D, Up and D, or D and Space from standing start the hang jumps, D and Space on the
+// climbing wall the climb back jump.
 void addhangingmotions(CAnimModel& hero);
 
 // Adds to the sample hero (before his hanging motions) the climbing wall's motions (67-85), the

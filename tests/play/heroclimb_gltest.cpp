@@ -40,10 +40,11 @@ void expectclean(const PlayTest& play)
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
-// Facing the block's south face D springs up and takes hold of the wall; true once he holds it.
-bool jumpontowall(PlayTest& play)
+// Facing a climbable face from `feet`, heading `angle`, D springs up and takes hold of the wall;
+// true once he holds it. By default the block's south face.
+bool jumpontowall(PlayTest& play, const CVector3f& feet = {1250, 0, 360}, float angle = kPi)
 {
-    play.placehero({1250, 0, 360}, kPi);
+    play.placehero(feet, angle);
     play.frame();
     hold(play, {platform::key_d});
     return until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; });
@@ -81,6 +82,64 @@ TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
     ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
     EXPECT_NEAR(play.hero().position.y - samplehero::pelvisheight, 351.0f, 2.0f);
     EXPECT_LT(play.hero().position.z, 330.0f);
+    expectclean(play);
+}
+
+// The ivy on the tower's west face (x 970, z -1400..-1100, 350 high, 120 deep): Up with D climbs
+// it to its top, takes its rim and climbs up onto it.
+TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(jumpontowall(play, {940, 0, -1175}, kPi / 2));
+    const CAnimModel& h = play.hero();
+    EXPECT_NEAR(h.position.x + h.centreoffset.x + h.collsphere.semiaxislengths[2], 969.0f, 2.0f);
+    bool climbed = false;
+    ASSERT_TRUE(climbtorim(play, climbed));
+    EXPECT_TRUE(climbed);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].x, 970.0f);
+    ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 2.0f);
+    // On the ivy's own top, short of the tower behind it.
+    EXPECT_GT(h.position.x, 970.0f);
+    EXPECT_LT(h.position.x, 1090.0f);
+    expectclean(play);
+}
+
+// Holding the ivy on the east wall (x 1480, z -890..-710, 500 high) near its foot, D with Space
+// jumps back off it: he rises, leaves the wall and comes down on the ground behind him, still
+// facing it.
+TEST(PlayHeroClimb, DAndSpaceOnTheWallJumpBackOffIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(jumpontowall(play, {1450, 0, -800}, kPi / 2));
+    ASSERT_TRUE(until(play, 10, [&] { return legs(play) == HA_CLIMB_HANG; }));
+    const CAnimModel& h = play.hero();
+    const CVector3f onwall = h.position;
+    const float heading = h.globalrot.angle;
+    hold(play, {platform::key_space});
+    ASSERT_TRUE(until(play, 5, [&] { return legs(play) == HA_CLIMB_HANG_BACKSPIN_JUMP; }));
+    play.releaseall();
+    float highest = onwall.y;
+    bool bumped = false;
+    ASSERT_TRUE(until(play, 4 * PlayTest::framespersecond, [&] {
+        highest = std::fmax(highest, h.position.y);
+        bumped = bumped || legs(play) == ST_BUMPONJUMP;
+        return legs(play) != HA_CLIMB_HANG_BACKSPIN_JUMP && legs(play) != ST_FALLING;
+    }));
+    EXPECT_FALSE(bumped);
+    EXPECT_EQ(legs(play), ST_STAND);
+    EXPECT_NEAR(h.position.y, samplehero::pelvisheight, 2.0f);
+    // Up off the wall, then back from it, the way he faced away from.
+    EXPECT_GT(highest, onwall.y + 50.0f);
+    EXPECT_LT(h.position.x, onwall.x - 150.0f);
+    EXPECT_NEAR(h.position.z, onwall.z, 2.0f);
+    EXPECT_NEAR(h.globalrot.angle, heading, 0.01f);
+    EXPECT_EQ(h.posture, posture_standing);
     expectclean(play);
 }
 
@@ -135,6 +194,34 @@ TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
     // Up the ramp onto the raised floor under the ceiling.
     EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
     EXPECT_NEAR(highest, h.position.y, 0.5f);
+    expectclean(play);
+}
+
+// On top of the block, facing its north rim 40 ahead, Up with S crawls him to the rim, where the
+// floor under his front ends above the 350 drop: he stops squatting on the top, his front at
+// the rim.
+TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(squatat(play, {1250, 351, 250}));
+    hold(play, {platform::key_up});
+    bool crawled = false;
+    play.play(3.0, [&](int) {
+        crawled = crawled || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP);
+    });
+    EXPECT_TRUE(crawled);
+    const CAnimModel& h = play.hero();
+    const CVector3f stopped = h.position;
+    // Up and S still held: he stays where the floor ended.
+    play.play(1.0);
+    EXPECT_EQ(legs(play), SQ_SQUOTED);
+    EXPECT_EQ(h.position.z, stopped.z);
+    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 0.5f);
+    // His front reaches past the rim by less than a frame's crawl; his body is over the top.
+    EXPECT_LT(h.mainbox.corners[4].z, 210.0f);
+    EXPECT_GT(h.mainbox.corners[4].z, 210.0f - 5.0f);
+    EXPECT_GT(h.position.z, 210.0f);
     expectclean(play);
 }
 

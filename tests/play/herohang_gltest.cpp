@@ -210,6 +210,67 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     expectclean(play);
 }
 
+// D with Space from standing jumps far forward. From 400 off the block's north face his hands
+// catch its rim and D keeps him hanging there; off the block's top, with the keys let go, the
+// jump drops past its limit, runs on as a plain fall and he comes down on the ground far out.
+TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
+{
+    struct Case {
+        const char* name;
+        CVector3f feet;
+        float angle;
+        bool catches;
+    };
+    const Case cases[] = {
+        {"from the ground to the rim", {-1260, 0, 170}, 0.0f, true},
+        {"off the top", {-1260, kRim + 1.0f, 620}, kPi, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTest play;
+        ASSERT_TRUE(play.loaded());
+        play.placehero(c.feet, c.angle);
+        play.frame();
+        const CVector3f start = play.hero().position;
+        hold(play, {platform::key_d, platform::key_space});
+        bool jumped = false, fell = false, caught = false;
+        for (int i = 0; i < 3 * PlayTest::framespersecond && !caught; ++i) {
+            play.frame();
+            const std::int32_t legs = play.hero().bones_vec[0].currid;
+            if (legs == HA_FRONT_HANGLONGJUMP && !jumped) {
+                jumped = true;
+                // D alone holds on to what he catches; off the top nothing is held.
+                play.release(platform::key_space);
+                if (!c.catches)
+                    play.releaseall();
+            }
+            fell = fell || legs == ST_FALLING;
+            caught = onledge(play.hero());
+        }
+        EXPECT_TRUE(jumped);
+        EXPECT_EQ(caught, c.catches);
+        EXPECT_EQ(fell, !c.catches);
+        play.play(1.5);
+        const CAnimModel& hero = play.hero();
+        if (c.catches) {
+            EXPECT_TRUE(onledge(hero));
+            EXPECT_EQ(hero.bones_vec[0].currid, HA_HANG);
+            EXPECT_EQ(held(hero), (Ledge{-1310, 570, -1210, 570}));
+            EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
+            EXPECT_LT(hero.position.z, 570.0f);
+            // Farther than a front hang jump carries him before he is back down at his start.
+            EXPECT_GT(hero.position.z - start.z, 350.0f);
+        } else {
+            EXPECT_FALSE(onledge(hero));
+            EXPECT_EQ(hero.bones_vec[0].currid, ST_STAND);
+            EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f);
+            EXPECT_LT(hero.position.z, 570.0f - 300.0f);
+            EXPECT_NEAR(hero.position.x, start.x, 1.0f);
+        }
+        expectclean(play);
+    }
+}
+
 // Up with D a little way off the cornice jumps at it, and his hands catch its rim.
 TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
 {

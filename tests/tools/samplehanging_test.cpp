@@ -51,6 +51,9 @@ TEST(SampleHanging, KeysLeadWhereTheControlsSay)
     const Case cases[] = {
         {ST_STAND, {"COMMA"}, HA_UP_HANGJUMP, true, {0}},
         {ST_STAND, {"UP", "COMMA"}, HA_FRONT_HANGJUMP, true, {0}},
+        {ST_STAND, {"COMMA", "RALT"}, HA_FRONT_HANGLONGJUMP, true, {0}},
+        {HA_CLIMB_HANG, {"COMMA", "RALT"}, HA_CLIMB_HANG_BACKSPIN_JUMP, true, {0}},
+        {HA_CLIMB_HANG, {"COMMA"}, HA_CLIMB_HANG, false, {}},
         {HA_HANG, {"COMMA"}, HA_HANG, false, {}},
         {HA_HANG, {"NONE"}, ST_FALLING, true, {1}},
         {HA_HANG, {"UP"}, ST_FALLING, true, {1}},
@@ -80,6 +83,13 @@ TEST(SampleHanging, KeysLeadWhereTheControlsSay)
         EXPECT_EQ(r.legsanimoid, c.target);
         EXPECT_EQ(r.immediate != 0, c.immediate);
         EXPECT_EQ(r.funccalls_vec, c.calls);
+    }
+    // On the run, slow or fast, Up and D start no hang jump: he goes over an edge with his arms up.
+    for (std::int32_t from = ST_FS_RIGHTFOOT_SLOWRUN_START; from <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE; ++from) {
+        SCOPED_TRACE(from);
+        const CPressedKeysSettings& r = ruleof(h, from, {"UP", "COMMA"});
+        EXPECT_TRUE(r.legsanimoid < HA_FRONT_HANGJUMP || r.legsanimoid > HA_FRONT_HANGLONGJUMP) << r.legsanimoid;
+        EXPECT_TRUE(r.funccalls_vec.empty());
     }
 }
 
