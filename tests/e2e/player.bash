@@ -54,16 +54,60 @@ play_walkandtake() {
   xdotool keyup Control_L
 }
 
-# play_aimandfire SECONDS: the right button aims, a left click fires, both let go.
-play_aimandfire() {
+# The weapon in hand, all by the mouse at the middle of the view: play_draw draws the current
+# weapon (left click), play_aim raises it to the aim (left click; a click held on into the aim
+# fires a first round), play_fire fires it (left click), play_lower lets go of the aim and
+# play_holster puts it away (right click each). Each waits for the arms' motion to end.
+play_draw() { e2e_click 400 300; sleep 1.5; }
+play_aim() { e2e_click 400 300; sleep 1.5; }
+play_fire() { e2e_click 400 300; sleep 1; }
+play_lower() { play_rightclick; sleep 1.5; }
+play_holster() { play_rightclick; sleep 1.5; }
+play_rightclick() {
   xdotool mousemove 400 300
+  sleep 0.2
   xdotool mousedown 3
-  sleep "$1"
-  xdotool mousedown 1
   sleep 0.25
-  xdotool mouseup 1
-  sleep 0.5
   xdotool mouseup 3
+}
+
+# play_nudgeaim PIXELS: the mouse turns the aim that far to his right (or left, negative).
+play_nudgeaim() {
+  xdotool mousemove $((400 + $1)) 300
+  sleep 0.5
+  xdotool mousemove 400 300
+  sleep 0.8
+}
+
+# play_aimandfire: the drawn weapon raised to the aim, the aim nudged a little to his right (away
+# from where the raise may have fired) and a round fired at what he faces; screenshots just
+# before and after the shot as aimed.png and shot.png.
+play_aimandfire() {
+  play_aim
+  play_nudgeaim -30
+  play_screen aimed
+  play_fire
+  play_screen shot
+}
+
+# play_hole BEFORE AFTER: fails unless a dark patch lies under the crosshair in the screenshot
+# AFTER.png that was not there in BEFORE.png: a bullet hole, a few pixels across at a wall's
+# distance, around the crosshair's centre dot.
+play_hole() {
+  local dark="r+g+b<0.6" before after
+  before=$(e2e_fraction "$1.png" 394 294 12 12 "$dark")
+  after=$(e2e_fraction "$2.png" 394 294 12 12 "$dark")
+  awk -v a="$after" -v b="$before" 'BEGIN { exit !(a >= b + 0.04) }' ||
+    e2e_fail "no dark hole under the crosshair (dark share $before in $1, $after in $2)"
+}
+
+# play_heard: fails unless a sound was played: SDL's disk audio driver (SDL_AUDIODRIVER=disk,
+# SDL_DISKAUDIOFILE set before the game started) wrote samples that are not silence.
+play_heard() {
+  local loud
+  [ -s "$SDL_DISKAUDIOFILE" ] || e2e_fail "no sound was played (no disk audio output)"
+  loud=$(od -An -v -tu1 "$SDL_DISKAUDIOFILE" | tr -s ' ' '\n' | awk '$1 != "" && $1 != 0 { n++ } END { print n + 0 }')
+  e2e_atleast "$loud" 1000 || e2e_fail "the shot was silent ($loud non-zero bytes)"
 }
 
 # play_screen NAME: a screenshot of the game now, as NAME.png.
@@ -92,13 +136,18 @@ play_skyline() {
     awk '!found && !($4 > $2 + 38) { found = $1 + 60 } END { print found ? found : 600 }'
 }
 
-# play_changed BEFORE AFTER MINPIXELS: fails unless that many pixels differ between the
-# screenshots BEFORE.png and AFTER.png.
+# play_changed BEFORE AFTER MINPIXELS [X Y W H]: fails unless that many pixels differ between
+# the screenshots BEFORE.png and AFTER.png, in the whole view or in the area given.
 play_changed() {
-  local changed
-  changed=$(compare -metric AE -fuzz 8% "$1.png" "$2.png" null: 2>&1 || true)
+  local changed before="$1.png" after="$2.png"
+  if [ $# -ge 7 ]; then
+    before="$1.area.png" after="$2.area.png"
+    convert "$1.png" -crop "${6}x${7}+${4}+${5}" +repage "$before"
+    convert "$2.png" -crop "${6}x${7}+${4}+${5}" +repage "$after"
+  fi
+  changed=$(compare -metric AE -fuzz 8% "$before" "$after" null: 2>&1 || true)
   changed=${changed%% *}
-  e2e_atleast "$changed" "$3" || e2e_fail "the view did not change from $1 to $2 ($changed pixels)"
+  e2e_atleast "$changed" "$3" || e2e_fail "the view did not change from $1 to $2 ($changed pixels${4:+ at $4,$5 ${6}x$7})"
 }
 
 # play_noerrors: no message box came up and nothing wrote an ERROR line.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The default level as a player meets it: Begin, the mission letter taken from under his
-# feet and read, a walk and a run down the path, a jump and turns, then back to the menu and
-# out with Exit? and OK. Throughout, no box comes up and nothing writes an ERROR line.
-# The route's steps are functions below; those marked "still to come" wait for content
-# the level does not have yet and only say so. The play test PlayRoute plays the same
-# opening on the game's clock and checks where it leaves him.
+# feet and read, the Berettas ahead taken with the use key, a shot at the
+# yard's north wall (a hole, a round less in the weapon's panel, the shot heard), a walk and a
+# run down the path, a jump and turns, then back to the menu and out with Exit? and OK.
+# Throughout, no box comes up and nothing writes an ERROR line.
+# The rest of the route needs steps too fine for keys held on the real clock and is played on
+# the game's clock by the play tests PlayRoute.* (tests/play/playroute_gltest.cpp), named at
+# the end below; the town is tests/e2e/towncivilians.sh.
+export SDL_AUDIODRIVER=disk
 source "$GAME_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 
@@ -12,6 +15,8 @@ sky="b>r+0.15"
 grass="g>r+0.08&&g>b"
 parchment="r>0.75&&g>0.68&&b>0.5&&b<0.8&&r>b+0.15"
 shirt="r>g+0.3&&b>g+0.25"
+# The weapon panel's grey icons over the sky.
+panelicon="r>0.45&&g>0.45&&b>0.45&&b<r+0.12"
 
 # The level in view: sky above, grass below, the hero in the middle.
 route_begin() {
@@ -80,43 +85,53 @@ route_jumpandturn() {
   play_noerrors
 }
 
-# ---- Still to come: the level and the hero lack what these steps need. Each names what it
-# will play once that is in.
+# The Berettas lie straight ahead: he walks onto them with the use key held and squats for
+# them. (Their magazine, a stride to the side of them, is taken in the play test: on the real
+# clock a turn by the mouse there is too coarse to bring him over it every time.)
+route_pickups() {
+  play_walkandtake 2.3
+  # He stands up from the squat.
+  sleep 1.5
+  play_noerrors
+}
 
-# Run at the crates, jump onto them, hang from the ledge of the top one, move along it and
-# climb up.
-route_cratesandledge() { echo "still to come: crates, hang and climb"; }
-
-# Drop down and crawl where the level leaves room for it.
-route_crawl() { echo "still to come: crawl"; }
-
-# Take the weapon lying near the start, its ammunition and a health pack with the use key:
-# the pickup notices and the weapon panel appear. (The Uzi magazine by the path lies between
-# two strides of the run's end, too fine for keys held on the real clock.)
-route_pickups() { echo "still to come: weapon, ammunition and health pack near the start"; }
-
-# Aim and fire at a wall: a bullet hole, the ammunition count falls, a shot is heard.
-route_fireatwall() { echo "still to come: fire at a wall"; }
-
-# Open the shed's door, take every gold bar: "Level Finished", the menu returns, ldata.lbn
-# holds the level and the Load panel marks it.
-route_doorandvaluables() { echo "still to come: the door and every valuable"; }
-
-# The town level: civilians walk, take cover when shot near, die and fade; an armed one
-# lowers his health; his death fades to the menu.
-route_town() { echo "still to come: the town level"; }
+# Round to the yard's north wall (four eighth turns to his left), the Berettas drawn: their
+# panel comes up at the top right. Aimed (nudged aside, away from where the raise may have
+# fired) and fired: a hole under the crosshair, the panel's count of rounds changes, the shot
+# is heard. Then the aim let go, the weapon holstered, and back round down the path.
+route_fireatwall() {
+  play_turn left 2.1
+  sleep 1.5
+  play_draw
+  play_waitfor drawn 680 10 110 50 "$panelicon" 0.04 5
+  play_aimandfire
+  play_hole aimed shot
+  play_changed aimed shot 8 690 68 100 26
+  play_heard
+  play_lower
+  play_holster
+  play_turn right 2.1
+  sleep 1.5
+  play_noerrors
+}
 
 e2e_tmpdir
+export SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
 route_begin
 route_readletter
-route_walkandrun
-route_jumpandturn
-route_cratesandledge
-route_crawl
 route_pickups
 route_fireatwall
-route_doorandvaluables
-route_town
+route_walkandrun
+route_jumpandturn
+# Played by the play tests on the game's clock, being too timing-sensitive for keys held on
+# the real clock and screenshots: the crates, the ledge, the climb and the drop
+# (PlayRoute.HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops); the crawl
+# (PlayRoute.HeCrossesTheYardToTheTunnelAndCrawlsThrough); the Berettas' magazine and the
+# health pack on the terrace's stairs
+# (PlayRoute.AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHealthPack);
+# the shed's door and every valuable to "Level Finished", the menu, ldata.lbn and the Load
+# panel's mark (PlayRoute.HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished).
+# The town level's civilians: tests/e2e/towncivilians.sh.
 play_exit
 play_noerrors_after=$(grep -c "ERROR" "$E2E_TMP/game/err.txt" || true)
 [ "$play_noerrors_after" = 0 ] || e2e_fail "ERROR lines on standard error: $(grep ERROR "$E2E_TMP/game/err.txt")"

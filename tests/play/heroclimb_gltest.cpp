@@ -5,6 +5,7 @@
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
 namespace {
@@ -179,21 +180,7 @@ TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1280, 0, 1020}));
-    hold(play, {platform::key_up});
-    float highest = 0.0f;
-    bool crawled = false;
-    play.play(10.0, [&](int) {
-        crawled = crawled || legs(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
-        highest = std::fmax(highest, play.hero().position.y);
-    });
-    EXPECT_TRUE(crawled);
-    const CAnimModel& h = play.hero();
-    EXPECT_TRUE(legs(play) == SQ_SQUOTED || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
-    // Against the end wall at z 610.
-    EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
-    // Up the ramp onto the raised floor under the ceiling.
-    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
-    EXPECT_NEAR(highest, h.position.y, 0.5f);
+    testsupport::expectcrawlsthroughthetunnel(play);
     expectclean(play);
 }
 

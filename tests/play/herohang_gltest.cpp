@@ -6,10 +6,13 @@
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
 namespace {
 
+using testsupport::heldledge;
+using testsupport::Ledge;
 using testsupport::PlayTest;
 
 constexpr float kPi = 3.14159265f;
@@ -29,19 +32,6 @@ void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
 float reach(const CAnimModel& hero) { return hero.animposehelpers[posture_hanging].points[0].y; }
 
 bool onledge(const CAnimModel& hero) { return hero.flags[CAnimModel::flag_onledge] != 0; }
-
-// A ledge by where it runs: its ends' x and z in increasing order.
-struct Ledge {
-    float x0, z0, x1, z1;
-    friend bool operator==(const Ledge&, const Ledge&) = default;
-};
-
-Ledge held(const CAnimModel& hero)
-{
-    const CVector3f& a = hero.edgehangdata.edgepoints[0];
-    const CVector3f& b = hero.edgehangdata.edgepoints[1];
-    return {std::fmin(a.x, b.x), std::fmin(a.z, b.z), std::fmax(a.x, b.x), std::fmax(a.z, b.z)};
-}
 
 float wrapped(float angle)
 {
@@ -78,7 +68,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     EXPECT_TRUE(onledge(hero));
     EXPECT_EQ(hero.bones_vec[0].currid, HA_HANG);
     EXPECT_EQ(hero.posture, posture_hanging);
-    EXPECT_EQ(held(hero), (Ledge{-1210, 570, -1210, 680}));
+    EXPECT_EQ(heldledge(hero), (Ledge{-1210, 570, -1210, 680}));
     EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
     // Square to the face, his front a little off it.
     EXPECT_NEAR(wrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
@@ -126,15 +116,15 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
         play.play(1.0);
         ASSERT_TRUE(onledge(play.hero()));
         hold(play, {r.arrow, platform::key_shift});
-        std::vector<Ledge> ledges{held(play.hero())};
+        std::vector<Ledge> ledges{heldledge(play.hero())};
         std::vector<float> headings{wrapped(play.hero().globalrot.angle)};
         bool kepthold = true;
         for (int i = 0; i < 8 * PlayTest::framespersecond && ledges.size() < r.ledges.size(); ++i) {
             play.frame();
             const CAnimModel& hero = play.hero();
             kepthold = kepthold && onledge(hero) && std::fabs(hero.position.y + reach(hero) - kRim) < 1.0f;
-            if (!(held(hero) == ledges.back())) {
-                ledges.push_back(held(hero));
+            if (!(heldledge(hero) == ledges.back())) {
+                ledges.push_back(heldledge(hero));
                 headings.push_back(wrapped(hero.globalrot.angle));
             }
         }
@@ -291,7 +281,7 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
     play.play(1.0);
     const CAnimModel& hero = play.hero();
     EXPECT_TRUE(onledge(hero));
-    EXPECT_EQ(held(hero), (Ledge{-1100, 600, -1100, 750}));
+    EXPECT_EQ(heldledge(hero), (Ledge{-1100, 600, -1100, 750}));
     EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
     EXPECT_LT(hero.position.x, -1100.0f);
     expectclean(play);

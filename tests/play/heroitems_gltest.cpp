@@ -184,17 +184,7 @@ TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->count, 6000);
 
-    // The banner runs from the next frame; the record is written at once, the menu after 10 s.
-    play.frame();
-    EXPECT_NE(play.app().levelfinishedtime, 0u);
-    const std::uint32_t finished = play.app().levelfinishedtime;
-    EXPECT_TRUE(levelrecorded("Tolvan2"));
-    while (play.tick() - finished <= 10000) {
-        EXPECT_EQ(play.app().guiengine.menushown, 0) << play.tick() - finished;
-        play.frame();
-    }
-    play.frames(2);
-    EXPECT_EQ(play.app().guiengine.menushown, 1);
+    testsupport::expectlevelfinishes(play, "Tolvan2");
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 

@@ -2,15 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "anim/animotions.h"
+#include "platform/headless/headless.h"
+#include "player/pickups.h"
+#include "scene/levelreaders_items.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/gamefolder.h"
+#include "tools/samplehero.h"
 
 namespace {
 
+using testsupport::faceto;
+using testsupport::followline;
+using testsupport::heldledge;
+using testsupport::Ledge;
 using testsupport::PlayTest;
+using testsupport::standat;
+using testsupport::walkto;
+using testsupport::walkupandtake;
+
+constexpr float kPi = 3.14159265f;
 
 // Keys held together for `seconds`, then let go.
 void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
@@ -19,6 +36,76 @@ void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seco
         play.press(key);
     play.play(seconds);
     play.releaseall();
+}
+
+std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+
+bool onledge(PlayTest& play) { return play.hero().flags[CAnimModel::flag_onledge] != 0; }
+
+// Runs frames until `done` holds; false when `seconds` pass first.
+template <class Done>
+bool until(PlayTest& play, double seconds, Done done)
+{
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count; ++i) {
+        if (done())
+            return true;
+        play.frame();
+    }
+    return done();
+}
+
+// A mouse button held about a quarter of a second, then let go.
+void click(PlayTest& play, platform::Key button, double seconds = 0.25)
+{
+    play.press(button);
+    play.play(seconds);
+    play.release(button);
+    play.frame();
+}
+
+const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
+{
+    for (const CScene::CItemPicked& n : scene.itemspicked_vec)
+        if (n.itemcode == code)
+            return &n;
+    return nullptr;
+}
+
+CAnimModelAccess::CWeapon& current(PlayTest& play)
+{
+    CAnimModelAccess& carried = play.hero().animmodelaccess;
+    return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
+}
+
+std::size_t worlddecals(const CScene& scene)
+{
+    std::size_t n = 0;
+    for (const CModelEx& m : scene.models_vec)
+        n += m.decalsmanager_model.decals_vec.size();
+    return n;
+}
+
+void expectclean(const PlayTest& play)
+{
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// The use key at the start takes the mission letter from under his feet; the reader opens
+// over the game and its close button ends the pause.
+void readletter(PlayTest& play)
+{
+    const CAnimModel& hero = play.hero();
+    hold(play, {platform::key_control}, 1.5);
+    play.play(1.5);
+    ASSERT_EQ(hero.animmodelaccess.letters_vec.size(), 1u) << "the letter at his feet";
+    const CAnimModelAccess::CLetterDisplayEngine& reader = hero.animmodelaccess.letterdisplayengine;
+    ASSERT_EQ(reader.readeropen, 1);
+    play.cursor(460, 575);
+    hold(play, {platform::key_mouseleft}, 0.25);
+    play.frames(2);
+    ASSERT_EQ(reader.readeropen, 0);
+    play.cursor(400, 300);
 }
 
 // The playthrough's opening as its script plays it, on the game's own clock: the mission
@@ -32,17 +119,9 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
     const CAnimModel& hero = play.hero();
     const CVector3f start = hero.position;
 
-    hold(play, {platform::key_control}, 1.5);
-    play.play(1.5);
-    ASSERT_EQ(hero.animmodelaccess.letters_vec.size(), 1u) << "the letter at his feet";
-    // The reader holds the game; a click on its close button ends the pause.
-    const CAnimModelAccess::CLetterDisplayEngine& reader = hero.animmodelaccess.letterdisplayengine;
-    ASSERT_EQ(reader.readeropen, 1);
-    play.cursor(460, 575);
-    hold(play, {platform::key_mouseleft}, 0.25);
-    play.frames(2);
-    ASSERT_EQ(reader.readeropen, 0);
-    play.cursor(400, 300);
+    readletter(play);
+    if (HasFatalFailure())
+        return;
 
     hold(play, {platform::key_up, platform::key_shift}, 1.5);
     hold(play, {platform::key_up}, 1.5);
@@ -68,6 +147,295 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
     EXPECT_NEAR(hero.position.x, stood.x, 1.0f) << "turning on the spot";
     EXPECT_NEAR(hero.position.z, stood.z, 1.0f) << "turning on the spot";
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// The rest of the route is played in legs, each from where the last one left him: he is put
+// there afresh, so that a leg that fails does not hide the ones after it. Within a leg he goes
+// by keys and mouse only.
+
+// The pickups near the start and a shot at a wall: the Berettas straight ahead and their
+// magazine beside them, taken with the use key as he walks up to them; turned round to the
+// yard's north wall with the mouse, he draws, raises the aim and fires (one round less, the
+// shot heard, a bullet hole on the wall), lowers the aim and holsters; then he walks over to the
+// stairs of the terrace and takes the health pack lying on them.
+TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHealthPack)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.frame();
+    readletter(play);
+    if (HasFatalFailure())
+        return;
+    // He stands up from the squat the letter took.
+    ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
+    CScene& scene = play.scene();
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    const CScene::CWorldAccess& lying = scene.worldaccess;
+
+    const std::size_t weapons = lying.weapons_vec.size();
+    ASSERT_TRUE(walkupandtake(play, gamefolder::startweaponspot, [&] { return lying.weapons_vec.size() < weapons; }));
+    ASSERT_EQ(carried.weapons_vec.size(), 1u);
+    EXPECT_EQ(current(play).weapontype, 0);
+    EXPECT_NE(notice(scene, noticecode_weapon + 0), nullptr);
+    const std::size_t packs = lying.ammunitionpacks_vec.size();
+    ASSERT_TRUE(walkupandtake(play, gamefolder::startammospot, [&] { return lying.ammunitionpacks_vec.size() < packs; }));
+    EXPECT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
+    EXPECT_NE(notice(scene, noticecode_ammunition + 0), nullptr);
+    play.play(2.0);
+
+    // Round to the north wall, drawn and aimed: the weapon's panel comes up at the top right.
+    ASSERT_TRUE(faceto(play, kPi));
+    // The panel's corner of the view, every fifth pixel.
+    const auto panel = [&] {
+        std::vector<std::array<std::uint8_t, 4>> shown;
+        for (int y = 10; y < 60; y += 5)
+            for (int x = 680; x < 790; x += 5)
+                shown.push_back(play.pixel(x, y));
+        return shown;
+    };
+    const auto nopanel = panel();
+    click(play, platform::key_mouseleft);
+    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    const auto shown = panel();
+    std::size_t changed = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        changed += shown[k] != nopanel[k] ? 1 : 0;
+    EXPECT_GT(changed, shown.size() / 5) << "the weapon's panel";
+    // One frame's press raises it; a press held on into the aim would fire at once.
+    hold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 4; })) << current(play).state;
+    play.frames(2);
+    const std::int32_t rounds = current(play).ammunition;
+    const std::size_t sounds = platform::headless::playedsounds().size();
+    ASSERT_EQ(worlddecals(scene), 0u);
+    hold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
+    play.play(0.25);
+    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    ASSERT_EQ(platform::headless::playedsounds().size(), sounds + 1);
+    EXPECT_EQ(platform::headless::playedsounds().back().path, weaponshotsound(0));
+    ASSERT_EQ(worlddecals(scene), 1u);
+    for (const CModelEx& m : scene.models_vec)
+        for (const CDecal& hole : m.decalsmanager_model.decals_vec)
+            EXPECT_NEAR(hole.worldcentre.z, -1500.0f, 1.0f) << "on the north wall";
+    // The right button lowers the aim, then holsters the weapon.
+    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    click(play, platform::key_mouseright);
+    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == -1; })) << current(play).state;
+
+    // Over to the foot of the terrace's stairs at a run, and up them at a walk to the pack.
+    ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
+    const std::size_t kits = lying.smallhealthpacks_vec.size();
+    ASSERT_TRUE(walkupandtake(play, {-1050.0f, 121.0f, -770.0f}, [&] { return lying.smallhealthpacks_vec.size() < kits; }));
+    EXPECT_EQ(carried.smallhealthpacks.count, 1u);
+    EXPECT_NE(notice(scene, noticecode_smallhealthpacks), nullptr);
+    play.play(2.0);
+    EXPECT_EQ(legs(play), ST_STAND);
+    EXPECT_GT(play.hero().position.y - samplehero::pelvisheight, 90.0f) << "up the stairs";
+    expectclean(play);
+}
+
+// From the foot of the stairs to the crates: a run at them and a jump lands him on the lower
+// ones. Down on the far side, over to the ledge block in the west; D at its east face hangs him
+// from the rim, Shift and Left move him along it round the corner, Up with D climbs him onto the
+// top. There he crawls back over the rim into a hang (S, D and Down) and lets go: a drop to the
+// ground without a hurt.
+TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    standat(play, {-1050.0f, 0.0f, -540.0f}, 0.0f);
+    const CAnimModel& hero = play.hero();
+    const float health = hero.animmodelaccess.health;
+
+    // Lined up with the east crate, clear of the one stacked on it: off at a run down that line,
+    // Space at 140.
+    ASSERT_TRUE(walkto(play, {-522.0f, 0.0f, -520.0f}, {platform::key_up, platform::key_shift}, 20.0f));
+    ASSERT_TRUE(followline(play, {-522.0f, 0.0f, -520.0f}, {-522.0f, 0.0f, 140.0f}, {platform::key_up}));
+    play.press(platform::key_space);
+    bool jumped = false;
+    ASSERT_TRUE(until(play, 4.0, [&] {
+        jumped = jumped || legs(play) == ST_FRONT_NORMALJUMP;
+        if (jumped && legs(play) != ST_FRONT_NORMALJUMP)
+            play.releaseall();
+        return jumped && legs(play) == ST_STAND;
+    }));
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 100.0f, 3.0f) << "on the crates";
+    EXPECT_GT(hero.position.z, 300.0f);
+    EXPECT_LT(hero.position.z, 400.0f);
+
+    // A jump down off their far side, and round to the ledge block's east face, walking up to it.
+    play.press(platform::key_up);
+    play.press(platform::key_space);
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP || legs(play) == ST_UP_NORMALJUMP; }));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_GT(hero.position.z, 400.0f);
+    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
+    ASSERT_TRUE(walkto(play, {-1140.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 20.0f));
+    ASSERT_TRUE(followline(play, {-1140.0f, 0.0f, 470.0f}, {-1140.0f, 0.0f, 600.0f}, {platform::key_up, platform::key_shift}));
+    play.releaseall();
+    ASSERT_TRUE(faceto(play, -kPi / 2));
+    // Up to the face, which stops him.
+    followline(play, {-1140.0f, 0.0f, 625.0f}, {-1300.0f, 0.0f, 625.0f}, {platform::key_up, platform::key_shift},
+                           [&] { return hero.position.x < -1192.0f; }, 4.0);
+    play.releaseall();
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(faceto(play, -kPi / 2));
+
+    const Ledge east{-1210, 570, -1210, 680}, inner{-1310, 680, -1210, 680};
+    play.press(platform::key_d);
+    ASSERT_TRUE(until(play, 1.5, [&] { return onledge(play) && legs(play) == HA_HANG; }))
+        << hero.position.x << ", " << hero.position.z << " " << legs(play);
+    EXPECT_EQ(heldledge(hero), east);
+    play.press(platform::key_left);
+    play.press(platform::key_shift);
+    ASSERT_TRUE(until(play, 8.0, [&] { return !(heldledge(hero) == east); }));
+    EXPECT_EQ(heldledge(hero), inner);
+    play.release(platform::key_left);
+    play.release(platform::key_shift);
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == HA_HANG; }));
+
+    bool climbed = false;
+    play.press(platform::key_up);
+    ASSERT_TRUE(until(play, 4.0, [&] {
+        climbed = climbed || legs(play) == HA_HANG_TOSQUOTED;
+        return legs(play) == SQ_SQUOTED;
+    }));
+    EXPECT_TRUE(climbed);
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 250.0f, 60.0f) << "up on the block";
+    EXPECT_FALSE(onledge(play));
+
+    // Squatting with his back to the notch he climbed from: back over its rim into a hang, and
+    // down into it.
+    play.release(platform::key_up);
+    play.press(platform::key_s);
+    play.press(platform::key_down);
+    ASSERT_TRUE(until(play, 6.0, [&] { return legs(play) == HA_SQ_TOHANG; }));
+    play.releaseall();
+    play.press(platform::key_d);
+    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == HA_HANG; }));
+    EXPECT_EQ(heldledge(hero).x0, -1310.0f) << "a rim of the notch";
+    play.releaseall();
+    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the ground";
+    EXPECT_GT(hero.position.z, 680.0f);
+    EXPECT_NEAR(hero.animmodelaccess.health, health, 1.0f);
+    expectclean(play);
+}
+
+// From below the ledge block across the yard to the crawl tunnel's mouth: S squats him, Up with
+// S crawls him in and up its ramp to its end wall.
+TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    standat(play, {-1260.0f, 0.0f, 710.0f}, kPi);
+    for (const CVector3f& waypoint : {CVector3f{-1180.0f, 0.0f, 830.0f}, CVector3f{1050.0f, 0.0f, 830.0f},
+                                      CVector3f{1050.0f, 0.0f, 1070.0f}, CVector3f{1280.0f, 0.0f, 1070.0f}}) {
+        SCOPED_TRACE(waypoint.x);
+        ASSERT_TRUE(walkto(play, waypoint, {platform::key_up}, 30.0f));
+    }
+    ASSERT_TRUE(walkto(play, {1280.0f, 0.0f, 1030.0f}, {platform::key_up, platform::key_shift}, 5.0f));
+    ASSERT_TRUE(faceto(play, kPi));
+    play.press(platform::key_s);
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == SQ_SQUOTED; }));
+    testsupport::expectcrawlsthroughthetunnel(play);
+    expectclean(play);
+}
+
+// From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
+// the use key, the bar inside taken and out by the north door; the bar by the crates; then the
+// bars up high. The last one finishes the level: "Level Finished" over the view, the record
+// written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
+// read again, marks the level finished.
+TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    std::remove("ldata.lbn");
+    standat(play, {1250.0f, 0.0f, 1070.0f}, 0.0f);
+    CScene& scene = play.scene();
+    const CAnimModel& hero = play.hero();
+    const auto lying = [&] { return scene.worldaccess.valuables_vec.size(); };
+    ASSERT_EQ(lying(), 6u);
+    const auto take = [&](const CVector3f& bar) {
+        const std::size_t before = lying();
+        return walkupandtake(play, bar, [&] { return lying() < before; });
+    };
+    const auto via = [&](std::initializer_list<CVector3f> waypoints) {
+        for (const CVector3f& w : waypoints)
+            if (!walkto(play, w, {platform::key_up}, 30.0f))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(take({1300.0f, 1.0f, 1300.0f})) << "by the tunnel";
+
+    // The shed's doors, hinged at x 700 on z 410 and 790. He walks down the middle of the
+    // doorway's line until he is past `stopz`, stands facing north, out of the door's swing, and
+    // opens it all the way with the use key.
+    const auto doorat = [&](float z) {
+        return std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(),
+                            [&](const CPhyscAnimModel_Door& d) { return std::fabs(d.modelex.model.nodeposition.z - z) < 1.0f; });
+    };
+    const auto opendoor = [&](const CPhyscAnimModel_Door& door, float fromz, float stopz) {
+        if (!followline(play, {760.0f, 0.0f, fromz}, {760.0f, 0.0f, stopz - 300.0f},
+                        {platform::key_up, platform::key_shift}, [&] { return hero.position.z < stopz; }))
+            return false;
+        play.releaseall();
+        if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, kPi))
+            return false;
+        hold(play, {platform::key_control}, 0.5);
+        return until(play, 3.0, [&] { return door.angle >= door.maxangle; });
+    };
+    const auto south = doorat(790.0f), north = doorat(410.0f);
+    ASSERT_NE(south, scene.scenedoors.end());
+    ASSERT_NE(north, scene.scenedoors.end());
+    ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));
+    ASSERT_TRUE(opendoor(*south, 1000.0f, 910.0f)) << "the south door " << south->angle;
+    ASSERT_TRUE(followline(play, {760.0f, 0.0f, 900.0f}, {760.0f, 0.0f, 620.0f}, {platform::key_up, platform::key_shift}));
+    play.releaseall();
+    ASSERT_TRUE(take({600.0f, 1.0f, 700.0f})) << "in the shed";
+    // The use key held by the door on the way to the bar shut it again (the key opens or
+    // shuts a door in reach): he leaves by the north door, which swings outwards, away from him.
+    ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 580.0f}, {platform::key_up, platform::key_shift}, 30.0f));
+    ASSERT_TRUE(opendoor(*north, 580.0f, 530.0f)) << "the north door " << north->angle;
+    ASSERT_TRUE(followline(play, {760.0f, 0.0f, 500.0f}, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}))
+        << hero.position.x << ", " << hero.position.z;
+    play.releaseall();
+
+    ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
+    ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
+
+    // The bars up high, on the low wall, the terrace's deck and the tower: the climbs there are
+    // played above (the ledge block) and by PlayHeroHang and PlayHeroClimb; here he is put on
+    // each top a little way off its bar and walks up to it.
+    struct High {
+        const char* where;
+        CVector3f bar;
+        float angle;
+    };
+    for (const High& h : {High{"on the low wall", {-850.0f, 201.0f, 20.0f}, kPi / 2},
+                          High{"on the deck", {-1350.0f, 301.0f, -1300.0f}, kPi / 2},
+                          High{"on the tower", {1100.0f, 351.0f, -1400.0f}, kPi / 2}}) {
+        const CVector3f facing{std::sin(h.angle), 0.0f, std::cos(h.angle)};
+        standat(play, CVector3f{h.bar.x, h.bar.y - 1.0f, h.bar.z} - facing * 120.0f, h.angle);
+        if (lying() == 1) {
+            EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
+        }
+        ASSERT_TRUE(take(h.bar)) << h.where;
+    }
+
+    EXPECT_EQ(hero.animmodelaccess.valuables.worth, 6000u);
+    testsupport::expectlevelfinishes(play, "Tolvan2");
+    if (HasFatalFailure())
+        return;
+    CGuiEngine& gui = play.app().guiengine;
+    gui.loadlevellist();
+    const auto row = std::find(gui.levelnames_vec.begin(), gui.levelnames_vec.end(), "Tolvan2");
+    ASSERT_NE(row, gui.levelnames_vec.end());
+    EXPECT_EQ(gui.levelrowtext(static_cast<std::size_t>(row - gui.levelnames_vec.begin())), "Tolvan2-Finished");
+    expectclean(play);
 }
 
 } // namespace

@@ -1,8 +1,52 @@
 #include "tests/play/support/playsteps.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
 #include "anim/animotions.h"
+#include "shell/hud.h"
+#include "shell/ogl.h"
+#include "tools/samplehero.h"
 
 namespace testsupport {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+
+float flatdistance(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Holds Up, Shift and the use key, steering with `steering` before each frame, until `taken`.
+bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double seconds,
+                      std::vector<std::int32_t>* motions, const std::function<void()>& steering)
+{
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    play.press(platform::key_control);
+    bool done = false;
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count && !done; ++i) {
+        if (steering)
+            steering();
+        play.frame();
+        if (motions && (motions->empty() || motions->back() != legs(play)))
+            motions->push_back(legs(play));
+        done = taken();
+        // He squats for an item at his feet; letting go of the arrows lets the squat finish.
+        if (legs(play) == ST_SQUOTING_TOPICK) {
+            play.release(platform::key_up);
+            play.release(platform::key_shift);
+        }
+    }
+    play.releaseall();
+    return done;
+}
+
+} // namespace
 
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
@@ -12,23 +56,151 @@ void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds, std::vector<std::int32_t>* motions)
 {
-    play.press(platform::key_up);
-    play.press(platform::key_shift);
-    play.press(platform::key_control);
-    bool done = false;
-    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
-    for (int i = 0; i < count && !done; ++i) {
+    return takewhilewalking(play, taken, seconds, motions, {});
+}
+
+Ledge heldledge(const CAnimModel& hero)
+{
+    const CVector3f& a = hero.edgehangdata.edgepoints[0];
+    const CVector3f& b = hero.edgehangdata.edgepoints[1];
+    return {std::fmin(a.x, b.x), std::fmin(a.z, b.z), std::fmax(a.x, b.x), std::fmax(a.z, b.z)};
+}
+
+void expectlevelfinishes(PlayTest& play, const std::string& level)
+{
+    play.frame();
+    const std::uint32_t finished = play.app().levelfinishedtime;
+    ASSERT_NE(finished, 0u);
+    EXPECT_TRUE(levelrecorded(level));
+    while (play.tick() - finished <= 10000) {
+        EXPECT_EQ(play.app().guiengine.menushown, 0) << play.tick() - finished;
         play.frame();
-        if (motions && (motions->empty() || motions->back() != play.hero().bones_vec[0].currid))
-            motions->push_back(play.hero().bones_vec[0].currid);
-        done = taken();
-        // He squats for an item at his feet; letting go of the arrows lets the squat finish.
-        if (play.hero().bones_vec[0].currid == ST_SQUOTING_TOPICK) {
-            play.release(platform::key_up);
-            play.release(platform::key_shift);
+    }
+    play.frames(2);
+    EXPECT_EQ(play.app().guiengine.menushown, 1);
+}
+
+void expectcrawlsthroughthetunnel(PlayTest& play)
+{
+    const CAnimModel& h = play.hero();
+    play.press(platform::key_up);
+    float highest = 0.0f;
+    bool crawled = false;
+    play.play(10.0, [&](int) {
+        crawled = crawled || legs(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
+        highest = std::fmax(highest, h.position.y);
+    });
+    EXPECT_TRUE(crawled);
+    EXPECT_TRUE(legs(play) == SQ_SQUOTED || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
+    EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
+    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
+    EXPECT_NEAR(highest, h.position.y, 0.5f);
+}
+
+float headingto(const CVector3f& from, const CVector3f& to) { return std::atan2(to.x - from.x, to.z - from.z); }
+
+float wrappedangle(float angle)
+{
+    angle = std::fmod(angle, 2.0f * kPi);
+    if (angle > kPi)
+        angle -= 2.0f * kPi;
+    else if (angle < -kPi)
+        angle += 2.0f * kPi;
+    return angle;
+}
+
+void steer(PlayTest& play, float turn)
+{
+    // The mouse look turns by the cursor's offset from the middle: half a turn across the
+    // whole width, and an offset of a quarter width or more is taken for a jump of the cursor.
+    const float pixels = std::clamp(turn / kPi * 800.0f, -150.0f, 150.0f);
+    play.cursor(400 - static_cast<int>(std::lround(pixels)), 300);
+}
+
+bool faceto(PlayTest& play, float angle, double seconds)
+{
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count; ++i) {
+        const float turn = wrappedangle(angle - play.hero().globalrot.angle);
+        if (std::fabs(turn) < 0.005f && legs(play) == ST_STAND) {
+            play.cursor(400, 300);
+            return true;
         }
+        steer(play, turn);
+        play.frame();
+    }
+    play.cursor(400, 300);
+    return false;
+}
+
+bool walkto(PlayTest& play, const CVector3f& target, std::initializer_list<platform::Key> keys, float within,
+            double seconds)
+{
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    bool there = false;
+    for (int i = 0; i < count && !there; ++i) {
+        const CVector3f at = play.hero().position;
+        there = flatdistance(at, target) < within;
+        const float turn = wrappedangle(headingto(at, target) - play.hero().globalrot.angle);
+        // Well off the line he stops and turns towards it before he goes on.
+        const bool go = !there && std::fabs(turn) < 0.6f;
+        for (platform::Key key : keys) {
+            if (go)
+                play.press(key);
+            else
+                play.release(key);
+        }
+        steer(play, there ? 0.0f : turn);
+        play.frame();
     }
     play.releaseall();
+    play.cursor(400, 300);
+    // He comes to a stand.
+    for (int i = 0; i < 2 * PlayTest::framespersecond && legs(play) != ST_STAND; ++i)
+        play.frame();
+    return there;
+}
+
+bool followline(PlayTest& play, const CVector3f& from, const CVector3f& to, std::initializer_list<platform::Key> keys,
+                const std::function<bool()>& done, double seconds, float ahead)
+{
+    const CVector3f along{to.x - from.x, 0.0f, to.z - from.z};
+    const float length = std::hypot(along.x, along.z);
+    const CVector3f unit = along * (1.0f / length);
+    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
+    for (int i = 0; i < count; ++i) {
+        const CVector3f at = play.hero().position;
+        const float come = (at.x - from.x) * unit.x + (at.z - from.z) * unit.z;
+        if ((done && done()) || come >= length) {
+            play.cursor(400, 300);
+            return true;
+        }
+        const CVector3f aim = from + unit * (std::max(come, 0.0f) + ahead);
+        const float turn = wrappedangle(headingto(at, aim) - play.hero().globalrot.angle);
+        for (platform::Key key : keys) {
+            if (std::fabs(turn) < 0.6f)
+                play.press(key);
+            else
+                play.release(key);
+        }
+        steer(play, turn);
+        play.frame();
+    }
+    play.cursor(400, 300);
+    return false;
+}
+
+bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bool()>& taken, double seconds)
+{
+    // He stands up from whatever he took before.
+    for (int i = 0; i < 3 * PlayTest::framespersecond && legs(play) != ST_STAND; ++i)
+        play.frame();
+    const bool done = takewhilewalking(play, taken, seconds, nullptr, [&] {
+        const CVector3f at = play.hero().position;
+        // Close by he walks on straight: the item is under his feet.
+        steer(play, flatdistance(at, item) < 30.0f ? 0.0f : wrappedangle(headingto(at, item) - play.hero().globalrot.angle));
+    });
+    play.cursor(400, 300);
     return done;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Steps a player takes in the play tests: standing somewhere, walking up to an item to take it.
+// Steps a player takes in the play tests: standing somewhere, walking up to an item to take it,
+// steering with the mouse and walking to a spot.
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "tests/common/playtest.h"
@@ -13,9 +16,53 @@ namespace testsupport {
 // walked there, and lets `settle` frames swing the camera round behind him.
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle = 10);
 
+// A ledge by where it runs: its ends' x and z in increasing order.
+struct Ledge {
+    float x0, z0, x1, z1;
+    friend bool operator==(const Ledge&, const Ledge&) = default;
+};
+
+// The ledge he holds.
+Ledge heldledge(const CAnimModel& hero);
+
+// Once the frame before took the level's last valuable: the banner runs from the next frame,
+// the record of `level` is written at once, and the title menu comes after ten seconds, not
+// before.
+void expectlevelfinishes(PlayTest& play, const std::string& level);
+
+// Squatting at the crawl tunnel's mouth with S held: Up held with it for ten seconds crawls him
+// in, up its ramp onto the raised floor under the ceiling, and on to its end wall at z 610.
+void expectcrawlsthroughthetunnel(PlayTest& play);
+
 // Holds the use key while walking up to an item; true once `taken` holds, within `seconds`.
 // The pelvis's motions are recorded into `motions` when given.
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
                  std::vector<std::int32_t>* motions = nullptr);
+
+// The heading (0 faces +z, pi/2 +x) from `from` towards `to`, and an angle brought into -pi..pi.
+float headingto(const CVector3f& from, const CVector3f& to);
+float wrappedangle(float angle);
+
+// Moves the cursor off the middle of the screen for the next frame by as much as turns him
+// `turn` radians (left positive), no more than one frame's mouse look takes.
+void steer(PlayTest& play, float turn);
+
+// Turns him on the spot with the mouse until he faces `angle`; true once he does.
+bool faceto(PlayTest& play, float angle, double seconds = 3.0);
+
+// Holds `keys` (Up, with Shift for a walk) and steers with the mouse towards `target` until his
+// feet are within `within` of it on the ground plan, then lets go and lets him come to a stand.
+// True once there.
+bool walkto(PlayTest& play, const CVector3f& target, std::initializer_list<platform::Key> keys, float within = 15.0f,
+            double seconds = 30.0);
+
+// Holds `keys` and steers with the mouse along the line from `from` to `to`, towards a point
+// `ahead` further down it, until `done` holds or he has come `to`'s end of it (true), or
+// `seconds` pass (false). The keys stay held: what he does next is the caller's.
+bool followline(PlayTest& play, const CVector3f& from, const CVector3f& to, std::initializer_list<platform::Key> keys,
+                const std::function<bool()>& done = {}, double seconds = 20.0, float ahead = 80.0f);
+
+// As `walkandtake`, steering with the mouse towards `item` as he walks up to it.
+bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bool()>& taken, double seconds = 10.0);
 
 } // namespace testsupport
