@@ -245,7 +245,7 @@ TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
         if (c.catches) {
             EXPECT_TRUE(onledge(hero));
             EXPECT_EQ(hero.bones_vec[0].currid, HA_HANG);
-            EXPECT_EQ(held(hero), (Ledge{-1310, 570, -1210, 570}));
+            EXPECT_EQ(heldledge(hero), (Ledge{-1310, 570, -1210, 570}));
             EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
             EXPECT_LT(hero.position.z, 570.0f);
             // Farther than a front hang jump carries him before he is back down at his start.
