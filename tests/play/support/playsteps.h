@@ -18,4 +18,9 @@ void standat(PlayTest& play, const CVector3f& feet, float angle, int settle = 10
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
                  std::vector<std::int32_t>* motions = nullptr);
 
+// The current weapon drawn with a left click and, once it is ready, raised to the aim by
+// a press of one frame (held on, it would fire at once); true once it aims, each step
+// within `seconds`. The cursor rests at the screen centre.
+bool drawandraise(PlayTest& play, double seconds = 3.0);
+
 } // namespace testsupport
