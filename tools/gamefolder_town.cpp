@@ -193,15 +193,15 @@ private:
         }
     }
 
-    // At the south end of the main street, facing north up it, a Desert Eagle in hand and
-    // a full magazine in it.
+    // At the south end of the main street, facing north up it, the Berettas holstered and
+    // loaded: the first number key is his gun's.
     void hero()
     {
         s_.hero = samplehero::makehero({0.0f, samplehero::pelvisheight, townherostartz}, tex_(imagepath::herocloth));
-        constexpr int kEagle = 1;
-        const CWeaponProperties& templ = s_.worldweapons[kEagle];
+        constexpr int kBerettas = 0;
+        const CWeaponProperties& templ = s_.worldweapons[kBerettas];
         CAnimModelAccess::CWeapon weapon;
-        fillcarriedweapon(weapon, templ, kEagle);
+        fillcarriedweapon(weapon, templ, kBerettas);
         weapon.shotinterval = static_cast<std::int32_t>(templ.regeneratetime);
         weapon.damage = static_cast<std::int32_t>(templ.healthimpact);
         weapon.ammunition = templ.maxammunition;

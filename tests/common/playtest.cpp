@@ -4,11 +4,15 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/oncebox.h"
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
 #include "shell/glcaps.h"
+#include "shell/messageloop.h"
 #include "shell/ogl.h"
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
@@ -19,6 +23,8 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+// How far a player moves the mouse for a radian of aim, about what the aim turns by.
+constexpr float kPixelsPerRadian = 500.0f;
 
 // The sample levels, their images and the shot sounds, made once per test program.
 const std::vector<gamefolder::GameFile>& samplefiles()
@@ -124,6 +130,60 @@ void PlayTest::placehero(const CVector3f& feet, float angle)
     hero.refreshrootpose(tick());
 }
 
+void PlayTest::click(platform::Key button, double seconds)
+{
+    press(button);
+    frame();
+    play(seconds - 1.0 / framespersecond);
+    release(button);
+    frame();
+}
+
+void PlayTest::type(platform::Key key)
+{
+    platform::Event e;
+    e.type = platform::EventType::keydown;
+    e.key = key;
+    wndproc(*app_, e);
+    frame();
+}
+
+bool PlayTest::aimat(const CVector3f& target, float tolerance, double seconds)
+{
+    const CAnimModelAccess& carried = hero().animmodelaccess;
+    if (carried.curweapon_index < 0 || static_cast<std::size_t>(carried.curweapon_index) >= carried.weapons_vec.size())
+        return false;
+    const CAnimModelAccess::CWeapon& weapon = carried.weapons_vec[static_cast<std::size_t>(carried.curweapon_index)];
+    const std::vector<CWeaponProperties>& templates = scene().worldweapons;
+    if (weapon.template_index < 0 || static_cast<std::size_t>(weapon.template_index) >= templates.size())
+        return false;
+    const CVector3f& muzzle = templates[static_cast<std::size_t>(weapon.template_index)].ammuorigpoint;
+    const auto heading = [](const CVector3f& v) { return std::atan2(v.x, v.z); };
+    const auto tilt = [](const CVector3f& v) { return std::atan2(v.y, std::hypot(v.x, v.z)); };
+    const int centrex = kWidth / 2, centrey = kHeight / 2;
+    bool atrest = false;
+    for (int i = 0; i < static_cast<int>(seconds * framespersecond); ++i) {
+        // The shot's line as the carried weapon's placement gives it this frame.
+        const float* m = weapon.weaponmatrix.m;
+        const CVector3f a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]}, at{m[12], m[13], m[14]};
+        const CVector3f origin = at + a0 * muzzle.x + a1 * muzzle.y + a2 * muzzle.z;
+        const CVector3f wanted = target - origin;
+        const CVector3f along = normalised(a2);
+        const float miss = length(wanted - along * dot(wanted, along));
+        if (weapon.state == 4 && atrest && dot(wanted, along) > 0.0f && miss <= tolerance)
+            return true;
+        float turn = heading(wanted) - heading(along);
+        turn = std::remainder(turn, 6.2831853f);
+        const float up = tilt(wanted) - tilt(along);
+        const int x = std::clamp(centrex - static_cast<int>(std::lround(turn * kPixelsPerRadian)), 0, kWidth - 1);
+        const int y = std::clamp(centrey - static_cast<int>(std::lround(up * kPixelsPerRadian)), 0, kHeight - 1);
+        atrest = x == centrex && y == centrey;
+        cursor(x, y);
+        frame();
+    }
+    return false;
+}
+
 std::uint32_t PlayTest::tick() const
 {
     return start_ + static_cast<std::uint32_t>(static_cast<std::int64_t>(frame_) * 1000 / framespersecond);
@@ -148,6 +208,16 @@ void PlayTest::frames(int count, const std::function<void(int)>& after)
 void PlayTest::play(double seconds, const std::function<void(int)>& after)
 {
     frames(static_cast<int>(seconds * framespersecond + 0.5), after);
+}
+
+bool PlayTest::until(double seconds, const std::function<bool()>& done)
+{
+    for (int i = 0; i < static_cast<int>(seconds * framespersecond); ++i) {
+        frame();
+        if (done())
+            return true;
+    }
+    return false;
 }
 
 CScene& PlayTest::scene() { return app_->gameworld; }

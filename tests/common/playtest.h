@@ -47,6 +47,16 @@ public:
     // +x), as if he had walked there. No frame runs.
     void placehero(const CVector3f& feet, float angle);
     void cursor(int x, int y) { platform::headless::setcursorpos(x, y); }
+    // A mouse button held for `seconds` (at least one frame), then let go for a frame.
+    void click(platform::Key button, double seconds = 0.25);
+    // A key typed: its key-down message reaches the window procedure as the message loop
+    // hands it over between frames, then a frame runs.
+    void type(platform::Key key);
+    // With the current weapon raised to the aim, lays it on `target` as a player does with
+    // the mouse: each frame the cursor leaves the screen centre by the turn and tilt still
+    // wanted, until the line of the gun's shot passes within `tolerance` units of the
+    // target with the cursor at rest. False when `seconds` pass first.
+    bool aimat(const CVector3f& target, float tolerance = 4.0f, double seconds = 3.0);
 
     // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames) and
     // runs the frame driver once.
@@ -55,6 +65,8 @@ public:
     void frames(int count, const std::function<void(int)>& after = {});
     // The frames of `seconds` of play.
     void play(double seconds, const std::function<void(int)>& after = {});
+    // Frames until `done` holds after one; false when `seconds` pass first.
+    bool until(double seconds, const std::function<bool()>& done);
 
     COGL& app() { return *app_; }
     CScene& scene();

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "anim/animotions.h"
 #include "platform/headless/headless.h"
 #include "scene/levelreaders_items.h"
-#include "shell/messageloop.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/npc/support/populationworld.h"
@@ -16,6 +14,7 @@
 
 namespace {
 
+using testsupport::drawandraise;
 using testsupport::PlayTest;
 using testsupport::standat;
 using testsupport::walkandtake;
@@ -28,38 +27,6 @@ CAnimModelAccess::CWeapon& current(PlayTest& play)
 {
     CAnimModelAccess& carried = play.hero().animmodelaccess;
     return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
-}
-
-// Runs frames until `done` holds; false when `seconds` pass first.
-bool waitfor(PlayTest& play, const std::function<bool()>& done, double seconds)
-{
-    const int count = static_cast<int>(seconds * PlayTest::framespersecond);
-    for (int i = 0; i < count; ++i) {
-        play.frame();
-        if (done())
-            return true;
-    }
-    return false;
-}
-
-// A mouse button held for `seconds` (at least one frame), then let go for a frame.
-void click(PlayTest& play, platform::Key button, double seconds = 0.25)
-{
-    play.press(button);
-    play.frame();
-    play.play(seconds - 1.0 / PlayTest::framespersecond);
-    play.release(button);
-    play.frame();
-}
-
-void typekey(PlayTest& play, platform::Key key)
-{
-    platform::Event e;
-    e.type = platform::EventType::keydown;
-    e.key = key;
-    // The message loop hands it to the window procedure between frames.
-    wndproc(play.app(), e);
-    play.frame();
 }
 
 // From the start he walks up to the Berettas ahead of him and takes them, then the magazine.
@@ -84,14 +51,7 @@ void takestartberettas(PlayTest& play, bool magazine)
 // A left click draws the current weapon; once ready, a second click raises it to the aim.
 void drawandaim(PlayTest& play)
 {
-    play.cursor(kCentreX, kCentreY);
-    click(play, platform::key_mouseleft);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0)) << current(play).state;
-    // One frame's press raises it; a press held on into the aim would fire at once.
-    play.press(platform::key_mouseleft);
-    play.frame();
-    play.release(platform::key_mouseleft);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 4; }, 3.0)) << current(play).state;
+    ASSERT_TRUE(drawandraise(play)) << current(play).state;
     play.frames(2);
 }
 
@@ -131,7 +91,7 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
 
     // Facing the north wall 200 ahead.
     standat(play, {0.0f, 0.0f, -1300.0f}, kPi);
-    typekey(play, platform::key_1);
+    play.type(platform::key_1);
     drawandaim(play);
     if (HasFatalFailure())
         return;
@@ -168,19 +128,19 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
     EXPECT_LT(hole.worldcentre.y, shoulder.y + 60.0f);
 
     // Letting go of the aim: the arms blend back over a second, then he holds it ready.
-    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
     EXPECT_EQ(current(play).busy, 1);
     EXPECT_NE(play.scene().camera.mode, 2);
     play.play(0.4);
     const CQuaternion half = play.hero().bones_vec[13].aimrot;
     EXPECT_GT(std::fabs(half.x), 0.005f);
     EXPECT_LT(std::fabs(half.x), 0.045f);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 2.0)) << current(play).state;
+    ASSERT_TRUE(play.until(2.0, [&] { return current(play).state == 2; })) << current(play).state;
     EXPECT_EQ(play.hero().bones_vec[13].aimrot, CQuaternion{});
     EXPECT_EQ(current(play).pitch, 0.0f);
 
-    click(play, platform::key_mouseright);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == -1; }, 3.0)) << current(play).state;
+    play.click(platform::key_mouseright);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; })) << current(play).state;
     // Holstered, the upper body walks with the legs again.
     play.frames(2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, play.hero().bones_vec[1].currid);
@@ -203,17 +163,14 @@ TEST(PlayHeroWeapons, FiringTheWeaponEmptyReloadsFromTheMagazine)
     const std::size_t sounds = platform::headless::playedsounds().size();
     const std::int32_t rounds = current(play).ammunition;
     play.press(platform::key_mouseleft);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).ammunition == 0; }, 10.0));
+    ASSERT_TRUE(play.until(10.0, [&] { return current(play).ammunition == 0; }));
     play.release(platform::key_mouseleft);
     EXPECT_EQ(platform::headless::playedsounds().size(), sounds + static_cast<std::size_t>(rounds));
     bool reloading = false;
-    ASSERT_TRUE(waitfor(
-        play,
-        [&] {
-            reloading = reloading || play.hero().bones_vec[12].currid == weaponanimoid(0, 3);
-            return current(play).ammunition == packrounds;
-        },
-        3.0));
+    ASSERT_TRUE(play.until(3.0, [&] {
+        reloading = reloading || play.hero().bones_vec[12].currid == weaponanimoid(0, 3);
+        return current(play).ammunition == packrounds;
+    }));
     EXPECT_TRUE(reloading);
     EXPECT_TRUE(current(play).ammunitionpacks_vec.empty());
     play.frames(2);
@@ -236,14 +193,14 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
     EXPECT_EQ(current(play).weapontype, 2);
     // He stands up from the squat it took.
     play.play(2.0);
-    typekey(play, platform::key_1);
+    play.type(platform::key_1);
     EXPECT_EQ(current(play).weapontype, 0);
-    typekey(play, platform::key_3);
+    play.type(platform::key_3);
     EXPECT_EQ(current(play).weapontype, 2);
     // Drawn, the number keys leave it in his hand.
-    click(play, platform::key_mouseleft);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0));
-    typekey(play, platform::key_1);
+    play.click(platform::key_mouseleft);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; }));
+    play.type(platform::key_1);
     EXPECT_EQ(current(play).weapontype, 2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(2, 2));
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
@@ -262,7 +219,7 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
         return;
     CScene& scene = play.scene();
     ASSERT_EQ(scene.scenedoors.size(), 2u);
-    click(play, platform::key_mouseleft);
+    play.click(platform::key_mouseleft);
     ASSERT_EQ(decalcount(scene.scenedoors[0].modelex), 1u);
     EXPECT_EQ(decalcount(scene.scenedoors[1].modelex), 0u);
     EXPECT_EQ(worlddecals(scene), 0u);
@@ -273,10 +230,10 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
 
     // He lowers and holsters the weapon, walks up to the door and opens it with the use key:
     // the hole swings with the door about its hinge post.
-    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == 2; }, 3.0));
-    click(play, platform::key_mouseright);
-    ASSERT_TRUE(waitfor(play, [&] { return current(play).state == -1; }, 3.0));
+    play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; }));
+    play.click(platform::key_mouseright);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; }));
     ASSERT_TRUE(walkandtake(play, [&] { return scene.scenedoors[0].angle != 0.0f; }, 6.0));
     play.play(2.0);
     const CPhyscAnimModel_Door& door = scene.scenedoors[0];

@@ -11,12 +11,14 @@
 #include "base/random.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
 #include "tools/samplecivilians.h"
 #include "tools/samplehero.h"
 
 namespace {
 
+using testsupport::drawandraise;
 using testsupport::PlayTest;
 
 std::int64_t celldistancesq(const CVector2ui& a, const CVector2ui& b)
@@ -31,17 +33,6 @@ CVector2ui cellof(const CScene& s, const CVector3f& p)
             static_cast<std::uint32_t>((p.z - s.worldgrid.origin.y) * 0.01f)};
 }
 
-// Runs frames until `done` holds or `seconds` pass; true when it held.
-bool playuntil(PlayTest& play, double seconds, const std::function<bool()>& done)
-{
-    for (int i = 0; i < static_cast<int>(seconds * PlayTest::framespersecond); ++i) {
-        play.frame();
-        if (done())
-            return true;
-    }
-    return false;
-}
-
 // Puts the hero on the ground at `feet` facing `target`, and lets the camera swing round.
 void standfacing(PlayTest& play, const CVector3f& feet, const CVector3f& target)
 {
@@ -52,16 +43,17 @@ void standfacing(PlayTest& play, const CVector3f& feet, const CVector3f& target)
     play.frames(10);
 }
 
-// The hero's gun goes off from his head toward `target`, its shot resolved by the next frame.
-void shoot(PlayTest& play, const CVector3f& target)
+const CAnimModelAccess::CWeapon& gun(PlayTest& play)
 {
-    CAnimModel& hero = play.hero();
-    hero.shotorigin = hero.position + CVector3f{0.0f, 80.0f, 0.0f};
-    const CVector3f towards = target - hero.shotorigin;
-    hero.shotdirection = normalised(towards);
-    hero.shotvector = towards * 1.5f;
-    hero.fired = 1;
-    play.frame();
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
+}
+
+// The middle of a townsman's chest, where a shot counts double.
+CVector3f chest(const CNPC& n)
+{
+    const CAnimModel& body = n.animmodel;
+    return body.position + body.bones_vec[static_cast<std::size_t>(body.torsobonesids_vec.at(1))].position;
 }
 
 CNPC* firstplain(CScene& s, const std::function<bool(const CNPC&)>& also = {})
@@ -84,7 +76,7 @@ protected:
     // Lets the town fill ahead of the hero; false when nobody came within `seconds`.
     bool waitforcivilians(std::size_t count, double seconds)
     {
-        return playuntil(play, seconds, [&] { return play.scene().NPCs_vec.size() >= count; });
+        return play.until(seconds, [&] { return play.scene().NPCs_vec.size() >= count; });
     }
 
     PlayTest play{"Town"};
@@ -152,8 +144,8 @@ TEST_F(PlayTown, WalkersMoveAlongNeighbouringCells)
 // A townsman with the hero 1000 units in front of him turns his head toward him.
 TEST_F(PlayTown, OneWithTheHeroInFrontTurnsItsHead)
 {
-    ASSERT_TRUE(playuntil(play, 20.0, [&] { return firstplain(play.scene()) != nullptr; }));
-    const bool turned = playuntil(play, 40.0, [&] {
+    ASSERT_TRUE(play.until(20.0, [&] { return firstplain(play.scene()) != nullptr; }));
+    const bool turned = play.until(40.0, [&] {
         CScene& s = play.scene();
         // Plain folk only: an armed one's fire would alarm them all, and the alarmed stare at
         // nobody.
@@ -178,26 +170,49 @@ TEST_F(PlayTown, OneWithTheHeroInFrontTurnsItsHead)
 }
 
 // A shot that misses a townsman close by sends him into cover and alarms the others in
-// earshot; shots into him kill him, and he falls, fades and is taken away.
+// earshot; shots into him kill him, and he falls, fades and is taken away. The hero takes
+// his gun with its number key, draws and raises it with the left button, lays the aim with
+// the mouse and fires with the left button.
 TEST_F(PlayTown, AShotNearOneSendsItToCoverAndShotsKillIt)
 {
-    ASSERT_TRUE(playuntil(play, 20.0, [&] { return firstplain(play.scene()) != nullptr; }));
+    ASSERT_TRUE(play.until(20.0, [&] { return firstplain(play.scene()) != nullptr; }));
+    play.type(platform::key_1);
+    ASSERT_EQ(gun(play).weapontype, 0);
+    ASSERT_TRUE(drawandraise(play)) << gun(play).state;
     CNPC* target = firstplain(play.scene());
+    ASSERT_NE(target, nullptr);
     const CVector3f at = target->animmodel.position;
     standfacing(play, {at.x, 0.0f, at.z - 800.0f}, at);
     target = firstplain(play.scene(), [&](const CNPC& n) { return lengthsq(n.animmodel.position - at) < 600.0f * 600.0f; });
     ASSERT_NE(target, nullptr);
     const CVector3f body = target->animmodel.position;
-    shoot(play, {body.x + 150.0f, 0.0f, body.z});
-    const std::uint32_t shot = play.tick();
+    // A hand's breadth wide of him: the shot flies past.
+    ASSERT_TRUE(play.aimat(chest(*target) + CVector3f{150.0f, 0.0f, 0.0f}));
+    const std::int32_t rounds = gun(play).ammunition;
+    std::vector<CVector3f> before;
     for (const CNPC& n : play.scene().NPCs_vec)
-        if (n.isarmed == 0 && lengthsq(n.animmodel.position - play.hero().position) < 10000.0f * 10000.0f) {
+        before.push_back(n.animmodel.position);
+    play.press(platform::key_mouseleft);
+    play.frame();
+    ASSERT_EQ(gun(play).ammunition, rounds - 1);
+    const std::uint32_t shot = play.tick();
+    EXPECT_EQ(gun(play).lastshottick, shot);
+    // Those about when it went off; one that comes after the shot's frame heard nothing.
+    const auto wasthere = [&](const CNPC& n) {
+        return std::any_of(before.begin(), before.end(),
+                           [&](const CVector3f& b) { return lengthsq(b - n.animmodel.position) < 60.0f * 60.0f; });
+    };
+    for (const CNPC& n : play.scene().NPCs_vec)
+        if (n.isarmed == 0 && wasthere(n) && lengthsq(n.animmodel.position - play.hero().position) < 10000.0f * 10000.0f) {
             EXPECT_EQ(n.alarmtime, shot);
             EXPECT_TRUE(n.animmodel.flags[CAnimModel::flag_isalerted]);
         }
+    play.release(platform::key_mouseleft);
     auto near = [&] {
         return firstplain(play.scene(), [&](const CNPC& n) { return lengthsq(n.animmodel.position - body) < 300.0f * 300.0f; });
     };
+    ASSERT_NE(near(), nullptr);
+    EXPECT_EQ(near()->hitbyhero, 0);
     std::vector<std::int32_t> motions;
     play.play(2.0, [&](int) {
         if (CNPC* n = near())
@@ -209,12 +224,13 @@ TEST_F(PlayTown, AShotNearOneSendsItToCoverAndShotsKillIt)
     });
     EXPECT_TRUE(cover) << ::testing::PrintToString(motions);
 
-    // Into his chest until he dies.
+    // Into his chest, a click at a time, until he dies.
     bool dead = false;
     for (int k = 0; k < 12 && !dead; ++k) {
         CNPC* n = near();
         ASSERT_NE(n, nullptr);
-        shoot(play, n->animmodel.position + CVector3f{0.0f, -20.0f, 0.0f});
+        ASSERT_TRUE(play.aimat(chest(*n))) << k;
+        play.click(platform::key_mouseleft);
         play.frames(12);
         for (const CNPC& c : play.scene().NPCs_vec)
             dead = dead || (c.animmodel.flags[CAnimModel::flag_isdead] && lengthsq(c.animmodel.position - body) < 300.0f * 300.0f);
@@ -227,7 +243,7 @@ TEST_F(PlayTown, AShotNearOneSendsItToCoverAndShotsKillIt)
         return nullptr;
     };
     bool fell = false, faded = false;
-    const bool gone = playuntil(play, 20.0, [&] {
+    const bool gone = play.until(20.0, [&] {
         const CNPC* c = corpse();
         if (c == nullptr)
             return true;
@@ -251,21 +267,21 @@ TEST_F(PlayTown, AnArmedOneFiresBackAndTheHeroIsHurt)
                 return &n;
         return nullptr;
     };
-    ASSERT_TRUE(playuntil(play, 20.0, [&] { return armed() != nullptr; }));
+    ASSERT_TRUE(play.until(20.0, [&] { return armed() != nullptr; }));
     const CAnimModel& body = armed()->animmodel;
     const float a = body.globalrot.angle;
     const CVector3f feet = body.position + CVector3f{std::sin(a), 0.0f, std::cos(a)} * 700.0f;
     standfacing(play, {feet.x, 0.0f, feet.z}, body.position);
     const float before = play.hero().animmodelaccess.health;
     // Only the townsfolk carry guns here: a wound is their fire.
-    EXPECT_TRUE(playuntil(play, 20.0, [&] { return play.hero().animmodelaccess.health < before - 1.0f; }));
+    EXPECT_TRUE(play.until(20.0, [&] { return play.hero().animmodelaccess.health < before - 1.0f; }));
 }
 
 // Close up, a townsman shows in the colour of his kind, not in the bare grey of an unlit
 // body: the people are told apart by it.
 TEST_F(PlayTown, TownsfolkAreDrawnInTheirKindsColours)
 {
-    ASSERT_TRUE(playuntil(play, 20.0, [&] { return firstplain(play.scene()) != nullptr; }));
+    ASSERT_TRUE(play.until(20.0, [&] { return firstplain(play.scene()) != nullptr; }));
     const CNPC* c = firstplain(play.scene());
     const std::int32_t kind = c->npctype;
     const CVector3f at = c->animmodel.position;

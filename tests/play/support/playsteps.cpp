@@ -204,4 +204,23 @@ bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bo
     return done;
 }
 
+bool drawandraise(PlayTest& play, double seconds)
+{
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    const auto state = [&] {
+        const std::int32_t i = carried.curweapon_index;
+        return i >= 0 && static_cast<std::size_t>(i) < carried.weapons_vec.size()
+                   ? carried.weapons_vec[static_cast<std::size_t>(i)].state
+                   : -2;
+    };
+    play.cursor(screenwidth / 2, screenheight / 2);
+    play.click(platform::key_mouseleft);
+    if (!play.until(seconds, [&] { return state() == 2; }))
+        return false;
+    play.press(platform::key_mouseleft);
+    play.frame();
+    play.release(platform::key_mouseleft);
+    return play.until(seconds, [&] { return state() == 4; });
+}
+
 } // namespace testsupport

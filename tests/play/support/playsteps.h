@@ -65,4 +65,9 @@ bool followline(PlayTest& play, const CVector3f& from, const CVector3f& to, std:
 // As `walkandtake`, steering with the mouse towards `item` as he walks up to it.
 bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bool()>& taken, double seconds = 10.0);
 
+// The current weapon drawn with a left click and, once it is ready, raised to the aim by
+// a press of one frame (held on, it would fire at once); true once it aims, each step
+// within `seconds`. The cursor rests at the screen centre.
+bool drawandraise(PlayTest& play, double seconds = 3.0);
+
 } // namespace testsupport
