@@ -64,6 +64,36 @@ void click(PlayTest& play, platform::Key button, double seconds = 0.25)
     play.frame();
 }
 
+// From `feet`, facing `angle`, up to the face ahead until it stops him; D there hangs him from
+// its rim, or takes hold of it where ivy grows, and Up with D climbs him over the rim (at
+// `rim`) onto the top, where he stands up once the keys are let go. True once he stands there.
+bool climbonto(PlayTest& play, const CVector3f& feet, float angle, float rim)
+{
+    const CAnimModel& hero = play.hero();
+    if (!walkto(play, feet, {platform::key_up}, 15.0f) || !faceto(play, angle))
+        return false;
+    const CVector3f ahead{std::sin(angle), 0.0f, std::cos(angle)};
+    CVector3f last = hero.position;
+    int still = 0;
+    followline(play, feet, feet + ahead * 400.0f, {platform::key_up, platform::key_shift}, [&] {
+        still = std::hypot(hero.position.x - last.x, hero.position.z - last.z) < 0.5f ? still + 1 : 0;
+        last = hero.position;
+        return still > 5;
+    }, 6.0);
+    play.releaseall();
+    if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, angle))
+        return false;
+    play.press(platform::key_d);
+    if (!until(play, 2.5, [&] { return (onledge(play) && legs(play) == HA_HANG) || legs(play) == HA_CLIMB_HANG; }))
+        return false;
+    play.press(platform::key_up);
+    if (!until(play, 10.0, [&] { return legs(play) == HA_HANG_TOSQUOTED; }))
+        return false;
+    play.releaseall();
+    return until(play, 6.0, [&] { return legs(play) == ST_STAND; }) &&
+           std::fabs(hero.position.y - samplehero::pelvisheight - (rim + 1.0f)) < 3.0f;
+}
+
 const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
 {
     for (const CScene::CItemPicked& n : scene.itemspicked_vec)
@@ -346,7 +376,7 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
 // the use key, the bar inside taken and out by the north door; the bar by the crates; then the
-// bars up high. The last one finishes the level: "Level Finished" over the view, the record
+// bars up high, the tower's up its ivy. The last one finishes the level: "Level Finished" over the view, the record
 // written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
 // read again, marks the level finished.
 TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
@@ -407,17 +437,22 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
     ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
 
-    // The bars up high, on the low wall, the terrace's deck and the tower: the climbs there are
-    // played above (the ledge block) and by PlayHeroHang and PlayHeroClimb; here he is put on
-    // each top a little way off its bar and walks up to it.
+    // The bars up high. The tower: across the yard to the ivy on its west face, D takes hold
+    // of the ivy, Up with D climbs it and over its rim onto the top, and along it to the bar.
+    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {700.0f, 0.0f, -900.0f}}));
+    ASSERT_TRUE(climbonto(play, {900.0f, 0.0f, -1175.0f}, kPi / 2, 350.0f)) << "up the ivy";
+    ASSERT_TRUE(take({1100.0f, 351.0f, -1400.0f})) << "on the tower";
+
+    // The low wall's rim, 200 up, and the deck's, 150 above the terrace, are lower than his
+    // hands reach when he springs up with D, so no hang takes them: he is put on each top a
+    // little way off its bar and walks up to it.
     struct High {
         const char* where;
         CVector3f bar;
         float angle;
     };
     for (const High& h : {High{"on the low wall", {-850.0f, 201.0f, 20.0f}, kPi / 2},
-                          High{"on the deck", {-1350.0f, 301.0f, -1300.0f}, kPi / 2},
-                          High{"on the tower", {1100.0f, 351.0f, -1400.0f}, kPi / 2}}) {
+                          High{"on the deck", {-1350.0f, 301.0f, -1300.0f}, kPi / 2}}) {
         const CVector3f facing{std::sin(h.angle), 0.0f, std::cos(h.angle)};
         standat(play, CVector3f{h.bar.x, h.bar.y - 1.0f, h.bar.z} - facing * 120.0f, h.angle);
         if (lying() == 1) {
@@ -439,3 +474,4 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
 }
 
 } // namespace
+
