@@ -64,13 +64,13 @@ void click(PlayTest& play, platform::Key button, double seconds = 0.25)
     play.frame();
 }
 
-// From `feet`, facing `angle`, up to the face ahead until it stops him; D there hangs him from
-// its rim, or takes hold of it where ivy grows, and Up with D climbs him over the rim (at
-// `rim`) onto the top, where he stands up once the keys are let go. True once he stands there.
-bool climbonto(PlayTest& play, const CVector3f& feet, float angle, float rim)
+// From `feet`, facing `angle`, up to the ivy ahead until it stops him; D there takes hold of it,
+// and Up with D climbs him up it and over its rim (at `rim`) onto the top, where he stands up
+// once the keys are let go. True once he stands there.
+bool climbivy(PlayTest& play, const CVector3f& feet, float angle, float rim)
 {
     const CAnimModel& hero = play.hero();
-    if (!walkto(play, feet, {platform::key_up}, 15.0f) || !faceto(play, angle))
+    if (!walkto(play, feet, {platform::key_up, platform::key_shift}, 15.0f) || !faceto(play, angle))
         return false;
     const CVector3f ahead{std::sin(angle), 0.0f, std::cos(angle)};
     CVector3f last = hero.position;
@@ -84,7 +84,7 @@ bool climbonto(PlayTest& play, const CVector3f& feet, float angle, float rim)
     if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, angle))
         return false;
     play.press(platform::key_d);
-    if (!until(play, 2.5, [&] { return (onledge(play) && legs(play) == HA_HANG) || legs(play) == HA_CLIMB_HANG; }))
+    if (!until(play, 2.5, [&] { return legs(play) == HA_CLIMB_HANG; }))
         return false;
     play.press(platform::key_up);
     if (!until(play, 10.0, [&] { return legs(play) == HA_HANG_TOSQUOTED; }))
@@ -376,7 +376,8 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
 // the use key, the bar inside taken and out by the north door; the bar by the crates; then the
-// bars up high, the tower's up its ivy. The last one finishes the level: "Level Finished" over the view, the record
+// bars up high: the deck's up two flights of stairs, the tower's up its ivy, and the low wall's,
+// where he is put on the top. The last one finishes the level: "Level Finished" over the view, the record
 // written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
 // read again, marks the level finished.
 TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
@@ -437,29 +438,40 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
     ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
 
-    // The bars up high. The tower: across the yard to the ivy on its west face, D takes hold
-    // of the ivy, Up with D climbs it and over its rim onto the top, and along it to the bar.
-    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {700.0f, 0.0f, -900.0f}}));
-    ASSERT_TRUE(climbonto(play, {900.0f, 0.0f, -1175.0f}, kPi / 2, 350.0f)) << "up the ivy";
+    // The bars up high. The deck: up the terrace's stairs from the yard, over to the flight up
+    // the deck's east side and up that to the bar.
+    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {-1050.0f, 0.0f, -540.0f}}));
+    for (const CVector3f& step : {CVector3f{-1050.0f, 150.0f, -1000.0f}, CVector3f{-900.0f, 150.0f, -1100.0f},
+                                  CVector3f{-950.0f, 150.0f, -1250.0f}, CVector3f{-1250.0f, 300.0f, -1250.0f}}) {
+        SCOPED_TRACE(step.x);
+        ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, step)));
+        ASSERT_TRUE(walkto(play, step, {platform::key_up, platform::key_shift}, 20.0f))
+            << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+    }
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 301.0f, 2.0f) << "up on the deck";
+    ASSERT_TRUE(take({-1350.0f, 301.0f, -1300.0f})) << "on the deck";
+
+    // Back down both flights to the yard.
+    for (const CVector3f& step : {CVector3f{-1250.0f, 300.0f, -1250.0f}, CVector3f{-950.0f, 150.0f, -1250.0f},
+                                  CVector3f{-900.0f, 150.0f, -1100.0f}, CVector3f{-1050.0f, 150.0f, -900.0f},
+                                  CVector3f{-1050.0f, 0.0f, -540.0f}}) {
+        SCOPED_TRACE(step.x);
+        ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, step)));
+        ASSERT_TRUE(walkto(play, step, {platform::key_up, platform::key_shift}, 20.0f))
+            << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+    }
+
+    // The tower: across the yard to the ivy on its west face, D takes hold of the ivy, Up with
+    // D climbs it and over its rim onto the top, and along it to the bar.
+    ASSERT_TRUE(via({{-400.0f, 0.0f, -500.0f}, {700.0f, 0.0f, -900.0f}, {700.0f, 0.0f, -1175.0f}}));
+    ASSERT_TRUE(climbivy(play, {900.0f, 0.0f, -1175.0f}, kPi / 2, 350.0f)) << "up the ivy";
     ASSERT_TRUE(take({1100.0f, 351.0f, -1400.0f})) << "on the tower";
 
-    // The low wall's rim, 200 up, and the deck's, 150 above the terrace, are lower than his
-    // hands reach when he springs up with D, so no hang takes them: he is put on each top a
-    // little way off its bar and walks up to it.
-    struct High {
-        const char* where;
-        CVector3f bar;
-        float angle;
-    };
-    for (const High& h : {High{"on the low wall", {-850.0f, 201.0f, 20.0f}, kPi / 2},
-                          High{"on the deck", {-1350.0f, 301.0f, -1300.0f}, kPi / 2}}) {
-        const CVector3f facing{std::sin(h.angle), 0.0f, std::cos(h.angle)};
-        standat(play, CVector3f{h.bar.x, h.bar.y - 1.0f, h.bar.z} - facing * 120.0f, h.angle);
-        if (lying() == 1) {
-            EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
-        }
-        ASSERT_TRUE(take(h.bar)) << h.where;
-    }
+    // The low wall's rim, 200 up, is lower than his hands reach when he springs up with D, so
+    // no hang takes it: he is put on its top a little way off the bar and walks up to it.
+    EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
+    standat(play, {-970.0f, 200.0f, 20.0f}, kPi / 2);
+    ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
 
     EXPECT_EQ(hero.animmodelaccess.valuables.worth, 6000u);
     testsupport::expectlevelfinishes(play, "Tolvan2");
