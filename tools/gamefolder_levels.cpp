@@ -337,6 +337,13 @@ private:
             const Box upper = box(-1200.0f + back, 150, -1350, -1180.0f + back, 150.0f + rise, -1150);
             stairs.box(upper.lo, upper.hi);
         }
+        // And up the low wall's south face at its west end, whose rim is too low to hang from
+        // too: thirteen steps to 195, one short step below its top.
+        for (int i = 1; i <= 13; ++i) {
+            const float back = static_cast<float>(13 - i) * 20.0f;
+            const Box step = box(-1000, 0, 40.0f + back, -860, 15.0f * static_cast<float>(i), 60.0f + back);
+            stairs.box(step.lo, step.hi);
+        }
         add(stairs, obstacle);
 
         // A stone tower in the north-east corner (350 up) with ivy grown up its west face. The

@@ -376,8 +376,8 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
 // the use key, the bar inside taken and out by the north door; the bar by the crates; then the
-// bars up high: the deck's up two flights of stairs, the tower's up its ivy, and the low wall's,
-// where he is put on the top. The last one finishes the level: "Level Finished" over the view, the record
+// bars up high, each walked or climbed to: the low wall's up the steps at its west end, the
+// deck's up two flights of stairs, the tower's up its ivy. The last one finishes the level: "Level Finished" over the view, the record
 // written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
 // read again, marks the level finished.
 TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
@@ -438,40 +438,43 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
     ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
 
-    // The bars up high. The deck: up the terrace's stairs from the yard, over to the flight up
-    // the deck's east side and up that to the bar.
+    // Turned towards each spot in turn with the mouse, he walks to it: up and down stairs.
+    const auto steps = [&](std::initializer_list<CVector3f> spots) {
+        for (const CVector3f& spot : spots)
+            if (!faceto(play, testsupport::headingto(hero.position, spot)) ||
+                !walkto(play, spot, {platform::key_up, platform::key_shift}, 20.0f))
+                return false;
+        return true;
+    };
+    // The bars up high. The low wall: up the steps at its west end and along its top to the
+    // bar, then back down them.
+    ASSERT_TRUE(steps({{-930.0f, 0.0f, 360.0f}, {-930.0f, 200.0f, 20.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 201.0f, 2.0f) << "up on the low wall";
+    ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
+    ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+
+    // The deck: up the terrace's stairs from the yard, over to the flight up the deck's east
+    // side and up that to the bar.
     ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {-1050.0f, 0.0f, -540.0f}}));
-    for (const CVector3f& step : {CVector3f{-1050.0f, 150.0f, -1000.0f}, CVector3f{-900.0f, 150.0f, -1100.0f},
-                                  CVector3f{-950.0f, 150.0f, -1250.0f}, CVector3f{-1250.0f, 300.0f, -1250.0f}}) {
-        SCOPED_TRACE(step.x);
-        ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, step)));
-        ASSERT_TRUE(walkto(play, step, {platform::key_up, platform::key_shift}, 20.0f))
-            << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
-    }
+    ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
+                       {-1250.0f, 300.0f, -1250.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 301.0f, 2.0f) << "up on the deck";
     ASSERT_TRUE(take({-1350.0f, 301.0f, -1300.0f})) << "on the deck";
 
     // Back down both flights to the yard.
-    for (const CVector3f& step : {CVector3f{-1250.0f, 300.0f, -1250.0f}, CVector3f{-950.0f, 150.0f, -1250.0f},
-                                  CVector3f{-900.0f, 150.0f, -1100.0f}, CVector3f{-1050.0f, 150.0f, -900.0f},
-                                  CVector3f{-1050.0f, 0.0f, -540.0f}}) {
-        SCOPED_TRACE(step.x);
-        ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, step)));
-        ASSERT_TRUE(walkto(play, step, {platform::key_up, platform::key_shift}, 20.0f))
-            << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
-    }
+    ASSERT_TRUE(steps({{-1250.0f, 300.0f, -1250.0f}, {-950.0f, 150.0f, -1250.0f}, {-900.0f, 150.0f, -1100.0f},
+                       {-1050.0f, 150.0f, -900.0f}, {-1050.0f, 0.0f, -540.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
 
     // The tower: across the yard to the ivy on its west face, D takes hold of the ivy, Up with
     // D climbs it and over its rim onto the top, and along it to the bar.
     ASSERT_TRUE(via({{-400.0f, 0.0f, -500.0f}, {700.0f, 0.0f, -900.0f}, {700.0f, 0.0f, -1175.0f}}));
     ASSERT_TRUE(climbivy(play, {900.0f, 0.0f, -1175.0f}, kPi / 2, 350.0f)) << "up the ivy";
-    ASSERT_TRUE(take({1100.0f, 351.0f, -1400.0f})) << "on the tower";
-
-    // The low wall's rim, 200 up, is lower than his hands reach when he springs up with D, so
-    // no hang takes it: he is put on its top a little way off the bar and walks up to it.
     EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
-    standat(play, {-970.0f, 200.0f, 20.0f}, kPi / 2);
-    ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
+    ASSERT_TRUE(take({1100.0f, 351.0f, -1400.0f})) << "on the tower";
 
     EXPECT_EQ(hero.animmodelaccess.valuables.worth, 6000u);
     testsupport::expectlevelfinishes(play, "Tolvan2");
