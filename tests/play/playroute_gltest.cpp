@@ -64,6 +64,36 @@ void click(PlayTest& play, platform::Key button, double seconds = 0.25)
     play.frame();
 }
 
+// From `feet`, facing `angle`, up to the ivy ahead until it stops him; D there takes hold of it,
+// and Up with D climbs him up it and over its rim (at `rim`) onto the top, where he stands up
+// once the keys are let go. True once he stands there.
+bool climbivy(PlayTest& play, const CVector3f& feet, float angle, float rim)
+{
+    const CAnimModel& hero = play.hero();
+    if (!walkto(play, feet, {platform::key_up, platform::key_shift}, 15.0f) || !faceto(play, angle))
+        return false;
+    const CVector3f ahead{std::sin(angle), 0.0f, std::cos(angle)};
+    CVector3f last = hero.position;
+    int still = 0;
+    followline(play, feet, feet + ahead * 400.0f, {platform::key_up, platform::key_shift}, [&] {
+        still = std::hypot(hero.position.x - last.x, hero.position.z - last.z) < 0.5f ? still + 1 : 0;
+        last = hero.position;
+        return still > 5;
+    }, 6.0);
+    play.releaseall();
+    if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, angle))
+        return false;
+    play.press(platform::key_d);
+    if (!until(play, 2.5, [&] { return legs(play) == HA_CLIMB_HANG; }))
+        return false;
+    play.press(platform::key_up);
+    if (!until(play, 10.0, [&] { return legs(play) == HA_HANG_TOSQUOTED; }))
+        return false;
+    play.releaseall();
+    return until(play, 6.0, [&] { return legs(play) == ST_STAND; }) &&
+           std::fabs(hero.position.y - samplehero::pelvisheight - (rim + 1.0f)) < 3.0f;
+}
+
 const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
 {
     for (const CScene::CItemPicked& n : scene.itemspicked_vec)
@@ -346,7 +376,8 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
 // the use key, the bar inside taken and out by the north door; the bar by the crates; then the
-// bars up high. The last one finishes the level: "Level Finished" over the view, the record
+// bars up high, each walked or climbed to: the low wall's up the steps at its west end, the
+// deck's up two flights of stairs, the tower's up its ivy. The last one finishes the level: "Level Finished" over the view, the record
 // written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
 // read again, marks the level finished.
 TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
@@ -407,24 +438,43 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
     ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
 
-    // The bars up high, on the low wall, the terrace's deck and the tower: the climbs there are
-    // played above (the ledge block) and by PlayHeroHang and PlayHeroClimb; here he is put on
-    // each top a little way off its bar and walks up to it.
-    struct High {
-        const char* where;
-        CVector3f bar;
-        float angle;
+    // Turned towards each spot in turn with the mouse, he walks to it: up and down stairs.
+    const auto steps = [&](std::initializer_list<CVector3f> spots) {
+        for (const CVector3f& spot : spots)
+            if (!faceto(play, testsupport::headingto(hero.position, spot)) ||
+                !walkto(play, spot, {platform::key_up, platform::key_shift}, 20.0f))
+                return false;
+        return true;
     };
-    for (const High& h : {High{"on the low wall", {-850.0f, 201.0f, 20.0f}, kPi / 2},
-                          High{"on the deck", {-1350.0f, 301.0f, -1300.0f}, kPi / 2},
-                          High{"on the tower", {1100.0f, 351.0f, -1400.0f}, kPi / 2}}) {
-        const CVector3f facing{std::sin(h.angle), 0.0f, std::cos(h.angle)};
-        standat(play, CVector3f{h.bar.x, h.bar.y - 1.0f, h.bar.z} - facing * 120.0f, h.angle);
-        if (lying() == 1) {
-            EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
-        }
-        ASSERT_TRUE(take(h.bar)) << h.where;
-    }
+    // The bars up high. The low wall: up the steps at its west end and along its top to the
+    // bar, then back down them.
+    ASSERT_TRUE(steps({{-930.0f, 0.0f, 360.0f}, {-930.0f, 200.0f, 20.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 201.0f, 2.0f) << "up on the low wall";
+    ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
+    ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+
+    // The deck: up the terrace's stairs from the yard, over to the flight up the deck's east
+    // side and up that to the bar.
+    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {-1050.0f, 0.0f, -540.0f}}));
+    ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
+                       {-1250.0f, 300.0f, -1250.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 301.0f, 2.0f) << "up on the deck";
+    ASSERT_TRUE(take({-1350.0f, 301.0f, -1300.0f})) << "on the deck";
+
+    // Back down both flights to the yard.
+    ASSERT_TRUE(steps({{-1250.0f, 300.0f, -1250.0f}, {-950.0f, 150.0f, -1250.0f}, {-900.0f, 150.0f, -1100.0f},
+                       {-1050.0f, 150.0f, -900.0f}, {-1050.0f, 0.0f, -540.0f}}))
+        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+
+    // The tower: across the yard to the ivy on its west face, D takes hold of the ivy, Up with
+    // D climbs it and over its rim onto the top, and along it to the bar.
+    ASSERT_TRUE(via({{-400.0f, 0.0f, -500.0f}, {700.0f, 0.0f, -900.0f}, {700.0f, 0.0f, -1175.0f}}));
+    ASSERT_TRUE(climbivy(play, {900.0f, 0.0f, -1175.0f}, kPi / 2, 350.0f)) << "up the ivy";
+    EXPECT_EQ(play.app().levelfinishedtime, 0u) << "not before the last bar";
+    ASSERT_TRUE(take({1100.0f, 351.0f, -1400.0f})) << "on the tower";
 
     EXPECT_EQ(hero.animmodelaccess.valuables.worth, 6000u);
     testsupport::expectlevelfinishes(play, "Tolvan2");
@@ -439,3 +489,4 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
 }
 
 } // namespace
+
