@@ -55,15 +55,6 @@ bool until(PlayTest& play, double seconds, Done done)
     return done();
 }
 
-// A mouse button held about a quarter of a second, then let go.
-void click(PlayTest& play, platform::Key button, double seconds = 0.25)
-{
-    play.press(button);
-    play.play(seconds);
-    play.release(button);
-    play.frame();
-}
-
 // From `feet`, facing `angle`, up to the ivy ahead until it stops him; D there takes hold of it,
 // and Up with D climbs him up it and over its rim (at `rim`) onto the top, where he stands up
 // once the keys are let go. True once he stands there.
@@ -224,7 +215,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
         return shown;
     };
     const auto nopanel = panel();
-    click(play, platform::key_mouseleft);
+    play.click(platform::key_mouseleft);
     ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
     const auto shown = panel();
     std::size_t changed = 0;
@@ -248,9 +239,9 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
         for (const CDecal& hole : m.decalsmanager_model.decals_vec)
             EXPECT_NEAR(hole.worldcentre.z, -1500.0f, 1.0f) << "on the north wall";
     // The right button lowers the aim, then holsters the weapon.
-    click(play, platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
     ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
-    click(play, platform::key_mouseright);
+    play.click(platform::key_mouseright);
     ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == -1; })) << current(play).state;
 
     // Over to the foot of the terrace's stairs at a run, and up them at a walk to the pack.
