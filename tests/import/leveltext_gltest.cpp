@@ -205,6 +205,15 @@ TEST_F(LevelTextBuild, SmallLevelBuildsAndPassesTheCheck)
     glGetIntegerv(GL_FOG_MODE, &mode);
     EXPECT_EQ(mode, GL_EXP);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(scene.worldgrid.cells_vec.size(), std::size_t{scene.worldgrid.side} * scene.worldgrid.side);
+    EXPECT_GT(scene.worldgrid.side, 0u);
+
+    // The level file's build asks for no grid: none is built.
+    unloadlevel(*app);
+    ASSERT_TRUE(loadleveltext(*app, "Yard", false));
+    EXPECT_EQ(app->gameworld.models_vec.size(), 2u);
+    EXPECT_EQ(app->gameworld.worldgrid.side, 0u);
+    EXPECT_TRUE(app->gameworld.worldgrid.cells_vec.empty());
 }
 
 // Reads `files` with loadmodels into a fresh scene.
