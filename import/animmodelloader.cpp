@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "import/meshblock.h"
+#include "import/textfaults.h"
 #include "import/textscan.h"
 #include "render/texturetable.h"
 
@@ -15,7 +16,10 @@ bool CAnimModelLoader::loadskinmesh(const std::string& path, CAnimModel_L& targe
     TextStream& file = *opened;
     CModel& model = target.modelpos0;
     // One object per file: a second one's file-local indices would not fit the first's lists.
-    if (findkeyword(file, false, "*GEOMOBJECT", "NONE")) {
+    const Needed object = searchneeded(file, "*GEOMOBJECT", "NONE", {"Bad mesh data", path});
+    if (object == Needed::refused)
+        return false;
+    if (object == Needed::found) {
         findkeyword(file, false, "*NODE_NAME", "*ENDGEOMOBJECT");
         scan(file, "%s", model.name);
         TextureLookup unused;   // the skin mesh appends every bitmap
@@ -52,16 +56,34 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
 {
     posefile = posefilename;
     weightfile = weightfilename;
+    // Without one of its files the character would load with no bones, no skin weights, no
+    // material, no rules or no pose helper points, and say nothing.
+    const auto missing = [](const std::string& name, const char* what) {
+        return TextFault{"Bad character data", name}.refuse(what);
+    };
+    std::vector<std::string> needed = {posefilename, skinmeshfile, weightfilename};
+    needed.insert(needed.end(), helperfiles.begin(), helperfiles.end());
+    if (rulesfile)
+        needed.emplace_back(rulesfile);
+    for (const std::string& name : needed)
+        if (!opentextfile(name))
+            return missing(name, "the file cannot be opened");
+
     if (std::optional<TextStream> pose = opentextfile(posefilename))
         loadanimotionfile(*pose, bindposemodel, posefilename);
     for (const std::string& name : motionfiles) {
         std::optional<TextStream> motion = opentextfile(name);
-        if (!motion)
+        if (!motion) {
+            if (everymotionneeded)
+                return missing(name, "the motion file cannot be opened");
             continue;
+        }
         if (firstmotionfile.empty())
             firstmotionfile = name;
         loadanimotionfile(*motion, modeltoload, name);
     }
+    if (!motionfiles.empty() && firstmotionfile.empty())
+        return missing(motionfiles.front(), "no motion file of the character can be opened");
     if (!loadskinmesh(skinmeshfile, modeltoload, texturetable) || !loadvertexweights(weightfilename))
         return false;
     loadposehelpers(helperfiles);

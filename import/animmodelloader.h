@@ -126,12 +126,17 @@ public:
     std::string posefile;
     std::string firstmotionfile;               // the first motion file that was read
     std::string weightfile;
+    // Every listed motion file must be there (a civilian template lists its own); otherwise
+    // one that cannot be read is passed over, as the hero's fixed list of every motion is.
+    bool everymotionneeded = false;
 
     // Imports one character into `target` (freshly constructed): bind pose, motion files in
     // list order, skin mesh, vertex weights, pose helpers, hierarchy, transfer with the motion
-    // rules (none when `rulesfile` is null). Files that cannot be read are passed over, but a
-    // pose helper file keeps its place with all points zero. False after a box when the
-    // character cannot be used (a count past its guard, bones that do not match).
+    // rules (none when `rulesfile` is null). False after a box when the character cannot be
+    // used (a count past its guard, bones that do not match, a keyword line or list entry
+    // missing), and, before anything is read, when its bind pose, skin mesh, weights, rules
+    // or a pose helper file cannot be read, when no listed motion file can, or, with
+    // everymotionneeded, when one of them cannot.
     bool loadanimmodel(const std::string& posefile, const std::string& weightfile, const std::string& skinmeshfile,
                        const std::vector<std::string>& motionfiles, const std::vector<std::string>& helperfiles,
                        CAnimModel& target, const char* rulesfile, std::vector<CMaps>& texturetable);

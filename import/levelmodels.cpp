@@ -7,6 +7,7 @@
 #include "import/itemimport.h"
 #include "import/meshblock.h"
 #include "import/octreebuild.h"
+#include "import/textfaults.h"
 #include "import/textscan.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
@@ -36,22 +37,33 @@ struct NodeTransform {
     CVector3f centre;               // engine axes
 };
 
-NodeTransform readnodetransform(TextStream& file, CModel& model, CVector3f& scratch)
+// False after the fault's box when a line of the transform is missing.
+bool readnodetransform(TextStream& file, const TextFault& fault, CModel& model, CVector3f& scratch, NodeTransform& t)
 {
-    NodeTransform t;
     CMatrix4x4f node;
     float rows[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
     const char* rowkeys[3] = {"*TM_ROW0", "*TM_ROW1", "*TM_ROW2"};
-    for (int r = 0; r < 3; ++r)
-        readkeyword(file, rowkeys[r], "*ENDNODE_TM", "%f\t%f\t%f", rows[r][0], rows[r][1], rows[r][2]);
+    for (int r = 0; r < 3; ++r) {
+        if (!requirekeyword(file, rowkeys[r], "*ENDNODE_TM", fault))
+            return false;
+        scan(file, "%f\t%f\t%f", rows[r][0], rows[r][1], rows[r][2]);
+    }
     float px = 0.0f, py = 0.0f, pz = 0.0f;
-    readkeyword(file, "*TM_POS", "*ENDNODE_TM", "%f\t%f\t%f", px, py, pz);
+    if (!requirekeyword(file, "*TM_POS", "*ENDNODE_TM", fault))
+        return false;
+    scan(file, "%f\t%f\t%f", px, py, pz);
     float angle = 0.0f;
-    readkeyword(file, "*TM_ANGLE_AXIS", "*ENDNODE_TM", "%f\t%f\t%f\t%f", angle, scratch.x, scratch.y, scratch.z);
+    if (!requirekeyword(file, "*TM_ANGLE_AXIS", "*ENDNODE_TM", fault))
+        return false;
+    scan(file, "%f\t%f\t%f\t%f", angle, scratch.x, scratch.y, scratch.z);
     float sx = 0.0f, sy = 0.0f, sz = 0.0f;
-    readkeyword(file, "*TM_SCALE", "*ENDNODE_TM", "%f\t%f\t%f", sx, sy, sz);
+    if (!requirekeyword(file, "*TM_SCALE", "*ENDNODE_TM", fault))
+        return false;
+    scan(file, "%f\t%f\t%f", sx, sy, sz);
     float cx = 0.0f, cy = 0.0f, cz = 0.0f;
-    readkeyword(file, "*CENTER", "NONE", "%f\t%f\t%f", cx, cy, cz);
+    if (!requirekeyword(file, "*CENTER", "NONE", fault))
+        return false;
+    scan(file, "%f\t%f\t%f", cx, cy, cz);
 
     const float centre[3] = {cx, cy, cz};
     for (int r = 0; r < 3; ++r) {
@@ -69,20 +81,29 @@ NodeTransform readnodetransform(TextStream& file, CModel& model, CVector3f& scra
     t.axes[1] = rotatebyquaternion(t.rotation, {0.0f, sy, 0.0f});
     t.axes[2] = rotatebyquaternion(t.rotation, {0.0f, 0.0f, sz});
     maxtogl(cx, cy, cz, t.centre);
-    return t;
+    return true;
 }
 
-void readdoorblock(TextStream& file, CPhyscAnimModel_Door& door, CVector3f& scratch)
+// False after the fault's box when a door line is missing; a "*NONE" line ends the block
+// early, and the door keeps what it has.
+bool readdoorblock(TextStream& file, const TextFault& fault, CPhyscAnimModel_Door& door, CVector3f& scratch)
 {
-    findkeyword(file, false, "*PhyscAnimModel_Door", "*NONE");
-    readkeyword(file, "*anglevelopersec", "*NONE", "%f", door.angspeed);
-    readkeyword(file, "*anglethresh", "*NONE", "%f", door.maxangle);
-    readkeyword(file, "*rotaxis", "*NONE", "%f\t%f\t%f", scratch.x, scratch.y, scratch.z);
+    if (!requirekeyword(file, "*PhyscAnimModel_Door", "*NONE", fault) ||
+        !requirekeyword(file, "*anglevelopersec", "*NONE", fault))
+        return false;
+    scan(file, "%f", door.angspeed);
+    if (!requirekeyword(file, "*anglethresh", "*NONE", fault))
+        return false;
+    scan(file, "%f", door.maxangle);
+    if (!requirekeyword(file, "*rotaxis", "*NONE", fault))
+        return false;
+    scan(file, "%f\t%f\t%f", scratch.x, scratch.y, scratch.z);
     // Written in the door's own axes: no conversion.
     door.axis = scratch;
     const float len = length(door.axis);
     if (len > 0.00001f)
         door.axis = {door.axis.x / len, door.axis.y / len, door.axis.z / len};
+    return true;
 }
 
 void widen(const CVector3f& w, CVector3f& maxcorner, CVector3f& mincorner)
@@ -161,13 +182,20 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
         return false;
     }
     TextStream& file = *opened;
+    // A missing line would make the search read through the rest of the file: an empty
+    // object, or values taken from the wrong lines.
+    const TextFault missing{"Bad mesh data", path};
     CVector3f scratch;
     CVector3f& ambient = scene.sceneambient;
-    readkeyword(file, "*SCENE_AMBIENT_STATIC", "NONE", "%f\t%f\t%f", ambient.x, ambient.y, ambient.z);
+    if (!requirekeyword(file, "*SCENE_AMBIENT_STATIC", "NONE", missing))
+        return false;
+    scan(file, "%f\t%f\t%f", ambient.x, ambient.y, ambient.z);
     ambient = {ambient.x + 1.0f, ambient.y + 1.0f, ambient.z + 1.0f};
-    findkeyword(file, false, "*GEOMOBJECT", "NONE");
     std::string nodename;
-    readkeyword(file, "*NODE_NAME", "*ENDGEOMOBJECT", "%s", nodename);
+    if (!requirekeyword(file, "*GEOMOBJECT", "NONE", missing) ||
+        !requirekeyword(file, "*NODE_NAME", "*ENDGEOMOBJECT", missing))
+        return false;
+    scan(file, "%s", nodename);
 
     const bool isdoor = contains(nodename, "PhyscAnimModel_Door");
     CPhyscAnimModel_Door* door = nullptr;
@@ -184,21 +212,25 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
     model.name = nodename;
 
     const MeshVariant variant = levelmodelvariant();
-    if (!loadtexturelayers(file, model, {scene.maps_vec, lookup}, variant))
+    if (!loadtexturelayers(file, path, model, {scene.maps_vec, lookup}, variant))
         return false;
-    const NodeTransform transform = readnodetransform(file, model, scratch);
-    if (door)
-        readdoorblock(file, *door, scratch);
+    NodeTransform transform;
+    if (!readnodetransform(file, missing, model, scratch, transform))
+        return false;
+    if (door && !readdoorblock(file, missing, *door, scratch))
+        return false;
 
     std::int32_t verts = 0, faces = 0;
-    readkeyword(file, "*MESH_NUMVERTEX", "*ENDMESH", "%d", verts);
-    readkeyword(file, "*MESH_NUMFACES", "*ENDMESH", "%d", faces);
+    if (!readmeshcounts(file, missing, verts, faces))
+        return false;
     if (!checkcount(verts, 357913941, file.bytesleft(), "tmpmodel->model.verts_vec"))
         return false;
     model.verts_vec.reserve(static_cast<std::size_t>(verts));
     CVector3f extents;
     for (std::int32_t i = 0; i < verts; ++i) {
-        findkeyword(file, false, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST");
+        if (!requireentry(file, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST", i, verts, "*MESH_NUMVERTEX", "vertices",
+                          missing))
+            return false;
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f\t%f", entry, scratch.x, scratch.y, scratch.z);
         const CVector3f w = maxtogl(scratch);

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/oncebox.h"
 #include "import/animmodelloader.h"
 #include "import/hangedges.h"
 #include "import/levelextras.h"
 #include "import/levelmodels.h"
 #include "import/itemimport.h"
 #include "import/octreebuild.h"
+#include "import/textfaults.h"
 #include "import/textscan.h"
 #include "import/triedges.h"
 #include "npc/worldgridbuild.h"
@@ -25,25 +27,34 @@ constexpr std::uint32_t kListGuard = 178956970;
 
 void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
-void readsection(TextStream& file, const char* keyword, const char* member, std::vector<std::string>& names)
+// False after a box when the section's line is missing, its count is past the guard, or
+// it lists fewer names than its count (the list ends, or the next keyword line comes first).
+bool readsection(TextStream& file, const TextFault& fault, const char* keyword, const char* member,
+                 std::vector<std::string>& names)
 {
-    if (!findkeyword(file, false, keyword, "NONE"))
-        return;
+    const Needed search = searchneeded(file, keyword, "NONE", fault);
+    if (search != Needed::found)
+        return search == Needed::stopped;
     std::int32_t count = 0;
     scan(file, "%d", count);
     if (count <= 0)
-        return;
-    if (static_cast<std::uint32_t>(count) > kListGuard)
+        return true;
+    if (static_cast<std::uint32_t>(count) > kListGuard) {
         errorbox(std::string("Vec too large, -") + member);
+        return false;
+    }
     // Every name takes at least two bytes of the file.
     names.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), file.bytesleft() / 2));
     for (std::int32_t i = 0; i < count; ++i) {
         file.skipline(TextStream::wordlimit);
         std::string name;
-        if (!file.readword(name, TextStream::namelimit))
-            return;
+        // No file name begins with the keywords' star.
+        if (!file.readword(name, TextStream::namelimit) || name.starts_with('*'))
+            return fault.refuse(std::string(keyword) + " declares " + std::to_string(count) +
+                                " names, the list gives " + std::to_string(i));
         names.push_back(std::move(name));
     }
+    return true;
 }
 
 // The fixed count guards of the build's own lists: the message, and the build goes on.
@@ -64,7 +75,7 @@ std::vector<CScene::COctreeBuilderHelper> rootcandidates(const CScene& scene)
     return octreecandidates(scene);
 }
 
-bool buildscene(COGL& app, const LevelConfig& config)
+bool buildscene(COGL& app, const LevelConfig& config, bool buildgrid)
 {
     CScene& scene = app.gameworld;
     TextureLookup lookup;
@@ -129,8 +140,9 @@ bool buildscene(COGL& app, const LevelConfig& config)
                                                                "images/next_letter_NMM_.tga",
                                                                "images/resume_letter_NMM_.tga");
     // Without a root node the level check refuses the level; the grid needs the root's box.
-    if (!scene.octreenodes_vec.empty())
-        buildworldgrid(scene);
+    // A level too wide for its grid is refused before the grid is allocated.
+    if (buildgrid && !scene.octreenodes_vec.empty() && !buildworldgrid(scene))
+        return false;
     // Read in the order the level files have always listed them.
     const std::vector<std::string>& civilians = npctemplatefiles();
     loadnpctemplates(scene, {civilians[1], civilians[0], civilians[2], civilians[3], civilians[4]});
@@ -168,11 +180,12 @@ const std::vector<std::string>& npctemplatefiles()
     return names;
 }
 
-void readlevelconfig(TextStream& file, LevelConfig& config)
+bool readlevelconfig(TextStream& file, const std::string& filename, LevelConfig& config)
 {
-    readsection(file, "*LIGHTS_COUNT", "lightfilenames", config.lightfilenames);
-    readsection(file, "*MODELS_COUNT", "modelfilenames", config.modelfilenames);
-    readsection(file, "*SKYBOX", "skyboxtexnames", config.skyboxtexnames);
+    const TextFault fault{"Bad level configuration", filename};
+    return readsection(file, fault, "*LIGHTS_COUNT", "lightfilenames", config.lightfilenames) &&
+           readsection(file, fault, "*MODELS_COUNT", "modelfilenames", config.modelfilenames) &&
+           readsection(file, fault, "*SKYBOX", "skyboxtexnames", config.skyboxtexnames);
 }
 
 void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::string>& doorfiles)
@@ -183,7 +196,7 @@ void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::strin
     modelfiles = std::move(models);
 }
 
-bool loadleveltext(COGL& app, const std::string& levelname)
+bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
 {
     LevelConfig config;
     std::string directory;
@@ -192,12 +205,15 @@ bool loadleveltext(COGL& app, const std::string& levelname)
     if (!findleveldirectory(levelname, directory))
         return false;
     if (!directory.empty()) {
-        if (std::optional<TextStream> cfg = opentextfile(directory + "/cfg.txt"))
-            readlevelconfig(*cfg, config);
+        const std::string path = directory + "/cfg.txt";
+        if (std::optional<TextStream> cfg = opentextfile(path); cfg && !readlevelconfig(*cfg, path, config))
+            return false;
     }
     CScene& scene = app.gameworld;
     const std::size_t firstnewmap = scene.maps_vec.size();
-    bool ok = buildscene(app, config);
+    // Authoring text may name thousands of missing images: the first shows its boxes.
+    const FileBoxLoad images("images");
+    bool ok = buildscene(app, config, buildgrid);
     if (ok) {
         const std::string fault = validatelevel(scene);
         if (!fault.empty()) {

@@ -15,11 +15,12 @@ struct LevelConfig {
     std::vector<std::string> skyboxtexnames;
 };
 
-// Reads the three sections of "cfg.txt": each name is the first word of a line after its
-// section's count line. A missing section, or a count that is missing, unreadable or
-// negative, gives no names; a count past its guard shows its message; the names stop at
-// the end of the file.
-void readlevelconfig(TextStream& file, LevelConfig& config);
+// Reads the three sections of "cfg.txt" (`filename` in messages): each name is the first
+// word of a line after its section's count line. A count that is missing, unreadable or
+// negative gives no names, as does a section search that ends at a "NONE" line. False after
+// one box when a section's line is missing, a count is past its guard, or a section lists
+// fewer names than its count (the file ends, or a keyword line comes first).
+bool readlevelconfig(TextStream& file, const std::string& filename, LevelConfig& config);
 
 // Splits the listed models: a path holding "PhyscAnimModel_Door" anywhere is a door file.
 void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::string>& doorfiles);
@@ -43,5 +44,8 @@ const std::vector<std::string>& npctemplatefiles();
 // Builds the level named `levelname` from its text files into app.gameworld (empty). The
 // level's folder under "levels" gives only "cfg.txt"; every other file is opened from the
 // game folder. False after one message when a file cannot be used or the built level fails
-// its check: the scene is then empty and the textures the build made are deleted.
-bool loadleveltext(COGL& app, const std::string& levelname);
+// its check: the scene is then empty and the textures the build made are deleted. Without
+// `buildgrid` the world grid is left empty (a level file does not hold it); a level too
+// wide for one is refused either way. Images that fail go through the show-once-per-load
+// rule of FileBoxLoad.
+bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid = true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "import/textfaults.h"
 #include "platform/platform.h"
 
 MeshVariant skinmeshvariant()
@@ -35,10 +36,13 @@ bool baddata(const std::string& filename, const std::string& what)
     return false;
 }
 
-bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget textures, const MeshVariant& variant)
+bool readlayer(TextStream& file, const TextFault& fault, CModel::CTextureData& layer, TextureTarget textures,
+               const MeshVariant& variant)
 {
     std::int32_t matrixinterval = 0;
-    readkeyword(file, "*MATRIX_ANIMTHRESH_TIME", "NONE", "%d", matrixinterval);
+    if (!requirekeyword(file, "*MATRIX_ANIMTHRESH_TIME", "NONE", fault))
+        return false;
+    scan(file, "%d", matrixinterval);
     if (matrixinterval != 0) {
         layer.animatematrix = 1;
         layer.matrixinterval = static_cast<std::uint32_t>(matrixinterval);
@@ -46,28 +50,38 @@ bool readlayer(TextStream& file, CModel::CTextureData& layer, TextureTarget text
         // not read repeats the one before it.
         float value = 0.0f;
         const auto step = [&](const char* keyword, float& out) {
-            readkeyword(file, keyword, "NONE", "%f", value);
+            if (!requirekeyword(file, keyword, "NONE", fault))
+                return false;
+            scan(file, "%f", value);
             out = value;
+            return true;
         };
-        step("*MATRIX_ANIM_SCALE", layer.scale);
-        step("*MATRIX_ANIM_ROT_ANGLE", layer.rotstep);
-        step("*MATRIX_ANIM_TRANSL_AMOUNT_X", layer.translstepx);
-        step("*MATRIX_ANIM_TRANSL_AMOUNT_Y", layer.translstepy);
+        if (!step("*MATRIX_ANIM_SCALE", layer.scale) || !step("*MATRIX_ANIM_ROT_ANGLE", layer.rotstep) ||
+            !step("*MATRIX_ANIM_TRANSL_AMOUNT_X", layer.translstepx) ||
+            !step("*MATRIX_ANIM_TRANSL_AMOUNT_Y", layer.translstepy))
+            return false;
         CVector3f& axis = layer.rotaxis;
-        readkeyword(file, "*MATRIX_ANIM_ROT_AXIS", "NONE", "%f\t%f\t%f", axis.x, axis.y, axis.z);
+        if (!requirekeyword(file, "*MATRIX_ANIM_ROT_AXIS", "NONE", fault))
+            return false;
+        scan(file, "%f\t%f\t%f", axis.x, axis.y, axis.z);
     }
     std::int32_t flipinterval = 0;
-    readkeyword(file, "*TEXTURE_ANIMTHRESH_TIME", "NONE", "%d", flipinterval);
+    if (!requirekeyword(file, "*TEXTURE_ANIMTHRESH_TIME", "NONE", fault))
+        return false;
+    scan(file, "%d", flipinterval);
     if (flipinterval != 0) {
         layer.animatetextures = 1;
         layer.flipinterval = static_cast<std::uint32_t>(flipinterval);
     }
     std::int32_t frames = 0;
+    if (!requirekeywordahead(file, "*FILE_COUNT", "NONE", fault))
+        return false;
     if (!readcount(file, "*FILE_COUNT", "NONE", 44739242, "modeltexdata_tmp->texturesex_vec", frames))
         return false;
     layer.texturesex_vec.reserve(static_cast<std::size_t>(frames));
     for (std::int32_t f = 0; f < frames; ++f) {
-        findkeyword(file, false, "*FILE", "NONE");
+        if (!requireentry(file, "*FILE", "NONE", f, frames, "*FILE_COUNT", "material files", fault))
+            return false;
         std::int32_t entry = 0;
         std::string path;
         scan(file, "%d\t%s", entry, path);
@@ -85,8 +99,10 @@ bool readfaces(TextStream& file, const std::string& filename, CModel& model, std
         return false;
     model.trifaces_vec.reserve(static_cast<std::size_t>(faces));
     const std::size_t verts = model.verts_vec.size();
+    const TextFault fault{"Bad mesh data", filename};
     for (std::int32_t k = 0; k < faces; ++k) {
-        findkeyword(file, false, "*MESH_FACE", "*ENDMESH_FACE_LIST");
+        if (!requireentry(file, "*MESH_FACE", "*ENDMESH_FACE_LIST", k, faces, "*MESH_NUMFACES", "faces", fault))
+            return false;
         CTriangle& tri = model.trifaces_vec.emplace_back();
         std::int32_t entry = 0;
         std::int32_t a = 0, b = 0, c = 0;
@@ -110,8 +126,11 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
         return false;
     model.vertcolors_vec.reserve(static_cast<std::size_t>(count));
     float r = 0.0f, g = 0.0f, b = 0.0f;
+    const TextFault fault{"Bad mesh data", filename};
     for (std::int32_t i = 0; i < count; ++i) {
-        findkeyword(file, false, "*MESH_VERTCOL", "*ENDMESH_CVERTLIST");
+        if (!requireentry(file, "*MESH_VERTCOL", "*ENDMESH_CVERTLIST", i, count, "*MESH_NUMCVERTEX",
+                          "colour vertices", fault))
+            return false;
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f\t%f", entry, r, g, b);
         model.vertcolors_vec.push_back({r, g, b});
@@ -123,7 +142,9 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
         return baddata(filename, "colour face " + std::to_string(model.trifaces_vec.size()) + " is not below " +
                                      std::to_string(model.trifaces_vec.size()) + " faces");
     for (std::int32_t k = 0; k < colourfaces; ++k) {
-        findkeyword(file, false, "*MESH_CFACE", "*ENDMESH_CFACELIST");
+        if (!requireentry(file, "*MESH_CFACE", "*ENDMESH_CFACELIST", k, colourfaces, "*MESH_NUMCVFACES",
+                          "colour faces", fault))
+            return false;
         CTriangle& tri = model.trifaces_vec[static_cast<std::size_t>(k)];
         std::int32_t entry = 0;
         std::int32_t ci[3] = {static_cast<std::int32_t>(tri.colorindices[0]),
@@ -143,18 +164,33 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
 
 } // namespace
 
-bool loadtexturelayers(TextStream& file, CModel& model, TextureTarget textures, const MeshVariant& variant)
+bool loadtexturelayers(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
+                       const MeshVariant& variant)
 {
-    findkeyword(file, false, "*MATFILE", "*ENDMATFILE");
+    const TextFault fault{"Bad mesh data", filename};
+    if (!requirekeyword(file, "*MATFILE", "*ENDMATFILE", fault) ||
+        !requirekeywordahead(file, "*MATFILE_COUNT", "*ENDMATFILE", fault))
+        return false;
     std::int32_t layers = 0;
     if (!readcount(file, "*MATFILE_COUNT", "*ENDMATFILE", 48806446, variant.owner + ".textures_vec", layers))
         return false;
     model.textures_vec.reserve(static_cast<std::size_t>(layers));
     for (std::int32_t l = 0; l < layers; ++l) {
         model.textures_vec.emplace_back();
-        if (!readlayer(file, model.textures_vec.back(), textures, variant))
+        if (!readlayer(file, fault, model.textures_vec.back(), textures, variant))
             return false;
     }
+    return true;
+}
+
+bool readmeshcounts(TextStream& file, const TextFault& fault, std::int32_t& verts, std::int32_t& faces)
+{
+    if (!requirekeyword(file, "*MESH_NUMVERTEX", "*ENDMESH", fault))
+        return false;
+    scan(file, "%d", verts);
+    if (!requirekeyword(file, "*MESH_NUMFACES", "*ENDMESH", fault))
+        return false;
+    scan(file, "%d", faces);
     return true;
 }
 
@@ -175,16 +211,21 @@ bool loadtriangles(TextStream& file, const std::string& filename, CModel& model,
 bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
                    const MeshVariant& variant)
 {
-    if (!loadtexturelayers(file, model, textures, variant))
+    if (!loadtexturelayers(file, filename, model, textures, variant))
         return false;
 
+    const TextFault fault{"Bad mesh data", filename};
     // The node rotation rows are read past; nothing here uses them.
     float row[3] = {0.0f, 0.0f, 0.0f};
     for (const char* keyword : {"*TM_ROW0", "*TM_ROW1", "*TM_ROW2"}) {
-        readkeyword(file, keyword, "*ENDNODE_TM", "%f\t%f\t%f", row[0], row[1], row[2]);
+        if (!requirekeyword(file, keyword, "*ENDNODE_TM", fault))
+            return false;
+        scan(file, "%f\t%f\t%f", row[0], row[1], row[2]);
     }
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    readkeyword(file, "*TM_POS", "*ENDNODE_TM", "%f\t%f\t%f", x, y, z);
+    if (!requirekeyword(file, "*TM_POS", "*ENDNODE_TM", fault))
+        return false;
+    scan(file, "%f\t%f\t%f", x, y, z);
     if (variant.setnodeposition)
         maxtogl(x, y, z, model.nodeposition);
     if (variant.afternodeposition)
@@ -193,13 +234,15 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
         variant.beforecounts(file, model);
 
     std::int32_t verts = 0, faces = 0;
-    readkeyword(file, "*MESH_NUMVERTEX", "*ENDMESH", "%d", verts);
-    readkeyword(file, "*MESH_NUMFACES", "*ENDMESH", "%d", faces);
+    if (!readmeshcounts(file, fault, verts, faces))
+        return false;
     if (!checkcount(verts, 357913941, file.bytesleft(), variant.owner + ".verts_vec"))
         return false;
     model.verts_vec.reserve(static_cast<std::size_t>(verts));
     for (std::int32_t i = 0; i < verts; ++i) {
-        findkeyword(file, false, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST");
+        if (!requireentry(file, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST", i, verts, "*MESH_NUMVERTEX", "vertices",
+                          fault))
+            return false;
         std::int32_t entry = 0;
         scan(file, "%d %f\t%f\t%f", entry, x, y, z);
         CVector3f v;
@@ -213,14 +256,19 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
 
 bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget textures, bool reuse, bool checkindices)
 {
+    const TextFault fault{"Bad mesh data", path};
+    // A frame without its material would have no texture faces for its triangles.
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
-        return true;
+        return fault.refuse("the material file cannot be opened");
     TextStream& file = *opened;
     for (auto [keyword, colour] : {std::pair{"*MATERIAL_AMBIENT", &frame.ambient},
                                    std::pair{"*MATERIAL_DIFFUSE", &frame.diffuse},
-                                   std::pair{"*MATERIAL_SPECULAR", &frame.specular}})
-        readkeyword(file, keyword, "*ENDMATERIAL", "%f\t%f\t%f", colour->x, colour->y, colour->z);
+                                   std::pair{"*MATERIAL_SPECULAR", &frame.specular}}) {
+        if (!requirekeyword(file, keyword, "*ENDMATERIAL", fault))
+            return false;
+        scan(file, "%f\t%f\t%f", colour->x, colour->y, colour->z);
+    }
 
     std::string bitmap;
     readkeyword(file, "*BITMAP", "*ENDMATERIAL", "%s", bitmap);
@@ -228,25 +276,35 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
                           : appendandloadtexture(textures.table, bitmap);
 
     std::int32_t ignored = 0;
-    readkeyword(file, "*MESH_NUMFACES", "*ENDMESH", "%d", ignored);
+    if (!requirekeyword(file, "*MESH_NUMFACES", "*ENDMESH", fault))
+        return false;
+    scan(file, "%d", ignored);
 
     std::int32_t coords = 0;
+    if (!requirekeywordahead(file, "*MESH_NUMTVERTEX", "*ENDMESH", fault))
+        return false;
     if (!readcount(file, "*MESH_NUMTVERTEX", "*ENDMESH", 536870911, "texturesex_tmp->textcoords_vec", coords))
         return false;
     frame.textcoords_vec.reserve(static_cast<std::size_t>(coords));
     for (std::int32_t i = 0; i < coords; ++i) {
-        findkeyword(file, false, "*MESH_TVERT", "*ENDMESH_TVERTLIST");
+        if (!requireentry(file, "*MESH_TVERT", "*ENDMESH_TVERTLIST", i, coords, "*MESH_NUMTVERTEX",
+                          "texture vertices", fault))
+            return false;
         CVector2f& uv = frame.textcoords_vec.emplace_back();
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f", entry, uv.x, uv.y);
     }
 
     std::int32_t texfaces = 0;
+    if (!requirekeywordahead(file, "*MESH_NUMTVFACES", "*ENDMESH", fault))
+        return false;
     if (!readcount(file, "*MESH_NUMTVFACES", "*ENDMESH", 357913941, "texturesex_tmp->textfaces_vec", texfaces))
         return false;
     frame.textfaces_vec.reserve(static_cast<std::size_t>(texfaces));
     for (std::int32_t i = 0; i < texfaces; ++i) {
-        findkeyword(file, false, "*MESH_TFACE", "*ENDMESH_TFACELIST");
+        if (!requireentry(file, "*MESH_TFACE", "*ENDMESH_TFACELIST", i, texfaces, "*MESH_NUMTVFACES",
+                          "texture faces", fault))
+            return false;
         TexturesEx::CTextFace& face = frame.textfaces_vec.emplace_back();
         std::int32_t entry = 0;
         std::int32_t t[3] = {0, 0, 0};

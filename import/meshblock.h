@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/textfaults.h"
 #include "import/textscan.h"
 #include "render/maps.h"
 #include "render/model.h"
@@ -44,22 +45,27 @@ struct TextureTarget {
 // Reads the block from "*MATFILE" on into `model` (empty on entry), with the material
 // files, then computes planes and normals. Draw arrays are the caller's. `filename` names
 // the file in messages. False after a box when a count passes its guard or the bytes left,
-// or a face names a vertex (or a colour face a triangle) that is not there; the caller's
-// load then ends.
+// a face names a vertex (or a colour face a triangle) that is not there, a keyword line the
+// block needs is missing, or a list gives fewer entries than its count; the caller's load
+// then ends.
 bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
                    const MeshVariant& variant);
 
-// Reads one material file into `frame`: colours, bitmap, texture vertices and faces. A file
-// that cannot be read leaves the frame as it is. False after a box on an over-large count.
+// Reads one material file into `frame`: colours, bitmap, texture vertices and faces. False
+// after a box when the file cannot be read, a count is over-large, a keyword line other than
+// the bitmap's is missing, or a list gives fewer entries than its count.
 bool loadmaterialfile(const std::string& path, CModel::CTextureData::TexturesEx& frame, TextureTarget textures,
                       bool reuse, bool checkindices = false);
 
 // The two halves of the block the level models read on their own around their node lines:
 // the texture layers (from "*MATFILE" on) and, once the vertices are in, the faces, the
 // colours, the planes and the normals. False after a box, as loadmeshblock.
-bool loadtexturelayers(TextStream& file, CModel& model, TextureTarget textures, const MeshVariant& variant);
+bool loadtexturelayers(TextStream& file, const std::string& filename, CModel& model, TextureTarget textures,
+                       const MeshVariant& variant);
 bool loadtriangles(TextStream& file, const std::string& filename, CModel& model, std::int32_t faces,
                    const MeshVariant& variant);
+// The vertex and face count lines, both needed; false after the fault's box without one.
+bool readmeshcounts(TextStream& file, const TextFault& fault, std::int32_t& verts, std::int32_t& faces);
 
 // Raw, unit and negated planes of every triangle from its vertices.
 void computefaceplanes(CModel& model, const MeshVariant& variant);

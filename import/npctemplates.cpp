@@ -98,6 +98,7 @@ void readtemplate(CScene& scene, TextStream& file, const std::string& path)
 
     CNPC_Template templ;
     CAnimModelLoader loader;
+    loader.everymotionneeded = true;
     if (!loader.loadanimmodel(posefile, weights, skinmesh, motions, helpers, templ.animmodel, nullptr,
                               scene.maps_vec))
         return;

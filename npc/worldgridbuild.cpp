@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,6 +15,8 @@
 // Which cell a position on a cell line falls into, and the grid's side, are settled in
 // x87 extended arithmetic; a narrower long double would move them.
 static_assert(std::numeric_limits<long double>::digits >= 64, "the grid needs extended precision");
+// The memory bound counts a cell's record and its eight neighbour indices within this.
+static_assert(sizeof(CCell) + 8 * sizeof(std::uint32_t) <= worldgridcellbytes, "a cell outgrew its estimate");
 
 namespace {
 
@@ -243,6 +247,33 @@ void growring(CWorldGrid& grid, std::int32_t source, std::initializer_list<std::
     }
 }
 
+// Extent of the level along the grid's side: the x edge of the octree root box.
+long double rootextent(const CScene& scene)
+{
+    const CBox& root = scene.octreenodes_vec[0].box;
+    return std::fabs(static_cast<long double>(root.corners[5].x) - root.corners[0].x);
+}
+
+// Cells per side of the scene's grid. A negative side (NaN or a huge extent) has the bits
+// of a huge unsigned one.
+std::uint32_t gridside(const CScene& scene)
+{
+    const std::int64_t side = static_cast<std::int64_t>(trunc32(rootextent(scene) * kCellScale)) + 2;
+    return static_cast<std::uint32_t>(side);
+}
+
+bool sidefits(std::uint32_t side) { return static_cast<std::uint64_t>(side) * side <= worldgridmaxcells; }
+
+// A number for a message: whole units, or the float's own text when it is not finite.
+std::string units(long double v)
+{
+    if (!std::isfinite(v))
+        return v != v ? "nan" : (v < 0 ? "-inf" : "inf");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0Lf", v);
+    return text;
+}
+
 bool build(CScene& scene, bool footprintonly)
 {
     CWorldGrid& grid = scene.worldgrid;
@@ -251,18 +282,14 @@ bool build(CScene& scene, bool footprintonly)
     if (scene.octreenodes_vec.empty())
         return false;
 
-    const CBox& root = scene.octreenodes_vec[0].box;
-    const CVector3f& c0 = root.corners[0];
-    const CVector3f& c5 = root.corners[5];
-    const std::int64_t side = static_cast<std::int64_t>(
-                                  trunc32(std::fabs(static_cast<long double>(c5.x) - c0.x) * kCellScale)) + 2;
-    // A negative side (NaN or a huge extent) has the bits of a huge unsigned one.
-    const std::uint32_t uside = static_cast<std::uint32_t>(side);
-    if (static_cast<std::uint64_t>(uside) * uside > worldgridmaxcells) {
-        // The grid could not be held; an empty grid leaves the level without civilians.
-        errorbox("Vec too large, -worldgrid.cells_vec");
+    const std::uint32_t uside = gridside(scene);
+    if (!sidefits(uside)) {
+        // The grid is refused before any of it is allocated.
+        errorbox(worldgridextentfault(scene).c_str());
         return false;
     }
+    const CBox& root = scene.octreenodes_vec[0].box;
+    const CVector3f& c0 = root.corners[0];
 
     grid.origin = {c0.x, c0.z};
     grid.origincell = {static_cast<std::uint32_t>(trunc32(static_cast<long double>(c0.x) * kCellScale)),
@@ -300,6 +327,46 @@ bool build(CScene& scene, bool footprintonly)
 }
 
 }  // namespace
+
+std::string worldgridextentfault(const CScene& scene)
+{
+    if (scene.octreenodes_vec.empty() || sidefits(gridside(scene)))
+        return {};
+    // The root box is the cube round every point of the level and the origin: the point
+    // farthest from the origin along any axis is the one that makes it this wide.
+    std::string owner;
+    const char* axis = "x";
+    long double farthest = -1.0L;
+    long double coordinate = 0.0L;
+    const auto visit = [&](const CModel& model, const std::string& what) {
+        for (const CVector3f& v : model.verts_vec) {
+            const float c[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; ++k) {
+                const long double d = std::fabs(static_cast<long double>(c[k]));
+                if (d > farthest) {
+                    farthest = d;
+                    coordinate = c[k];
+                    axis = k == 0 ? "x" : (k == 1 ? "y" : "z");
+                    owner = what;
+                }
+            }
+        }
+    };
+    for (std::size_t m = 0; m < scene.models_vec.size(); ++m)
+        visit(scene.models_vec[m].model,
+              "world model " + std::to_string(m) + " \"" + scene.models_vec[m].model.name + "\"");
+    for (std::size_t d = 0; d < scene.scenedoors.size(); ++d)
+        visit(scene.scenedoors[d].modelex.model,
+              "door " + std::to_string(d) + " \"" + scene.scenedoors[d].modelex.model.name + "\"");
+    const std::string setby = owner.empty() ? "its octree root box sets it"
+                                            : owner + " reaches " + axis + " = " + units(coordinate);
+    // Side s holds a level narrower than (s - 1) x 100 units.
+    std::uint32_t maxside = 0;
+    while (sidefits(maxside + 1))
+        ++maxside;
+    return "Bad level data: the level is " + units(rootextent(scene)) + " units wide, more than the " +
+           std::to_string((maxside - 1) * 100) + " its world grid can hold; " + setby;
+}
 
 std::int32_t worldgridcolumn(float position, float origin)
 {

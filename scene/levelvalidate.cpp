@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/octreequery.h"
+#include "npc/worldgridbuild.h"
 
 namespace {
 
@@ -546,5 +547,9 @@ std::string validatelevel(const CScene& scene)
     for (std::size_t d = 0; ok && d < scene.scenedoors.size(); ++d)
         ok = checkdoor(c, "door " + to_string(d), scene.scenedoors[d]);
     ok = ok && checkoctree(c, scene) && checkplacementsall(c, scene) && checktemplates(c, scene);
+    // Its navigation grid is laid over the octree root: a level too wide for it is refused
+    // here, whether it is built from text, loaded, or installed.
+    if (ok)
+        return worldgridextentfault(scene);
     return c.error;
 }

@@ -2,7 +2,8 @@
 // The check a freshly read level passes before its first frame: every index that came from
 // the file points inside the list it names, the octree and the skeletons are trees, every
 // item lies in an octree leaf, and the characters carry the bones, bone lists, pose helpers
-// and tracks that the per-frame code reads without further checks.
+// and tracks that the per-frame code reads without further checks, and the level is narrow
+// enough for its navigation grid.
 
 #include <string>
 

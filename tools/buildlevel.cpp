@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "import/leveltext.h"
+#include "render/texturetable.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
 #include "shell/ogl.h"
@@ -13,10 +15,12 @@ namespace levelbuild {
 
 bool buildlevel(COGL& app, const std::string& levelname, std::string& error)
 {
-    if (!loadleveltext(app, levelname))
+    // The level file holds no grid: none is built, and the scene moves to the writer uncopied.
+    if (!loadleveltext(app, levelname, false))
         return false;
     LevelDescription level;
-    level.scene = app.gameworld;
+    deletetextures(app.gameworld.maps_vec);
+    level.scene = std::move(app.gameworld);
     unloadlevel(app);
     const std::filesystem::path folder = std::filesystem::path(levelsfolder) / levelname;
     // The old grid goes first: it was baked from the old level, and if it cannot go the old

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,57 @@ TEST_F(CharacterImport, ThighFirstLoadsButTheLevelCheckRefusesIt)
                                      authoringtext::helperfiles(), hero, "animofile.rtf", level.scene.maps_vec));
     level.scene.hero = hero;
     EXPECT_EQ(validatelevel(level.scene), "Bad level data: hero, bone 0: names the root bone as its child");
+}
+
+// Without one of its files a character would load with no bones, no skin weights, no rules,
+// no pose helper points or no texture faces, and say nothing: each is refused before
+// anything is read into the character or the texture table.
+TEST_F(CharacterImport, MissingFilesOfACharacterAreRefusedNamingTheFile)
+{
+    authoringtext::Mesh skin;
+    skin.materialfiles = {"mat/skin.txt"};
+    skin.verts = {{0.0f, 0.0f, 100.0f}, {1.0f, 0.0f, 100.0f}, {0.0f, 0.0f, 101.0f}};
+    skin.faces = {{0, 1, 2}};
+    const struct {
+        const char* what;
+        std::vector<std::string> gone;
+        std::string message;
+        bool everymotion = false;
+    } cases[] = {
+        {"weights", {"vertweightdata.wei"}, "Bad character data: vertweightdata.wei, the file cannot be opened"},
+        {"rules", {"animofile.rtf"}, "Bad character data: animofile.rtf, the file cannot be opened"},
+        {"pose helper", {"HANG.hel"}, "Bad character data: HANG.hel, the file cannot be opened"},
+        {"skin mesh", {"skinmesh.msh"}, "Bad character data: skinmesh.msh, the file cannot be opened"},
+        {"every motion", {"ST_STAND.ano", "ST_FALLING.ano"}, "Bad character data: ST_STAND.ano, no motion file of the character can be "
+                                           "opened"},
+        {"one motion of a list that needs them all", {"ST_FALLING.ano"},
+         "Bad character data: ST_FALLING.ano, the motion file cannot be opened", true},
+        {"every file",
+         {"POSITION0.ano", "ST_STAND.ano", "ST_FALLING.ano", "skinmesh.msh", "vertweightdata.wei", "STAND.hel",
+          "HANG.hel", "SQUOTE.hel", "animofile.rtf"},
+         "Bad character data: POSITION0.ano, the file cannot be opened"},
+        {"material of the skin", {}, "Bad mesh data: mat/skin.txt, the material file cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        authoringtext::writecharacter(folder.path(), {"ST_STAND.ano", "ST_FALLING.ano"});
+        if (c.gone.empty()) {
+            ASSERT_TRUE(authoringtext::writetext(folder / "skinmesh.msh", authoringtext::skinmesh("Body", skin)));
+        }
+        for (const std::string& file : c.gone)
+            ASSERT_TRUE(std::filesystem::remove(folder / file)) << file;
+        platform::headless::clearmessageboxes();
+        CAnimModel hero;
+        std::vector<CMaps> table;
+        CAnimModelLoader loader;
+        loader.everymotionneeded = c.everymotion;
+        EXPECT_FALSE(loader.loadanimmodel("POSITION0.ano", "vertweightdata.wei", "skinmesh.msh",
+                                          {"ST_STAND.ano", "ST_FALLING.ano"}, authoringtext::helperfiles(), hero,
+                                          "animofile.rtf", table))
+            << c.what;
+        EXPECT_EQ(testsupport::errorboxtexts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_TRUE(hero.bones_vec.empty()) << c.what;
+        EXPECT_TRUE(table.empty()) << c.what;
+    }
 }
 
 } // namespace

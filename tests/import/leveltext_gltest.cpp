@@ -205,6 +205,15 @@ TEST_F(LevelTextBuild, SmallLevelBuildsAndPassesTheCheck)
     glGetIntegerv(GL_FOG_MODE, &mode);
     EXPECT_EQ(mode, GL_EXP);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(scene.worldgrid.cells_vec.size(), std::size_t{scene.worldgrid.side} * scene.worldgrid.side);
+    EXPECT_GT(scene.worldgrid.side, 0u);
+
+    // The level file's build asks for no grid: none is built.
+    unloadlevel(*app);
+    ASSERT_TRUE(loadleveltext(*app, "Yard", false));
+    EXPECT_EQ(app->gameworld.models_vec.size(), 2u);
+    EXPECT_EQ(app->gameworld.worldgrid.side, 0u);
+    EXPECT_TRUE(app->gameworld.worldgrid.cells_vec.empty());
 }
 
 // Reads `files` with loadmodels into a fresh scene.
@@ -237,21 +246,94 @@ ModelText triangle()
 TEST_F(LevelModels, AmbientIsTheLastFilesValuePlusOne)
 {
     ModelText a = triangle();
-    ModelText none = triangle();
-    none.ambient = "";
     ModelText c = triangle();
     c.ambient = "0.5\t0.5\t0.5";
     write("a.txt", a.text());
-    write("none.txt", none.text());
     write("c.txt", c.text());
-    ASSERT_TRUE(read({"a.txt", "none.txt", "c.txt"}));
+    ASSERT_TRUE(read({"a.txt", "c.txt"}));
     EXPECT_EQ(scene.sceneambient, (CVector3f{1.5f, 1.5f, 1.5f}));
-    // Without the ambient line the whole file is searched through: an empty object.
-    ASSERT_EQ(scene.models_vec.size(), 3u);
-    EXPECT_TRUE(scene.models_vec[1].model.verts_vec.empty());
-    EXPECT_EQ(scene.models_vec[1].model.name, "");
-    ASSERT_TRUE(read({"c.txt", "none.txt"}));
-    EXPECT_EQ(scene.sceneambient, (CVector3f{1.0f, 1.0f, 1.0f}));
+    ASSERT_TRUE(read({"c.txt"}));
+    EXPECT_EQ(scene.sceneambient, (CVector3f{1.5f, 1.5f, 1.5f}));
+    EXPECT_EQ(testsupport::errorboxtexts(), Names{});
+}
+
+// A missing keyword line would make its search read through the rest of the file into an
+// empty or wrong model; a count larger than its list would add triangles at the origin or
+// read the next list as this one. Each is refused naming the file and what is wrong.
+TEST_F(LevelModels, MissingLinesAndCountsThatLieAreRefusedNamingTheFile)
+{
+    const std::string material = authoringtext::materialfile("images/wall.tga", 1);
+    const auto without = [](std::string text, const std::string& line) {
+        const std::size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        return text.erase(at, line.size());
+    };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    write("mat/nodiffuse.txt", without(material, "\t*MATERIAL_DIFFUSE 0.4\t0.5\t0.6\n"));
+    write("mat/lyingfaces.txt", replaced(material, "*MESH_NUMTVFACES 1", "*MESH_NUMTVFACES 4"));
+    write("mat/lyingcoords.txt", replaced(material, "*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 7"));
+    ModelText plain = triangle();
+    plain.materials = {"mat/wall.txt"};
+    const std::string good = plain.text();
+    ModelText noambient = plain;
+    noambient.ambient = "";
+    ModelText noscale = plain;
+    noscale.scale = "";
+    const auto withmaterial = [&](const char* path) {
+        ModelText m = plain;
+        m.materials = {path};
+        return m.text();
+    };
+    ModelText door = plain;
+    door.name = "gate_PhyscAnimModel_Door";
+    door.doorblock = "\t*PhyscAnimModel_Door\n\t*anglevelopersec 1.0\n\t*anglethresh 1.0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"no ambient line", noambient.text(), "m.txt, no *SCENE_AMBIENT_STATIC line"},
+        {"no material block", without(good, "\t*MATFILE\n"), "m.txt, no *MATFILE line"},
+        {"no layer count", without(good, "\t*MATFILE_COUNT 1\n"), "m.txt, no *MATFILE_COUNT line"},
+        {"no texture flip line", without(good, "\t*TEXTURE_ANIMTHRESH_TIME 0\n"),
+         "m.txt, no *TEXTURE_ANIMTHRESH_TIME line"},
+        {"no node row", without(good, "\t*TM_ROW1 0.0\t1.0\t0.0\n"), "m.txt, no *TM_ROW1 line"},
+        {"no scale line", noscale.text(), "m.txt, no *TM_SCALE line"},
+        {"no centre line", replaced(good, "*CENTER", "*CENTRE"), "m.txt, no *CENTER line"},
+        {"no vertex count", without(good, "\t*MESH_NUMVERTEX 3\n"), "m.txt, no *MESH_NUMVERTEX line"},
+        {"door without its axis or a stop line", door.text(), "m.txt, no *rotaxis line"},
+        {"more faces than given", replaced(good, "*MESH_NUMFACES 1", "*MESH_NUMFACES 3"),
+         "m.txt, *MESH_NUMFACES declares 3 faces, the list gives 1"},
+        {"more vertices than given", replaced(good, "*MESH_NUMVERTEX 3", "*MESH_NUMVERTEX 5"),
+         "m.txt, *MESH_NUMVERTEX declares 5 vertices, the list gives 3"},
+        {"more material files than given", replaced(good, "*FILE_COUNT 1", "*FILE_COUNT 2"),
+         "m.txt, *FILE_COUNT declares 2 material files, the list gives 1"},
+        {"material file missing", withmaterial("mat/missing.txt"),
+         "mat/missing.txt, the material file cannot be opened"},
+        {"material without its diffuse line", withmaterial("mat/nodiffuse.txt"),
+         "mat/nodiffuse.txt, no *MATERIAL_DIFFUSE line"},
+        {"more texture faces than given", withmaterial("mat/lyingfaces.txt"),
+         "mat/lyingfaces.txt, *MESH_NUMTVFACES declares 4 texture faces, the list gives 1"},
+        {"more texture vertices than given", withmaterial("mat/lyingcoords.txt"),
+         "mat/lyingcoords.txt, *MESH_NUMTVERTEX declares 7 texture vertices, the list gives 3"},
+    };
+    for (const auto& c : cases) {
+        write("m.txt", c.text);
+        platform::headless::clearmessageboxes();
+        scene.models_vec.clear();
+        scene.scenedoors.clear();
+        EXPECT_FALSE(read({"m.txt"})) << c.what;
+        EXPECT_EQ(testsupport::errorboxtexts(), Names{"Bad mesh data: " + c.message}) << c.what;
+    }
+    // The same file with its lines in place reads.
+    write("m.txt", good);
+    platform::headless::clearmessageboxes();
+    scene.models_vec.clear();
+    EXPECT_TRUE(read({"m.txt"}));
     EXPECT_EQ(testsupport::errorboxtexts(), Names{});
 }
 
@@ -292,12 +374,12 @@ TEST_F(LevelModels, DoorsSkipMarkersAndKeepTheirAxisAsWritten)
 {
     ModelText door = triangle();
     door.name = "gate_PhyscAnimModel_Door_CANCLIMB__NOCOLLTEST__BBFILE_fx/none.txt-";
-    // No "*rotaxis": the angle-axis line's axis (0, 0, 1), not turned into engine axes.
-    door.doorblock = "\t*PhyscAnimModel_Door\n\t*anglevelopersec 1.0\n\t*anglethresh 1.0\n";
+    // No "*rotaxis" before the block's stop line: the angle-axis line's axis (0, 0, 1), not
+    // turned into engine axes.
+    door.doorblock = "\t*PhyscAnimModel_Door\n\t*anglevelopersec 1.0\n\t*anglethresh 1.0\n\t*NONE\n";
     write("gate.txt", door.text());
     ModelText tree = triangle();
     tree.name = "tree_BBFILE_fx/none.txt-_CANCLIMB_";
-    tree.materials = {"mat/missing.txt"};
     write("tree.txt", tree.text());
     ASSERT_TRUE(read({"gate.txt", "tree.txt"}));
     ASSERT_EQ(scene.scenedoors.size(), 1u);
@@ -307,13 +389,9 @@ TEST_F(LevelModels, DoorsSkipMarkersAndKeepTheirAxisAsWritten)
     EXPECT_EQ(gate.modelex.colltest, 1);
     ASSERT_EQ(scene.models_vec.size(), 1u);
     EXPECT_EQ(scene.models_vec[0].canclimb, 1);
-    // Only the world object's effect file is looked for; a missing material file leaves a
-    // default frame.
+    // Only the world object's effect file is looked for.
     EXPECT_EQ(testsupport::errorboxtexts(), Names{"Error Loading Model Bill Board file"});
-    const CModel::CTextureData::TexturesEx& frame = scene.models_vec[0].model.textures_vec.at(0).texturesex_vec.at(0);
-    EXPECT_EQ(frame.texture, 0u);
-    EXPECT_TRUE(frame.textfaces_vec.empty());
-    EXPECT_TRUE(scene.maps_vec.empty());
+    EXPECT_EQ(gate.modelex.model.trifaces_vec.size(), 1u) << "the door's mesh is read after its stop line";
 }
 
 TEST_F(LevelModels, LayerAnimationRowsAreReadOnlyWithAnInterval)
@@ -326,8 +404,14 @@ TEST_F(LevelModels, LayerAnimationRowsAreReadOnlyWithAnInterval)
     } cases[] = {
         {"zero interval", "*MATRIX_ANIMTHRESH_TIME 0\n*MATRIX_ANIM_SCALE 5\n*TEXTURE_ANIMTHRESH_TIME 0\n", 0, 1.0f,
          0.0f},
-        {"missing scale", "*MATRIX_ANIMTHRESH_TIME 40\nNONE\n*MATRIX_ANIM_ROT_ANGLE 0.5\n", 1, 0.0f, 0.5f},
-        {"missing angle", "*MATRIX_ANIMTHRESH_TIME 40\n*MATRIX_ANIM_SCALE 3\nNONE\n*MATRIX_ANIM_TRANSL_AMOUNT_X 2\n",
+        // A stop line in place of a step: the step takes the value read before it.
+        {"missing scale",
+         "*MATRIX_ANIMTHRESH_TIME 40\nNONE\n*MATRIX_ANIM_ROT_ANGLE 0.5\n*MATRIX_ANIM_TRANSL_AMOUNT_X 0\n"
+         "*MATRIX_ANIM_TRANSL_AMOUNT_Y 0\n*MATRIX_ANIM_ROT_AXIS 0 0 1\n*TEXTURE_ANIMTHRESH_TIME 0\n",
+         1, 0.0f, 0.5f},
+        {"missing angle",
+         "*MATRIX_ANIMTHRESH_TIME 40\n*MATRIX_ANIM_SCALE 3\nNONE\n*MATRIX_ANIM_TRANSL_AMOUNT_X 2\n"
+         "*MATRIX_ANIM_TRANSL_AMOUNT_Y 0\n*MATRIX_ANIM_ROT_AXIS 0 0 1\n*TEXTURE_ANIMTHRESH_TIME 0\n",
          1, 3.0f, 3.0f},
     };
     for (const auto& c : cases) {
@@ -390,6 +474,11 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
     ModelText bad = triangle();
     bad.faces = {{0, 1, 9}};
     write("models/bad.txt", bad.text());
+    // One mistyped coordinate: a level 690000 units wide, whose grid memory would not hold.
+    ModelText far = triangle();
+    far.name = "far";
+    far.verts[2] = {-690000.0f, 1.0f, 0.0f};
+    write("models/far.txt", far.text());
     const struct {
         const char* what;
         const char* models;
@@ -400,6 +489,9 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
         {"missing model file", "2\nmodels/floor.txt\nmodels/missing.txt\n",
          "Unable to open model file \"models/missing.txt\""},
         {"no geometry", "0\n", "Bad level data: octree: has no root node"},
+        {"far vertex", "2\nmodels/floor.txt\nmodels/far.txt\n",
+         "Bad level data: the level is 690200 units wide, more than the 144700 its world grid can hold; world "
+         "model 1 \"far\" reaches x = -690000"},
     };
     for (const auto& c : cases) {
         write("levels/Bad/cfg.txt", std::string("*LIGHTS_COUNT 1\nlights/a.txt\n*MODELS_COUNT ") + c.models +
@@ -423,6 +515,26 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
     platform::headless::clearmessageboxes();
     EXPECT_FALSE(loadlevel(*app, "Bad", levelmode_text));
     EXPECT_EQ(testsupport::errorboxtexts(), Names{"Unable To Open Levels Directory"});
+}
+
+// A sky list naming many missing images: the first shows its boxes, the rest are logged and
+// counted, as in a level file's load.
+TEST_F(LevelTextBuild, MissingImagesShowTheFirstFilesBoxesAndLogTheRest)
+{
+    writelevel();
+    std::string sky = "*SKYBOX 20\n";
+    for (int k = 0; k < 20; ++k)
+        sky += "images/nosky" + std::to_string(k) + ".tga\n";
+    write("levels/Yard/cfg.txt", "*LIGHTS_COUNT 0\n*MODELS_COUNT 1\nmodels/floor.txt\n" + sky);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadlevel(*app, "Yard", levelmode_text));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testsupport::errorboxtexts(), (Names{"Could not open the tga file", "Null pImage"}));
+    EXPECT_EQ(log.find("[images/nosky0.tga]"), std::string::npos);
+    EXPECT_NE(log.find("ERROR: Could not open the tga file [images/nosky19.tga]\n"), std::string::npos);
+    const std::string count = "ERROR: 19 more images could not be loaded (logged above, not shown)\n";
+    ASSERT_GE(log.size(), count.size());
+    EXPECT_EQ(log.substr(log.size() - count.size()), count);
 }
 
 } // namespace

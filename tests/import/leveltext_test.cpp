@@ -29,7 +29,7 @@ LevelConfig readconfig(const std::string& text)
 {
     TextStream s(text);
     LevelConfig config;
-    readlevelconfig(s, config);
+    EXPECT_TRUE(readlevelconfig(s, "cfg.txt", config)) << text;
     return config;
 }
 
@@ -44,14 +44,10 @@ TEST_F(LevelTextFiles, ConfigNamesAreFirstWordsOfTheLinesAfterTheirCount)
          "*LIGHTS_COUNT 2 lights follow\nlights/a.txt second word\n\n\n  lights/b.txt\n"
          "*MODELS_COUNT 1\nmodels/floor.txt\n*SKYBOX 1\nimages/sky.tga x\n",
          {"lights/a.txt", "lights/b.txt"}, {"models/floor.txt"}, {"images/sky.tga"}},
-        // A keyword in other letter case is not found: the search runs to the end.
-        {"lower-case keyword", "*lights_count 1\nl.txt\n*MODELS_COUNT 1\nm.txt\n*SKYBOX 0\n", {}, {}, {}},
-        {"missing section keeps no count",
-         "*LIGHTS_COUNT 2\na.txt\nb.txt\n*SKYBOX 1\nsky.tga\n", {"a.txt", "b.txt"}, {}, {}},
         {"negative and unreadable counts",
          "*LIGHTS_COUNT -3\na.txt\n*MODELS_COUNT many\nm.txt\n*SKYBOX 1\nsky.tga\n", {}, {}, {"sky.tga"}},
-        {"count past the names stops at the end",
-         "*LIGHTS_COUNT 0\n*MODELS_COUNT 0\n*SKYBOX 5\nsky.tga\n", {}, {}, {"sky.tga"}},
+        // The author's stop line ends a section search: that section has no names.
+        {"stop line", "*LIGHTS_COUNT 0\nNONE\n*MODELS_COUNT 1\nm.txt\n*SKYBOX 1\nsky.tga\n", {}, {}, {"sky.tga"}},
     };
     for (const auto& c : cases) {
         const LevelConfig config = readconfig(c.text);
@@ -62,10 +58,40 @@ TEST_F(LevelTextFiles, ConfigNamesAreFirstWordsOfTheLinesAfterTheirCount)
     EXPECT_TRUE(testsupport::errorboxtexts().empty());
 }
 
-TEST_F(LevelTextFiles, ConfigCountPastItsGuardShowsItsMessageAndReadsWhatIsThere)
+// A section line that is missing would swallow the rest of the file, and a count larger
+// than its list would read the next keyword lines as file names: one message each.
+TEST_F(LevelTextFiles, ConfigWithoutASectionOrWithACountThatLiesIsRefused)
 {
-    const LevelConfig config = readconfig("*LIGHTS_COUNT 178956971\na.txt\n");
-    EXPECT_EQ(config.lightfilenames, Names{"a.txt"});
+    const struct {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"no lights line", "*MODELS_COUNT 1\nm.txt\n*SKYBOX 0\n", "no *LIGHTS_COUNT line"},
+        // A keyword in other letter case is not found.
+        {"lower-case keyword", "*lights_count 1\nl.txt\n*MODELS_COUNT 1\nm.txt\n*SKYBOX 0\n",
+         "no *LIGHTS_COUNT line"},
+        {"no models line", "*LIGHTS_COUNT 2\na.txt\nb.txt\n*SKYBOX 1\nsky.tga\n", "no *MODELS_COUNT line"},
+        {"no sky line", "*LIGHTS_COUNT 0\n*MODELS_COUNT 1\nm.txt\n", "no *SKYBOX line"},
+        {"three lights, one name", "*LIGHTS_COUNT 3\na.txt\n*MODELS_COUNT 1\nm.txt\n*SKYBOX 0\n",
+         "*LIGHTS_COUNT declares 3 names, the list gives 1"},
+        {"names end with the file", "*LIGHTS_COUNT 0\n*MODELS_COUNT 0\n*SKYBOX 5\nsky.tga\n",
+         "*SKYBOX declares 5 names, the list gives 1"},
+    };
+    for (const auto& c : cases) {
+        platform::headless::clearmessageboxes();
+        TextStream s(c.text);
+        LevelConfig config;
+        EXPECT_FALSE(readlevelconfig(s, "levels/L/cfg.txt", config)) << c.what;
+        EXPECT_EQ(testsupport::errorboxtexts(), Names{std::string("Bad level configuration: levels/L/cfg.txt, ") +
+                                                      c.message})
+            << c.what;
+    }
+    // A count past its guard shows the guard's message alone.
+    platform::headless::clearmessageboxes();
+    TextStream s("*LIGHTS_COUNT 178956971\na.txt\n");
+    LevelConfig config;
+    EXPECT_FALSE(readlevelconfig(s, "cfg.txt", config));
     EXPECT_EQ(testsupport::errorboxtexts(), Names{"Vec too large, -lightfilenames"});
 }
 

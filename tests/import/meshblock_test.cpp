@@ -115,36 +115,42 @@ TEST_F(MeshBlock, UnitRowsMultiplyOrDivide)
 
 TEST_F(MeshBlock, LayerLines)
 {
-    // Interval 0 reads no matrix lines; a missing material file leaves its frame default.
+    // Interval 0 reads no matrix lines; a material file that is not there refuses the mesh.
     Mesh m;
     m.materialfiles = {"nosuchfile.txt"};
     m.verts = {engine(0, 0, 0)};
-    ASSERT_TRUE(read(authoringtext::block(m), item));
-    ASSERT_EQ(model.textures_vec.size(), 1u);
-    const CModel::CTextureData& layer = model.textures_vec[0];
-    EXPECT_EQ(layer.animatematrix, 0);
-    EXPECT_EQ(layer.scale, 1.0f);
-    ASSERT_EQ(layer.texturesex_vec.size(), 1u);
-    EXPECT_EQ(layer.texturesex_vec[0], CModel::CTextureData::TexturesEx());
+    EXPECT_FALSE(read(authoringtext::block(m), item));
+    EXPECT_EQ(testsupport::boxes(),
+              std::vector<std::string>{"ERROR: Bad mesh data: nosuchfile.txt, the material file cannot be opened"});
     EXPECT_TRUE(table.empty());
-    EXPECT_TRUE(testsupport::boxes().empty());
 
-    // With an interval, a step line that is missing repeats the value read before it.
+    // With an interval, a step line that the author's stop line replaces repeats the value
+    // read before it; the steps after it read their own.
+    const std::string lines = "*MATFILE\n*MATFILE_COUNT 1\n*MATRIX_ANIMTHRESH_TIME 40\n*MATRIX_ANIM_SCALE 2.5\n"
+                              "NONE\n*MATRIX_ANIM_TRANSL_AMOUNT_X 0.5\n*MATRIX_ANIM_TRANSL_AMOUNT_Y 0.25\n"
+                              "*MATRIX_ANIM_ROT_AXIS 0 0 1\n*TEXTURE_ANIMTHRESH_TIME 100\n*FILE_COUNT 0\n*ENDMATFILE\n";
+    const std::string head = "*TM_ROW0 1 0 0\n*TM_ROW1 0 1 0\n*TM_ROW2 0 0 1\n*TM_POS 0 0 0\n"
+                             "*MESH_NUMVERTEX 0\n*MESH_NUMFACES 0\n";
+    platform::headless::reset();
     model = CModel();
-    const std::string text =
-        "*MATFILE\n*MATFILE_COUNT 1\n*MATRIX_ANIMTHRESH_TIME 40\n*MATRIX_ANIM_SCALE 2.5\n"
-        "*MATRIX_ANIM_TRANSL_AMOUNT_X 0.5\n*MATRIX_ANIM_TRANSL_AMOUNT_Y 0.25\n*MATRIX_ANIM_ROT_AXIS 0 0 1\n"
-        "*TEXTURE_ANIMTHRESH_TIME 100\n*FILE_COUNT 0\n*ENDMATFILE\n";
-    ASSERT_TRUE(read(text, item));
+    ASSERT_TRUE(read(lines + head, item));
     const CModel::CTextureData& animated = model.textures_vec.at(0);
     EXPECT_EQ(animated.animatematrix, 1);
     EXPECT_EQ(animated.matrixinterval, 40u);
     EXPECT_EQ(animated.scale, 2.5f);
-    // "*MATRIX_ANIM_ROT_ANGLE" is missing: its search runs to the end of the file, so every
-    // later read fails and repeats 2.5.
     EXPECT_EQ(animated.rotstep, 2.5f);
-    EXPECT_EQ(animated.translstepy, 2.5f);
-    EXPECT_EQ(animated.animatetextures, 0);
+    EXPECT_EQ(animated.translstepx, 0.5f);
+    EXPECT_EQ(animated.translstepy, 0.25f);
+    EXPECT_EQ(animated.animatetextures, 1);
+    EXPECT_TRUE(testsupport::boxes().empty());
+
+    // Without the stop line the search for the step would read through the rest of the file.
+    std::string missing = lines;
+    missing.erase(missing.find("NONE\n"), 5);
+    model = CModel();
+    EXPECT_FALSE(read(missing + head, item));
+    EXPECT_EQ(testsupport::boxes(),
+              std::vector<std::string>{"ERROR: Bad mesh data: test.env, no *MATRIX_ANIM_ROT_ANGLE line"});
 }
 
 TEST_F(MeshBlock, ColoursAndRefusals)

@@ -214,20 +214,44 @@ TEST_F(WorldGridBuild, LaterModelsRetypeButEarlierRecordsKeepTheirCells)
     EXPECT_TRUE(grid.obstructions_vec[1].insidecells_vec.empty());
 }
 
-TEST_F(WorldGridBuild, RefusesGridsAboveTheGuardAndLevelsWithoutARoot)
+TEST_F(WorldGridBuild, RefusesLevelsTooWideForItsMemoryAndLevelsWithoutARoot)
 {
-    const float edges[] = {800000.0f, 3e38f, std::numeric_limits<float>::infinity()};
-    for (float edge : edges) {
+    // The bound is memory: side 1448 is the last that fits, a level under 144700 units.
+    EXPECT_LE(worldgridmaxcells * worldgridcellbytes, 256u * 1024 * 1024);
+    EXPECT_EQ(worldgridmaxcells, 1448u * 1448u + 448u);
+    EXPECT_EQ(worldgridextentfault(levelwithroot(0.0f, 0.0f, 0.0f, 144690.0f)), "");
+    const std::string limit = " units wide, more than the 144700 its world grid can hold; ";
+    const struct {
+        float edge;
+        std::string extent;
+    } cases[] = {
+        {144710.0f, "144710"},
+        {800000.0f, "800000"},
+        // The corners of an infinite cube are no numbers, nor is the extent between them.
+        {std::numeric_limits<float>::infinity(), "nan"},
+    };
+    for (const auto& c : cases) {
         platform::headless::clearmessageboxes();
-        CScene scene = levelwithroot(0.0f, 0.0f, 0.0f, edge);
-        EXPECT_FALSE(buildworldgrid(scene)) << edge;
+        CScene scene = levelwithroot(0.0f, 0.0f, 0.0f, c.edge);
+        EXPECT_FALSE(buildworldgrid(scene)) << c.edge;
         EXPECT_EQ(scene.worldgrid.side, 0u);
         EXPECT_TRUE(scene.worldgrid.cells_vec.empty());
         const auto& boxes = platform::headless::messageboxes();
-        ASSERT_EQ(boxes.size(), 1u) << edge;
+        ASSERT_EQ(boxes.size(), 1u) << c.edge;
         EXPECT_EQ(boxes[0].caption, "ERROR");
-        EXPECT_EQ(boxes[0].text, "Vec too large, -worldgrid.cells_vec");
+        EXPECT_EQ(boxes[0].text, "Bad level data: the level is " + c.extent + limit + "its octree root box sets it");
     }
+
+    // A model with a far vertex is named with it, the farthest point over models and doors.
+    CScene far = levelwithroot(0.0f, 0.0f, 0.0f, 700000.0f);
+    far.models_vec = {model(aabox(0.0f, 10.0f, 0.0f, 10.0f, 0.0f, 10.0f), 3),
+                      model(aabox(0.0f, 10.0f, 0.0f, 10.0f, 0.0f, 10.0f), 3)};
+    far.models_vec[1].model.name = "crate";
+    far.models_vec[1].model.verts_vec = {{5.0f, 1.0f, 2.0f}, {0.0f, 0.0f, -690000.0f}};
+    far.scenedoors.resize(1);
+    far.scenedoors[0].modelex.model.verts_vec = {{0.0f, 600000.0f, 0.0f}};
+    EXPECT_EQ(worldgridextentfault(far),
+              "Bad level data: the level is 700000" + limit + "world model 1 \"crate\" reaches z = -690000");
 
     // No octree root: nothing to lay the grid over; the caller reports the level.
     CScene scene = levelwithroot(0.0f, 0.0f, 0.0f, 1000.0f);

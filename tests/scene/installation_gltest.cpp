@@ -149,4 +149,30 @@ TEST_F(InstallationGL, BakesEachLoadableLevelWithoutAGridAndLeavesTheRestAlone)
     EXPECT_EQ(errorboxtexts(), Texts{});
 }
 
+// A level file whose root box is far wider than any grid memory allows: the load names the
+// extent and the model with the far point, so the installation bakes nothing, and the game
+// does not load it either.
+TEST_F(InstallationGL, ALevelTooWideForItsGridIsRefusedBeforeAnyGridIsBuilt)
+{
+    LevelDescription wide = samplelevel::makefloorlevel();
+    CModel& floor = wide.scene.models_vec.at(0).model;
+    floor.verts_vec.at(0).x = -690000.0f;
+    wide.scene.octreenodes_vec.at(0).box = samplelevel::makeaxisbox({0, 0, 0}, {1380000, 1380000, 1380000});
+    folder.writelevel("Wide", wide);
+    const std::string message = "Bad level data: the level is 1380000 units wide, more than the 144700 its world "
+                                "grid can hold; world model 0 \"" + floor.name + "\" reaches x = -690000";
+
+    auto app = std::make_unique<COGL>();
+    makeworldgbn(*app);
+    EXPECT_EQ(errorboxtexts(), Texts{message});
+    EXPECT_FALSE(fs::exists(folder.path() / "levels/Wide/world.gbn"));
+    EXPECT_EQ(quitflag, 0);
+    EXPECT_TRUE(app->gameworld.worldgrid.cells_vec.empty());
+
+    platform::headless::clearmessageboxes();
+    EXPECT_FALSE(loadlevel(*app, "Wide", levelmode_binary));
+    EXPECT_EQ(errorboxtexts(), Texts{message});
+    EXPECT_TRUE(app->gameworld.models_vec.empty());
+}
+
 } // namespace

@@ -507,6 +507,15 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
          "Bad mesh data: " + model + ", face 0: vertex index 99999 is not below"},
         {"missing model file", "levels/Tolvan2/cfg.txt", model, "levels/Tolvan2/models/none.txt",
          "Unable to open model file \"levels/Tolvan2/models/none.txt\""},
+        {"no lights line", "levels/Tolvan2/cfg.txt", "*LIGHTS_COUNT", "*LIGHTS",
+         "Bad level configuration: levels/Tolvan2/cfg.txt, no *LIGHTS_COUNT line"},
+        {"more lights than named", "levels/Tolvan2/cfg.txt", "*LIGHTS_COUNT ", "*LIGHTS_COUNT 9",
+         "Bad level configuration: levels/Tolvan2/cfg.txt, *LIGHTS_COUNT declares 9"},
+        {"model without its ambient line", model, "*SCENE_AMBIENT_STATIC", "*SCENE_AMBIENT",
+         "Bad mesh data: " + model + ", no *SCENE_AMBIENT_STATIC line"},
+        // The vertex's first coordinate goes far out; the file holds no grid, but the level
+        // could never have one.
+        {"far vertex", model, "*MESH_VERTEX 0\t", "*MESH_VERTEX 0\t-690000 ", "Bad level data: the level is 69"},
     };
     ASSERT_TRUE(writefileatomic("levels/Tolvan2/world.gbn", {1, 2, 3}));
     const std::vector<std::uint8_t> level = filebytes("levels/Tolvan2/level.lbn");

@@ -1,0 +1,46 @@
+#include "import/textfaults.h"
+
+#include "import/textscan.h"
+#include "platform/platform.h"
+
+bool TextFault::refuse(const std::string& what) const
+{
+    platform::messagebox("ERROR", lead + ": " + file + ", " + what, platform::BoxIcon::error);
+    return false;
+}
+
+Needed searchneeded(TextStream& file, std::string_view keyword, std::string_view stopword, const TextFault& fault)
+{
+    if (findkeyword(file, false, keyword, stopword))
+        return Needed::found;
+    // The search fails before the end only at its stop word.
+    const bool authorstop = stopword == "NONE" || stopword == "*NONE";
+    if (authorstop && !file.atend())
+        return Needed::stopped;
+    fault.refuse("no " + std::string(keyword) + " line");
+    return Needed::refused;
+}
+
+bool requirekeyword(TextStream& file, std::string_view keyword, std::string_view stopword, const TextFault& fault)
+{
+    return searchneeded(file, keyword, stopword, fault) != Needed::refused;
+}
+
+bool requireentry(TextStream& file, std::string_view keyword, std::string_view endword, std::int32_t index,
+                  std::int32_t count, std::string_view countkeyword, std::string_view entries,
+                  const TextFault& fault)
+{
+    if (findkeyword(file, false, keyword, endword))
+        return true;
+    return fault.refuse(std::string(countkeyword) + " declares " + std::to_string(count) + " " + std::string(entries) +
+                        ", the list gives " + std::to_string(index));
+}
+
+bool requirekeywordahead(TextStream& file, std::string_view keyword, std::string_view stopword,
+                         const TextFault& fault)
+{
+    const std::size_t mark = file.position();
+    const bool ok = requirekeyword(file, keyword, stopword, fault);
+    file.seek(mark);
+    return ok;
+}
