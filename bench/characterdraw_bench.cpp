@@ -3,12 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <vector>
 
 #include "anim/animmodel.h"
 #include "anim/skinning.h"
 #include "render/characterdraw.h"
+#include "render/characterlight.h"
 #include "scene/worldrecords.h"
 
 namespace {
@@ -114,5 +117,28 @@ void BM_BuildRenderData(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }
 BENCHMARK(BM_BuildRenderData)->ArgName("lit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Lit, each vertex worked out once for all its corners against every corner afresh (the plain
+// form): both timed per run, the ratio reported.
+void BM_LitOncePerVertexAgainstPlain(benchmark::State& state)
+{
+    Crowd crowd;
+    using clock = std::chrono::steady_clock;
+    clock::duration fast{}, plain{};
+    const CLightObject& light = crowd.lights[0];
+    for (auto _ : state) {
+        const clock::time_point t0 = clock::now();
+        for (CAnimModel& c : crowd.characters)
+            buildlitmesh(c.modelpos0, c.skinnedverts_vec, c.position, c.alpha, &light, crowd.ambient);
+        const clock::time_point t1 = clock::now();
+        for (CAnimModel& c : crowd.characters)
+            buildlitmeshplain(c.modelpos0, c.skinnedverts_vec, c.position, c.alpha, &light, crowd.ambient);
+        plain += clock::now() - t1;
+        fast += t1 - t0;
+        benchmark::ClobberMemory();
+    }
+    state.counters["fast_vs_plain"] = static_cast<double>(fast.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_LitOncePerVertexAgainstPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

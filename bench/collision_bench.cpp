@@ -3,6 +3,7 @@
 // the plane carrying of a sweep with one inversion per triangle against one per sweep.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include "geometry/collvolumes.h"
 #include "geometry/contact.h"
@@ -70,6 +71,33 @@ void BM_GatherAndFloorSweep(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
 }
 BENCHMARK(BM_GatherAndFloorSweep)->Arg(200)->Arg(800)->Arg(3200);
+
+// A walking step's sweep over a wide gathering (edge 3200), passing over the triangles
+// outside the swept box against testing every one (the plain form): both timed per run,
+// the ratio reported.
+void BM_SweepPassingOverAgainstPlain(benchmark::State& state)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, 3200.0f);
+    collectcollbboxtris(world.scene, world.hero, world.nodes);
+    const CVector3f step{12.0f, -3.0f, 9.0f};
+    using clock = std::chrono::steady_clock;
+    clock::duration fast{}, plain{};
+    for (auto _ : state) {
+        CCollResult a, b;
+        const clock::time_point t0 = clock::now();
+        sweepcollbboxtris(world.scene, world.hero, step, a);
+        const clock::time_point t1 = clock::now();
+        sweepcollbboxtrisplain(world.scene, world.hero, step, b);
+        plain += clock::now() - t1;
+        fast += t1 - t0;
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+    state.counters["fast_vs_plain"] = static_cast<double>(fast.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_SweepPassingOverAgainstPlain);
 
 // The plane step of a sweep over the gathered triangles: inverting `tounit` per triangle
 // (the plain form) against once per sweep (what the sweep does).

@@ -5,15 +5,22 @@
 // alone. Each is also reported as a share of the 38.5 ms frame of the 26 frames a second
 // throttle. Every 52 frames the level goes back to its state after loading, so the hero keeps
 // walking the same open stretch.
+//
+// BM_Passes1024x768 draws each frame's two passes twice, leaving out the draws neither pass's
+// alpha test can let through and then drawing everything, and reports both as shares of the
+// frame and their ratio. The software renderer's threads come from LP_NUM_THREADS (2 unless
+// the environment says otherwise).
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +28,14 @@
 #include "npc/npc.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "render/alphapass.h"
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
 #include "shell/gameupdate.h"
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
+#include "shell/renderscene.h"
 #include "tools/gamefolder.h"
 #include "tools/gamefolder_images.h"
 #include "tools/levelwriter_level.h"
@@ -55,6 +64,8 @@ void enterbenchfolder()
             out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
         }
         std::filesystem::current_path(root);
+        // Read when the first context is made: a two-core player's renderer.
+        setenv("LP_NUM_THREADS", "2", 0);
         return true;
     }();
     (void)written;
@@ -135,8 +146,9 @@ public:
         ++frames_;
     }
 
-    // The update chain alone, and the reset of the index lists the drawing would have made.
-    void update()
+    // The update chain, then `draw` when given (nothing: the update chain alone), and the
+    // reset of the index lists the frame driver makes after drawing.
+    void update(const std::function<void()>& draw = {})
     {
         tick_ += kFrameTicks;
         platform::headless::settick(tick_);
@@ -144,9 +156,29 @@ public:
         platform::cursorpos(cursor.x, cursor.y);
         nodes_.clear();
         updategameworld(app_->gameworld, tick_, cursor, nodes_);
+        if (draw)
+            draw();
         for (std::int32_t m : app_->gameworld.visiblemodels_vec)
             app_->gameworld.models_vec[static_cast<std::size_t>(m)].model.indexcount = 0;
         ++frames_;
+    }
+
+    // The update chain, then both passes drawn leaving draws out and drawing everything, each
+    // timed; which goes first alternates, since the first finds the pass's own updates due.
+    void passesbothways(std::chrono::steady_clock::duration& skipped, std::chrono::steady_clock::duration& full)
+    {
+        const bool skipfirst = frames_ % 2 == 0;
+        update([&] {
+            using clock = std::chrono::steady_clock;
+            for (const bool skip : {skipfirst, !skipfirst}) {
+                setskipdraws(skip);
+                const clock::time_point start = clock::now();
+                rendergamepasses(*app_, tick_);
+                glFinish();
+                (skip ? skipped : full) += clock::now() - start;
+            }
+            setskipdraws(true);
+        });
     }
 
     // True when the stretch is walked and the level was put back (outside the timing).
@@ -201,10 +233,38 @@ void runframes(benchmark::State& state, int width, int height)
 
 void BM_Frame800x600(benchmark::State& state) { runframes<true>(state, 800, 600); }
 void BM_Frame1024x768(benchmark::State& state) { runframes<true>(state, 1024, 768); }
-void BM_UpdateChain(benchmark::State& state) { runframes<false>(state, 800, 600); }
+void BM_UpdateChain(benchmark::State& state) { runframes<false>(state, 1024, 768); }
+
+void BM_Passes1024x768(benchmark::State& state)
+{
+    Game game(1024, 768, static_cast<int>(state.range(0)));
+    if (!game.ok()) {
+        state.SkipWithError("the game window or the level did not come up");
+        return;
+    }
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::chrono::steady_clock::duration skipped{}, full{};
+    const std::uint64_t leftout = drawsleftout();
+    for (auto _ : state) {
+        game.passesbothways(skipped, full);
+        if (game.stretchdone()) {
+            state.PauseTiming();
+            game.rewind();
+            state.ResumeTiming();
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double skippedms = std::chrono::duration<double, std::milli>(skipped).count() / frames;
+    const double fullms = std::chrono::duration<double, std::milli>(full).count() / frames;
+    state.counters["skipped_share"] = skippedms / kFrameMs;
+    state.counters["full_share"] = fullms / kFrameMs;
+    state.counters["skipped_vs_full"] = fullms > 0.0 ? skippedms / fullms : 0.0;
+    state.counters["draws_left_out"] = static_cast<double>(drawsleftout() - leftout) / frames;
+}
 
 BENCHMARK(BM_Frame800x600)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChain)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passes1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

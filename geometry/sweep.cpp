@@ -1,5 +1,6 @@
 #include "geometry/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include "geometry/collgather.h"
@@ -38,6 +39,56 @@ void setowner(const CScene& scene, const CAnimModel::CCollBBoxTri& record, CColl
     const std::size_t index = isdoor ? record.model_index - scene.models_vec.size() : record.model_index;
     result.model = static_cast<std::int32_t>(index);
     result.isdoor = isdoor ? 1 : 0;
+}
+
+// World box the ellipsoid covers while it moves by a motion, with a margin.
+struct SweptBox {
+    CVector3f lo, hi;
+};
+
+// `fromunit` takes the unit sphere at the origin to the ellipsoid: its translation is the
+// centre and its rows' lengths the ellipsoid's half extents along the world axes.
+bool sweptbox(const CMatrix4x4f& fromunit, const CVector3f& motion, SweptBox& box)
+{
+    const float* m = fromunit.m;
+    const CVector3f centre{m[12], m[13], m[14]};
+    CVector3f half;
+    for (int i = 0; i < 3; ++i) {
+        const float h = std::sqrt(m[i] * m[i] + m[4 + i] * m[4 + i] + m[8 + i] * m[8 + i]);
+        (&half.x)[i] = h * 1.01f + 1.0f;
+    }
+    const CVector3f end = centre + motion;
+    box.lo = {std::min(centre.x, end.x) - half.x, std::min(centre.y, end.y) - half.y,
+              std::min(centre.z, end.z) - half.z};
+    box.hi = {std::max(centre.x, end.x) + half.x, std::max(centre.y, end.y) + half.y,
+              std::max(centre.z, end.z) + half.z};
+    // Anything not finite leaves every triangle to the full tests.
+    return std::isfinite(box.lo.x) && std::isfinite(box.lo.y) && std::isfinite(box.lo.z) &&
+           std::isfinite(box.hi.x) && std::isfinite(box.hi.y) && std::isfinite(box.hi.z);
+}
+
+// True when the triangle's corners and the ends of its edges all lie beyond one face of the
+// box: below its low corner or above its high one along one axis.
+bool outsidesweptbox(const SweptBox& box, const CModel& mesh, std::uint32_t triangle)
+{
+    const CTriangle& tri = mesh.trifaces_vec[triangle];
+    bool below[3] = {true, true, true}, above[3] = {true, true, true};
+    const auto take = [&](const CVector3f& p) {
+        below[0] = below[0] && p.x < box.lo.x;
+        below[1] = below[1] && p.y < box.lo.y;
+        below[2] = below[2] && p.z < box.lo.z;
+        above[0] = above[0] && p.x > box.hi.x;
+        above[1] = above[1] && p.y > box.hi.y;
+        above[2] = above[2] && p.z > box.hi.z;
+    };
+    for (const CVector3f& p : tri.cornerpoints)
+        take(p);
+    for (std::uint32_t e : tri.edges_vec) {
+        const CModel::CTriEdges& edge = mesh.triedges_vec[e];
+        take(mesh.verts_vec[edge.vertindex0]);
+        take(mesh.verts_vec[edge.vertindex1]);
+    }
+    return below[0] || below[1] || below[2] || above[0] || above[1] || above[2];
 }
 
 }  // namespace
@@ -82,54 +133,90 @@ void collectcollbboxtris(const CScene& scene, CAnimModel& character, const std::
                           });
 }
 
+namespace {
+
+// The plane of every triangle goes into unit space through the same matrix: inverted once per sweep.
+struct SweepSetup {
+    CMatrix4x4f inverse;
+    CMatrix4x4f planematrix;
+    bool planescarried = false;
+};
+
+SweepSetup sweepsetup(const CSphere& sphere)
+{
+    SweepSetup setup;
+    setup.inverse = sphere.tounit;
+    setup.planescarried = setup.inverse.invert();
+    setup.planematrix = transposed(setup.inverse);
+    return setup;
+}
+
+// One gathered triangle against the moving ellipsoid: its face, else its edges and corners,
+// kept in `result` when nearer than what it holds.
+void sweeptriangle(const CScene& scene, const CAnimModel& character, const SweepSetup& setup, const CVector3f& motion,
+                   const CAnimModel::CCollBBoxTri& record, const CModelEx& model, CCollResult& result)
+{
+    const CTriangle& tri = model.model.trifaces_vec[record.tri_index];
+    const std::int32_t triangle = static_cast<std::int32_t>(record.tri_index);
+
+    float planet = 0.0f;
+    CVector3f planepoint;
+    const bool planecontact = setup.planescarried && sweepellipsoidplane(character.collsphere, setup.planematrix,
+                                                                         tri.plane, motion, planepoint, planet);
+    if (planecontact && pointontriangleface(tri, planepoint)) {
+        // A face hit hides the triangle's edges and corners.
+        if (planet < result.t) {
+            result.hit = 1;
+            setowner(scene, record, result);
+            result.kind = CCollResult::kind_face;
+            result.triangle = triangle;
+            result.t = planet;
+            result.point = planepoint;
+        }
+        return;
+    }
+
+    // Met outside the triangle: an edge or corner counts only before the plane contact.
+    float bound = planecontact ? planet : kNoPlaneContact;
+    CVector3f point;
+    std::int32_t localedge = 0;
+    std::int32_t kind = CCollResult::kind_none;
+    if (sweepedgecollision(character, motion, point, bound, localedge, model, triangle, kind) && bound < result.t) {
+        result.hit = 1;
+        result.edgehit = 1;
+        setowner(scene, record, result);
+        result.kind = kind;
+        result.triangle = triangle;
+        result.edge = static_cast<std::int32_t>(tri.edges_vec[static_cast<std::size_t>(localedge)]);
+        result.t = bound;
+        result.point = point;
+    }
+}
+
+}  // namespace
+
 bool sweepcollbboxtris(const CScene& scene, const CAnimModel& character, const CVector3f& motion,
                        CCollResult& result)
 {
-    const CSphere& sphere = character.collsphere;
-    // Every plane goes into unit space through the same matrix: invert it once.
-    CMatrix4x4f inverse = sphere.tounit;
-    const bool planescarried = inverse.invert();
-    const CMatrix4x4f planematrix = transposed(inverse);
-
+    const SweepSetup setup = sweepsetup(character.collsphere);
+    // A triangle wholly outside the box the moving ellipsoid sweeps cannot be met by its face,
+    // edges or corners; the box's margin is far above the rounding of the tests.
+    SweptBox swept;
+    const bool boxed = setup.planescarried && sweptbox(setup.inverse, motion, swept);
     for (const CAnimModel::CCollBBoxTri& record : character.collbboxtris_vec) {
         const CModelEx& model = collbboxtrimodel(scene, record);
-        const CTriangle& tri = model.model.trifaces_vec[record.tri_index];
-        const std::int32_t triangle = static_cast<std::int32_t>(record.tri_index);
-
-        float planet = 0.0f;
-        CVector3f planepoint;
-        const bool planecontact =
-            planescarried && sweepellipsoidplane(sphere, planematrix, tri.plane, motion, planepoint, planet);
-        if (planecontact && pointontriangleface(tri, planepoint)) {
-            // A face hit hides the triangle's edges and corners.
-            if (planet < result.t) {
-                result.hit = 1;
-                setowner(scene, record, result);
-                result.kind = CCollResult::kind_face;
-                result.triangle = triangle;
-                result.t = planet;
-                result.point = planepoint;
-            }
-            continue;
-        }
-
-        // Met outside the triangle: an edge or corner counts only before the plane contact.
-        float bound = planecontact ? planet : kNoPlaneContact;
-        CVector3f point;
-        std::int32_t localedge = 0;
-        std::int32_t kind = CCollResult::kind_none;
-        if (sweepedgecollision(character, motion, point, bound, localedge, model, triangle, kind) &&
-            bound < result.t) {
-            result.hit = 1;
-            result.edgehit = 1;
-            setowner(scene, record, result);
-            result.kind = kind;
-            result.triangle = triangle;
-            result.edge = static_cast<std::int32_t>(tri.edges_vec[static_cast<std::size_t>(localedge)]);
-            result.t = bound;
-            result.point = point;
-        }
+        if (!(boxed && outsidesweptbox(swept, model.model, record.tri_index)))
+            sweeptriangle(scene, character, setup, motion, record, model, result);
     }
+    return result.hit != 0;
+}
+
+bool sweepcollbboxtrisplain(const CScene& scene, const CAnimModel& character, const CVector3f& motion,
+                            CCollResult& result)
+{
+    const SweepSetup setup = sweepsetup(character.collsphere);
+    for (const CAnimModel::CCollBBoxTri& record : character.collbboxtris_vec)
+        sweeptriangle(scene, character, setup, motion, record, collbboxtrimodel(scene, record), result);
     return result.hit != 0;
 }
 

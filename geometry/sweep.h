@@ -51,6 +51,10 @@ void collectcollbboxtris(const CScene& scene, CAnimModel& character, const std::
 // keeps the nearest contact in `result`. Returns the result's hit flag.
 bool sweepcollbboxtris(const CScene& scene, const CAnimModel& character, const CVector3f& motion,
                        CCollResult& result);
+// The same, testing every gathered triangle in full: the plain form the one above, which
+// passes over triangles outside the box the ellipsoid sweeps, is held to.
+bool sweepcollbboxtrisplain(const CScene& scene, const CAnimModel& character, const CVector3f& motion,
+                            CCollResult& result);
 
 // The nine edge and corner tests of one triangle (edge k, then its two ends, k = 0, 1, 2)
 // for the ellipsoid moved by the world motion `motion`; a test counts only when strictly

@@ -1,5 +1,8 @@
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include "render/alphapass.h"
 #include "render/billboard.h"
 #include "render/texturematrix.h"
 
@@ -28,7 +31,12 @@ void CBillBoard::render() const
     if (animatematrix)
         loadtexturematrix(*this);
     glColor4f(color.x, color.y, color.z, color.w);
-    if (isstrip) {
+    const float alpha = std::min(color.w, 1.0f);
+    if (!passcanshow(texturealpha(texture_ids_vec[currenttexture]) * AlphaRange{alpha, alpha})) {
+        // Left out of this pass; the texture coordinate the quads would have left stays current.
+        if (!isstrip || (polylinepoints_vec.size() >= 2 && stripverts_vec.size() >= 4))
+            glTexCoord2f(1.0f, 0.0f);
+    } else if (isstrip) {
         const std::vector<CVector3f>& v = stripverts_vec;
         for (std::size_t i = 0; i + 1 < polylinepoints_vec.size() && 2 * i + 3 < v.size(); ++i)
             quad(v[2 * i], v[2 * i + 1], v[2 * i + 3], v[2 * i + 2]);

@@ -22,6 +22,18 @@ float lightattenuation(const CLightObject& light, float distance);
 // The same from the three terms, for lights that are not scene lights.
 float lightattenuation(float constant, float linear, float quadratic, float distance);
 
+// What one light gives at a vertex: its attenuation at the vertex's distance and the diffuse
+// factor (the unit normal against the unit direction to the light, 0 when facing away).
+struct VertexLight {
+    float attenuation = 0.0f;
+    float diffuse = 0.0f;
+};
+VertexLight lightvertex(const CLightObject& light, const CVector3f& normal, const CVector3f& corner);
+// The lit colour from a vertex's share of the light: vertex colour x light colour x
+// attenuation x diffuse + vertex colour x ambient, channel by channel.
+CVector3f litcolour(const CLightObject& light, const CVector3f& ambient, const CVector3f& vertexcolour,
+                    VertexLight at);
+
 // The lit colour of one corner at world position `corner` with accumulated normal `normal`
 // and vertex colour `vertexcolour`: the ambient term plus the light's diffuse term, not
 // clamped. Without a light the colour is `ambient` itself, whatever the vertex colour.
@@ -34,5 +46,9 @@ CVector3f lightcorner(const CLightObject* light, const CVector3f& ambient, const
 // plus `offset`, and the base layer's first-frame texture coordinates when that frame has a
 // texture face per triangle. A mesh without draw arrays or render vertices for every mesh
 // vertex is left as it is.
+// Each vertex is lit once and its corners share it.
 void buildlitmesh(CModel& mesh, std::vector<CToRenderVertData>& verts, const CVector3f& offset, float alpha,
                   const CLightObject* light, const CVector3f& ambient);
+// The same lighting every corner afresh: the plain form buildlitmesh is held to.
+void buildlitmeshplain(CModel& mesh, std::vector<CToRenderVertData>& verts, const CVector3f& offset, float alpha,
+                       const CLightObject* light, const CVector3f& ambient);

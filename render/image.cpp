@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "base/oncebox.h"
 #include "platform/platform.h"
+#include "render/alphapass.h"
 #include "render/maps.h"
 
 #include <GL/gl.h>
@@ -247,4 +248,5 @@ void createtexture(CMaps& entry, std::optional<tImageTGA> image)
             showglerror(entry.path, error);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldalignment);
+    settexturealpha(name, imagealpharange(internalformat, image->format, image->pixels));
 }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 
+#include "render/alphapass.h"
 #include "render/model.h"
 #include "render/texturematrix.h"
 #include "shell/glcaps.h"
@@ -99,6 +101,18 @@ void restoreunits(int layers)
         glEnable(GL_TEXTURE_2D);
 }
 
+// The alpha the bound layers give before the colours modulate it: unit 0 modulates its texture
+// by the colour, and unit 1's combine adds colour but modulates alpha (its default).
+AlphaRange layeralpha(const CModel& model, int layers)
+{
+    AlphaRange range{1.0f, 1.0f};
+    for (int l = 0; l < layers; ++l) {
+        const CModel::CTextureData& layer = model.textures_vec[static_cast<std::size_t>(l)];
+        range = range * texturealpha(layer.texturesex_vec[layer.currentframe].texture);
+    }
+    return range;
+}
+
 // Colour array when the mesh has colour vertices; otherwise plain white.
 void setcolours(const CModel& model)
 {
@@ -148,7 +162,12 @@ void CModel::render() const
     setcolours(*this);
     const int layers = bindlayers(*this);
     glVertexPointer(3, GL_FLOAT, 0, verts_array.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawelementsindices.data());
+    // Left out of a pass whose alpha test none of its fragments can pass; the state it set
+    // stays, so what follows draws as before.
+    const std::span<const std::uint32_t> corners(drawelementsindices.data(), count);
+    const AlphaRange textures = layeralpha(*this, layers);
+    if (vertcolors_vec.empty() ? passcanshow(textures) : cornerscanshow(textures, vertcolors_array, corners))
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawelementsindices.data());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     restoreunits(layers);
@@ -174,7 +193,9 @@ void CModel::renderunindexed() const
         glDisable(GL_TEXTURE_2D);
     }
     glVertexPointer(3, GL_FLOAT, 0, verts_array.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    const AlphaRange texture = base ? texturealpha(base->texture) : AlphaRange{1.0f, 1.0f};
+    if (vertcolors_vec.empty() ? passcanshow(texture) : cornerscanshow(texture, vertcolors_array, count))
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/alphapass.h"
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 
@@ -39,6 +40,19 @@ bool cubeinsideplane(const CPlane& plane, const CVector3f& centre, float h)
             return false;
     }
     return true;
+}
+
+void drawskyfaces(const CScene::CSkyBox& skybox)
+{
+    for (const auto& face : kSkyFaces) {
+        glBegin(GL_QUADS);
+        for (const SkyCorner& c : face) {
+            const CVector3f& p = skybox.cube.corners[static_cast<std::size_t>(c.corner)];
+            glTexCoord2f(c.s, c.t);
+            glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
 }
 
 }  // namespace
@@ -75,14 +89,12 @@ void drawskybox(const CScene::CSkyBox& skybox, const CScene::CAtmosphere::CFog& 
         glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
         glext::glFogCoordfEXT(fog.skyboxfog);
     }
-    for (const auto& face : kSkyFaces) {
-        glBegin(GL_QUADS);
-        for (const SkyCorner& c : face) {
-            const CVector3f& p = skybox.cube.corners[static_cast<std::size_t>(c.corner)];
-            glTexCoord2f(c.s, c.t);
-            glVertex3f(p.x, p.y, p.z);
-        }
-        glEnd();
+    // The sky's texture and white colour decide its fragments' alpha; fog leaves alpha alone.
+    if (!passcanshow(texturealpha(skybox.texid))) {
+        const SkyCorner& last = kSkyFaces[4][3];
+        glTexCoord2f(last.s, last.t);
+    } else {
+        drawskyfaces(skybox);
     }
     if (fog.enabled)
         glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FRAGMENT_DEPTH_EXT);

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/alphapass.h"
 #include "render/image.h"
 
 void deletetextures(std::span<const CMaps> table)
 {
     if (table.empty())
         return;
+    // GL hands a deleted name out again, maybe for a texture made some other way.
+    for (const CMaps& entry : table)
+        forgettexturealpha(entry.texid);
     std::vector<GLuint> names;
     try {
         names.reserve(table.size());

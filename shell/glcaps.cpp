@@ -2,6 +2,7 @@
 
 #include "base/bytes.h"
 #include "platform/platform.h"
+#include "render/alphapass.h"
 
 #include <ctime>
 #include <filesystem>
@@ -130,6 +131,8 @@ void setfirstviewport(int screenwidth, int screenheight)
 
 void setfixedglstate()
 {
+    // A new context: no texture classified yet.
+    forgetalltexturealpha();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_CULL_FACE);

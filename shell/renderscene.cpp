@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "render/alphapass.h"
 #include "render/characterdraw.h"
 #include "render/decals.h"
 #include "render/skybox.h"
@@ -98,8 +99,13 @@ void COGL::renderscene(std::uint32_t tick)
         watch(RenderStep::civilian, n);
         drawcharacter(scene.NPCs_vec[n].animmodel);
     }
+    // The hero's alpha changes with the camera (0.2 while looking round with the head): he
+    // is drawn in both passes, leaving the alpha test alone to split him.
     watch(RenderStep::hero);
+    const AlphaPass pass = alphapass();
+    setalphapass(AlphaPass::all);
     drawcharacter(scene.hero);
+    setalphapass(pass);
 
     watch(RenderStep::hud);
     renderhud(*this, tick, runninglevel);
@@ -107,4 +113,21 @@ void COGL::renderscene(std::uint32_t tick)
     // Once per cause: the same error would otherwise stop every frame with a box.
     watch(RenderStep::glerror);
     reportglerror();
+}
+
+void rendergamepasses(COGL& app, std::uint32_t tick)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+    setalphapass(AlphaPass::opaque);
+    app.renderscene(tick);
+    glAlphaFunc(GL_LESS, 0.5f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setalphapass(AlphaPass::translucent);
+    app.renderscene(tick);
+    setalphapass(AlphaPass::all);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
 }

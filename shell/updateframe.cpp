@@ -14,6 +14,7 @@
 #include "shell/fontengine.h"
 #include "shell/gameupdate.h"
 #include "shell/pauseshift.h"
+#include "shell/renderscene.h"
 
 namespace {
 
@@ -230,16 +231,7 @@ void gameframe(COGL& app, std::uint32_t tick)
     updategameworld(scene, tick, cursor, nodes);
 
     // Alpha 0.5 and above drawn opaque, the rest blended over it.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 0.5f);
-    app.renderscene(tick);
-    glAlphaFunc(GL_LESS, 0.5f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    app.renderscene(tick);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    rendergamepasses(app, tick);
     glFlush();
     platform::swapbuffers();
 

@@ -318,3 +318,43 @@ TEST(Sweep, InvertingOncePerSweepGivesTheSameResults)
 }
 
 }  // namespace
+
+namespace {
+
+// Passing over the triangles outside the box the ellipsoid sweeps finds what testing every
+// gathered triangle finds: triangles strewn from touching to well out of reach, around an
+// ellipsoid, swept in every direction, with near misses at the ends of the motion.
+TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<CVector3f> verts;
+    std::vector<Tri> tris;
+    for (std::uint32_t i = 0; i < 150; ++i) {
+        const CVector3f at{next(-400, 400), next(-200, 400), next(-400, 400)};
+        const float size = next(5, 120);
+        verts.push_back(at);
+        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
+        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
+        tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    // A floor ten units below the ellipsoid's lowest point.
+    SweepWorld world({makemesh(verts, tris), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
+    int hits = 0;
+    for (int m = 0; m < 200; ++m) {
+        const CVector3f motion{next(-150, 150), next(-150, 150), next(-150, 150)};
+        CCollResult fast, plain;
+        const bool a = sweepcollbboxtris(world.scene, world.character, motion, fast);
+        const bool b = sweepcollbboxtrisplain(world.scene, world.character, motion, plain);
+        ASSERT_EQ(a, b) << m;
+        ASSERT_EQ(fast, plain) << m;
+        hits += a ? 1 : 0;
+    }
+    EXPECT_GT(hits, 20);
+    EXPECT_LT(hits, 200);
+}
+
+}  // namespace

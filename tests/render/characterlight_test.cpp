@@ -12,6 +12,7 @@
 #include "render/characterdraw.h"
 #include "scene/worldrecords.h"
 #include "support/meshes.h"
+#include "tools/samplehero.h"
 
 namespace {
 
@@ -199,6 +200,42 @@ TEST(NearestLight, SmallestQuarterRangeHoldingTheCharacterStrictly)
     };
     for (const Case& k : cases)
         EXPECT_EQ(nearestlight(lights(k.ranges), k.visible, {}), k.expected) << k.name;
+}
+
+}  // namespace
+
+namespace {
+
+// Lighting each vertex once for all its corners gives every corner what lighting it afresh
+// gives, to the bit: the sample body (vertices shared by many corners, coloured bands) bent
+// out of its bind pose, under a near light, a far one, one on a vertex, one behind, and none.
+TEST(CharacterLight, EachVertexLitOnceMatchesEveryCornerLitAfresh)
+{
+    CAnimModel body = samplehero::makehero({0.0f, 0.0f, 0.0f}, 5);
+    ASSERT_FALSE(body.modelpos0.trifaces_vec.empty());
+    ASSERT_LT(body.modelpos0.verts_vec.size(), 3 * body.modelpos0.trifaces_vec.size()) << "corners share vertices";
+    body.initrenderverts();
+    const CVector3f ambient{0.4f, 0.45f, 0.5f};
+    std::vector<CLightObject> lights = {light({30.0f, 120.0f, 40.0f}, 1.0f), light({900.0f, 50.0f, -700.0f}, 0.2f),
+                                        light(body.modelpos0.verts_vec[3], 1.0f), light({0.0f, 100.0f, -60.0f}, 0.0f)};
+    lights[1].linearattenuation = 0.001f;
+    lights[3].quadraticattenuation = 0.0002f;
+    for (int l = -1; l < static_cast<int>(lights.size()); ++l) {
+        const CLightObject* chosen = l < 0 ? nullptr : &lights[static_cast<std::size_t>(l)];
+        CAnimModel fast = body, plain = body;
+        for (CAnimModel* c : {&fast, &plain})
+            for (std::size_t v = 0; v < c->modelpos0.verts_vec.size(); ++v) {
+                const CVector3f& p = c->modelpos0.verts_vec[v];
+                c->skinnedverts_vec[v].position = {p.x + 0.1f * p.y, p.y, p.z - 0.05f * p.x};
+                c->skinnedverts_vec[v].normal = {};
+            }
+        buildlitmesh(fast.modelpos0, fast.skinnedverts_vec, kPosition, 0.8f, chosen, ambient);
+        buildlitmeshplain(plain.modelpos0, plain.skinnedverts_vec, kPosition, 0.8f, chosen, ambient);
+        EXPECT_EQ(fast.modelpos0.vertcolors_array, plain.modelpos0.vertcolors_array) << "light " << l;
+        EXPECT_EQ(fast.modelpos0.verts_array, plain.modelpos0.verts_array) << "light " << l;
+        EXPECT_EQ(fast.modelpos0.textures_vec[0].texturesex_vec[0].texture_array,
+                  plain.modelpos0.textures_vec[0].texturesex_vec[0].texture_array);
+    }
 }
 
 }  // namespace
