@@ -15,7 +15,7 @@
 #include "npc/worldgridbuild.h"
 #include "platform/platform.h"
 #include "scene/levelfile.h"
-#include "scene/levelload.h"
+#include "scene/levelfolders.h"
 #include "scene/levelvalidate.h"
 #include "shell/ogl.h"
 
@@ -185,6 +185,8 @@ void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::strin
 
 bool loadleveltext(COGL& app, const std::string& levelname)
 {
+    // One budget for every file the build reads, the hero's and the civilians' among them.
+    ImportScope scope;
     LevelConfig config;
     std::string directory;
     // Without the levels folder nothing could be listed: the build would only be refused
@@ -198,6 +200,12 @@ bool loadleveltext(COGL& app, const std::string& levelname)
     CScene& scene = app.gameworld;
     const std::size_t firstnewmap = scene.maps_vec.size();
     bool ok = buildscene(app, config);
+    // A reader that met the budget with no message of its own gave up quietly and went on.
+    if (ok && scope.budget().exceeded()) {
+        if (!scope.budget().reported())
+            errorbox("Import too large: the authoring files ask for more than they hold");
+        ok = false;
+    }
     if (ok) {
         const std::string fault = validatelevel(scene);
         if (!fault.empty()) {

@@ -224,6 +224,7 @@ bool placenode(CScene& scene, TextStream& file, std::string_view name, NodeTrans
 
 void loadworldaccessories(CScene& scene, const std::vector<std::string>& paths)
 {
+    ImportScope scope;
     NodeTransformWork work;
     for (const std::string& path : paths) {
         std::optional<TextStream> file = opentextfile(path);
