@@ -76,7 +76,7 @@ bool ImportBudget::addfile(const std::string& path, std::size_t bytes)
 
 bool ImportBudget::take(std::uint64_t bytes)
 {
-    if (exceeded_ || bytes > room_ - used_) {
+    if (bytes > room_ - used_) {
         exceeded_ = true;
         return false;
     }

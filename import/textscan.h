@@ -61,7 +61,9 @@ public:
 
     // A file about to be read: its room when the path is new, then the reading's charge.
     bool addfile(const std::string& path, std::size_t bytes);
-    // Charges `bytes`; false (and the budget exceeded from then on) when they do not fit.
+    // Charges `bytes`; false when they do not fit, and the import is then refused at its end
+    // (what still fits may be taken meanwhile: a reader going on is never stopped by another's
+    // count).
     bool take(std::uint64_t bytes);
 
     bool exceeded() const { return exceeded_; }

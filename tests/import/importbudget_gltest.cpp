@@ -11,6 +11,7 @@
 #include "tests/common/boxes.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/import/support/allocationcount.h"
+#include "tests/import/support/nodefile.h"
 #include "tools/authoringtext.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,38 @@ TEST_F(ImportBudgetTest, AFileReadAgainIsChargedAgain)
     deletetextures(table);
 }
 
+// A placements file naming one template over and over: every placed item copies the
+// template's mesh, and the copies stop at the room of the text read.
+TEST_F(ImportBudgetTest, PlacedCopiesOfATemplateStayWithinTheRoom)
+{
+    authoringtext::Mesh mesh;
+    for (int i = 0; i < 402; ++i)
+        mesh.verts.push_back({static_cast<float>(i), static_cast<float>(i % 7), 0.0f});
+    for (int i = 0; i < 400; ++i)
+        mesh.faces.push_back({i, i + 1, i + 2});
+    std::size_t bytes = write("v.env", valuablefile(mesh));
+    std::string placements;
+    for (int i = 0; i < 3000; ++i)
+        placements += importtest::node("VALUABLE-5-VALUABLE_1-");
+    bytes += write("worldaccess_data.tmf", placements);
+    CScene scene;
+    testsupport::resetallocationpeak();
+    {
+        ImportScope scope;
+        loadvaluablesproperties(scene, {"v.env"});
+        ASSERT_EQ(scene.worldvaluables_vec.size(), 1u);
+        ASSERT_EQ(scene.worldvaluables_vec[0].valuablemesh.trifaces_vec.size(), 400u);
+        loadworldaccessories(scene, {"worldaccess_data.tmf"});
+        EXPECT_TRUE(scope.budget().exceeded());
+    }
+    const std::size_t peak = testsupport::allocationpeak();
+    EXPECT_LT(peak, bytes * (ImportBudget::roomperbyte + 2) + 256 * 1024) << peak << " bytes for " << bytes;
+    EXPECT_GT(scene.worldaccess.valuables_vec.size(), 0u);
+    EXPECT_LT(scene.worldaccess.valuables_vec.size(), 3000u);
+    EXPECT_EQ(scene.worldaccess.valuables_vec[0].model.trifaces_vec.size(), 400u);
+    deletetextures(scene.maps_vec);
+}
+
 // A count without a message of its own gives up quietly past the room and leaves the
 // budget exceeded, for the import to refuse at its end.
 TEST_F(ImportBudgetTest, QuietCountsLeaveTheBudgetExceeded)
@@ -165,8 +198,9 @@ TEST_F(ImportBudgetTest, QuietCountsLeaveTheBudgetExceeded)
     EXPECT_FALSE(scope.budget().exceeded());
     EXPECT_EQ(unguardedcount(count, file, 1000), 0);
     EXPECT_TRUE(scope.budget().exceeded());
-    // Once past, nothing more is taken.
-    EXPECT_EQ(unguardedcount(1, file, 1), 0);
+    // What still fits is taken; the import stays refused.
+    EXPECT_EQ(unguardedcount(1, file, 1), 1);
+    EXPECT_TRUE(scope.budget().exceeded());
     EXPECT_EQ(testsupport::errorboxtexts(), Names{});
 }
 

@@ -390,6 +390,13 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
     ModelText bad = triangle();
     bad.faces = {{0, 1, 9}};
     write("models/bad.txt", bad.text());
+    // An emitter asking for more billboard templates than the whole import may hold: its
+    // reader gives up quietly, the build is refused at its end.
+    ModelText sparks = triangle();
+    sparks.name = "sparks_PEFILE_fx/sparks.txt-";
+    write("models/sparks.txt", sparks.text());
+    write("fx/sparks.txt", "*PARTICLEEMITTERS_COUNT 1\n*GESTATIONPERIOD 10\n*EMITTERBILLBOARDS_COUNT 100000\n# " +
+                               std::string(110000, 'x') + "\n");
     const struct {
         const char* what;
         const char* models;
@@ -400,6 +407,8 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
         {"missing model file", "2\nmodels/floor.txt\nmodels/missing.txt\n",
          "Unable to open model file \"models/missing.txt\""},
         {"no geometry", "0\n", "Bad level data: octree: has no root node"},
+        {"more than the import may hold", "2\nmodels/floor.txt\nmodels/sparks.txt\n",
+         "Import too large: the authoring files ask for more than they hold"},
     };
     for (const auto& c : cases) {
         write("levels/Bad/cfg.txt", std::string("*LIGHTS_COUNT 1\nlights/a.txt\n*MODELS_COUNT ") + c.models +
