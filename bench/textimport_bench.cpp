@@ -1,7 +1,9 @@
 // Text import: the vertex normals of a large mesh in one pass against the per-vertex scan,
 // for the skin mesh and the level models (which divide by the length), and a whole
 // 100,000-triangle skin mesh file read. The ratio of the two normal forms is the time of
-// BM_VertexNormalsLiteral over BM_VertexNormals (BM_LevelModelNormals... likewise).
+// BM_VertexNormalsLiteral over BM_VertexNormals (BM_LevelModelNormals... likewise). The
+// file reads run under an import's budget, as every text import does: its checks are one
+// look-up per file and one sum per count line, lost in the time of the reading.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

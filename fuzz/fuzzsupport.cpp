@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -80,6 +81,65 @@ void writefile(const fs::path& path, const std::uint8_t* data, std::size_t size)
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
     require(static_cast<bool>(out), "the input could not be written to its file");
+}
+
+namespace {
+
+constexpr std::string_view pathline = "==> ";
+
+// A path of the working folder, or empty when it would lead out of it.
+fs::path insidepath(std::string_view written)
+{
+    std::string path(written);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    const fs::path relative = fs::path(path).lexically_normal();
+    if (path.empty() || relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+        relative.has_root_directory())
+        return {};
+    for (const fs::path& part : relative)
+        if (part == ".." || part == ".")
+            return {};
+    return relative;
+}
+
+} // namespace
+
+std::string bundle(const std::vector<BundleFile>& files)
+{
+    std::string out;
+    for (const BundleFile& file : files)
+        out += std::string(pathline) + file.path + "\n" + file.text + (file.text.empty() || file.text.back() == '\n' ? "" : "\n");
+    return out;
+}
+
+void writebundle(const std::uint8_t* data, std::size_t size)
+{
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path()))
+        fs::remove_all(entry.path(), ignored);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::size_t at = text.rfind(pathline, 0) == 0 ? 0 : text.find(std::string("\n") + std::string(pathline));
+    while (at != std::string_view::npos) {
+        if (text[at] == '\n')
+            ++at;
+        const std::size_t name = at + pathline.size();
+        const std::size_t lineend = text.find('\n', name);
+        const std::size_t body = lineend == std::string_view::npos ? text.size() : lineend + 1;
+        std::size_t next = text.find(std::string("\n") + std::string(pathline), body == 0 ? 0 : body - 1);
+        const std::size_t end = next == std::string_view::npos ? text.size() : next + 1;
+        const fs::path path = insidepath(text.substr(name, (lineend == std::string_view::npos ? text.size() : lineend) - name));
+        if (!path.empty() && path.filename() != "") {
+            fs::create_directories(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ignored);
+            if (!fs::is_directory(path)) {
+                const std::string_view content = text.substr(body, end > body ? end - body : 0);
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(content.data(), static_cast<std::streamsize>(content.size()));
+            }
+        }
+        at = next;
+    }
 }
 
 void require(bool condition, const char* what)

@@ -23,4 +23,17 @@ void writefile(const std::filesystem::path& path, const std::uint8_t* data, std:
 // Ends the run as a crash, so the fuzzer keeps the input, when `condition` is false.
 void require(bool condition, const char* what);
 
+// Several text files in one input: each starts with a line "==> <path>" and runs to the
+// next such line or the end. The authoring readers read a whole set of files that name
+// one another, so their targets take them that way.
+struct BundleFile {
+    std::string path;
+    std::string text;
+};
+std::string bundle(const std::vector<BundleFile>& files);
+// Empties the working folder, then writes the input's files into it. A path that would
+// leave the folder (absolute, "..") or is empty is written nowhere; a text before the first
+// path line is dropped.
+void writebundle(const std::uint8_t* data, std::size_t size);
+
 } // namespace fuzzsupport

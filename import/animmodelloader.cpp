@@ -10,6 +10,7 @@
 
 bool CAnimModelLoader::loadskinmesh(const std::string& path, CAnimModel_L& target, std::vector<CMaps>& texturetable)
 {
+    ImportScope scope;
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
         return true;
@@ -54,6 +55,7 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
                                      const std::vector<std::string>& helperfiles, CAnimModel& target,
                                      const char* rulesfile, std::vector<CMaps>& texturetable)
 {
+    ImportScope scope;
     posefile = posefilename;
     weightfile = weightfilename;
     // Without one of its files the character would load with no bones, no skin weights, no
@@ -66,7 +68,7 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
     if (rulesfile)
         needed.emplace_back(rulesfile);
     for (const std::string& name : needed)
-        if (!opentextfile(name))
+        if (!textfilethere(name))
             return missing(name, "the file cannot be opened");
 
     if (std::optional<TextStream> pose = opentextfile(posefilename))
@@ -97,7 +99,8 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
         return true;
     TextStream& file = *opened;
     std::int32_t bones = 0;
-    if (!readcount(file, "numberBones", "NONE", 16519104, "skinvertweightbonedata_vec", bones))
+    if (!readcount(file, "numberBones", "NONE", 16519104, "skinvertweightbonedata_vec", bones,
+                   sizeof(CSkinVertWeightBoneData)))
         return false;
     skinvertweightbonedata_vec.reserve(static_cast<std::size_t>(bones));
     std::string line;
@@ -115,7 +118,7 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
         readkeyword(file, "[boneID]", "NONE", "%d", record.boneid);
     }
     std::int32_t verts = 0;
-    if (!readcount(file, "vertexCount", "NONE", 134217727, "skinvertweightdata_vec", verts))
+    if (!readcount(file, "vertexCount", "NONE", 134217727, "skinvertweightdata_vec", verts, sizeof(CSkinVertWeightData)))
         return false;
     skinvertweightdata_vec.reserve(static_cast<std::size_t>(verts));
     for (std::int32_t k = 0; k < verts; ++k) {
@@ -125,7 +128,8 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
         readkeyword(file, "vertexWeightCount", "NONE", "%d", weights);
         findkeyword(file, false, "vertexWeight", "NONE");
         if (!checkcount(weights, 536870911, file.bytesleft(),
-                        "skinvertweightdata_vec[skinvertweightdata_vec.size()-1].weightdata_vec"))
+                        "skinvertweightdata_vec[skinvertweightdata_vec.size()-1].weightdata_vec",
+                        sizeof(CSkinVertWeightData::CWeightData)))
             return false;
         record.weightdata_vec.reserve(static_cast<std::size_t>(weights));
         for (std::int32_t w = 0; w < weights; ++w) {

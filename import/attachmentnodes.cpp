@@ -154,6 +154,7 @@ CQuaternion readnodetransform(TextStream& file, NodeTransformWork& work)
 void loadanimmodelaccessories(const std::vector<std::string>& nodefiles, CScene& scene,
                               const CAnimModelLoader& loader)
 {
+    ImportScope scope;
     for (const std::string& path : nodefiles) {
         std::optional<TextStream> file = opentextfile(path);
         if (!file)

@@ -28,14 +28,16 @@ void readpoint(TextStream& file, std::string_view keyword, CVector3f& point)
     readkeyword(file, keyword, stop, "%f\t%f\t%f", point.x, point.y, point.z);
 }
 
-// A count line with or without the caller's guard; a refused count reads nothing.
-std::int32_t readguardedcount(TextStream& file, std::string_view keyword, const CountGuard* guard)
+// A count line of records of `recordbytes` each, with or without the caller's guard; a
+// refused count reads nothing.
+std::int32_t readguardedcount(TextStream& file, std::string_view keyword, const CountGuard* guard,
+                              std::size_t recordbytes)
 {
     std::int32_t count = 0;
     if (guard)
-        return readcount(file, keyword, stop, guard->limit, guard->member, count) ? count : 0;
+        return readcount(file, keyword, stop, guard->limit, guard->member, count, recordbytes) ? count : 0;
     readkeyword(file, keyword, stop, "%d", count);
-    return unguardedcount(count, file);
+    return unguardedcount(count, file, recordbytes);
 }
 
 } // namespace
@@ -57,9 +59,12 @@ std::string readwordvalue(TextStream& file, std::string_view keyword, std::strin
     return word;
 }
 
-std::int32_t unguardedcount(std::int32_t count, const TextStream& file)
+std::int32_t unguardedcount(std::int32_t count, const TextStream& file, std::size_t recordbytes)
 {
     if (count < 0 || static_cast<std::size_t>(count) > file.bytesleft())
+        return 0;
+    ImportBudget* budget = activeimportbudget();
+    if (budget && !budget->take(static_cast<std::uint64_t>(count) * recordbytes))
         return 0;
     return count;
 }
@@ -90,7 +95,7 @@ void readbillboardblock(TextStream& file, CBillBoard& b, TextureTarget textures,
     b.lengthanim = readswitch(file, "*HASLANIM", work);
     b.isstrip = readswitch(file, "*ISPOLYLINE_QSTRIPS", work);
 
-    const std::int32_t points = readguardedcount(file, "*POLYLINE_QSTRIPS_COUNT", nullptr);
+    const std::int32_t points = readguardedcount(file, "*POLYLINE_QSTRIPS_COUNT", nullptr, sizeof(CVector3f));
     for (std::int32_t i = 0; i < points; ++i)
         readpoint(file, "*POINT", b.polylinepoints_vec.emplace_back());
 
@@ -110,7 +115,7 @@ void readbillboardblock(TextStream& file, CBillBoard& b, TextureTarget textures,
     readunsigned(file, "*UPDATE_MATRIX_THRESHTIME", b.matrixinterval);
     readunsigned(file, "*UPDATE_TEXTURES_THRESHTIME", b.textureinterval);
 
-    const std::int32_t count = readguardedcount(file, "*TEXTURES_COUNT", textureguard);
+    const std::int32_t count = readguardedcount(file, "*TEXTURES_COUNT", textureguard, sizeof(std::uint32_t));
     if (textureguard)
         b.texture_ids_vec.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
@@ -131,13 +136,13 @@ void loademitterfile(TextStream& file, CParticleEmitterManager& emitters, Textur
                      const CountGuard* emitterguard)
 {
     std::int32_t work = 0;
-    const std::int32_t count = readguardedcount(file, "*PARTICLEEMITTERS_COUNT", emitterguard);
+    const std::int32_t count = readguardedcount(file, "*PARTICLEEMITTERS_COUNT", emitterguard, sizeof(CParticleEmitter));
     if (emitterguard)
         emitters.particleemitter_vec.reserve(emitters.particleemitter_vec.size() + static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         CParticleEmitter& emitter = emitters.particleemitter_vec.emplace_back();
         readunsigned(file, "*GESTATIONPERIOD", emitter.interval);
-        const std::int32_t billboards = readguardedcount(file, "*EMITTERBILLBOARDS_COUNT", nullptr);
+        const std::int32_t billboards = readguardedcount(file, "*EMITTERBILLBOARDS_COUNT", nullptr, sizeof(CBillBoard));
         for (std::int32_t k = 0; k < billboards; ++k)
             readbillboardblock(file, emitter.emitterbillboards.emplace_back(), textures, work, nullptr);
         // An emitter left without templates still keeps its place in the turn order.
@@ -150,7 +155,7 @@ void loadbillboardfile(TextStream& file, CBillBoardsManager& billboards, Texture
 {
     std::int32_t work = 0;
     std::vector<CBillBoard>& list = billboards.billboards_vec;
-    const std::int32_t count = readguardedcount(file, "*BILLBOARDS_COUNT", &billboardguard);
+    const std::int32_t count = readguardedcount(file, "*BILLBOARDS_COUNT", &billboardguard, sizeof(CBillBoard));
     list.reserve(list.size() + static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
         readbillboardblock(file, list.emplace_back(), textures, work, &textureguard);

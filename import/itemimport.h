@@ -83,5 +83,7 @@ CQuaternion angleaxisquaternion(float angle, const CVector3f& axis);
 
 // Reads a word value of at most 254 characters after `keyword` ("" when none was read).
 std::string readwordvalue(TextStream& file, std::string_view keyword, std::string_view stopword);
-// A count without a guard of its own: 0 when negative or larger than the bytes left.
-std::int32_t unguardedcount(std::int32_t count, const TextStream& file);
+// A count without a guard of its own, of records of `recordbytes` each: 0 when negative,
+// larger than the bytes left or past what the running import may still hold (which then
+// refuses the import).
+std::int32_t unguardedcount(std::int32_t count, const TextStream& file, std::size_t recordbytes);

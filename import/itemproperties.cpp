@@ -80,7 +80,7 @@ void readweapon(CScene& scene, TextStream& file, const std::string& path, Textur
 
     std::int32_t decals = 0;
     readkeyword(file, "*DECALS_COUNT", stop, "%d", decals);
-    decals = unguardedcount(decals, file);
+    decals = unguardedcount(decals, file, sizeof(CWeaponProperties::CDecalData));
     for (std::int32_t i = 0; i < decals; ++i) {
         CWeaponProperties::CDecalData& decal = w.decaldata_vec.emplace_back();
         const std::string image = readwordvalue(file, "*TEXT_FILENAME", stop);
@@ -184,6 +184,7 @@ void reserveitems(CScene& scene, ItemKind kind, std::size_t n)
 
 void loadweaponproperties(CScene& scene, const std::vector<std::string>& paths)
 {
+    ImportScope scope;
     TextureLookup lookup;
     for (const std::string& path : paths) {
         std::optional<TextStream> file = opentextfile(path);
@@ -194,6 +195,7 @@ void loadweaponproperties(CScene& scene, const std::vector<std::string>& paths)
 
 void loaditemproperties(CScene& scene, ItemKind kind, const std::vector<std::string>& paths)
 {
+    ImportScope scope;
     const ItemKindRow& row = kindrow(kind);
     reserveitems(scene, kind, paths.size());
     TextureLookup lookup;

@@ -8,6 +8,7 @@
 
 void loadlights(CScene& scene, const std::vector<std::string>& files)
 {
+    ImportScope scope;
     for (const std::string& path : files) {
         float range = 0.0f, constant = 0.0f, linear = 0.0f, quadratic = 0.0f;
         CVector3f position;
@@ -70,6 +71,7 @@ void loadgunblasttextures(CScene& scene, const std::vector<std::string>& files, 
 
 void loadlevelfogdata(CScene::CAtmosphere& atmosphere, const std::string& path)
 {
+    ImportScope scope;
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
         return;
@@ -93,6 +95,7 @@ void loadauxcams(CScene& scene, const std::optional<std::string>& path)
 {
     if (!path)
         return;
+    ImportScope scope;
     std::optional<TextStream> opened = opentextfile(*path);
     if (!opened)
         return;

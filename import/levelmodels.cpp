@@ -223,7 +223,7 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
     std::int32_t verts = 0, faces = 0;
     if (!readmeshcounts(file, missing, verts, faces))
         return false;
-    if (!checkcount(verts, 357913941, file.bytesleft(), "tmpmodel->model.verts_vec"))
+    if (!checkcount(verts, 357913941, file.bytesleft(), "tmpmodel->model.verts_vec", sizeof(CVector3f)))
         return false;
     model.verts_vec.reserve(static_cast<std::size_t>(verts));
     CVector3f extents;
@@ -289,6 +289,7 @@ void applynamemarkers(const std::string& nodename, CModelEx& object)
 bool loadmodels(CScene& scene, const std::vector<std::string>& files, CVector3f& maxcorner, CVector3f& mincorner,
                 TextureLookup& lookup)
 {
+    ImportScope scope;
     for (const std::string& path : files) {
         if (!loadmodelfile(scene, path, maxcorner, mincorner, lookup))
             return false;

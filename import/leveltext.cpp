@@ -17,7 +17,7 @@
 #include "npc/worldgridbuild.h"
 #include "platform/platform.h"
 #include "scene/levelfile.h"
-#include "scene/levelload.h"
+#include "scene/levelfolders.h"
 #include "scene/levelvalidate.h"
 #include "shell/ogl.h"
 
@@ -198,6 +198,8 @@ void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::strin
 
 bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
 {
+    // One budget for every file the build reads, the hero's and the civilians' among them.
+    ImportScope scope;
     LevelConfig config;
     std::string directory;
     // Without the levels folder nothing could be listed: the build would only be refused
@@ -214,6 +216,12 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
     // Authoring text may name thousands of missing images: the first shows its boxes.
     const FileBoxLoad images("images");
     bool ok = buildscene(app, config, buildgrid);
+    // A reader that met the budget with no message of its own gave up quietly and went on.
+    if (ok && scope.budget().exceeded()) {
+        if (!scope.budget().reported())
+            errorbox("Import too large: the authoring files ask for more than they hold");
+        ok = false;
+    }
     if (ok) {
         const std::string fault = validatelevel(scene);
         if (!fault.empty()) {

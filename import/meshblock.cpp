@@ -76,7 +76,8 @@ bool readlayer(TextStream& file, const TextFault& fault, CModel::CTextureData& l
     std::int32_t frames = 0;
     if (!requirekeywordahead(file, "*FILE_COUNT", "NONE", fault))
         return false;
-    if (!readcount(file, "*FILE_COUNT", "NONE", 44739242, "modeltexdata_tmp->texturesex_vec", frames))
+    if (!readcount(file, "*FILE_COUNT", "NONE", 44739242, "modeltexdata_tmp->texturesex_vec", frames,
+                   sizeof(TexturesEx)))
         return false;
     layer.texturesex_vec.reserve(static_cast<std::size_t>(frames));
     for (std::int32_t f = 0; f < frames; ++f) {
@@ -95,7 +96,7 @@ bool readlayer(TextStream& file, const TextFault& fault, CModel::CTextureData& l
 bool readfaces(TextStream& file, const std::string& filename, CModel& model, std::int32_t faces,
                const MeshVariant& variant)
 {
-    if (!checkcount(faces, 19884107, file.bytesleft(), variant.owner + ".trifaces_vec"))
+    if (!checkcount(faces, 19884107, file.bytesleft(), variant.owner + ".trifaces_vec", sizeof(CTriangle)))
         return false;
     model.trifaces_vec.reserve(static_cast<std::size_t>(faces));
     const std::size_t verts = model.verts_vec.size();
@@ -122,7 +123,8 @@ bool readfaces(TextStream& file, const std::string& filename, CModel& model, std
 bool readcolours(TextStream& file, const std::string& filename, CModel& model, const MeshVariant& variant)
 {
     std::int32_t count = 0;
-    if (!readcount(file, "*MESH_NUMCVERTEX", "*ENDMESH", 357913941, variant.owner + ".vertcolors_vec", count))
+    if (!readcount(file, "*MESH_NUMCVERTEX", "*ENDMESH", 357913941, variant.owner + ".vertcolors_vec", count,
+                   sizeof(CVector3f)))
         return false;
     model.vertcolors_vec.reserve(static_cast<std::size_t>(count));
     float r = 0.0f, g = 0.0f, b = 0.0f;
@@ -172,7 +174,8 @@ bool loadtexturelayers(TextStream& file, const std::string& filename, CModel& mo
         !requirekeywordahead(file, "*MATFILE_COUNT", "*ENDMATFILE", fault))
         return false;
     std::int32_t layers = 0;
-    if (!readcount(file, "*MATFILE_COUNT", "*ENDMATFILE", 48806446, variant.owner + ".textures_vec", layers))
+    if (!readcount(file, "*MATFILE_COUNT", "*ENDMATFILE", 48806446, variant.owner + ".textures_vec", layers,
+                   sizeof(CModel::CTextureData)))
         return false;
     model.textures_vec.reserve(static_cast<std::size_t>(layers));
     for (std::int32_t l = 0; l < layers; ++l) {
@@ -236,7 +239,7 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
     std::int32_t verts = 0, faces = 0;
     if (!readmeshcounts(file, fault, verts, faces))
         return false;
-    if (!checkcount(verts, 357913941, file.bytesleft(), variant.owner + ".verts_vec"))
+    if (!checkcount(verts, 357913941, file.bytesleft(), variant.owner + ".verts_vec", sizeof(CVector3f)))
         return false;
     model.verts_vec.reserve(static_cast<std::size_t>(verts));
     for (std::int32_t i = 0; i < verts; ++i) {
@@ -256,11 +259,16 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
 
 bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget textures, bool reuse, bool checkindices)
 {
+    ImportScope scope;
     const TextFault fault{"Bad mesh data", path};
     // A frame without its material would have no texture faces for its triangles.
     std::optional<TextStream> opened = opentextfile(path);
-    if (!opened)
+    if (!opened) {
+        // A read the import's budget refused has said so already.
+        if (const ImportBudget* budget = activeimportbudget(); budget && budget->exceeded())
+            return false;
         return fault.refuse("the material file cannot be opened");
+    }
     TextStream& file = *opened;
     for (auto [keyword, colour] : {std::pair{"*MATERIAL_AMBIENT", &frame.ambient},
                                    std::pair{"*MATERIAL_DIFFUSE", &frame.diffuse},
@@ -283,7 +291,8 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
     std::int32_t coords = 0;
     if (!requirekeywordahead(file, "*MESH_NUMTVERTEX", "*ENDMESH", fault))
         return false;
-    if (!readcount(file, "*MESH_NUMTVERTEX", "*ENDMESH", 536870911, "texturesex_tmp->textcoords_vec", coords))
+    if (!readcount(file, "*MESH_NUMTVERTEX", "*ENDMESH", 536870911, "texturesex_tmp->textcoords_vec", coords,
+                   sizeof(CVector2f)))
         return false;
     frame.textcoords_vec.reserve(static_cast<std::size_t>(coords));
     for (std::int32_t i = 0; i < coords; ++i) {
@@ -298,7 +307,8 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
     std::int32_t texfaces = 0;
     if (!requirekeywordahead(file, "*MESH_NUMTVFACES", "*ENDMESH", fault))
         return false;
-    if (!readcount(file, "*MESH_NUMTVFACES", "*ENDMESH", 357913941, "texturesex_tmp->textfaces_vec", texfaces))
+    if (!readcount(file, "*MESH_NUMTVFACES", "*ENDMESH", 357913941, "texturesex_tmp->textfaces_vec", texfaces,
+                   sizeof(TexturesEx::CTextFace)))
         return false;
     frame.textfaces_vec.reserve(static_cast<std::size_t>(texfaces));
     for (std::int32_t i = 0; i < texfaces; ++i) {

@@ -20,15 +20,17 @@ public:
     // A whole line that holds nothing the reader wants.
     void skippedline() { file_.skipline(std::string::npos); }
 
-    // A count: 0 before the read, then its guard (`signedcount`: a negative count is no
-    // count and shows nothing). False after the box: the read ends.
-    bool count(std::uint32_t limit, const std::string& member, std::int32_t& n, bool signedcount = false)
+    // A count of records of `recordbytes` each: 0 before the read, then its guard
+    // (`signedcount`: a negative count is no count and shows nothing). False after the box:
+    // the read ends.
+    bool count(std::uint32_t limit, const std::string& member, std::int32_t& n, std::size_t recordbytes,
+               bool signedcount = false)
     {
         n = 0;
         value(n);
         if (signedcount && n < 0)
             return true;
-        return checkcount(n, limit, file_.bytesleft(), member);
+        return checkcount(n, limit, file_.bytesleft(), member, recordbytes);
     }
     // One value after its label; a failed read leaves `out`.
     void value(std::int32_t& out)
@@ -73,7 +75,7 @@ bool readrule(RulesReader& in, CPressedKeysSettings& rule)
     in.target(rule.legsanimoid);
     in.finishline();
     std::int32_t keys = 0;
-    if (!in.count(178956970, "pressedkeyssettings_ptr_tmp->pressedkeys_vec", keys, true))
+    if (!in.count(178956970, "pressedkeyssettings_ptr_tmp->pressedkeys_vec", keys, sizeof(std::string), true))
         return false;
     rule.pressedkeys_vec.reserve(static_cast<std::size_t>(std::max(keys, 0)));
     for (std::int32_t k = 0; k < keys; ++k) {
@@ -83,7 +85,8 @@ bool readrule(RulesReader& in, CPressedKeysSettings& rule)
     in.finishline();
     in.skippedline();
     std::int32_t tests = 0;
-    if (!in.count(536870911, "pressedkeyssettings_ptr_tmp->colltestconfigdata_vec", tests))
+    if (!in.count(536870911, "pressedkeyssettings_ptr_tmp->colltestconfigdata_vec", tests,
+                  sizeof(CPressedKeysSettings::CCollTestConfigData)))
         return false;
     rule.colltestconfigdata_vec.reserve(static_cast<std::size_t>(tests));
     for (std::int32_t k = 0; k < tests; ++k) {
@@ -96,7 +99,7 @@ bool readrule(RulesReader& in, CPressedKeysSettings& rule)
     in.finishline();
     in.skippedline();
     std::int32_t calls = 0;
-    if (!in.count(1073741823, "pressedkeyssettings_ptr_tmp->funccalls_vec", calls))
+    if (!in.count(1073741823, "pressedkeyssettings_ptr_tmp->funccalls_vec", calls, sizeof(std::int32_t)))
         return false;
     rule.funccalls_vec.reserve(static_cast<std::size_t>(calls));
     for (std::int32_t k = 0; k < calls; ++k) {
@@ -118,7 +121,7 @@ void readrules(TextStream& file, std::vector<CAnimotion_Data>& records)
 {
     RulesReader in(file);
     std::int32_t motions = 0;
-    if (!in.count(107374182, "arganimmodel.animodata_vec", motions))
+    if (!in.count(107374182, "arganimmodel.animodata_vec", motions, sizeof(CAnimotion_Data)))
         return;
     records.reserve(static_cast<std::size_t>(motions));
     for (std::int32_t m = 0; m < motions; ++m) {
@@ -130,7 +133,8 @@ void readrules(TextStream& file, std::vector<CAnimotion_Data>& records)
         record.turnallowed = in.flag();
         in.finishline();
         std::int32_t rules = 0;
-        if (!in.count(44739242, "animodata_ptr_tmp->pressedkeyssettings_vec", rules))
+        if (!in.count(44739242, "animodata_ptr_tmp->pressedkeyssettings_vec", rules,
+                      sizeof(CPressedKeysSettings)))
             return;
         record.pressedkeyssettings_vec.reserve(static_cast<std::size_t>(rules));
         for (std::int32_t r = 0; r < rules; ++r) {

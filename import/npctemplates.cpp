@@ -28,7 +28,7 @@ std::vector<std::string> readfilelist(TextStream& file, std::string_view countke
 {
     std::int32_t count = 0;
     std::vector<std::string> names;
-    if (!readcount(file, countkeyword, stop, 178956970, member, count))
+    if (!readcount(file, countkeyword, stop, 178956970, member, count, sizeof(std::string)))
         return names;
     names.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
@@ -43,23 +43,23 @@ std::uint8_t readflag(TextStream& file, std::string_view keyword)
     return value != 0 ? 1 : 0;
 }
 
-std::int32_t readunguarded(TextStream& file, std::string_view keyword)
+std::int32_t readunguarded(TextStream& file, std::string_view keyword, std::size_t recordbytes)
 {
     std::int32_t count = 0;
     readkeyword(file, keyword, stop, "%d", count);
-    return unguardedcount(count, file);
+    return unguardedcount(count, file, recordbytes);
 }
 
 void readchangerules(TextStream& file, CNPC::CAutoAnimChange& change)
 {
     std::int32_t posture = 0;
-    const std::int32_t rules = readunguarded(file, "*ANIMCHANGEDATA_COUNT");
+    const std::int32_t rules = readunguarded(file, "*ANIMCHANGEDATA_COUNT", sizeof(CNPC::CAutoAnimChange::CAnimChangeData));
     for (std::int32_t r = 0; r < rules; ++r) {
         CNPC::CAutoAnimChange::CAnimChangeData& rule = change.animchangedata_vec.emplace_back();
         rule.randomchoosing = readflag(file, "*RANDOMCHOOSING");
         readkeyword(file, "*BODYPARTID", stop, "%d", rule.bodypartid);
         animotionnameid(readwordvalue(file, "*ANIMO0OFCHANGE", stop).c_str(), rule.animo0ofchange, posture);
-        const std::int32_t changes = readunguarded(file, "*CHANGEANIMS_COUNT");
+        const std::int32_t changes = readunguarded(file, "*CHANGEANIMS_COUNT", sizeof(std::int32_t));
         for (std::int32_t c = 0; c < changes; ++c) {
             const std::string motion = readwordvalue(file, "*ANIM", stop);
             animotionnameid(motion.c_str(), rule.changeanims_vec.emplace_back(0), posture);
@@ -76,7 +76,7 @@ bool characterfilesthere(const std::string& path, const std::string& skinmesh,
     for (const std::string& helper : helpers)
         needed.emplace_back("pose helper", &helper);
     for (const auto& [what, name] : needed) {
-        if (!opentextfile(*name)) {
+        if (!textfilethere(*name)) {
             errorbox("Error loading civilian template " + path + ": " + what + " file \"" + *name +
                      "\" cannot be opened");
             return false;
@@ -113,6 +113,7 @@ void readtemplate(CScene& scene, TextStream& file, const std::string& path)
 
 void loadnpctemplates(CScene& scene, const std::vector<std::string>& paths)
 {
+    ImportScope scope;
     if (paths.size() > 756156)
         errorbox("Vec too large, -NPC_templates_vec");
     else

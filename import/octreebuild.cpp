@@ -141,13 +141,21 @@ Bounds classify(const AxisBox& box, const CModel& mesh, const CTriangle& tri)
     return inside ? Bounds::inside : Bounds::unclear;
 }
 
+// The triangles a node box accepts, grouped by candidate model in candidate order.
+struct Accepted {
+    Candidates lists;
+    std::uint32_t count = 0;
+};
+
 class Builder {
 public:
-    Builder(CScene& scene, std::uint32_t limit, OctreeTriangleTest test) : s_(scene), limit_(limit), test_(test) {}
-
-    std::int32_t node(const CVector3f& mincorner, const CVector3f& size, const Candidates& candidates, int depth)
+    Builder(CScene& scene, std::uint32_t limit, OctreeTriangleTest test, OctreeSplitRule rule)
+        : s_(scene), limit_(limit), test_(test), rule_(rule)
     {
-        const CBox box = nodebox(mincorner, size);
+    }
+
+    Accepted accept(const CBox& box, const CVector3f& size, const Candidates& candidates) const
+    {
         const float leastedge = std::min({size.x, size.y, size.z});
         AxisBox quick;
         // A box too thin for its planes to have a direction is left to the clip.
@@ -156,9 +164,7 @@ public:
         quick.hi = box.corners[4];
         quick.margin = roundingmargin(box);
 
-        std::int32_t result = -1;
-        std::uint32_t accepted = 0;
-        Candidates local;
+        Accepted accepted;
         for (const CScene::COctreeBuilderHelper& candidate : candidates) {
             const CModelEx& object = s_.models_vec[static_cast<std::size_t>(candidate.modelindex)];
             if (boxoutsidevolume(box, object.modelbox))
@@ -172,50 +178,106 @@ public:
                                          : bounds == Bounds::inside;
                 if (!touches)
                     continue;
-                if (result < 0) {
-                    result = static_cast<std::int32_t>(s_.octreenodes_vec.size());
-                    COctreeNode& made = s_.octreenodes_vec.emplace_back();
-                    made.box = box;
-                    made.nodeindex = static_cast<std::uint32_t>(result);
-                }
                 if (!entry) {
-                    entry = &local.emplace_back();
+                    entry = &accepted.lists.emplace_back();
                     entry->modelindex = candidate.modelindex;
                 }
-                ++accepted;
+                ++accepted.count;
                 entry->facesinnode.push_back(t);
             }
         }
-        if (result < 0)
-            return result;
-        const std::uint32_t index = static_cast<std::uint32_t>(result);
+        return accepted;
+    }
 
-        if (accepted <= limit_ || depth >= kOctreeMostDepth || leastedge < kOctreeLeastEdge) {
-            COctreeNode& leaf = s_.octreenodes_vec[index];
-            for (CScene::COctreeBuilderHelper& entry : local)
-                leaf.model_octree_rep_vec.push_back({entry.modelindex, std::move(entry.facesinnode)});
-            for (int kind = 0; kind < kObjectKinds; ++kind) {
-                const std::size_t count = objectcount(s_, kind);
-                for (std::size_t i = 0; i < count; ++i)
-                    if (pointinsidevolume(box, objectpoint(s_, kind, i), 0.0f))
-                        listobject(s_, index, kind, i);
-            }
-            return result;
-        }
+    // The root: the triangles given and the room the tree may take for them.
+    std::int32_t root(const CVector3f& mincorner, const CVector3f& size, const Candidates& candidates)
+    {
+        const CBox box = nodebox(mincorner, size);
+        Accepted mine = accept(box, size, candidates);
+        if (mine.count == 0)
+            return -1;
+        room_ = static_cast<std::uint64_t>(mine.count) * kOctreeRoomPerFace;
+        held_ = mine.count;
+        return node(mincorner, size, box, std::move(mine), 0);
+    }
 
+private:
+    // A node that accepted `mine` (not empty): its index is taken before any child's.
+    std::int32_t node(const CVector3f& mincorner, const CVector3f& size, const CBox& box, Accepted mine, int depth)
+    {
+        const auto index = static_cast<std::uint32_t>(s_.octreenodes_vec.size());
+        COctreeNode& made = s_.octreenodes_vec.emplace_back();
+        made.box = box;
+        made.nodeindex = index;
+        ++held_;
+
+        const float leastedge = std::min({size.x, size.y, size.z});
+        std::array<Accepted, 8> children;
         const CVector3f childsize = size * 0.5f;
         const CVector3f a0{size.x, 0.0f, 0.0f}, a1{0.0f, size.y, 0.0f}, a2{0.0f, 0.0f, size.z};
         const std::array<CVector3f, 8> offsets{a1 * 0.5f,        (a1 + a2) * 0.5f, CVector3f{},
                                                a2 * 0.5f,        (a0 + a1) * 0.5f, ((a0 + a1) + a2) * 0.5f,
                                                a0 * 0.5f,        (a0 + a2) * 0.5f};
-        for (const CVector3f& offset : offsets) {
-            const std::int32_t child = node(mincorner + offset, childsize, local, depth + 1);
-            if (child >= 0)
-                s_.octreenodes_vec[index].childnodes_vec.push_back(static_cast<std::uint32_t>(child));
+        std::array<CBox, 8> boxes;
+        bool split = mine.count > limit_ && depth < kOctreeMostDepth && leastedge >= kOctreeLeastEdge;
+        if (split) {
+            for (std::size_t k = 0; k < 8; ++k) {
+                boxes[k] = nodebox(mincorner + offsets[k], childsize);
+                children[k] = accept(boxes[k], childsize, mine.lists);
+            }
+            split = worthsplitting(mine, children);
         }
-        return result;
+        if (!split) {
+            makeleaf(index, box, mine);
+            return static_cast<std::int32_t>(index);
+        }
+        held_ -= mine.count;
+        for (const Accepted& child : children)
+            held_ += child.count;
+        mine = Accepted();
+        for (std::size_t k = 0; k < 8; ++k) {
+            if (children[k].count == 0)
+                continue;
+            const std::int32_t child = node(mincorner + offsets[k], childsize, boxes[k], std::move(children[k]), depth + 1);
+            s_.octreenodes_vec[index].childnodes_vec.push_back(static_cast<std::uint32_t>(child));
+        }
+        return static_cast<std::int32_t>(index);
     }
 
+    // A split that gives one child every face of the node and another child any face
+    // separates nothing: the faces would only be listed twice, and again at every depth
+    // below. (One child taking everything alone only narrows the box.) Nor may the tree
+    // pass its room: face entries and nodes together within a small multiple of the faces.
+    bool worthsplitting(const Accepted& mine, const std::array<Accepted, 8>& children) const
+    {
+        if (rule_ == OctreeSplitRule::bylimit)
+            return true;
+        std::uint64_t entries = 0, nodes = 0;
+        bool whole = false;
+        for (const Accepted& child : children) {
+            entries += child.count;
+            nodes += child.count > 0 ? 1 : 0;
+            whole = whole || child.count == mine.count;
+        }
+        if (whole && nodes > 1)
+            return false;
+        return held_ - mine.count + entries + nodes <= room_;
+    }
+
+    void makeleaf(std::uint32_t index, const CBox& box, Accepted& mine)
+    {
+        COctreeNode& leaf = s_.octreenodes_vec[index];
+        for (CScene::COctreeBuilderHelper& entry : mine.lists)
+            leaf.model_octree_rep_vec.push_back({entry.modelindex, std::move(entry.facesinnode)});
+        for (int kind = 0; kind < kObjectKinds; ++kind) {
+            const std::size_t count = objectcount(s_, kind);
+            for (std::size_t i = 0; i < count; ++i)
+                if (pointinsidevolume(box, objectpoint(s_, kind, i), 0.0f))
+                    listobject(s_, index, kind, i);
+        }
+    }
+
+public:
     // Objects that lie on a face between leaves are strictly inside none: each goes to the
     // first leaf from `first` on whose closed box holds it. Listed objects stay where they are.
     void listleftovers(std::uint32_t first)
@@ -246,6 +308,9 @@ private:
     CScene& s_;
     std::uint32_t limit_;
     OctreeTriangleTest test_;
+    OctreeSplitRule rule_;
+    std::uint64_t room_ = 0;   // what the tree may hold: face entries and nodes
+    std::uint64_t held_ = 0;   // entries of the leaves and of the nodes still to be built, and nodes
 };
 
 }  // namespace
@@ -291,10 +356,10 @@ std::vector<CScene::COctreeBuilderHelper> octreecandidates(const CScene& scene)
 
 std::int32_t buildoctree(CScene& scene, const CVector3f& mincorner, const CVector3f& size,
                          const std::vector<CScene::COctreeBuilderHelper>& candidates, std::uint32_t limit,
-                         OctreeTriangleTest test)
+                         OctreeTriangleTest test, OctreeSplitRule rule)
 {
-    Builder builder(scene, limit, test);
-    const std::int32_t root = builder.node(mincorner, size, candidates, 0);
+    Builder builder(scene, limit, test, rule);
+    const std::int32_t root = builder.root(mincorner, size, candidates);
     if (root >= 0)
         builder.listleftovers(static_cast<std::uint32_t>(root));
     return root;

@@ -85,13 +85,39 @@ std::uint32_t firsttexture(const CModel& mesh)
     return mesh.textures_vec.front().texturesex_vec.front().texture;
 }
 
-// Appends a placed item: template index, mesh copy and texture; the pose comes later.
+// What a copy of a template's mesh holds (its lists; their own small members aside).
+std::uint64_t meshbytes(const CModel& mesh)
+{
+    std::uint64_t bytes = (mesh.verts_vec.size() + mesh.vertnormals_vec.size() + mesh.vertcolors_vec.size()) *
+                              sizeof(CVector3f) +
+                          mesh.trifaces_vec.size() * sizeof(CTriangle) +
+                          (mesh.verts_array.size() + mesh.vertcolors_array.size()) * sizeof(float) +
+                          mesh.drawelementsindices.size() * sizeof(std::uint32_t);
+    for (const CModel::CTextureData& layer : mesh.textures_vec)
+        for (const CModel::CTextureData::TexturesEx& frame : layer.texturesex_vec)
+            bytes += frame.textcoords_vec.size() * sizeof(CVector2f) +
+                     frame.textfaces_vec.size() * sizeof(frame.textfaces_vec[0]) +
+                     frame.texture_array.size() * sizeof(float);
+    return bytes;
+}
+
+// Every placed item copies its template's mesh: a node naming one template over and over
+// pays for each copy, like a count, within what the import may hold.
+bool roomforcopy(const CModel& mesh)
+{
+    ImportBudget* budget = activeimportbudget();
+    return !budget || budget->take(meshbytes(mesh));
+}
+
+// Appends a placed item: template index, mesh copy (none past the import's room) and
+// texture; the pose comes later.
 template <class Record>
 Record& appendrecord(std::vector<Record>& list, std::size_t index, const CModel& mesh)
 {
     Record& r = list.emplace_back();
     r.propertyindex = static_cast<std::int32_t>(index);
-    r.model = mesh;
+    if (roomforcopy(mesh))
+        r.model = mesh;
     r.texid = firsttexture(mesh);
     return r;
 }
@@ -224,12 +250,14 @@ bool placenode(CScene& scene, TextStream& file, std::string_view name, NodeTrans
 
 void loadworldaccessories(CScene& scene, const std::vector<std::string>& paths)
 {
+    ImportScope scope;
     NodeTransformWork work;
     for (const std::string& path : paths) {
         std::optional<TextStream> file = opentextfile(path);
         if (!file)
             continue;
-        while (findkeyword(*file, false, "*NODE_TM", stop)) {
+        // Past the import's room the rest of the file is left: the import is refused.
+        while (!scope.budget().exceeded() && findkeyword(*file, false, "*NODE_TM", stop)) {
             const std::string name = readwordvalue(*file, "*NODE_NAME", stop);
             if (!placenode(scene, *file, name, work))
                 errorbox("Error loading world accessories at: loadworldaccessories()");

@@ -1,6 +1,9 @@
 #include "import/textscan.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <cstdint>
 #include <vector>
 
@@ -55,11 +58,62 @@ bool TextStream::readline(std::string& line, std::size_t limit)
     return any;
 }
 
+namespace {
+
+ImportBudget* runningbudget = nullptr;
+
+void budgetbox(ImportBudget& budget, const std::string& text)
+{
+    platform::messagebox("ERROR", text, platform::BoxIcon::error);
+    budget.markreported();
+}
+
+} // namespace
+
+bool ImportBudget::addfile(const std::string& path, std::size_t bytes)
+{
+    if (seen_.insert(path).second)
+        room_ += static_cast<std::uint64_t>(bytes) * roomperbyte;
+    return take(bytes);
+}
+
+bool ImportBudget::take(std::uint64_t bytes)
+{
+    if (bytes > room_ - used_) {
+        exceeded_ = true;
+        return false;
+    }
+    used_ += bytes;
+    return true;
+}
+
+ImportScope::ImportScope() : active_(runningbudget ? runningbudget : &own_), outer_(runningbudget)
+{
+    runningbudget = active_;
+}
+
+ImportScope::~ImportScope() { runningbudget = outer_; }
+
+ImportBudget* activeimportbudget() { return runningbudget; }
+
+bool textfilethere(const std::string& path)
+{
+    const std::string resolved = platform::resolvepath(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(resolved, error) && std::ifstream(resolved, std::ios::binary).is_open();
+}
+
 std::optional<TextStream> opentextfile(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readwholefile(platform::resolvepath(path), bytes))
+    const std::string resolved = platform::resolvepath(path);
+    if (!readwholefile(resolved, bytes))
         return std::nullopt;
+    if (runningbudget && !runningbudget->addfile(resolved, bytes.size())) {
+        if (!runningbudget->reported())
+            budgetbox(*runningbudget, "Import too large: \"" + path + "\" is read once too often");
+        return std::nullopt;
+    }
     return TextStream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
@@ -238,21 +292,25 @@ int scanformat(TextStream& file, std::string_view format, std::initializer_list<
     return filled;
 }
 
-bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member)
+bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member,
+                std::size_t recordbytes)
 {
     const auto n = static_cast<std::uint32_t>(count);
-    if (n <= limit && n <= bytesleft)
+    if (n <= limit && n <= bytesleft &&
+        (!runningbudget || runningbudget->take(static_cast<std::uint64_t>(n) * recordbytes)))
         return true;
     platform::messagebox("ERROR", "Vec too large, -" + member, platform::BoxIcon::error);
+    if (runningbudget)
+        runningbudget->markreported();
     return false;
 }
 
 bool readcount(TextStream& file, std::string_view keyword, std::string_view stopword, std::uint32_t limit,
-               const std::string& member, std::int32_t& count)
+               const std::string& member, std::int32_t& count, std::size_t recordbytes)
 {
     count = 0;
     readkeyword(file, keyword, stopword, "%d", count);
-    return checkcount(count, limit, file.bytesleft(), member);
+    return checkcount(count, limit, file.bytesleft(), member, recordbytes);
 }
 
 void maxtogl(float x, float y, float z, CVector3f& out)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "geometry/geometry.h"
 
@@ -49,9 +50,64 @@ private:
     std::size_t pos_ = 0;
 };
 
+// What one import may hold. Counts read from the text are charged (count times the bytes
+// of one record) against room that grows with the text read: the bytes of each file times
+// roomperbyte, the first time its path is read. Every reading of a file is charged its bytes
+// too, so a file named many times pays for each reading, and so do the counts read from it
+// each time. Once past the room the import is refused.
+class ImportBudget {
+public:
+    static constexpr std::uint64_t roomperbyte = 16;
+
+    // A file about to be read: its room when the path is new, then the reading's charge.
+    bool addfile(const std::string& path, std::size_t bytes);
+    // Charges `bytes`; false when they do not fit, and the import is then refused at its end
+    // (what still fits may be taken meanwhile: a reader going on is never stopped by another's
+    // count).
+    bool take(std::uint64_t bytes);
+
+    bool exceeded() const { return exceeded_; }
+    std::uint64_t room() const { return room_; }
+    std::uint64_t used() const { return used_; }
+    // A refusal has been told to the player; the import's end need not tell it again.
+    bool reported() const { return reported_; }
+    void markreported() { reported_ = true; }
+
+private:
+    std::unordered_set<std::string> seen_;
+    std::uint64_t room_ = 0;
+    std::uint64_t used_ = 0;
+    bool exceeded_ = false;
+    bool reported_ = false;
+};
+
+// The budget the text reads charge while this lives: that of the import already running
+// (a reader called from inside another joins it), else one of its own. Without any, reads
+// are checked only against their own file.
+class ImportScope {
+public:
+    ImportScope();
+    ~ImportScope();
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+    ImportBudget& budget() { return *active_; }
+
+private:
+    ImportBudget own_;
+    ImportBudget* active_;
+    ImportBudget* outer_;
+};
+
+// The budget of the running import, or null.
+ImportBudget* activeimportbudget();
+
 // The file at a path taken from data (resolved by the platform), or nothing when it cannot
-// be read.
+// be read, or when reading it once more passes the running import's budget (shown once).
 std::optional<TextStream> opentextfile(const std::string& path);
+
+// Whether `path` (as taken from data) names a file that can be read; reads nothing, so the
+// running import is not charged for it.
+bool textfilethere(const std::string& path);
 
 // Searches forward for a line whose first word is `keyword`. True: the stream stands right
 // after the keyword. False: `stopword` began a line first (the stream stands after it) or
@@ -92,9 +148,11 @@ int scan(TextStream& file, std::string_view format, T&... targets)
 }
 
 // The count guard of the text readers: a count read from the file is compared as unsigned
-// with its limit (so a negative one is over it) and with the bytes left in the file (each
-// entry takes at least one). Past either, shows "Vec too large, -<member>" and returns false.
-bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member);
+// with its limit (so a negative one is over it), with the bytes left in the file (each
+// entry takes at least one) and, charged at `recordbytes` an entry, with what the running
+// import may still hold. Past any, shows "Vec too large, -<member>" and returns false.
+bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, const std::string& member,
+                std::size_t recordbytes);
 
 // Searches forward for `keyword` and reads the values after wherever the search stopped,
 // found or not, as the readers do; the result of the read.
@@ -108,7 +166,7 @@ int readkeyword(TextStream& file, std::string_view keyword, std::string_view sto
 
 // A count line: the count is 0 before the read, then goes through checkcount.
 bool readcount(TextStream& file, std::string_view keyword, std::string_view stopword, std::uint32_t limit,
-               const std::string& member, std::int32_t& count);
+               const std::string& member, std::int32_t& count, std::size_t recordbytes);
 
 // Exporter axes (z up) to engine axes (y up): (x, y, z) becomes (x, z, -y).
 void maxtogl(float x, float y, float z, CVector3f& out);

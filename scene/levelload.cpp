@@ -24,29 +24,6 @@ std::uint32_t drawpick(std::uint32_t seed, std::size_t templates)
 
 }  // namespace
 
-bool listlevelsfolder(std::vector<platform::DirEntry>& entries)
-{
-    return platform::listdirectory(levelsfolder, entries);
-}
-
-bool findleveldirectory(const std::string& levelname, std::string& path)
-{
-    path.clear();
-    std::vector<platform::DirEntry> entries;
-    if (!listlevelsfolder(entries)) {
-        errorbox("Unable To Open Levels Directory");
-        return false;
-    }
-    // Entry names hold no '/', so only a name of the folder itself can match.
-    for (const platform::DirEntry& entry : entries) {
-        if (entry.name == levelname) {
-            path = std::string(levelsfolder) + "/" + entry.name;
-            break;
-        }
-    }
-    return true;
-}
-
 bool loadlevel(COGL& app, const std::string& levelname, std::int32_t mode)
 {
     if (mode == levelmode_text && !loadleveltext(app, levelname))

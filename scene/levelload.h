@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "scene/levelfolders.h"
 
 class COGL;
 class CScene;
@@ -25,18 +26,6 @@ inline constexpr std::uint64_t npcreservebytes = 64ull * 1024 * 1024;
 
 // Weapon picks appended to the scene's list by each load: the first eight are one draw.
 inline constexpr std::size_t weaponpickcount = 10;
-
-// Folder of the levels, relative to the game folder.
-inline constexpr const char* levelsfolder = "levels";
-
-// The entries of the levels folder, sorted by name; false when the folder cannot be opened.
-bool listlevelsfolder(std::vector<platform::DirEntry>& entries);
-
-// Path of the level folder: "levels/" and the entry of "levels" whose name equals
-// `levelname` byte for byte (case-sensitive, whole name); empty when none does. A matching
-// file gives its path too, which then fails to open as a level. When "levels" itself
-// cannot be opened, shows "Unable To Open Levels Directory" and returns false.
-bool findleveldirectory(const std::string& levelname, std::string& path);
 
 // Reads the level named `levelname` into app.gameworld (empty, as after an unload) in the
 // given mode, then runs the closing steps. A level that is missing, cannot be read or

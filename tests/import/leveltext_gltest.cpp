@@ -479,6 +479,13 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
     far.name = "far";
     far.verts[2] = {-690000.0f, 1.0f, 0.0f};
     write("models/far.txt", far.text());
+    // An emitter asking for more billboard templates than the whole import may hold: its
+    // reader gives up quietly, the build is refused at its end.
+    ModelText sparks = triangle();
+    sparks.name = "sparks_PEFILE_fx/sparks.txt-";
+    write("models/sparks.txt", sparks.text());
+    write("fx/sparks.txt", "*PARTICLEEMITTERS_COUNT 1\n*GESTATIONPERIOD 10\n*EMITTERBILLBOARDS_COUNT 100000\n# " +
+                               std::string(110000, 'x') + "\n");
     const struct {
         const char* what;
         const char* models;
@@ -492,6 +499,8 @@ TEST_F(LevelTextBuild, RefusedLevelsShowOneMessageAndLeaveNothing)
         {"far vertex", "2\nmodels/floor.txt\nmodels/far.txt\n",
          "Bad level data: the level is 690200 units wide, more than the 144700 its world grid can hold; world "
          "model 1 \"far\" reaches x = -690000"},
+        {"more than the import may hold", "2\nmodels/floor.txt\nmodels/sparks.txt\n",
+         "Import too large: the authoring files ask for more than they hold"},
     };
     for (const auto& c : cases) {
         write("levels/Bad/cfg.txt", std::string("*LIGHTS_COUNT 1\nlights/a.txt\n*MODELS_COUNT ") + c.models +

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/import/support/allocationcount.h"
 #include "tests/import/support/importmeshes.h"
+#include "tools/gamefolder.h"
+#include "tools/levelwriter_level.h"
 #include "tools/samplelevels.h"
 
 namespace {
@@ -369,3 +373,119 @@ TEST(CullingBox, MustEncloseItsModel)
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t faceentries(const std::vector<COctreeNode>& nodes)
+{
+    std::size_t entries = 0;
+    for (const COctreeNode& n : nodes)
+        for (const Rep& rep : n.model_octree_rep_vec)
+            entries += rep.face_indices_vec.size();
+    return entries;
+}
+
+// A square of edge `edge` in the plane z = `z`, as two triangles.
+std::vector<std::vector<CVector3f>> square(float edge, float z)
+{
+    return {{{0, 0, z}, {edge, 0, z}, {0, edge, z}}, {{edge, 0, z}, {edge, edge, z}, {0, edge, z}}};
+}
+
+} // namespace
+
+// Triangles that no halving can part: a split that hands all of a node's faces to one
+// child and some to another separates nothing, so the node stays a leaf, and the tree's
+// nodes and face entries stay within a small multiple of the faces, however they overlap.
+TEST(OctreeBuild, OverlappingTrianglesStopWhereSplittingNoLongerSeparates)
+{
+    struct Case {
+        const char* what;
+        float edge;
+        std::vector<std::vector<CVector3f>> triangles;
+        std::size_t nodes;   // the tree the build makes
+    };
+    std::vector<Case> cases;
+    for (const float edge : {128.0f, 256.0f, 4096.0f}) {
+        // 1001 large coplanar triangles across the whole root, off the octant planes.
+        std::vector<std::vector<CVector3f>> sheet;
+        for (int i = 0; i < 1001; ++i)
+            sheet.push_back(square(edge, edge * 0.3f)[static_cast<std::size_t>(i % 2)]);
+        cases.push_back({"coplanar sheet", edge, sheet, 1});
+        // The same with one small triangle elsewhere: the root parts the speck from the sheet,
+        // the sheet's octants go no further.
+        sheet.push_back(speck({edge * 0.8f, edge * 0.8f, edge * 0.8f}));
+        cases.push_back({"sheet and a speck", edge, sheet, 6});
+    }
+    // A fan through the centre of the root: every octant around it holds every triangle.
+    std::vector<std::vector<CVector3f>> fan;
+    for (int i = 0; i < 1001; ++i) {
+        const float a = 0.00628f * static_cast<float>(i);
+        fan.push_back({{64, 64, 64}, {64 + 60 * std::cos(a), 64 + 60 * std::sin(a), 64}, {64, 64, 124}});
+    }
+    cases.push_back({"fan through the centre", 128.0f, fan, 1});
+    // Two sheets that separate: below and above the root's middle, each alone over the limit.
+    std::vector<std::vector<CVector3f>> two;
+    for (int i = 0; i < 2002; ++i)
+        two.push_back(square(128, i < 1001 ? 30.0f : 90.0f)[static_cast<std::size_t>(i % 2)]);
+    cases.push_back({"two sheets apart", 128.0f, two, 9});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at edge " + std::to_string(c.edge));
+        CScene s;
+        s.models_vec.push_back(triangles(c.triangles));
+        testsupport::resetallocationpeak();
+        ASSERT_EQ(buildall(s, {0, 0, 0}, c.edge, kOctreeLeafFaces), 0);
+        const std::size_t peak = testsupport::allocationpeak();
+        const std::size_t faces = c.triangles.size();
+        EXPECT_EQ(s.octreenodes_vec.size(), c.nodes);
+        EXPECT_LE(s.octreenodes_vec.size() + faceentries(s.octreenodes_vec), kOctreeRoomPerFace * faces);
+        // The nodes and their lists, and the candidate lists of the levels being built.
+        EXPECT_LT(peak, kOctreeRoomPerFace * faces * (sizeof(COctreeNode) + 64)) << peak;
+    }
+}
+
+// However the faces fall, the tree holds no more than its room: a sheet over the limit
+// with specks sprinkled round it, so that every split parts a few specks from the rest
+// while the sheet is listed again in each octant it crosses.
+TEST(OctreeBuild, TreeStaysWithinItsRoom)
+{
+    std::vector<std::vector<CVector3f>> list;
+    for (int i = 0; i < 1001; ++i)
+        list.push_back(square(1024, 300.0f)[static_cast<std::size_t>(i % 2)]);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(1.0f, 1020.0f);
+    for (int i = 0; i < 600; ++i)
+        list.push_back(speck({at(rng), at(rng), at(rng)}, 0.5f));
+    CScene s;
+    s.models_vec.push_back(triangles(list));
+    ASSERT_EQ(buildall(s, {0, 0, 0}, 1024, kOctreeLeafFaces), 0);
+    const std::size_t faces = list.size();
+    EXPECT_GT(s.octreenodes_vec.size(), 9u);
+    EXPECT_LE(s.octreenodes_vec.size() + faceentries(s.octreenodes_vec), kOctreeRoomPerFace * faces);
+    // Every face is still listed by a leaf.
+    std::vector<std::uint8_t> listed(faces, 0);
+    for (const COctreeNode& n : s.octreenodes_vec)
+        for (const Rep& rep : n.model_octree_rep_vec)
+            for (std::uint32_t t : rep.face_indices_vec)
+                listed[t] = 1;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), static_cast<std::ptrdiff_t>(faces));
+}
+
+// The sample levels are ordinary levels: their octrees, and with them their level files,
+// are the same byte for byte as a build that splits every node over the limit.
+TEST(OctreeBuild, SampleLevelsKeepTheirOctrees)
+{
+    for (gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
+        SCOPED_TRACE(level.name);
+        const std::vector<std::uint8_t> generated = writelevel(level.level);
+        CScene& s = level.level.scene;
+        ASSERT_FALSE(s.octreenodes_vec.empty());
+        s.octreenodes_vec.clear();
+        CVector3f lo, hi;
+        octreescenebounds(s, lo, hi);
+        ASSERT_EQ(buildoctree(s, lo, octreerootsize(lo, hi), octreecandidates(s), kOctreeLeafFaces,
+                              OctreeTriangleTest::boundsfirst, OctreeSplitRule::bylimit),
+                  0);
+        EXPECT_TRUE(writelevel(level.level) == generated);
+    }
+}

@@ -500,6 +500,7 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         std::string file;
         std::string from, to;
         std::string message;
+        std::string appended = {};
     };
     const std::string model = "levels/Tolvan2/models/0_grass.txt";
     const std::vector<Case> cases{
@@ -516,6 +517,9 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         // The vertex's first coordinate goes far out; the file holds no grid, but the level
         // could never have one.
         {"far vertex", model, "*MESH_VERTEX 0\t", "*MESH_VERTEX 0\t-690000 ", "Bad level data: the level is 69"},
+        // Bytes enough for the count in the file itself, but far past what the import may hold.
+        {"more faces than the import may hold", model, "*MESH_NUMFACES ", "*MESH_NUMFACES 400000\n# ",
+         "Vec too large, -tmpmodel->model.trifaces_vec", "# " + std::string(410000, 'x') + "\n"},
     };
     ASSERT_TRUE(writefileatomic("levels/Tolvan2/world.gbn", {1, 2, 3}));
     const std::vector<std::uint8_t> level = filebytes("levels/Tolvan2/level.lbn");
@@ -526,6 +530,7 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         const std::size_t at = damaged.find(c.from);
         ASSERT_NE(at, std::string::npos);
         damaged.replace(at, c.from.size(), c.to);
+        damaged += c.appended;
         folder.write(c.file, std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
         platform::headless::clearmessageboxes();
         std::string error;
