@@ -83,10 +83,33 @@ void BM_EraseFirstCivilianMoving(benchmark::State& state)
     }
 }
 
-// Also reports how many times slower it is than moving.
+// Both erasures leave the same civilians, in the same order, in this level.
+bool sameerasure(const CScene& original)
+{
+    CScene moved = original, copied = original;
+    erasenpc(moved, 0);
+    erasenpccopying(copied, 0);
+    if (moved.NPCs_vec.size() != copied.NPCs_vec.size())
+        return false;
+    for (std::size_t k = 0; k < moved.NPCs_vec.size(); ++k) {
+        const CNPC& a = moved.NPCs_vec[k];
+        const CNPC& b = copied.NPCs_vec[k];
+        if (!(a.animmodel == b.animmodel) || a.path_vec != b.path_vec || a.currentcell != b.currentcell ||
+            a.lastseentime != b.lastseentime || a.lifetime != b.lifetime)
+            return false;
+    }
+    return true;
+}
+
+// Also reports how many times slower it is than moving, after checking once, untimed, that
+// both erasures leave the same civilians.
 void BM_EraseFirstCivilianCopying(benchmark::State& state)
 {
     const CScene original = level(50);
+    if (!sameerasure(original)) {
+        state.SkipWithError("the copying erasure leaves other civilians than the moving one");
+        return;
+    }
     double moving = 0.0;
     double copying = 0.0;
     for (auto _ : state) {
