@@ -1,5 +1,7 @@
 #include "base/bytes.h"
 
+#include <filesystem>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -172,6 +174,24 @@ bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    // Read straight into storage of the file's length: no chunk copies and no growth of
+    // the vector (every new block of a large one is fresh memory the system must map). What
+    // is not a plain file of known length, or a file that grows meanwhile, is read on in
+    // chunks.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        const std::uintmax_t length = std::filesystem::file_size(path, error);
+        if (!error && length > 0) {
+            out.resize(static_cast<std::size_t>(length));
+            const std::size_t got = std::fread(out.data(), 1, out.size(), f);
+            out.resize(got);
+            if (got < length) {
+                const bool good = !std::ferror(f);
+                std::fclose(f);
+                return good;
+            }
+        }
+    }
     std::uint8_t chunk[65536];
     bool good = true;
     for (;;) {

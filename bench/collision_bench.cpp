@@ -108,6 +108,23 @@ void planesweeps(benchmark::State& state, bool invertonce)
     collectcollbboxtris(world.scene, world.hero, world.nodes);
     const CSphere& sphere = world.hero.collsphere;
     const CModelEx& model = world.scene.models_vec[0];
+    // Once, untimed: both forms meet the same triangles at the same points and times.
+    {
+        CMatrix4x4f inverse = sphere.tounit;
+        const bool ok = inverse.invert();
+        const CMatrix4x4f X = transposed(inverse);
+        for (const CAnimModel::CCollBBoxTri& record : world.hero.collbboxtris_vec) {
+            const CPlane& plane = model.model.trifaces_vec[record.tri_index].plane;
+            CVector3f q1, q2;
+            float t1 = 0.0f, t2 = 0.0f;
+            const bool once = ok && sweepellipsoidplane(sphere, X, plane, world.scene.floorprobe, q1, t1);
+            const bool each = sweepellipsoidplane(sphere, plane, world.scene.floorprobe, q2, t2);
+            if (once != each || (once && (t1 != t2 || q1.x != q2.x || q1.y != q2.y || q1.z != q2.z))) {
+                state.SkipWithError("inverting once per sweep meets other planes than inverting per triangle");
+                return;
+            }
+        }
+    }
     for (auto _ : state) {
         int hits = 0;
         CMatrix4x4f inverse = sphere.tounit;

@@ -67,9 +67,38 @@ void run(benchmark::State& state, const Build& build)
 
 void BM_EdgesHashed(benchmark::State& state) { run(state, edgeshashed); }
 
-// Also reports how many times slower the scan is than the hashed build.
+// Both edge builds give every model the same edges and face neighbours on this level.
+bool sameedges()
+{
+    CScene hashed = level(), scanned = level();
+    edgeshashed(hashed);
+    edgesscanned(scanned);
+    for (std::size_t i = 0; i < hashed.models_vec.size(); ++i) {
+        const CModel& a = hashed.models_vec[i].model;
+        const CModel& b = scanned.models_vec[i].model;
+        if (a.triedges_vec != b.triedges_vec || a.trifaces_vec != b.trifaces_vec)
+            return false;
+    }
+    return true;
+}
+
+// Both octree builds give the same nodes on this level.
+bool sameoctree()
+{
+    CScene boundsfirst = level(), clipeach = level();
+    const std::int32_t a = octree(boundsfirst, OctreeTriangleTest::boundsfirst);
+    const std::int32_t b = octree(clipeach, OctreeTriangleTest::clipeach);
+    return a == b && boundsfirst.octreenodes_vec == clipeach.octreenodes_vec;
+}
+
+// Also reports how many times slower the scan is than the hashed build, after checking once,
+// untimed, that both give the same edges on this level.
 void BM_EdgesScanned(benchmark::State& state)
 {
+    if (!sameedges()) {
+        state.SkipWithError("the scan gives other edges than the hashed build");
+        return;
+    }
     const double fast = timed(edgeshashed);
     run(state, edgesscanned);
     state.counters["times_hashed"] = timed(edgesscanned) / fast;
@@ -80,9 +109,14 @@ void BM_OctreeBoundsFirst(benchmark::State& state)
     run(state, [](CScene& s) { benchmark::DoNotOptimize(octree(s, OctreeTriangleTest::boundsfirst)); });
 }
 
-// Also reports how many times slower clipping every triangle is.
+// Also reports how many times slower clipping every triangle is, after checking once, untimed,
+// that both tests build the same octree on this level.
 void BM_OctreeClipEach(benchmark::State& state)
 {
+    if (!sameoctree()) {
+        state.SkipWithError("clipping every triangle builds another octree than the bounds-first test");
+        return;
+    }
     const double fast = timed([](CScene& s) { octree(s, OctreeTriangleTest::boundsfirst); });
     run(state, [](CScene& s) { benchmark::DoNotOptimize(octree(s, OctreeTriangleTest::clipeach)); });
     state.counters["times_boundsfirst"] = timed([](CScene& s) { octree(s, OctreeTriangleTest::clipeach); }) / fast;

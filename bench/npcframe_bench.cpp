@@ -1,10 +1,10 @@
 // The civilians' frame on the sample yard: 50 and 200 walkers around the hero, each walking a
 // looping 80-unit step, with the movement sweep, ground pass, bones and skin of every one;
-// and the blocking list gathered once per frame beside gathering it again for every civilian
-// (the ratio is the gain of sharing it).
+// and the blocking list gathered once per frame beside gathering it again for every civilian.
+// Both gatherings read the same nodes and sky cube, so the per-civilian one is the shared one
+// repeated: no ratio of the two is given, as it would only be the civilian count.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -101,29 +101,5 @@ void BM_BlockingOncePerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BlockingOncePerFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// Both forms in one loop: the counter is how many times longer gathering per civilian takes.
-void BM_BlockingRatio(benchmark::State& state)
-{
-    using clock = std::chrono::steady_clock;
-    Yard y = yard(static_cast<int>(state.range(0)));
-    std::vector<std::uint32_t> list;
-    clock::duration percivilian{};
-    clock::duration once{};
-    for (auto _ : state) {
-        const clock::time_point t0 = clock::now();
-        for (std::size_t i = 0; i < y.scene.NPCs_vec.size(); ++i) {
-            gatherblockingmodels(y.scene, y.nodes, list);
-            benchmark::DoNotOptimize(list.data());
-        }
-        const clock::time_point t1 = clock::now();
-        gatherblockingmodels(y.scene, y.nodes, list);
-        benchmark::DoNotOptimize(list.data());
-        percivilian += t1 - t0;
-        once += clock::now() - t1;
-    }
-    state.counters["percivilian_over_once"] =
-        std::chrono::duration<double>(percivilian).count() / std::chrono::duration<double>(once).count();
-}
-BENCHMARK(BM_BlockingRatio)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,10 +69,24 @@ void run(benchmark::State& state, Remove remove)
 
 void BM_RemoveFirstValuableMoving(benchmark::State& state) { run(state, removeworlditem); }
 
-// Also reports how many times slower it is than moving.
+// Both removals leave the same items and the same octree item slots in this level.
+bool sameremoval(const CScene& original)
+{
+    CScene moved = original, copied = original;
+    removeworlditem(moved, itemkind_valuable, 0, -1);
+    removeworlditemcopying(copied, itemkind_valuable, 0, -1);
+    return moved.worldaccess == copied.worldaccess && moved.octreenodes_vec == copied.octreenodes_vec;
+}
+
+// Also reports how many times slower it is than moving, after checking once, untimed, that
+// both removals leave the same level.
 void BM_RemoveFirstValuableCopying(benchmark::State& state)
 {
     const CScene original = level();
+    if (!sameremoval(original)) {
+        state.SkipWithError("the copying removal leaves another level than the moving one");
+        return;
+    }
     double moving = 0.0;
     double copying = 0.0;
     for (auto _ : state) {

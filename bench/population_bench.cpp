@@ -1,5 +1,5 @@
 // One frame of the civilians' coming and going with a full level (removal, then the spawn
-// pass) on a 200 x 200 grid, and the erase of the first of 50 civilians on the 33-bone
+// pass, which finds the level full) on a 200 x 200 grid, and the erase of the first of 50 civilians on the 33-bone
 // sample skeleton: moved down against the plain form that copies each of them.
 
 #include <benchmark/benchmark.h>
@@ -30,6 +30,8 @@ CScene level(std::uint32_t count)
         npc.path_vec = {cell};
         npc.currentcell = cell;
         npc.lastseentime = kTick;
+        // Seen for good: the level stays full while the frames' clock runs on.
+        npc.lifetime = 0xFFFFFFFFu;
         const float x = 100.0f * static_cast<float>(cell.x), z = 100.0f * static_cast<float>(cell.y);
         npc.animmodel.mainbox = gridlevels::aabox(x + 25.0f, x + 75.0f, 0.0f, 180.0f, z + 25.0f, z + 75.0f);
     }
@@ -43,14 +45,17 @@ void BM_PopulationFrame(benchmark::State& state)
     CScene scene = level(count);
     const std::vector<std::uint32_t> nodes;
     std::uint32_t tick = kTick;
+    double timed = 0.0;
     for (auto _ : state) {
         platform::headless::settick(tick);
         removenpcs(scene, tick);
         spawnnpcswithlimit(scene, tick, nodes, count);
         benchmark::DoNotOptimize(scene.NPCs_vec.data());
+        timed += static_cast<double>(scene.NPCs_vec.size());
         ++tick;
     }
-    state.counters["civilians"] = static_cast<double>(scene.NPCs_vec.size());
+    // The mean count over the timed frames: the count named when the level stayed full.
+    state.counters["civilians"] = timed / static_cast<double>(state.iterations());
 }
 
 using Erase = void (*)(CScene&, std::size_t);
@@ -78,10 +83,33 @@ void BM_EraseFirstCivilianMoving(benchmark::State& state)
     }
 }
 
-// Also reports how many times slower it is than moving.
+// Both erasures leave the same civilians, in the same order, in this level.
+bool sameerasure(const CScene& original)
+{
+    CScene moved = original, copied = original;
+    erasenpc(moved, 0);
+    erasenpccopying(copied, 0);
+    if (moved.NPCs_vec.size() != copied.NPCs_vec.size())
+        return false;
+    for (std::size_t k = 0; k < moved.NPCs_vec.size(); ++k) {
+        const CNPC& a = moved.NPCs_vec[k];
+        const CNPC& b = copied.NPCs_vec[k];
+        if (!(a.animmodel == b.animmodel) || a.path_vec != b.path_vec || a.currentcell != b.currentcell ||
+            a.lastseentime != b.lastseentime || a.lifetime != b.lifetime)
+            return false;
+    }
+    return true;
+}
+
+// Also reports how many times slower it is than moving, after checking once, untimed, that
+// both erasures leave the same civilians.
 void BM_EraseFirstCivilianCopying(benchmark::State& state)
 {
     const CScene original = level(50);
+    if (!sameerasure(original)) {
+        state.SkipWithError("the copying erasure leaves other civilians than the moving one");
+        return;
+    }
     double moving = 0.0;
     double copying = 0.0;
     for (auto _ : state) {

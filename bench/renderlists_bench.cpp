@@ -1,7 +1,10 @@
 // The frame's render lists on a level of 200 000 triangles of which about 50 000 are seen,
 // built once per frame (each face written once however many leaves list it) against the
 // plain build that writes a face again for every visible leaf listing it; alone, and with
-// the drawing of the lists on the offscreen context.
+// the drawing of the lists on the offscreen context. The two differ on purpose (the plain
+// build's lists repeat the faces of leaf borders, so it draws more corners): before timing,
+// the bench checks on its own level that the fast lists are the plain ones without their
+// repeats, and it reports the distinct corners beside the listed ones.
 
 #include <benchmark/benchmark.h>
 
@@ -108,8 +111,60 @@ void endframe(CScene& s)
 
 using Build = void (*)(CScene&, std::uint32_t);
 
+// A model's listed corners with the repeats left out, in first-listed order.
+std::vector<std::uint32_t> firstlisted(const CModel& model)
+{
+    std::vector<std::uint32_t> firsts;
+    std::vector<bool> seen;
+    for (std::uint32_t k = 0; k < model.indexcount; ++k) {
+        const std::uint32_t corner = model.drawelementsindices[k];
+        if (corner >= seen.size())
+            seen.resize(corner + 1, false);
+        if (!seen[corner]) {
+            seen[corner] = true;
+            firsts.push_back(corner);
+        }
+    }
+    return firsts;
+}
+
+// The two builds differ on purpose: the per-leaf one lists a face again for every visible leaf
+// that lists it, the once-per-frame one lists it once. Like with like, on this level: the
+// same models, and each model's once-per-frame list is the per-leaf one without its repeats.
+// Counts the corners each lists, repeats included and left out.
+bool samefaces(std::size_t& once, std::size_t& perleaf, std::size_t& distinct)
+{
+    CScene a = makelevel(0);
+    CScene b = makelevel(0);
+    buildrenderlists(a, 1);
+    buildrenderlistsperleaf(b, 1);
+    once = perleaf = distinct = 0;
+    if (a.visiblemodels_vec != b.visiblemodels_vec)
+        return false;
+    for (std::int32_t i : a.visiblemodels_vec) {
+        const CModel& fast = a.models_vec[static_cast<std::size_t>(i)].model;
+        const CModel& plain = b.models_vec[static_cast<std::size_t>(i)].model;
+        const std::vector<std::uint32_t> firsts = firstlisted(plain);
+        const std::vector<std::uint32_t> fastlist(fast.drawelementsindices.begin(),
+                                                  fast.drawelementsindices.begin() + fast.indexcount);
+        if (fastlist != firsts)
+            return false;
+        once += fast.indexcount;
+        perleaf += plain.indexcount;
+        distinct += firsts.size();
+    }
+    return true;
+}
+
+// "corners": what this build lists, repeats included; "distinct_corners": the faces both
+// builds draw, the figure to compare them by.
 void buildonly(benchmark::State& state, Build build)
 {
+    std::size_t once = 0, perleaf = 0, distinct = 0;
+    if (!samefaces(once, perleaf, distinct)) {
+        state.SkipWithError("the two builds do not list the same faces");
+        return;
+    }
     CScene s = makelevel(0);
     std::uint32_t tick = 1;
     std::size_t drawn = 0;
@@ -122,6 +177,7 @@ void buildonly(benchmark::State& state, Build build)
         endframe(s);
     }
     state.counters["corners"] = static_cast<double>(drawn);
+    state.counters["distinct_corners"] = static_cast<double>(distinct);
 }
 
 // Offscreen context with the extension entry points, an orthographic view of the level

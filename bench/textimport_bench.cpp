@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,11 +45,33 @@ CModel gridmesh(int triangles)
     return m;
 }
 
+// Both normal forms give this mesh the same normals, bit for bit, and the same normal of
+// every triangle corner.
+bool samenormals(const CModel& mesh, const MeshVariant& variant)
+{
+    CModel fast = mesh, plain = mesh;
+    createvertnorms(fast, variant);
+    createvertnormsliteral(plain, variant);
+    if (fast.vertnormals_vec.size() != plain.vertnormals_vec.size() ||
+        std::memcmp(fast.vertnormals_vec.data(), plain.vertnormals_vec.data(),
+                    fast.vertnormals_vec.size() * sizeof(fast.vertnormals_vec[0])) != 0)
+        return false;
+    for (std::size_t t = 0; t < fast.trifaces_vec.size(); ++t)
+        if (fast.trifaces_vec[t].normalindices != plain.trifaces_vec[t].normalindices)
+            return false;
+    return true;
+}
+
+// The literal form's run first checks once, untimed, that both forms agree on this mesh.
 template <void (*Normals)(CModel&, const MeshVariant&), MeshVariant (*Variant)() = skinmeshvariant>
 void normalsbench(benchmark::State& state)
 {
     CModel m = gridmesh(kTriangles);
     const MeshVariant variant = Variant();
+    if (Normals == createvertnormsliteral && !samenormals(m, variant)) {
+        state.SkipWithError("the per-vertex scan gives other normals than the one-pass form");
+        return;
+    }
     for (auto _ : state) {
         Normals(m, variant);
         benchmark::DoNotOptimize(m.vertnormals_vec.data());

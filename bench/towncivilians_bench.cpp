@@ -1,6 +1,8 @@
 // Whole frames of the town on the offscreen context (update and draw, as the game runs
 // them) with no townsfolk, with up to 12 and with up to 50; the frames with townsfolk also
-// report how many times the frame without them they take.
+// report how many times the frame without them they take. Timing starts once the town holds
+// its limit; "civilians" is the mean count over the timed frames, which removal and the
+// spawn pass's random target let fall below the limit.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -16,6 +18,7 @@
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
+#include "shell/gameupdate.h"
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 #include "tools/gamefolder.h"
@@ -27,6 +30,9 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr std::uint32_t kFrameMs = 1000 / 26;
+// An hour of play: the spawn pass draws a random target each frame, so the last places of a
+// large limit fill only when a high target meets a full street.
+constexpr int kMostFillFrames = 26 * 3600;
 
 // The town's folder, written once: the level, its images and the shot sounds.
 const fs::path& townfolder()
@@ -92,6 +98,21 @@ public:
         platform::headless::settick(tick_);
         app_->updateframe();
     }
+    // A frame's update chain without its drawing, for filling the town before timing; the
+    // render lists start afresh as after a drawn frame.
+    void update()
+    {
+        tick_ += kFrameMs;
+        platform::headless::settick(tick_);
+        CScene& scene = app_->gameworld;
+        // The game frame's first frame re-centres the cursor; the bench leaves it where it is.
+        int x = 0, y = 0;
+        platform::cursorpos(x, y);
+        std::vector<std::uint32_t> nodes;
+        updategameworld(scene, tick_, CVector2i{x, y}, nodes);
+        for (std::int32_t m : scene.visiblemodels_vec)
+            scene.models_vec[static_cast<std::size_t>(m)].model.indexcount = 0;
+    }
     std::size_t civilians() const { return app_->gameworld.NPCs_vec.size(); }
 
 private:
@@ -111,9 +132,19 @@ void BM_TownFrame(benchmark::State& state)
         state.SkipWithError("the town did not load");
         return;
     }
-    // Let the town fill: the spawn pass adds a few at a time ahead of the camera.
-    for (int i = 0; i < 26 * 30 && town.civilians() < limit; ++i)
-        town.frame();
+    // Let the town fill to its limit before timing: the spawn pass adds a few at a time ahead
+    // of the camera, up to a target it draws anew each frame, so the last ones take a while.
+    // The first frame is drawn as the game draws it; the filling ones only update.
+    town.frame();
+    int fillframes = 1;
+    for (; fillframes < kMostFillFrames && town.civilians() < limit; ++fillframes)
+        town.update();
+    if (town.civilians() < limit) {
+        state.SkipWithError("the town did not fill to its limit");
+        return;
+    }
+    state.counters["civilians_at_start"] = static_cast<double>(town.civilians());
+    state.counters["fill_frames"] = fillframes;
     double seconds = 0.0, civilians = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {

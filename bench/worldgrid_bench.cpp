@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "npc/worldgridbuild.h"
+#include "scene/worldgridfile.h"
 #include "scene/scene.h"
 #include "tests/npc/support/gridlevels.h"
 
@@ -36,7 +37,8 @@ void BM_GridBuildFootprint(benchmark::State& state)
     state.counters["models"] = modelcount(static_cast<float>(state.range(0)));
 }
 
-// Also reports how many times slower it is than the footprint build of the same level.
+// Also reports how many times slower it is than the footprint build of the same level, after
+// checking once, untimed, that both builds give the same grid at this size.
 void BM_GridBuildLiteral(benchmark::State& state)
 {
     const CScene original = level(state);
@@ -44,6 +46,15 @@ void BM_GridBuildLiteral(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     buildworldgrid(probe);
     const double fast = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Both builds give the same grid on this level, byte for byte as the file stores it.
+    {
+        CScene plain = original;
+        buildworldgridliteral(plain);
+        if (encodeworldgrid(plain.worldgrid) != encodeworldgrid(probe.worldgrid)) {
+            state.SkipWithError("the literal build gives another grid than the footprint build");
+            return;
+        }
+    }
 
     double plain = 0.0;
     for (auto _ : state) {

@@ -76,8 +76,12 @@ bool startfailed(const std::string& what)
 
 } // namespace
 
-bool startapplication(COGL& app)
+bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
 {
+    const auto stage = [&reached](StartStage done) {
+        if (reached)
+            reached(done);
+    };
     platform::setcursor(staticcursor);
 
     if (gameconfig.loadorcreate()) {
@@ -104,11 +108,14 @@ bool startapplication(COGL& app)
     setfullscreenmode();
     if (!app.createglwindow())
         return startfailed(platform::lasterror());
+    stage(StartStage::window);
     // Its failures have set the quit flag.
     app.initgl();
     platform::showwindow();
+    stage(StartStage::graphics);
     // Missing menu images are reported by the loader; the start goes on.
     loadguitextures(app.guiengine, 1);
+    stage(StartStage::menus);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class COGL;
 
 // The whole program: static set-up, start-up, message loop, shutdown, static
@@ -16,7 +18,9 @@ int runapplication(COGL& app);
 // one line on standard error says which, and the window is then gone. Failures that
 // only end the program early (configuration, font, capability check, display mode)
 // show their box and set the quit flag or post a quit message.
-bool startapplication(COGL& app);
+// `reached`, when given, hears of each stage as it ends, so a benchmark can time them.
+enum class StartStage { window, graphics, menus };
+bool startapplication(COGL& app, const std::function<void(StartStage)>& reached = {});
 
 // Releases what the start-up took, in order: the level's and the menus' textures, the
 // wave volume as found at start, every sound, the font's glyph lists, then the window

@@ -183,32 +183,49 @@ bool CFontEngine::buildfont(const std::string& gamefolder)
         platform::messagebox("ERROR", fontadvice, platform::BoxIcon::error);
         return false;
     }
-    GLUtesselator* tess = gluNewTess();
-    if (tess) {
-        setcallback(tess, GLU_TESS_VERTEX_DATA, &tessvertex);
-        setcallback(tess, GLU_TESS_EDGE_FLAG_DATA, &tessedgeflag);
-        setcallback(tess, GLU_TESS_COMBINE_DATA, &tesscombine);
-        setcallback(tess, GLU_TESS_ERROR_DATA, &tesserror);
-        // Fonts fill by the non-zero rule, whichever way their outer contours turn.
-        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-        gluTessNormal(tess, 0.0, 0.0, 1.0);
-    }
+    outlines_.assign(glyphcount, platform::GlyphOutline{});
     for (int code = 0; code < glyphcount; ++code) {
-        platform::GlyphOutline glyph;
-        const bool have = platform::glyphoutline(code, glyph);
-        glNewList(listbase + static_cast<GLuint>(code), GL_COMPILE);
-        if (have) {
-            glyphmetrics[static_cast<std::size_t>(code)] = measure(glyph);
-            if (tess)
-                compileglyph(tess, glyph);
-            glTranslatef(glyphmetrics[static_cast<std::size_t>(code)].cellincx, 0.0f, 0.0f);
+        const std::size_t c = static_cast<std::size_t>(code);
+        // A code the font cannot give keeps an empty list and no advance.
+        compiled_[c] = !platform::glyphoutline(code, outlines_[c]);
+        if (!compiled_[c])
+            glyphmetrics[c] = measure(outlines_[c]);
+    }
+    platform::closeoutlinefont();
+    return true;
+}
+
+void CFontEngine::compileglyphs(const char* text)
+{
+    if (listbase == 0 || outlines_.empty())
+        return;
+    GLUtesselator* tess = nullptr;
+    for (const char* p = text; *p; ++p) {
+        const std::size_t code = static_cast<unsigned char>(*p);
+        if (compiled_[code])
+            continue;
+        compiled_[code] = true;
+        if (!tess) {
+            tess = gluNewTess();
+            if (tess) {
+                setcallback(tess, GLU_TESS_VERTEX_DATA, &tessvertex);
+                setcallback(tess, GLU_TESS_EDGE_FLAG_DATA, &tessedgeflag);
+                setcallback(tess, GLU_TESS_COMBINE_DATA, &tesscombine);
+                setcallback(tess, GLU_TESS_ERROR_DATA, &tesserror);
+                // Fonts fill by the non-zero rule, whichever way their outer contours turn.
+                gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+                gluTessNormal(tess, 0.0, 0.0, 1.0);
+            }
         }
+        glNewList(listbase + static_cast<GLuint>(code), GL_COMPILE);
+        if (tess)
+            compileglyph(tess, outlines_[code]);
+        glTranslatef(glyphmetrics[code].cellincx, 0.0f, 0.0f);
         glEndList();
+        outlines_[code] = platform::GlyphOutline{};
     }
     if (tess)
         gluDeleteTess(tess);
-    platform::closeoutlinefont();
-    return true;
 }
 
 void CFontEngine::releasefont()
@@ -216,6 +233,8 @@ void CFontEngine::releasefont()
     if (listbase != 0)
         glDeleteLists(listbase, glyphcount);
     listbase = 0;
+    outlines_.clear();
+    compiled_ = {};
 }
 
 float CFontEngine::textwidth(const char* text) const
@@ -241,6 +260,7 @@ void CFontEngine::print(bool centre, const char* format, ...)
     if (listbase == 0)
         return;
 
+    compileglyphs(text);
     const float width = textwidth(text);
     if (centre)
         glTranslatef(-width * 0.5f, 0.0f, 0.0f);

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 // The one text writer: 256 display lists of extruded outline glyphs, one per
 // character code, drawn at a fixed scale along +x from the current origin.
@@ -27,10 +30,16 @@ public:
     GLuint listbase = 0;
     std::array<CGlyphMetrics, glyphcount> glyphmetrics{};
 
-    // Builds the glyph lists on the current context from the font file
-    // "MTCORSVA.TTF" in `gamefolder` or, failing that, the installed font. When no
-    // outline font can be had, shows the advice to install it and returns false.
+    // Reserves the glyph lists on the current context and reads every glyph's outline and
+    // measures from the font file "MTCORSVA.TTF" in `gamefolder` or, failing that, the
+    // installed font. When no outline font can be had, shows the advice to install it and
+    // returns false. A glyph's list is compiled when a text first uses it (`compileglyphs`):
+    // the start draws no text before the title menu, and most codes are never printed.
     bool buildfont(const std::string& gamefolder = "");
+
+    // Compiles the lists of the text's glyphs that no earlier text used. Not while a
+    // display list is being compiled.
+    void compileglyphs(const char* text);
 
     // Deletes the glyph lists. Only while the context they were built on is current:
     // the destructor makes no GL call, so the shutdown calls this before the context goes.
@@ -44,6 +53,11 @@ public:
 
     // Width of the text as print lays it out: the scaled cell increments of its bytes.
     float textwidth(const char* text) const;
+
+private:
+    // Outlines read by buildfont whose lists are still to be compiled; emptied as they are.
+    std::vector<platform::GlyphOutline> outlines_;
+    std::array<bool, glyphcount> compiled_{};
 };
 
 extern CFontEngine fontengine;

@@ -124,3 +124,24 @@ TEST(FileWrites, AtomicRewriteReplacesWholeAndFailsCleanly)
     EXPECT_FALSE(readwholefile((dir / "missing").string(), back));
     EXPECT_FALSE(fs::exists(dir / "nofolder"));
 }
+
+TEST(FileReads, WholeFilesOfEverySizeAndFoldersRefused)
+{
+    const testsupport::ScratchFolder dir("bytes_read_test");
+    // Around the read's chunk of 64 KiB, and empty.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   std::size_t{65537}, std::size_t{200000}}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+        const std::string path = (dir / ("f" + std::to_string(size))).string();
+        ASSERT_TRUE(writefileatomic(path, bytes));
+        std::vector<std::uint8_t> back{1, 2, 3};
+        ASSERT_TRUE(readwholefile(path, back)) << size;
+        EXPECT_EQ(back, bytes) << size;
+    }
+    // A folder opens on some systems but is no file: nothing is read from it.
+    std::vector<std::uint8_t> back{1};
+    EXPECT_FALSE(readwholefile(dir.path().string(), back));
+    EXPECT_TRUE(back.empty());
+}

@@ -89,6 +89,8 @@ TEST_F(FontEngine, WidthIsThePenAdvanceOfTheGlyphLists)
         EXPECT_GT(fontengine.glyphmetrics[c].cellincx, 0.0f) << "code " << int(c);
     EXPECT_GT(fontengine.glyphmetrics['W'].cellincx, fontengine.glyphmetrics['i'].cellincx);
 
+    // A glyph's list is compiled when a text first uses it.
+    fontengine.compileglyphs(text.c_str());
     glLoadIdentity();
     glScalef(fontengine.scale, fontengine.scale, fontengine.scale);
     glListBase(fontengine.listbase);
