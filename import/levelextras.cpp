@@ -26,7 +26,9 @@ void loadlights(CScene& scene, const std::vector<std::string>& files)
         while (findkeyword(file, false, "*LIGHTOBJECT", "NONE")) {
             CLightObject& light = scene.lightobjects_vec.emplace_back();
             std::string name;
-            readkeyword(file, "*NODE_NAME", "*ENDLIGHTOBJECT", "%s", name);
+            // The whole word, however long: a bar anywhere in it marks the light.
+            findkeyword(file, false, "*NODE_NAME", "*ENDLIGHTOBJECT");
+            scanformat(file, "%s", {ScanTarget(name, file.bytesleft())});
             if (name.find('|') != std::string::npos)
                 light.markedname = 1;
             light.constantattenuation = constant;

@@ -143,9 +143,7 @@ bool buildscene(COGL& app, const LevelConfig& config, bool buildgrid)
     // A level too wide for its grid is refused before the grid is allocated.
     if (buildgrid && !scene.octreenodes_vec.empty() && !buildworldgrid(scene))
         return false;
-    // Read in the order the level files have always listed them.
-    const std::vector<std::string>& civilians = npctemplatefiles();
-    loadnpctemplates(scene, {civilians[1], civilians[0], civilians[2], civilians[3], civilians[4]});
+    loadnpctemplates(scene, npctemplatereadorder());
     loadlevelfogdata(scene.atmosphere, "levelfogdata.txt");
     loadhudflashtextures(scene, list({"images/healthpack_hud_flash.tga", "images/shot_hud_flash.tga"}), lookup);
     loadgunblasttextures(scene,
@@ -177,6 +175,13 @@ const std::vector<std::string>& npctemplatefiles()
         list({"npc_templates/old_man/old_man.txt", "npc_templates/oldwoman_1/oldwoman_1.txt",
               "npc_templates/young_man/young_man.txt", "npc_templates/young_woman/young_woman.txt",
               "npc_templates/child/child.txt"});
+    return names;
+}
+
+const std::vector<std::string>& npctemplatereadorder()
+{
+    const std::vector<std::string>& kinds = npctemplatefiles();
+    static const std::vector<std::string> names{kinds[1], kinds[0], kinds[2], kinds[3], kinds[4]};
     return names;
 }
 

@@ -40,6 +40,10 @@ const ItemFileNames& itemfilenames();
 // The civilian template files every text build reads, one for each kind in kind order:
 // old man, old woman, young man, young woman, child.
 const std::vector<std::string>& npctemplatefiles();
+// The same files in the order the text build reads them, and so the order of the templates
+// it makes: the old woman's first, then the old man's, the young man's, the young woman's
+// and the child's.
+const std::vector<std::string>& npctemplatereadorder();
 
 // Builds the level named `levelname` from its text files into app.gameworld (empty). The
 // level's folder under "levels" gives only "cfg.txt"; every other file is opened from the

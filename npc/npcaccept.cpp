@@ -104,28 +104,20 @@ bool acceptstationary(CScene& scene, std::uint32_t tick, std::uint32_t cell, CSp
     std::array<std::uint8_t, 8> few{};
     std::vector<std::uint8_t> many(count > few.size() ? count : 0);
     std::uint8_t* tried = count > few.size() ? many.data() : few.data();
-    std::size_t tries = 0;
-    bool drawn = false;
-    std::uint32_t lastdraw = 0;
-    while (tries < count) {
-        const std::uint32_t now = platform::tickcount();
+    // Seeded once from the clock. Reseeding before every draw would repeat the refused
+    // neighbour until the clock moved on, a wait of the whole frame; drawing on from the
+    // generator among the neighbours not yet tried keeps the choice random and ends after
+    // one draw per neighbour.
+    gamesrand(platform::tickcount());
+    for (std::size_t left = count; left > 0; --left) {
+        std::size_t skip = static_cast<std::size_t>(gamerand()) % left;
         std::size_t at = 0;
-        if (!drawn || now != lastdraw) {
-            gamesrand(now);
-            at = static_cast<std::size_t>(gamerand()) % count;
-            drawn = true;
-            lastdraw = now;
-            if (tried[at] != 0)
-                continue;
-        } else {
-            // The clock has not moved: a new draw would repeat the last one.
-            at = static_cast<std::size_t>(std::find(tried, tried + count, 0) - tried);
-        }
+        while (tried[at] != 0 || skip-- != 0)
+            ++at;
         tried[at] = 1;
         const std::uint32_t n = neighbours[at];
         if (facesstationary(scene.worldgrid.cells_vec[n].type))
             return accept(scene, tick, cell, n, accepted);
-        ++tries;
     }
     return false;
 }

@@ -44,11 +44,11 @@ void footcycle(CNPC& npc, std::uint32_t now, const NpcSnapshot& s)
     // actually play the motion in their slot, or the start motion would be skipped.
     if (!s.legsfinished() || firstbonemotion(m, m.legbonesids_vec) != s.legs())
         return;
+    // A motion outside the cycle is written back unchanged, and the upper body in step takes
+    // it too.
     const std::int32_t next = nextfoot(s.legs());
-    if (next == s.legs())
-        return;
     m.legsmotion = next;
-    if (next == ST_STAND)
+    if (next != s.legs() && next == ST_STAND)
         npc.waitstarttime = now;
     if (s.slots[0] == s.slots[2])
         m.torsomotion = m.armsmotion = m.headmotion = next;

@@ -36,8 +36,8 @@ struct CSpawnAcceptance {
 };
 
 // A standing civilian on cell `cell` (types 0, 4, 8): a neighbour of type 1, 3, 7 or 8 to
-// face, drawn with the generator reseeded from the tick count (with a stopped clock the
-// untried neighbours are taken in list order instead), then the distance rules and the
+// face, drawn at random among those not yet tried with the generator seeded once from the
+// tick count (each neighbour is drawn at most once), then the distance rules and the
 // throttle. False when refused.
 bool acceptstationary(CScene& scene, std::uint32_t tick, std::uint32_t cell, CSpawnAcceptance& accepted);
 

@@ -53,6 +53,9 @@ bool placeonledge(CAirborneFrame& air, float angle, const CVector3f& a, const CV
     hero.mainbox.computecorners();
     hero.position = hero.position + handsontoline(hero, hero.mainbox, a, b) - unit(hero.collsphere.semiaxes[2]) * 2.0f;
     setcollvolumespos(hero, hero.position + hero.centreoffset);
+    // Placing the volumes moves only their matrices: the room is tested where he will hang,
+    // not where the box was fitted.
+    hero.mainbox.centre = hero.position + hero.centreoffset;
     hero.mainbox.computecorners();
     hero.mainbox.computeplanes();
     return roomfree(air.frame, hero.mainbox);

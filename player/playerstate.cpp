@@ -152,11 +152,10 @@ CAnimModelAccess::CWeapon* ownedweapon(CAnimModelAccess& access)
 void upperbodyevents(CAnimModel& hero, const CPlaying& arms)
 {
     CAnimModelAccess& access = hero.animmodelaccess;
-    if (arms.id == SHIELDFACEANDHEAD) {
-        if (arms.finished) {
-            access.health -= 2.0f;
-            putupperbodyinstep(hero);
-        }
+    // Only a finished shield ends the events here; while it plays the weapon's still run.
+    if (arms.id == SHIELDFACEANDHEAD && arms.finished) {
+        access.health -= 2.0f;
+        putupperbodyinstep(hero);
         return;
     }
     CAnimModelAccess::CWeapon* weapon = ownedweapon(access);

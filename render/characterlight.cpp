@@ -96,8 +96,10 @@ void filllitcorners(CModel& mesh, std::vector<CToRenderVertData>& verts, const C
 {
     if (light) {
         for (const CTriangle& tri : mesh.trifaces_vec) {
+            // Corners are drawn in triangle order, counter-clockwise on a front face: this
+            // normal points out of the face the camera sees, so the side facing the light is lit.
             const CVector3f& p0 = verts[tri.vertindices[0]].position;
-            const CVector3f n = cross(verts[tri.vertindices[2]].position - p0, verts[tri.vertindices[1]].position - p0);
+            const CVector3f n = cross(verts[tri.vertindices[1]].position - p0, verts[tri.vertindices[2]].position - p0);
             for (std::uint32_t v : tri.vertindices)
                 verts[v].normal = verts[v].normal + n;
         }

@@ -41,10 +41,10 @@ CVector3f lightcorner(const CLightObject* light, const CVector3f& ambient, const
                       const CVector3f& normal, const CVector3f& corner);
 
 // Fills `mesh`'s draw arrays from its render vertices `verts` (one per mesh vertex, normals
-// zeroed): with a light the normals are summed from the triangles (unnormalised, so larger
-// triangles weigh more); then every corner gets its lit colour with `alpha`, its position
-// plus `offset`, and the base layer's first-frame texture coordinates when that frame has a
-// texture face per triangle. A mesh without draw arrays or render vertices for every mesh
+// zeroed): with a light the normals are summed from the triangles, each pointing out of its
+// front (counter-clockwise) face and unnormalised, so larger triangles weigh more; then
+// every corner gets its lit colour with `alpha`, its position plus `offset`, and the base
+// layer's first-frame texture coordinates when that frame has a texture face per triangle. A mesh without draw arrays or render vertices for every mesh
 // vertex is left as it is.
 // Each vertex is lit once and its corners share it.
 void buildlitmesh(CModel& mesh, std::vector<CToRenderVertData>& verts, const CVector3f& offset, float alpha,

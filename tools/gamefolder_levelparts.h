@@ -14,6 +14,8 @@
 #include "import/meshblock.h"
 #include "import/triedges.h"
 #include "scene/scene.h"
+#include "tools/gamefolder_images.h"
+#include "tools/samplecivilians.h"
 
 namespace gamefolder {
 
@@ -36,6 +38,16 @@ public:
 private:
     std::vector<CMaps>& maps_;
 };
+
+// The civilian templates every level carries, in their cloths: the text build of any level
+// reads all five template files, so its level file holds them too.
+inline std::vector<CNPC_Template> civiliantemplates(TextureTable& tex)
+{
+    std::vector<std::uint32_t> cloths;
+    for (const char* cloth : imagepath::civiliancloths)
+        cloths.push_back(tex(cloth));
+    return samplecivilians::leveltemplates(cloths);
+}
 
 // Light baked into the colour vertices of the world: ambient, the sun and the lamps.
 struct Lamp {

@@ -227,6 +227,8 @@ public:
         doors();
         findhangedges(s_);
         items();
+        // Carried as every level carries them; the yard's limit of 0 spawns none.
+        s_.NPC_templates_vec = civiliantemplates(tex_);
         // At the north end of the path, looking down it.
         s_.hero = samplehero::makehero(at(0, samplehero::pelvisheight, yardherostartz), tex_(imagepath::herocloth));
         tree();

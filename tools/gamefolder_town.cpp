@@ -40,10 +40,7 @@ public:
         findhangedges(s_);
         weapons();
         gold();
-        std::vector<std::uint32_t> cloths;
-        for (const char* cloth : imagepath::civiliancloths)
-            cloths.push_back(tex_(cloth));
-        s_.NPC_templates_vec = samplecivilians::maketemplates(cloths);
+        s_.NPC_templates_vec = civiliantemplates(tex_);
         hero();
         buildworldoctree(s_);
     }

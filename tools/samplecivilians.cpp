@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anim/animotions.h"
+#include "import/leveltext.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 #include "tools/sampleweaponmotions.h"
@@ -381,6 +382,17 @@ std::vector<CNPC_Template> maketemplates(const std::vector<std::uint32_t>& texid
     std::vector<CNPC_Template> out;
     for (std::int32_t kind = 0; kind < kindcount; ++kind)
         out.push_back(maketemplate(kind, texids.at(static_cast<std::size_t>(kind))));
+    return out;
+}
+
+std::vector<CNPC_Template> leveltemplates(const std::vector<std::uint32_t>& texids)
+{
+    const std::vector<std::string>& bykind = npctemplatefiles();
+    std::vector<CNPC_Template> out;
+    for (const std::string& file : npctemplatereadorder()) {
+        const auto kind = static_cast<std::int32_t>(std::find(bykind.begin(), bykind.end(), file) - bykind.begin());
+        out.push_back(maketemplate(kind, texids.at(static_cast<std::size_t>(kind))));
+    }
     return out;
 }
 

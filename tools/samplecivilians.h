@@ -35,5 +35,8 @@ CNPC_Template maketemplate(std::int32_t kind, std::uint32_t texid);
 
 // The five templates in kind order, each in its own cloth image.
 std::vector<CNPC_Template> maketemplates(const std::vector<std::uint32_t>& texids);
+// The five templates as a level carries them: in the order the text build reads their files,
+// so that a level built from its text holds the same templates. `texids` in kind order.
+std::vector<CNPC_Template> leveltemplates(const std::vector<std::uint32_t>& texids);
 
 } // namespace samplecivilians

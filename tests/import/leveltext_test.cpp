@@ -164,6 +164,33 @@ TEST_F(LevelTextFiles, LightsTakeTheirFilesSettings)
     EXPECT_EQ(third.position, (CVector3f{1.0f, 3.0f, -2.0f}));
 }
 
+TEST_F(LevelTextFiles, ABarAnywhereInTheNodeNameMarksTheLightHoweverLongTheName)
+{
+    const std::string longname(300, 'a');
+    const struct {
+        std::string name;
+        std::uint8_t marked;
+    } cases[] = {
+        {"|lamp", 1}, {"la|mp", 1}, {"lamp|", 1}, {"lamp", 0},
+        {longname + "|x", 1}, {"|" + longname, 1}, {longname, 0}, {std::string(254, 'b') + "|", 1},
+    };
+    std::string text = "*ALLLIGHTS_SETTINGS\n*MAXDIST 1\n*CONST_ATT 1\n*LINEAR_ATT 0\n*QUAD_ATT 0\n"
+                       "*ENDALLLIGHTS_SETTINGS\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        text += "*LIGHTOBJECT\n*NODE_NAME " + cases[i].name + "\n*TM_POS " + std::to_string(i) +
+                " 0 0\n*ENDNODE_TM\n*LIGHT_COLOR 1 1 1\n*ENDLIGHT_SETTINGS\n*ENDLIGHTOBJECT\n";
+    ASSERT_TRUE(authoringtext::writetext(folder.path() / "bars.txt", text));
+    CScene scene;
+    loadlights(scene, {"bars.txt"});
+    ASSERT_EQ(scene.lightobjects_vec.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(scene.lightobjects_vec[i].markedname, cases[i].marked) << cases[i].name.size() << " characters";
+        // A long name takes nothing from the lines after it.
+        EXPECT_EQ(scene.lightobjects_vec[i].position.x, static_cast<float>(i)) << i;
+    }
+    EXPECT_TRUE(testsupport::errorboxtexts().empty());
+}
+
 TEST_F(LevelTextFiles, CameraPointsOnePerPositionLineUntilNone)
 {
     ASSERT_TRUE(authoringtext::writetext(folder.path() / "cams.txt",

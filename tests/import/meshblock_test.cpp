@@ -1,4 +1,5 @@
 #include "import/animmodelloader.h"
+#include "import/levelmodels.h"
 #include "import/meshblock.h"
 
 #include "tests/common/boxes.h"
@@ -99,18 +100,30 @@ TEST_F(MeshBlock, PlanesAndNormals)
 
 TEST_F(MeshBlock, UnitRowsMultiplyOrDivide)
 {
-    // A normal of length 3: x / 3 and x * (1 / 3) differ in the last bit for some x.
+    // A normal (0, 0, 41): 41 / 41 is 1, but 41 x (1 / 41) rounds to 0.99999994.
+    const float length = 41.0f;
+    const float inverse = 1.0f / length;
+    ASSERT_NE(length * inverse, length / length);
     Mesh m;
-    m.verts = {engine(0, 0, 0), engine(1, 0, 0), engine(0, 3, 0)};
+    m.verts = {engine(0, 0, 0), engine(1, 0, 0), engine(0, length, 0)};
     m.faces = {{0, 1, 2}};
-    ASSERT_TRUE(read(authoringtext::block(m), item));
-    const float inv = 1.0f / 3.0f;
-    EXPECT_EQ(model.trifaces_vec[0].plane.unitequation.z, 3.0f * inv);
-    MeshVariant level = item;
-    level.dividebylength = true;
-    model = CModel();
-    ASSERT_TRUE(read(authoringtext::block(m), level));
-    EXPECT_EQ(model.trifaces_vec[0].plane.unitequation.z, 3.0f / 3.0f);
+    const struct {
+        const char* what;
+        MeshVariant variant;
+        float z;
+    } cases[] = {
+        {"level model: divided", levelmodelvariant(), length / length},
+        {"item mesh: times the reciprocal", item, length * inverse},
+        {"skin mesh: times the reciprocal", skinmeshvariant(), length * inverse},
+    };
+    for (const auto& c : cases) {
+        model = CModel();
+        ASSERT_TRUE(read(authoringtext::block(m), c.variant)) << c.what;
+        ASSERT_EQ(model.trifaces_vec.size(), 1u) << c.what;
+        EXPECT_EQ(model.trifaces_vec[0].plane.equation.z, length) << c.what;
+        EXPECT_EQ(model.trifaces_vec[0].plane.unitequation.z, c.z) << c.what;
+        EXPECT_EQ(model.trifaces_vec[0].plane.negunitequation.z, -c.z) << c.what;
+    }
 }
 
 TEST_F(MeshBlock, LayerLines)

@@ -35,6 +35,7 @@ struct FootRow {
     bool armsinstep;
     std::int32_t wantlegs;
     bool wantstop;
+    std::int32_t wanttorso;  // the torso slot, NPC_STATIONARY_1 (189) before the step
 };
 
 class FootCycle : public Behaviour, public ::testing::WithParamInterface<FootRow> {};
@@ -49,21 +50,29 @@ TEST_P(FootCycle, NextFoot)
     npc.pathindex = 0;
     body.legsat(r.legs, r.finished);
     body.model().bones_vec[1].currid = r.playing;
+    body.model().torsomotion = NPC_STATIONARY_1;
     if (!r.armsinstep)
         body.model().armsmotion = 100;
     step();
     EXPECT_EQ(body.model().legsmotion, r.wantlegs);
     EXPECT_EQ(body.model().armsmotion, r.armsinstep ? r.wantlegs : 100);
+    EXPECT_EQ(body.model().torsomotion, r.wanttorso);
     EXPECT_EQ(npc.waitstarttime, r.wantstop ? kTick : 0u);
     EXPECT_FALSE(body.switchedatonce());
 }
 
+// Outside the table (0, 50) the legs' motion is written back, and with the arms in step it
+// goes to the upper body as well.
 INSTANTIATE_TEST_SUITE_P(Walk, FootCycle,
-                         ::testing::Values(FootRow{3, 3, true, true, 7, false}, FootRow{3, 0, true, true, 3, false},
-                                           FootRow{4, 4, false, true, 4, false}, FootRow{7, 7, true, true, 4, false},
-                                           FootRow{6, 6, true, false, 4, false}, FootRow{9, 9, true, true, 13, false},
-                                           FootRow{13, 13, true, true, 10, false}, FootRow{8, 8, true, true, 0, true},
-                                           FootRow{11, 11, true, true, 0, true}, FootRow{0, 0, true, true, 0, false}));
+                         ::testing::Values(FootRow{3, 3, true, true, 7, false, 7}, FootRow{3, 0, true, true, 3, false, 189},
+                                           FootRow{4, 4, false, true, 4, false, 189}, FootRow{7, 7, true, true, 4, false, 4},
+                                           FootRow{6, 6, true, false, 4, false, 189},
+                                           FootRow{9, 9, true, true, 13, false, 13},
+                                           FootRow{13, 13, true, true, 10, false, 10},
+                                           FootRow{8, 8, true, true, 0, true, 0}, FootRow{11, 11, true, true, 0, true, 0},
+                                           FootRow{0, 0, true, true, 0, false, 0},
+                                           FootRow{50, 50, true, true, 50, false, 50},
+                                           FootRow{0, 0, true, false, 0, false, 189}));
 
 TEST_F(Behaviour, WalkEndsOnTheLastCellsCentre)
 {

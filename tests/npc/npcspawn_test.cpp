@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,8 +262,8 @@ TEST(WalkerAcceptance, CellWithoutNeighboursIsRefusedWithoutADraw)
     EXPECT_EQ(next, gamerand());
 }
 
-// With the clock stopped a redraw would repeat itself forever: the untried neighbours are
-// taken in list order instead.
+// With the clock stopped a redraw from a reseeded generator would repeat itself forever:
+// each neighbour is drawn once at most.
 TEST(StationaryAcceptance, StoppedClockTriesEveryNeighbourOnceThenRefuses)
 {
     platform::headless::reset();
@@ -280,6 +281,48 @@ TEST(StationaryAcceptance, StoppedClockTriesEveryNeighbourOnceThenRefuses)
     settype(scene.worldgrid, 29, 30, CELL_ZONE_RING1);
     ASSERT_TRUE(acceptstationary(scene, 1000, cell, accepted));
     EXPECT_NEAR(accepted.facing, -1.5707964f, 1e-6f);
+}
+
+// After a refused draw the next comes from the generator, not from the clock: with the clock
+// stopped the facing is still random among the acceptable neighbours.
+TEST(StationaryAcceptance, ARefusedDrawIsFollowedByARandomDrawNotTheListOrder)
+{
+    platform::headless::reset();
+    CScene scene = spawnlevel();
+    const std::uint32_t cell = cellindex(scene.worldgrid, 30, 30);
+    settype(scene.worldgrid, 30, 30, CELL_OBSTACLE_RING1);
+    const std::vector<std::uint32_t>& n = scene.worldgrid.cells_vec[cell].neighbours_vec;
+    ASSERT_EQ(n.size(), 8u);
+    // The first half of the list refuses, the second half faces a lane.
+    std::set<std::uint32_t> lanes;
+    for (std::size_t k = 0; k < n.size(); ++k) {
+        scene.worldgrid.cells_vec[n[k]].type = k < 4 ? CELL_OBSTACLE : CELL_ZONE_RING1;
+        if (k >= 4)
+            lanes.insert(n[k]);
+    }
+    std::set<std::uint32_t> chosen;
+    int refusedfirst = 0;
+    for (std::uint32_t t = 5000; t < 5400; ++t) {
+        platform::headless::settick(t);
+        gamesrand(t);
+        if (static_cast<std::size_t>(gamerand()) % n.size() >= 4)
+            continue;
+        ++refusedfirst;
+        CSpawnAcceptance accepted;
+        ASSERT_TRUE(acceptstationary(scene, 1000, cell, accepted)) << t;
+        EXPECT_EQ(platform::tickcount(), t) << "the clock did not move";
+        for (std::uint32_t lane : lanes) {
+            const CVector2f& to = scene.worldgrid.cells_vec[lane].centre;
+            const CVector2f& from = scene.worldgrid.cells_vec[cell].centre;
+            const float dx = to.x - from.x;
+            const float dz = to.y - from.y;
+            if (std::fabs(accepted.direction.x - dx / std::hypot(dx, dz)) < 1e-5f &&
+                std::fabs(accepted.direction.z - dz / std::hypot(dx, dz)) < 1e-5f)
+                chosen.insert(lane);
+        }
+    }
+    ASSERT_GT(refusedfirst, 20);
+    EXPECT_EQ(chosen, lanes);
 }
 
 TEST(StationaryAcceptance, RunningClockRedrawsFromTheTickCount)

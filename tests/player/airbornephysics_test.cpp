@@ -30,17 +30,23 @@ TEST(FallStep, TheFirstStepRestartsTheClockAndMovesNothing)
 
 TEST(FallStep, TheSecondStepFallsByHalfGravityTimesTheStepSquared)
 {
-    CAnimModel::CFallPhysc fall = restarted();
-    const CVector3f at{0.0f, 300.0f, 0.0f};
-    fallphysicsstep(fall, at, 1000);
-    // The clock is not restarted a second time: the start stays where the fall began.
-    const CVector3f s = fallphysicsstep(fall, at - CVector3f(0, 50, 0), 1000 + kFrame);
-    EXPECT_NEAR(s.y, -0.5f * 980.0f * 0.038f * 0.038f, 1e-4f);
-    EXPECT_NEAR(-0.5f * 980.0f * (1.0f / 26) * (1.0f / 26), -0.7249f, 1e-4f);
-    EXPECT_EQ(s.x, 0.0f);
-    EXPECT_EQ(s.z, 0.0f);
-    EXPECT_EQ(fall.fallstart, at);
-    EXPECT_NEAR(fall.stepseconds, 0.038f, 1e-7f);
+    // One frame at 26 a second, and a whole second.
+    const struct {
+        std::uint32_t ms;
+        float dy;
+    } cases[] = {{kFrame, -0.5f * 980.0f * 0.038f * 0.038f}, {1000, -490.0f}};
+    for (const auto& c : cases) {
+        CAnimModel::CFallPhysc fall = restarted();
+        const CVector3f at{0.0f, 300.0f, 0.0f};
+        fallphysicsstep(fall, at, 1000);
+        // The clock is not restarted a second time: the start stays where the fall began.
+        const CVector3f s = fallphysicsstep(fall, at - CVector3f(0, 50, 0), 1000 + c.ms);
+        EXPECT_NEAR(s.y, c.dy, 1e-4f * std::fabs(c.dy)) << c.ms;
+        EXPECT_EQ(s.x, 0.0f);
+        EXPECT_EQ(s.z, 0.0f);
+        EXPECT_EQ(fall.fallstart, at);
+        EXPECT_NEAR(fall.stepseconds, 0.001f * static_cast<float>(c.ms), 1e-7f);
+    }
 }
 
 TEST(FallStep, TheCarriedVelocityIsAddedWholeEvenWithoutTime)

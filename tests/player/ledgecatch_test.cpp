@@ -147,17 +147,34 @@ TEST(LedgeCatch, NoRoomAboveCatchesNothing)
 
 TEST(LedgeCatch, ABlockedHangingPlaceFallsFromWhereThePlacementPutHim)
 {
-    // A stub under the hanging place, below the raised room box.
-    World w = facingrim({rimblock(), block({-10, 72, -40}, {10, 80, -30})}, 65.0f);
-    Catch k(w, {0, 10, 0});
-    hangjumpcatch(k.air);
-    const CAnimModel& h = w.hero();
-    EXPECT_FALSE(onledge(w));
-    EXPECT_EQ(h.legsmotion, ST_FALLING);
-    EXPECT_EQ(h.posture, posture_standing);
-    EXPECT_FALSE(k.air.motionchanged);
-    EXPECT_EQ(h.edgehangdata.hangmodel_index, -1);
-    EXPECT_NEAR(h.position.y + h.centreoffset.y + 90.0f, kTop, 1e-3f);
+    // Falling with his hands 20 above the rim and his box's front 22 short of its wall, he is
+    // placed 20 lower and 20 further on: his box then spans y 70 to 250 and z -62 to -2, where
+    // before it spanned y 90 to 270 and z -82 to -22. The room above tests y 120 up.
+    struct Case {
+        const char* what;
+        CVector3f lo, hi;
+        bool hangs;
+    };
+    const Case cases[] = {
+        {"a stub under his old box, in the hanging place", {-10, 75, -40}, {10, 85, -30}, false},
+        {"a stub in his old box's back, behind the hanging place", {-10, 95, -78}, {10, 110, -66}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = facingrim({rimblock(), block(c.lo, c.hi)}, 90.0f, -52.0f);
+        w.hero().legsmotion = w.hero().armsmotion = HA_HANG_WHENFALLING;
+        Catch k(w, {0, -30, 0});
+        hangjumpcatch(k.air);
+        const CAnimModel& h = w.hero();
+        EXPECT_EQ(onledge(w), c.hangs);
+        EXPECT_EQ(h.legsmotion, c.hangs ? HA_HANG : ST_FALLING);
+        EXPECT_EQ(h.posture, c.hangs ? posture_hanging : posture_standing);
+        EXPECT_EQ(k.air.motionchanged, c.hangs);
+        EXPECT_EQ(h.edgehangdata.hangmodel_index, c.hangs ? 0 : -1);
+        // Hanging or falling, from where the placement put him.
+        EXPECT_NEAR(h.position.y + h.centreoffset.y + 90.0f, kTop, 1e-3f);
+        EXPECT_NEAR(h.position.z + 30.0f, -2.0f, 1e-3f);
+    }
 }
 
 TEST(LedgeCatch, DoorsCarryNoLedges)

@@ -389,6 +389,40 @@ TEST_F(Reload, AnEmptyWeaponWithAPackReloadsWhateverItsHandlingState)
     EXPECT_EQ(slotvalues(), (std::vector<std::int32_t>{ST_STAND, 140, 140, 140}));
 }
 
+// The shield ends the events only once finished: while it plays, an empty weapon with a
+// pack starts its reload.
+TEST_F(Reload, AShieldStillPlayingLetsTheAutomaticReloadStart)
+{
+    struct Case {
+        const char* what;
+        bool shielddone;
+        std::int32_t ammunition;
+        float health;
+        std::vector<std::int32_t> slots;
+        std::uint8_t aimoff;
+    };
+    const Case cases[] = {
+        {"playing, weapon empty", false, 0, 50.0f, {ST_STAND, 141, 141, 141}, 1},
+        {"playing, weapon loaded", false, 5, 50.0f, {ST_STAND, SHIELDFACEANDHEAD, SHIELDFACEANDHEAD, SHIELDFACEANDHEAD}, 0},
+        {"finished, weapon empty", true, 0, 48.0f, {ST_STAND, ST_STAND, ST_STAND, ST_STAND}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        weapon().ammunition = c.ammunition;
+        weapon().ammunitionpacks_vec = {{0, 7, 0}};
+        weapon().state = 4;
+        hero.flags[CAnimModel::flag_armaimoff] = 0;
+        access.health = 50.0f;
+        playing(ST_STAND, false, SHIELDFACEANDHEAD, c.shielddone);
+        slots(SHIELDFACEANDHEAD);
+        hero.legsmotion = ST_STAND;
+        frame();
+        EXPECT_EQ(access.health, c.health);
+        EXPECT_EQ(slotvalues(), c.slots);
+        EXPECT_EQ(hero.flags[CAnimModel::flag_armaimoff], c.aimoff);
+    }
+}
+
 TEST_F(Reload, NoPackNoReloadAndAReloadSharedWithFiringKeepsItsAmmunition)
 {
     weapon().state = 4;

@@ -124,8 +124,8 @@ TEST_F(CharacterDraw, BackpacksDrawInOrder)
 
 // A strip of two 10 x 10 squares along +x in the z = 0 plane, each with its own four
 // vertices; bone 1, at the joint x = 10, turns the second square a quarter turn about +y,
-// so it runs from the joint towards -z. Triangles wind so that their normals point +z
-// before the turn (+x after it for the second square).
+// so it runs from the joint towards -z. Triangles wind counter-clockwise seen from +z, the
+// front the game draws (+x after the turn for the second square).
 CAnimModel bentstrip()
 {
     const CVector3f grey{0.5f, 0.5f, 0.5f};
@@ -135,9 +135,9 @@ CAnimModel bentstrip()
     skin.vertcolors_vec = {grey};
     for (std::uint32_t first : {0u, 4u}) {
         CTriangle a;
-        a.vertindices = {first, first + 1, first + 2};
+        a.vertindices = {first, first + 2, first + 1};
         CTriangle b;
-        b.vertindices = {first + 2, first + 1, first + 3};
+        b.vertindices = {first + 2, first + 3, first + 1};
         skin.trifaces_vec.push_back(a);
         skin.trifaces_vec.push_back(b);
     }
@@ -191,8 +191,13 @@ TEST_F(CharacterDraw, BentSkinIsDrawnWhereItsBonesPutItAndLitFacingItsLight)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(122.0, 5.0, 25.0, 109.0, 5.0, -3.0, 0.0, 1.0, 0.0);
+    // As the game draws: counter-clockwise fronts, backs culled.
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     render(c);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
     // Lit: 0.5 x 1 + 0.5 x 0.2 red; the turned square only gets the ambient term.

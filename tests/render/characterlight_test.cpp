@@ -30,8 +30,8 @@ CLightObject light(const CVector3f& position, float constant, float range = 0.0f
 }
 
 // A character whose skin is a 2 x 2 square in the z = 0 plane (two triangles, corner 0 at
-// the origin), skinned where it was bound. Its triangles face -z: the corners run
-// counter-clockwise seen from +z.
+// the origin), skinned where it was bound. Its corners run counter-clockwise seen from +z:
+// drawn, it shows its front to +z.
 CAnimModel squarecharacter(bool textured)
 {
     CAnimModel c;
@@ -74,12 +74,12 @@ TEST(CharacterLight, CornerColoursFromTheNearestLightAndTheAmbient)
     const Case cases[] = {
         {"no light: the ambient whatever the vertex colour", {light(kPosition, 1.0f)}, -1, {1.2f, 1.2f, 1.2f}, 1.0f,
          {1.2f, 1.2f, 1.2f, 1.0f}},
-        {"100 along the normal", {light(kPosition + CVector3f{0.0f, 0.0f, -100.0f}, 1.0f)}, 0, one, 1.0f,
+        {"100 in front, along the normal", {light(kPosition + CVector3f{0.0f, 0.0f, 100.0f}, 1.0f)}, 0, one, 1.0f,
          {1.0f, 0.75f, 0.5f, 1.0f}},
-        {"light behind: ambient term only", {light(kPosition + CVector3f{0.0f, 0.0f, 100.0f}, 1.0f)}, 0, one, 1.0f,
+        {"light behind: ambient term only", {light(kPosition + CVector3f{0.0f, 0.0f, -100.0f}, 1.0f)}, 0, one, 1.0f,
          {0.5f, 0.5f, 0.5f, 1.0f}},
         {"at the light without constant term", {light(kPosition, 0.0f)}, 0, one, 1.0f, {0.5f, 0.5f, 0.5f, 1.0f}},
-        {"the second light of the scene", {light({}, 1.0f), light(kPosition + CVector3f{0.0f, 0.0f, -100.0f}, 1.0f)},
+        {"the second light of the scene", {light({}, 1.0f), light(kPosition + CVector3f{0.0f, 0.0f, 100.0f}, 1.0f)},
          1, one, 1.0f, {1.0f, 0.75f, 0.5f, 1.0f}},
         {"see-through", {}, -1, one, 0.2f, {1.0f, 1.0f, 1.0f, 0.2f}},
     };
@@ -105,8 +105,8 @@ TEST(CharacterLight, NormalsAreSummedOnlyWithALight)
         CAnimModel c = squarecharacter(false);
         c.nearestlight_index = index;
         buildrenderdata(c, {light({}, 1.0f)}, {1.0f, 1.0f, 1.0f});
-        // Each triangle adds (0, 0, -4): the corners on the diagonal belong to both.
-        const std::vector<CVector3f> lit = {{0, 0, -8}, {0, 0, -4}, {0, 0, -8}, {0, 0, -4}};
+        // Each triangle adds (0, 0, 4), out of its front: the corners on the diagonal belong to both.
+        const std::vector<CVector3f> lit = {{0, 0, 8}, {0, 0, 4}, {0, 0, 8}, {0, 0, 4}};
         for (std::size_t v = 0; v < 4; ++v)
             EXPECT_EQ(c.skinnedverts_vec[v].normal, index < 0 ? CVector3f{} : lit[v]) << v;
     }
@@ -131,7 +131,7 @@ TEST(CharacterLight, TextureCoordinatesOnlyWhereTheFirstFrameHasThem)
 // A skin read from authoring text has no colour vertices: it is lit as a white one.
 TEST(CharacterLight, ASkinWithoutColourVerticesIsLitAsWhite)
 {
-    const std::vector<CLightObject> lights{light(kPosition + CVector3f{0.0f, 0.0f, -100.0f}, 1.0f)};
+    const std::vector<CLightObject> lights{light(kPosition + CVector3f{0.0f, 0.0f, 100.0f}, 1.0f)};
     CAnimModel white = squarecharacter(false);
     for (CVector3f& colour : white.modelpos0.vertcolors_vec)
         colour = {1.0f, 1.0f, 1.0f};

@@ -17,6 +17,7 @@
 #include "tests/common/boxes.h"
 #include "tests/tools/support/generated.h"
 #include "tools/gamefolder.h"
+#include "tools/samplecivilians.h"
 
 namespace {
 
@@ -117,13 +118,17 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
             EXPECT_FALSE(pointinsidevolume(zone.box, scene.hero.position, -500.0f));
         }
 
-        // Townsfolk walk the town only; the yards keep their civilians out.
+        // Townsfolk walk the town only; the yards keep their civilians out by their limit. Every
+        // level carries the five templates its text build reads, in that order.
         EXPECT_EQ(npclimit, sample.name == "Town" ? 12u : 0u);
-        if (sample.name == "Town") {
-            EXPECT_EQ(scene.NPC_templates_vec.size(), 5u);
+        std::vector<std::int32_t> kinds;
+        for (const CNPC_Template& t : scene.NPC_templates_vec)
+            kinds.push_back(t.npctype);
+        EXPECT_EQ(kinds, (std::vector<std::int32_t>{samplecivilians::old_woman, samplecivilians::old_man,
+                                                    samplecivilians::young_man, samplecivilians::young_woman,
+                                                    samplecivilians::child}));
+        if (sample.name == "Town")
             continue;
-        }
-        EXPECT_TRUE(scene.NPC_templates_vec.empty());
 
         // The yard: floors at several heights, ledges, a climbable wall, two doors, lights.
         EXPECT_GE(floorheights(scene).size(), 6u);

@@ -52,12 +52,15 @@ protected:
         screenheight = 0;
     }
 
-    // The scene a load leaves, copied out, the level unloaded again.
+    // The scene a load leaves, the level unloaded again. Moved out, not copied: a copied mesh
+    // rebuilds its draw arrays, a moved one keeps those the load made.
     CScene load(const std::string& level, std::int32_t mode)
     {
         const bool loaded = mode == levelmode_text ? loadleveltext(*app, level) : loadlevel(*app, level, mode);
         EXPECT_TRUE(loaded) << ::testing::PrintToString(testsupport::errorboxtexts());
-        CScene scene = app->gameworld;
+        CScene scene = std::move(app->gameworld);
+        // The unload deletes the level's textures by the table.
+        app->gameworld.maps_vec = scene.maps_vec;
         unloadlevel(*app);
         return scene;
     }
@@ -89,16 +92,30 @@ private:
     std::map<std::string, std::uint32_t> ids_;
 };
 
-// A world object with its texture names mapped. The text build names a mesh after its
-// node, markers and all; the name is no part of the level's geometry.
-CModelEx mapped(TexturePaths& paths, const CScene& scene, CModelEx object)
+// The draw arrays the two loads made, texture coordinates included. Read from the loaded
+// meshes themselves: a copy would build its own.
+void expectsamedrawarrays(const CModel& t, const CModel& b, const std::string& what)
 {
-    paths.model(scene, object.model);
-    object.model.name.clear();
-    return object;
+    EXPECT_EQ(t.verts_array, b.verts_array) << what;
+    EXPECT_EQ(t.vertcolors_array, b.vertcolors_array) << what;
+    EXPECT_EQ(t.drawelementsindices, b.drawelementsindices) << what;
+    EXPECT_EQ(t.indexcount, b.indexcount) << what;
+    ASSERT_EQ(t.textures_vec.size(), b.textures_vec.size()) << what;
+    for (std::size_t l = 0; l < t.textures_vec.size(); ++l) {
+        const auto& tf = t.textures_vec[l].texturesex_vec;
+        const auto& bf = b.textures_vec[l].texturesex_vec;
+        ASSERT_EQ(tf.size(), bf.size()) << what;
+        for (std::size_t f = 0; f < tf.size(); ++f)
+            EXPECT_EQ(tf[f].texture_array, bf[f].texture_array) << what << " layer " << l << " frame " << f;
+    }
 }
 
-void expectsameobject(const CModelEx& text, const CModelEx& binary, const std::string& what)
+// Two world objects, texture names mapped. The text build names a mesh after its node,
+// markers and all; the name is no part of the level's geometry.
+// With `arrays` false the draw arrays are left out: the text build makes them for the world
+// models only, a door being drawn from its vertices.
+void expectsameobject(TexturePaths& paths, const CScene& textscene, const CModelEx& text, const CScene& binaryscene,
+                      const CModelEx& binary, const std::string& what, bool arrays = true)
 {
     const CModel& t = text.model;
     const CModel& b = binary.model;
@@ -106,10 +123,16 @@ void expectsameobject(const CModelEx& text, const CModelEx& binary, const std::s
     EXPECT_EQ(t.trifaces_vec, b.trifaces_vec) << what;
     EXPECT_EQ(t.vertnormals_vec, b.vertnormals_vec) << what;
     EXPECT_EQ(t.vertcolors_vec, b.vertcolors_vec) << what;
-    EXPECT_EQ(t.textures_vec, b.textures_vec) << what;
+    CModel tlayers, blayers;
+    tlayers.textures_vec = t.textures_vec;
+    blayers.textures_vec = b.textures_vec;
+    paths.model(textscene, tlayers);
+    paths.model(binaryscene, blayers);
+    EXPECT_EQ(tlayers.textures_vec, blayers.textures_vec) << what;
     EXPECT_EQ(t.triedges_vec, b.triedges_vec) << what;
     EXPECT_EQ(t.nodeposition, b.nodeposition) << what;
-    EXPECT_EQ(t, b) << what << ": draw arrays";
+    if (arrays)
+        expectsamedrawarrays(t, b, what + ": draw arrays");
     EXPECT_EQ(text.modelbox, binary.modelbox) << what;
     EXPECT_EQ(text.canclimb, binary.canclimb) << what;
     EXPECT_EQ(text.colltest, binary.colltest) << what;
@@ -125,8 +148,10 @@ void expectnear(const CVector3f& text, const CVector3f& binary, float tolerance,
 }
 
 // One motion of one bone: key times, flags and markers exactly; rotations, which go through
-// the exporter's angles in degrees, and positions summed down the tree within rounding.
-void expectsamemotion(const CAnimotion& text, const CAnimotion& binary, const std::string& what)
+// the exporter's angles in degrees, and positions summed down the tree within rounding. With
+// `fromfirstkey` positions are compared as moves from the track's first key, all that a
+// motion file keeps of them.
+void expectsamemotion(const CAnimotion& text, const CAnimotion& binary, const std::string& what, bool fromfirstkey)
 {
     const CTransforms& t = text.transforms;
     const CTransforms& b = binary.transforms;
@@ -143,22 +168,23 @@ void expectsamemotion(const CAnimotion& text, const CAnimotion& binary, const st
     ASSERT_EQ(t.animpos.poskeys.size(), b.animpos.poskeys.size()) << what;
     for (std::size_t k = 0; k < t.animpos.poskeys.size(); ++k) {
         EXPECT_EQ(t.animpos.poskeys[k].time, b.animpos.poskeys[k].time) << what;
-        expectnear(t.animpos.poskeys[k].pos, b.animpos.poskeys[k].pos, 1e-3f, what + " position key");
+        const CVector3f tfrom = fromfirstkey ? t.animpos.poskeys[0].pos : CVector3f{};
+        const CVector3f bfrom = fromfirstkey ? b.animpos.poskeys[0].pos : CVector3f{};
+        expectnear(t.animpos.poskeys[k].pos - tfrom, b.animpos.poskeys[k].pos - bfrom, 1e-3f, what + " position key");
     }
     ASSERT_EQ(t.animscale.scalekeys.size(), b.animscale.scalekeys.size()) << what;
     for (std::size_t k = 0; k < t.animscale.scalekeys.size(); ++k)
         EXPECT_EQ(t.animscale.scalekeys[k], b.animscale.scalekeys[k]) << what;
 }
 
-// The hero of the text build against the level file's: skeleton, motions (those with a
-// motion file: the rest have no name the text could give), skin, pose helpers and rules.
-// Left out: flags and markers of keys off the pelvis, which no motion file holds; the skin's
-// colour vertices, which its reader does not read; the rules' posture classes, which the
-// text build takes from the motion names.
-void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& binaryscene)
+// A character of the text build against the level file's: skeleton, motions (those with a
+// motion file: the rest have no name the text could give), skin and pose helpers. Left out:
+// flags and markers of keys off the pelvis, which no motion file holds; the skin's colour
+// vertices, which its reader does not read.
+void expectsamebody(TexturePaths& paths, const CScene& textscene, const CAnimModel& text, const CScene& binaryscene,
+                    const CAnimModel& binary, const std::string& who, bool fromfirstkey = false)
 {
-    const CAnimModel& text = textscene.hero;
-    const CAnimModel& binary = binaryscene.hero;
+    SCOPED_TRACE(who);
     ASSERT_EQ(text.bones_vec.size(), binary.bones_vec.size());
     EXPECT_EQ(text.legbonesids_vec, binary.legbonesids_vec);
     EXPECT_EQ(text.torsobonesids_vec, binary.torsobonesids_vec);
@@ -187,7 +213,7 @@ void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& 
             const auto found = std::find_if(t.animotions_vec.begin(), t.animotions_vec.end(),
                                             [&](const CAnimotion& m) { return m.id == motion.id; });
             ASSERT_NE(found, t.animotions_vec.end()) << what << " motion " << motion.id;
-            expectsamemotion(*found, motion, what + " motion " + std::to_string(motion.id));
+            expectsamemotion(*found, motion, what + " motion " + std::to_string(motion.id), fromfirstkey);
         }
         EXPECT_EQ(t.animotions_vec.size(), named) << what;
     }
@@ -202,6 +228,15 @@ void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& 
     ASSERT_EQ(text.animposehelpers.size(), binary.animposehelpers.size());
     for (std::size_t h = 0; h < text.animposehelpers.size(); ++h)
         EXPECT_EQ(text.animposehelpers[h].points, binary.animposehelpers[h].points) << h;
+}
+
+// The hero of the text build against the level file's: his body and his rules. Left out:
+// the rules' posture classes, which the text build takes from the motion names.
+void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& binaryscene)
+{
+    const CAnimModel& text = textscene.hero;
+    const CAnimModel& binary = binaryscene.hero;
+    expectsamebody(paths, textscene, text, binaryscene, binary, "hero");
     std::vector<CAnimotion_Data> named;
     for (const CAnimotion_Data& data : binary.animodata_vec)
         if (!animotionname(data.animoid).empty())
@@ -220,6 +255,34 @@ void expectsamehero(TexturePaths& paths, const CScene& textscene, const CScene& 
                 *index = at == named.end() ? -1 : static_cast<std::int32_t>(at - named.begin());
             }
         EXPECT_EQ(text.animodata_vec[d].pressedkeyssettings_vec, rules) << d;
+    }
+}
+
+// The civilian templates, in order: kind, idle rules and body. Left out: the motion data,
+// which a template's text does not hold; what only a level file gives a template (its walk
+// wait, health and the like); where a motion's position track starts, since a motion file
+// keeps only the moves from its first key (the sample civilians' crouching and death
+// motions start with the pelvis lowered).
+void expectsametemplates(TexturePaths& paths, const CScene& t, const CScene& b)
+{
+    ASSERT_EQ(t.NPC_templates_vec.size(), b.NPC_templates_vec.size());
+    for (std::size_t i = 0; i < t.NPC_templates_vec.size(); ++i) {
+        const CNPC_Template& tt = t.NPC_templates_vec[i];
+        const CNPC_Template& bt = b.NPC_templates_vec[i];
+        const std::string what = "template " + std::to_string(i);
+        EXPECT_EQ(tt.npctype, bt.npctype) << what;
+        const CNPC::CAutoAnimChange& tc = tt.autoanimchange;
+        const CNPC::CAutoAnimChange& bc = bt.autoanimchange;
+        EXPECT_EQ(std::tie(tc.isactive, tc.israndomactive), std::tie(bc.isactive, bc.israndomactive)) << what;
+        ASSERT_EQ(tc.animchangedata_vec.size(), bc.animchangedata_vec.size()) << what;
+        for (std::size_t r = 0; r < tc.animchangedata_vec.size(); ++r) {
+            const auto& x = tc.animchangedata_vec[r];
+            const auto& y = bc.animchangedata_vec[r];
+            EXPECT_EQ(std::tie(x.randomchoosing, x.bodypartid, x.animo0ofchange, x.changeanims_vec),
+                      std::tie(y.randomchoosing, y.bodypartid, y.animo0ofchange, y.changeanims_vec))
+                << what << " rule " << r;
+        }
+        expectsamebody(paths, t, tt.animmodel, b, bt.animmodel, what, true);
     }
 }
 
@@ -430,14 +493,12 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
         TexturePaths paths;
         ASSERT_EQ(text.models_vec.size(), binary.models_vec.size());
         for (std::size_t i = 0; i < text.models_vec.size(); ++i)
-            expectsameobject(mapped(paths, text, text.models_vec[i]), mapped(paths, binary, binary.models_vec[i]),
-                             "model " + std::to_string(i));
+            expectsameobject(paths, text, text.models_vec[i], binary, binary.models_vec[i], "model " + std::to_string(i));
         ASSERT_EQ(text.scenedoors.size(), binary.scenedoors.size());
         for (std::size_t i = 0; i < text.scenedoors.size(); ++i) {
             const CPhyscAnimModel_Door& t = text.scenedoors[i];
             const CPhyscAnimModel_Door& b = binary.scenedoors[i];
-            expectsameobject(mapped(paths, text, t.modelex), mapped(paths, binary, b.modelex),
-                             "door " + std::to_string(i));
+            expectsameobject(paths, text, t.modelex, binary, b.modelex, "door " + std::to_string(i), false);
             EXPECT_EQ(t.axis, b.axis);
             EXPECT_EQ(t.angspeed, b.angspeed);
             EXPECT_EQ(t.maxangle, b.maxangle);
@@ -448,6 +509,7 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
         for (std::size_t i = 0; i < text.octreenodes_vec.size(); ++i)
             expectsamenode(text.octreenodes_vec[i], binary.octreenodes_vec[i], first, "node " + std::to_string(i));
         EXPECT_EQ(text.lightobjects_vec, binary.lightobjects_vec);
+        expectsametemplates(paths, text, binary);
         EXPECT_EQ(text.sceneambient, binary.sceneambient);
         EXPECT_EQ(text.atmosphere.fog.enabled, binary.atmosphere.fog.enabled);
         // One fog file, one hero and one set of items serve every text build: the first level's.

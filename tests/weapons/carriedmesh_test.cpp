@@ -82,13 +82,13 @@ TEST(CarriedMesh, LitCornerLandsAtItsSlots)
     CAnimModelAccess::CBackPack pack;
     pack.backpackmesh = carriedmesh();
     std::vector<CLightObject> lights(2);
-    lights[1].position = {0.0f, 1.0f, -4.0f};  // (C - A) x (B - A) points to -z
+    lights[1].position = {0.0f, 1.0f, 4.0f};  // in front: the triangles run counter-clockwise seen from +z
     lights[1].constantattenuation = 2.0f;
     lights[1].linearattenuation = 0.0f;
     lights[1].color = {1.0f, 1.0f, 1.0f};
     pack.transformandlight(0.5f, lights, 1, {0.1f, 0.1f, 0.1f});
     const std::vector<float>& colours = pack.backpackmesh.vertcolors_array;
-    // Triangle 1 corner 2: vertex 2 straight below the light (f = 1, a = 1/2), colour 0.
+    // Triangle 1 corner 2: vertex 2 straight in front of the light (f = 1, a = 1/2), colour 0.
     EXPECT_FLOAT_EQ(colours[20], 1.0f * 0.1f + 1.0f * 0.5f);
     EXPECT_FLOAT_EQ(colours[21], 0.5f * 0.1f + 0.5f * 0.5f);
     EXPECT_FLOAT_EQ(colours[22], 0.25f * 0.1f + 0.25f * 0.5f);
