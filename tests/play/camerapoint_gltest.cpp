@@ -13,15 +13,6 @@ using testsupport::faceto;
 using testsupport::PlayTest;
 using testsupport::walkto;
 
-// The letters reader closed with its button.
-void closereader(PlayTest& play)
-{
-    play.cursor(460, 575);
-    play.click(platform::key_mouseleft);
-    play.frames(2);
-    play.cursor(400, 300);
-}
-
 // He takes the mission letter at the start and goes over to the shed; there the player opens
 // the letter again (Home, then Return) and reads it for ten minutes. Back in the game, the
 // idle camera takes the fixed point over the shed's corner and looks from there at where he
@@ -36,10 +27,9 @@ TEST(PlayCameraPoint, AfterTenIdleMinutesByTheShedTheViewMovesToItsCameraPoint)
     const CCamera& camera = scene.camera;
     ASSERT_FALSE(scene.auxcams_vec.empty());
     const CAnimModelAccess::CLetterDisplayEngine& reader = play.hero().animmodelaccess.letterdisplayengine;
-    play.press(platform::key_control);
-    ASSERT_TRUE(play.until(3.0, [&] { return reader.readeropen == 1; })) << "the letter at his feet";
-    play.releaseall();
-    closereader(play);
+    testsupport::readletter(play);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(play.until(3.0, [&] { return play.hero().bones_vec[0].currid == ST_STAND; }));
     ASSERT_TRUE(walkto(play, {200.0f, 0.0f, 0.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}, 20.0f));
@@ -60,7 +50,7 @@ TEST(PlayCameraPoint, AfterTenIdleMinutesByTheShedTheViewMovesToItsCameraPoint)
     ASSERT_TRUE(play.until(1.0, [&] { return reader.readeropen == 1; }));
     play.release(platform::key_return);
     play.away(600.0);
-    closereader(play);
+    testsupport::closereader(play);
     ASSERT_EQ(reader.readeropen, 0);
     ASSERT_TRUE(play.until(1.0, [&] { return camera.mode == 3; }));
     EXPECT_EQ(camera.eye, *point);

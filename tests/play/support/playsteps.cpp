@@ -59,6 +59,28 @@ bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seco
     return takewhilewalking(play, taken, seconds, motions, {});
 }
 
+void closereader(PlayTest& play)
+{
+    play.cursor(460, 575);
+    play.click(platform::key_mouseleft);
+    play.frames(2);
+    play.cursor(400, 300);
+}
+
+void readletter(PlayTest& play)
+{
+    const CAnimModel& hero = play.hero();
+    play.press(platform::key_control);
+    play.play(1.5);
+    play.releaseall();
+    play.play(1.5);
+    ASSERT_EQ(hero.animmodelaccess.letters_vec.size(), 1u) << "the letter at his feet";
+    const CAnimModelAccess::CLetterDisplayEngine& reader = hero.animmodelaccess.letterdisplayengine;
+    ASSERT_EQ(reader.readeropen, 1);
+    closereader(play);
+    ASSERT_EQ(reader.readeropen, 0);
+}
+
 Ledge heldledge(const CAnimModel& hero)
 {
     const CVector3f& a = hero.edgehangdata.edgepoints[0];

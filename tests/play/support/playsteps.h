@@ -34,6 +34,13 @@ void expectlevelfinishes(PlayTest& play, const std::string& level);
 // in, up its ramp onto the raised floor under the ceiling, and on to its end wall at z 610.
 void expectcrawlsthroughthetunnel(PlayTest& play);
 
+// The letters reader closed with its button, the cursor back at the screen centre.
+void closereader(PlayTest& play);
+
+// The use key at the start takes the mission letter from under his feet; the reader opens
+// over the game and its close button ends the pause.
+void readletter(PlayTest& play);
+
 // Holds the use key while walking up to an item; true once `taken` holds, within `seconds`.
 // The pelvis's motions are recorded into `motions` when given.
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
