@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 
+#include "anim/animotions.h"
 #include "tools/gamefolder_images.h"
 
 namespace gamefolder {
@@ -104,6 +106,15 @@ void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
     for (const float x : {-450.0f, 450.0f})
         scene.models_vec.push_back(brazier({x, 0, -1000}, tex, &light));
     scene.auxcams_vec = yardcamerapoints();
+
+    // A ramp east of the terrace, its steep face to the east: walking takes nobody down a slope
+    // that steep (he stops at the top edge), so he jumps from the terrace's edge, lands on it and
+    // slides down it.
+    MeshBuilder slope("slide_ramp", tex(imagepath::stone), 200.0f);
+    const float run = 200.0f / std::tan(40.0f * 0.017453292f);
+    slope.prism({{-600.0f, 0.0f, -1450.0f}, {-600.0f, 200.0f, -1450.0f}, {-600.0f + run, 0.0f, -1450.0f}},
+                {0.0f, 0.0f, 200.0f});
+    scene.models_vec.push_back(worldobject(slope.build(&light), obstacle, false));
 }
 
 void addtownextras(CScene& scene, TextureTable& tex, const Lighting& light)
@@ -114,3 +125,29 @@ void addtownextras(CScene& scene, TextureTable& tex, const Lighting& light)
 }
 
 } // namespace gamefolder
+
+namespace samplehero {
+
+void addslidejumps(CAnimModel& hero)
+{
+    std::int32_t jump = -1;
+    for (std::size_t d = 0; d < hero.animodata_vec.size(); ++d)
+        if (hero.animodata_vec[d].animoid == ST_FRONT_NORMALJUMP && jump < 0)
+            jump = static_cast<std::int32_t>(d);
+    if (jump < 0)
+        return;
+    const std::vector<std::string> keys{"UP", "RALT"};
+    for (CAnimotion_Data& data : hero.animodata_vec) {
+        if (data.animoid != ST_FRONT_SLIDE && data.animoid != ST_BACK_SLIDE)
+            continue;
+        for (CPressedKeysSettings& rule : data.pressedkeyssettings_vec)
+            if (rule.pressedkeys_vec == keys) {
+                rule.immediate = 1;
+                rule.instepanimodata_index = rule.legsanimodata_index = jump;
+                rule.instepanimoid = rule.legsanimoid = ST_FRONT_NORMALJUMP;
+                rule.funccalls_vec = {0};
+            }
+    }
+}
+
+} // namespace samplehero

@@ -23,8 +23,9 @@ CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex);
 std::vector<CVector3f> yardcamerapoints();
 
 // Adds the day yard's extras to `scene` (world objects at the end of its list, before its
-// hangable ledges and octree are made): two braziers either side of the way from the start and
-// the camera points, all in ground the yard's layout leaves free.
+// hangable ledges and octree are made): two braziers either side of the way from the start, the
+// camera points, and a ramp with a 40 degree slope, a jump from the terrace, to slide down, all in
+// ground the yard's layout leaves free.
 void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light);
 
 // Adds the town's extras to `scene` as above: braziers ahead of the start either side of the
@@ -32,3 +33,11 @@ void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light);
 void addtownextras(CScene& scene, TextureTable& tex, const Lighting& light);
 
 } // namespace gamefolder
+
+namespace samplehero {
+
+// On the sample hero (his rules spread over every key list): Space with Up in a slide jumps
+// forward at once, the jump keeping to the slope until its take-off.
+void addslidejumps(CAnimModel& hero);
+
+} // namespace samplehero
