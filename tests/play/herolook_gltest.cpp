@@ -87,26 +87,23 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
     ASSERT_FALSE(onledge());
     const float heading = hero.globalrot.angle;
     const float height = hero.position.y;
-    play.press(platform::key_right);
-    bool turned = false;
-    ASSERT_TRUE(play.until(2.0, [&] {
-        turned = turned || legs(play) == HA_RIGHT_HANGTURN;
-        if (turned)
-            play.release(platform::key_right);
-        return turned && legs(play) == HA_HANG;
-    })) << legs(play);
+    // The arrow held until the turn begins, then let go; true once he hangs still again.
+    const auto tap = [&](platform::Key arrow, std::int32_t turn) {
+        play.press(arrow);
+        bool turned = false;
+        return play.until(2.0, [&] {
+            turned = turned || legs(play) == turn;
+            if (turned)
+                play.release(arrow);
+            return turned && legs(play) == HA_HANG;
+        });
+    };
+    ASSERT_TRUE(tap(platform::key_right, HA_RIGHT_HANGTURN)) << legs(play);
     play.play(0.5);
     EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), -kPi / 4, 0.05f) << "an eighth to the right";
     EXPECT_NEAR(hero.position.y, height, 1.0f) << "still hanging under it";
     EXPECT_EQ(hero.posture, posture_hanging);
-    play.press(platform::key_left);
-    turned = false;
-    ASSERT_TRUE(play.until(2.0, [&] {
-        turned = turned || legs(play) == HA_LEFT_HANGTURN;
-        if (turned)
-            play.release(platform::key_left);
-        return turned && legs(play) == HA_HANG;
-    })) << legs(play);
+    ASSERT_TRUE(tap(platform::key_left, HA_LEFT_HANGTURN)) << legs(play);
     play.releaseall();
     play.frame();
     EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), 0.0f, 0.05f) << "and back";
