@@ -10,11 +10,10 @@
 
 namespace {
 
+using testsupport::legsmotion;
 using testsupport::PlayTest;
 
 constexpr float kPi = 3.14159265f;
-
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
 // The climbing block south-east of the shed: its ivy-grown south face runs along z = 330, from
 // x 1110 to 1410, 350 high. D and Space from 170 in front of it leaps at it; flying into the face
@@ -28,13 +27,13 @@ TEST(PlayFlightGrab, ALeapAtTheClimbingBlockTakesHoldOfItInTheAir)
     const CAnimModel& hero = play.hero();
     play.press(platform::key_d);
     play.press(platform::key_space);
-    ASSERT_TRUE(play.until(1.0, [&] { return legs(play) == HA_FRONT_HANGLONGJUMP; })) << legs(play);
+    ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == HA_FRONT_HANGLONGJUMP; })) << legsmotion(play);
     play.release(platform::key_space);
-    std::vector<std::int32_t> seen{legs(play)};
+    std::vector<std::int32_t> seen{legsmotion(play)};
     ASSERT_TRUE(play.until(3.0, [&] {
-        if (seen.back() != legs(play))
-            seen.push_back(legs(play));
-        return legs(play) == HA_TOCLIMB_HANG;
+        if (seen.back() != legsmotion(play))
+            seen.push_back(legsmotion(play));
+        return legsmotion(play) == HA_TOCLIMB_HANG;
     }));
     // Straight from the leap, in the air.
     EXPECT_EQ(seen.size(), 2u);

@@ -9,11 +9,10 @@
 
 namespace {
 
+using testsupport::legsmotion;
 using testsupport::PlayTest;
 
 constexpr float kPi = 3.14159265f;
-
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
 void expectclean(const PlayTest& play)
 {
@@ -31,7 +30,7 @@ TEST(PlayHeroLook, TheRightButtonHeldLooksRoundWithTheHead)
     const CAnimModel& hero = play.hero();
     const CHeadMouseControl& look = hero.headmousecontrol;
     const CCamera& camera = play.scene().camera;
-    ASSERT_EQ(legs(play), ST_STAND);
+    ASSERT_EQ(legsmotion(play), ST_STAND);
     const float heading = hero.globalrot.angle;
 
     play.press(platform::key_mouseright);
@@ -83,7 +82,7 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
     play.placehero({-1220, 0, 915}, kPi / 2);
     play.frame();
     play.press(platform::key_d);
-    ASSERT_TRUE(play.until(2.0, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == HA_HANG; }));
     ASSERT_FALSE(onledge());
     const float heading = hero.globalrot.angle;
     const float height = hero.position.y;
@@ -92,18 +91,18 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
         play.press(arrow);
         bool turned = false;
         return play.until(2.0, [&] {
-            turned = turned || legs(play) == turn;
+            turned = turned || legsmotion(play) == turn;
             if (turned)
                 play.release(arrow);
-            return turned && legs(play) == HA_HANG;
+            return turned && legsmotion(play) == HA_HANG;
         });
     };
-    ASSERT_TRUE(tap(platform::key_right, HA_RIGHT_HANGTURN)) << legs(play);
+    ASSERT_TRUE(tap(platform::key_right, HA_RIGHT_HANGTURN)) << legsmotion(play);
     play.play(0.5);
     EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), -kPi / 4, 0.05f) << "an eighth to the right";
     EXPECT_NEAR(hero.position.y, height, 1.0f) << "still hanging under it";
     EXPECT_EQ(hero.posture, posture_hanging);
-    ASSERT_TRUE(tap(platform::key_left, HA_LEFT_HANGTURN)) << legs(play);
+    ASSERT_TRUE(tap(platform::key_left, HA_LEFT_HANGTURN)) << legsmotion(play);
     play.releaseall();
     play.frame();
     EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), 0.0f, 0.05f) << "and back";
@@ -113,7 +112,7 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
     play.placehero({-1194, 0, 620}, -kPi / 2);
     play.frame();
     play.press(platform::key_d);
-    ASSERT_TRUE(play.until(2.0, [&] { return onledge() && legs(play) == HA_HANG; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return onledge() && legsmotion(play) == HA_HANG; }));
     play.press(platform::key_right);
     play.play(1.5, [&](int) {
         EXPECT_TRUE(onledge());

@@ -13,12 +13,11 @@
 namespace {
 
 using testsupport::faceto;
+using testsupport::legsmotion;
 using testsupport::PlayTest;
 using testsupport::walkto;
 
 constexpr float kPi = 3.14159265f;
-
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
 // Up the terrace's stairs and across it to its east edge; a jump from there (Up and Space) lands
 // him on the ramp beyond, and as he lets the keys go he slides down it facing downhill. Space
@@ -40,9 +39,9 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     ASSERT_TRUE(faceto(play, kPi / 2));
     play.press(platform::key_up);
     play.press(platform::key_space);
-    ASSERT_TRUE(play.until(1.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP; }));
+    ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == ST_FRONT_NORMALJUMP; }));
     play.releaseall();
-    ASSERT_TRUE(play.until(6.0, [&] { return legs(play) == ST_FRONT_SLIDE; })) << legs(play);
+    ASSERT_TRUE(play.until(6.0, [&] { return legsmotion(play) == ST_FRONT_SLIDE; })) << legsmotion(play);
     const float top = feet();
     EXPECT_LT(top, 150.0f);
     play.press(platform::key_up);
