@@ -19,6 +19,7 @@
 #include "import/triedges.h"
 #include "tools/gamefolder.h"
 #include "tools/gamefolder_levelparts.h"
+#include "tools/sampleextras.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 #include "weapons/carriedweapon.h"
@@ -204,6 +205,7 @@ struct YardStyle {
     CVector3f sceneambient; // lights the characters
     bool spares = false;    // a second Berettas and a second backpack lie about
     bool sniper = false;    // an unseen sniper guards a corner away from the start
+    bool extras = false;    // braziers, camera points and places for the rarer moves
 };
 
 class Yard {
@@ -224,6 +226,8 @@ public:
         drops();
         ledges();
         climbandcrawl();
+        if (style_.extras)
+            addyardextras(s_, tex_, light_);
         doors();
         findhangedges(s_);
         items();
@@ -677,7 +681,8 @@ std::vector<SampleLevel> samplelevels()
                         .lampcolour = {1.0f, 0.85f, 0.6f},
                         .sceneambient = {0.5f, 0.5f, 0.5f},
                         .spares = true,
-                        .sniper = true};
+                        .sniper = true,
+                        .extras = true};
     // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,

@@ -10,6 +10,7 @@
 #include "tools/gamefolder.h"
 #include "tools/gamefolder_levelparts.h"
 #include "tools/samplecivilians.h"
+#include "tools/sampleextras.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 #include "weapons/carriedweapon.h"
@@ -37,6 +38,7 @@ public:
         ground();
         houses();
         square();
+        addtownextras(s_, tex_, light_);
         findhangedges(s_);
         weapons();
         gold();

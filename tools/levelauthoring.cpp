@@ -217,6 +217,36 @@ std::string emittertext(const std::vector<CMaps>& table, const CParticleEmitterM
     return o.str();
 }
 
+namespace {
+
+std::string billboardtext(const std::vector<CMaps>& table, const CBillBoardsManager& billboards)
+{
+    std::ostringstream o;
+    o << "*BILLBOARDS_COUNT\t" << billboards.billboards_vec.size() << "\n";
+    for (const CBillBoard& b : billboards.billboards_vec)
+        o << billboardblock(table, b);
+    return o.str();
+}
+
+// The side files of a world object's own billboards and emitters, beside its model file, and
+// the markers that name them ("-" ends a name, so the level's folder must hold none).
+std::string effectfiles(const CScene& scene, const CModelEx& object, const std::string& stem,
+                        std::vector<TextFile>& files)
+{
+    std::string tags;
+    if (!object.billboardsmanager_model.billboards_vec.empty()) {
+        files.push_back({stem + "_billboards.txt", billboardtext(scene.maps_vec, object.billboardsmanager_model)});
+        tags += "_BBFILE_" + files.back().path + "-";
+    }
+    if (!object.particleemittermanager_model.particleemitter_vec.empty()) {
+        files.push_back({stem + "_emitters.txt", emittertext(scene.maps_vec, object.particleemittermanager_model)});
+        tags += "_PEFILE_" + files.back().path + "-";
+    }
+    return tags;
+}
+
+} // namespace
+
 std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& scene)
 {
     const std::string folder = "levels/" + levelname + "/";
@@ -238,7 +268,8 @@ std::vector<TextFile> levelfiles(const std::string& levelname, const CScene& sce
     for (std::size_t i = 0; i < scene.models_vec.size(); ++i) {
         const CModelEx& object = scene.models_vec[i];
         const std::string name = nodename(object.model.name, "model" + std::to_string(i));
-        addmodel(object, folder + "models/" + std::to_string(i) + "_" + name + ".txt", {name + markers(object), {}, {}});
+        const std::string stem = folder + "models/" + std::to_string(i) + "_" + name;
+        addmodel(object, stem + ".txt", {name + markers(object) + effectfiles(scene, object, stem, files), {}, {}});
     }
     for (std::size_t i = 0; i < scene.scenedoors.size(); ++i) {
         const CPhyscAnimModel_Door& door = scene.scenedoors[i];

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "tools/sampleextras.h"
 #include "tools/samplelevels.h"
 #include "tools/sampleweaponmotions.h"
 
@@ -437,6 +438,7 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
             rules.push_back(rule);
         }
     }
+    addslidejumps(hero);
     samplelevel::addclimbingmotions(hero);
     samplelevel::addhangingmotions(hero);
     return hero;

@@ -186,8 +186,10 @@ bool PlayTest::aimat(const CVector3f& target, float tolerance, double seconds)
 
 std::uint32_t PlayTest::tick() const
 {
-    return start_ + static_cast<std::uint32_t>(static_cast<std::int64_t>(frame_) * 1000 / framespersecond);
+    return start_ + away_ + static_cast<std::uint32_t>(static_cast<std::int64_t>(frame_) * 1000 / framespersecond);
 }
+
+void PlayTest::away(double seconds) { away_ += static_cast<std::uint32_t>(seconds * 1000.0); }
 
 void PlayTest::frame()
 {

@@ -58,6 +58,9 @@ public:
     // target with the cursor at rest. False when `seconds` pass first.
     bool aimat(const CVector3f& target, float tolerance = 4.0f, double seconds = 3.0);
 
+    // The clock moves on by `seconds` with no frame run, as over a time the game left the
+    // level alone (the menu or the letters reader open): the next frame reads the later tick.
+    void away(double seconds);
     // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames) and
     // runs the frame driver once.
     void frame();
@@ -82,6 +85,7 @@ private:
     WorkingFolder folder_;
     std::unique_ptr<COGL> app_;
     std::uint32_t start_ = 0;
+    std::uint32_t away_ = 0;  // ms the clock has moved on without frames
     int frame_ = 0;
     bool loaded_ = false;
 };

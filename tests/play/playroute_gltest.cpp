@@ -23,6 +23,7 @@ using testsupport::followline;
 using testsupport::heldledge;
 using testsupport::Ledge;
 using testsupport::PlayTest;
+using testsupport::readletter;
 using testsupport::standat;
 using testsupport::walkto;
 using testsupport::walkupandtake;
@@ -110,23 +111,6 @@ std::size_t worlddecals(const CScene& scene)
 void expectclean(const PlayTest& play)
 {
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
-
-// The use key at the start takes the mission letter from under his feet; the reader opens
-// over the game and its close button ends the pause.
-void readletter(PlayTest& play)
-{
-    const CAnimModel& hero = play.hero();
-    hold(play, {platform::key_control}, 1.5);
-    play.play(1.5);
-    ASSERT_EQ(hero.animmodelaccess.letters_vec.size(), 1u) << "the letter at his feet";
-    const CAnimModelAccess::CLetterDisplayEngine& reader = hero.animmodelaccess.letterdisplayengine;
-    ASSERT_EQ(reader.readeropen, 1);
-    play.cursor(460, 575);
-    hold(play, {platform::key_mouseleft}, 0.25);
-    play.frames(2);
-    ASSERT_EQ(reader.readeropen, 0);
-    play.cursor(400, 300);
 }
 
 // The playthrough's opening as its script plays it, on the game's own clock: the mission

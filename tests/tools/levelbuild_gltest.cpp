@@ -138,6 +138,21 @@ void expectsameobject(TexturePaths& paths, const CScene& textscene, const CModel
     EXPECT_EQ(text.colltest, binary.colltest) << what;
     EXPECT_EQ(text.isliquid, binary.isliquid) << what;
     EXPECT_EQ(text.worldgriddigit, binary.worldgriddigit) << what;
+    // Billboards and emitters, their textures named by path.
+    const auto named = [&](const CScene& scene, const CModelEx& object) {
+        auto billboards = object.billboardsmanager_model;
+        auto emitters = object.particleemittermanager_model;
+        const auto name = [&](std::vector<CBillBoard>& list) {
+            for (CBillBoard& board : list)
+                for (std::uint32_t& texid : board.texture_ids_vec)
+                    texid = paths(scene, texid);
+        };
+        name(billboards.billboards_vec);
+        for (CParticleEmitter& e : emitters.particleemitter_vec)
+            name(e.emitterbillboards);
+        return std::pair{billboards, emitters};
+    };
+    EXPECT_TRUE(named(textscene, text) == named(binaryscene, binary)) << what << ": billboards and emitters";
 }
 
 void expectnear(const CVector3f& text, const CVector3f& binary, float tolerance, const std::string& what)
@@ -296,7 +311,8 @@ void expectsamenode(const COctreeNode& t, const COctreeNode& b, bool items, cons
     EXPECT_EQ(t.model_octree_rep_vec, b.model_octree_rep_vec) << what;
     EXPECT_EQ(t.worldlights_index_vec, b.worldlights_index_vec) << what;
     EXPECT_EQ(t.scenedoors_index_vec, b.scenedoors_index_vec) << what;
-    EXPECT_EQ(t.auxcams_index_vec, b.auxcams_index_vec) << what;
+    // The text names no camera points (it passes no camera file) for a leaf to list.
+    EXPECT_TRUE(t.auxcams_index_vec.empty()) << what;
     if (!items)
         return;
     EXPECT_EQ(t.worldaccess_weapons_index_vec, b.worldaccess_weapons_index_vec) << what << " weapons";
@@ -482,7 +498,7 @@ void expectsameitems(TexturePaths& paths, const CScene& t, const CScene& b)
 
 // The text build and the level file of each sample level make the same scene. Left out:
 // the hero's position, which the text mode cannot place, and sniper zones and the civilian
-// limit, which it cannot express at all; the fog, the hero and the items of every level but
+// limit and fixed camera points, which it cannot express at all; the fog, the hero and the items of every level but
 // the first, as one set of files serves them all.
 TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
 {
@@ -510,6 +526,7 @@ TEST_F(LevelBuild, TextAndBinaryBuildsAgree)
             expectsamenode(text.octreenodes_vec[i], binary.octreenodes_vec[i], first, "node " + std::to_string(i));
         EXPECT_EQ(text.lightobjects_vec, binary.lightobjects_vec);
         expectsametemplates(paths, text, binary);
+        EXPECT_TRUE(text.auxcams_vec.empty());
         EXPECT_EQ(text.sceneambient, binary.sceneambient);
         EXPECT_EQ(text.atmosphere.fog.enabled, binary.atmosphere.fog.enabled);
         // One fog file, one hero and one set of items serve every text build: the first level's.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
-
 float flatdistance(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Holds Up, Shift and the use key, steering with `steering` before each frame, until `taken`.
@@ -33,11 +31,11 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
         if (steering)
             steering();
         play.frame();
-        if (motions && (motions->empty() || motions->back() != legs(play)))
-            motions->push_back(legs(play));
+        if (motions && (motions->empty() || motions->back() != legsmotion(play)))
+            motions->push_back(legsmotion(play));
         done = taken();
         // He squats for an item at his feet; letting go of the arrows lets the squat finish.
-        if (legs(play) == ST_SQUOTING_TOPICK) {
+        if (legsmotion(play) == ST_SQUOTING_TOPICK) {
             play.release(platform::key_up);
             play.release(platform::key_shift);
         }
@@ -48,6 +46,8 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
 
 } // namespace
 
+std::int32_t legsmotion(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
     play.placehero(feet, angle);
@@ -57,6 +57,28 @@ void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds, std::vector<std::int32_t>* motions)
 {
     return takewhilewalking(play, taken, seconds, motions, {});
+}
+
+void closereader(PlayTest& play)
+{
+    play.cursor(460, 575);
+    play.click(platform::key_mouseleft);
+    play.frames(2);
+    play.cursor(400, 300);
+}
+
+void readletter(PlayTest& play)
+{
+    const CAnimModel& hero = play.hero();
+    play.press(platform::key_control);
+    play.play(1.5);
+    play.releaseall();
+    play.play(1.5);
+    ASSERT_EQ(hero.animmodelaccess.letters_vec.size(), 1u) << "the letter at his feet";
+    const CAnimModelAccess::CLetterDisplayEngine& reader = hero.animmodelaccess.letterdisplayengine;
+    ASSERT_EQ(reader.readeropen, 1);
+    closereader(play);
+    ASSERT_EQ(reader.readeropen, 0);
 }
 
 Ledge heldledge(const CAnimModel& hero)
@@ -87,11 +109,11 @@ void expectcrawlsthroughthetunnel(PlayTest& play)
     float highest = 0.0f;
     bool crawled = false;
     play.play(10.0, [&](int) {
-        crawled = crawled || legs(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
+        crawled = crawled || legsmotion(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
         highest = std::fmax(highest, h.position.y);
     });
     EXPECT_TRUE(crawled);
-    EXPECT_TRUE(legs(play) == SQ_SQUOTED || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
+    EXPECT_TRUE(legsmotion(play) == SQ_SQUOTED || (legsmotion(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
     EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
     EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
     EXPECT_NEAR(highest, h.position.y, 0.5f);
@@ -122,7 +144,7 @@ bool faceto(PlayTest& play, float angle, double seconds)
     const int count = static_cast<int>(seconds * PlayTest::framespersecond);
     for (int i = 0; i < count; ++i) {
         const float turn = wrappedangle(angle - play.hero().globalrot.angle);
-        if (std::fabs(turn) < 0.005f && legs(play) == ST_STAND) {
+        if (std::fabs(turn) < 0.005f && legsmotion(play) == ST_STAND) {
             play.cursor(400, 300);
             return true;
         }
@@ -156,7 +178,7 @@ bool walkto(PlayTest& play, const CVector3f& target, std::initializer_list<platf
     play.releaseall();
     play.cursor(400, 300);
     // He comes to a stand.
-    for (int i = 0; i < 2 * PlayTest::framespersecond && legs(play) != ST_STAND; ++i)
+    for (int i = 0; i < 2 * PlayTest::framespersecond && legsmotion(play) != ST_STAND; ++i)
         play.frame();
     return there;
 }
@@ -193,7 +215,7 @@ bool followline(PlayTest& play, const CVector3f& from, const CVector3f& to, std:
 bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bool()>& taken, double seconds)
 {
     // He stands up from whatever he took before.
-    for (int i = 0; i < 3 * PlayTest::framespersecond && legs(play) != ST_STAND; ++i)
+    for (int i = 0; i < 3 * PlayTest::framespersecond && legsmotion(play) != ST_STAND; ++i)
         play.frame();
     const bool done = takewhilewalking(play, taken, seconds, nullptr, [&] {
         const CVector3f at = play.hero().position;

@@ -12,6 +12,9 @@
 
 namespace testsupport {
 
+// The motion his legs play.
+std::int32_t legsmotion(PlayTest& play);
+
 // Puts him on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
 // walked there, and lets `settle` frames swing the camera round behind him.
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle = 10);
@@ -33,6 +36,13 @@ void expectlevelfinishes(PlayTest& play, const std::string& level);
 // Squatting at the crawl tunnel's mouth with S held: Up held with it for ten seconds crawls him
 // in, up its ramp onto the raised floor under the ceiling, and on to its end wall at z 610.
 void expectcrawlsthroughthetunnel(PlayTest& play);
+
+// The letters reader closed with its button, the cursor back at the screen centre.
+void closereader(PlayTest& play);
+
+// The use key at the start takes the mission letter from under his feet; the reader opens
+// over the game and its close button ends the pause.
+void readletter(PlayTest& play);
 
 // Holds the use key while walking up to an item; true once `taken` holds, within `seconds`.
 // The pelvis's motions are recorded into `motions` when given.

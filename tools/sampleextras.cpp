@@ -1,0 +1,153 @@
+#include "tools/sampleextras.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "anim/animotions.h"
+#include "tools/gamefolder_images.h"
+
+namespace gamefolder {
+
+namespace {
+
+constexpr float kBowlTop = 90.0f;
+
+CBillBoard effect(const CVector3f& at, float width, float length, const CVector4f& colour, TextureTable& tex,
+                  std::initializer_list<const char*> images)
+{
+    CBillBoard b;
+    b.basepos = at;
+    b.width = b.maxwidth = width;
+    b.length = b.maxlength = length;
+    b.color = colour;
+    for (const char* image : images)
+        b.texture_ids_vec.push_back(tex(image));
+    return b;
+}
+
+// An emitted billboard that runs along `path` over its life of `life` ms, from its far end back
+// to its base, growing to `grown` and fading after `fadeafter` ms.
+void travelling(CBillBoard& b, float grown, std::uint32_t fadeafter, std::uint32_t life, const CVector3f& path)
+{
+    b.maxwidth = b.maxlength = grown;
+    b.widthanim = b.lengthanim = 1;
+    b.fade = 1;
+    b.fadetime = fadeafter;
+    b.timetolive = life;
+    b.haspath = 1;
+    b.pathvector = path;
+    b.pathinterval = life;
+}
+
+} // namespace
+
+CModelEx brazier(const CVector3f& foot, TextureTable& tex, const Lighting* light)
+{
+    MeshBuilder mesh("brazier", tex(imagepath::stone), 200.0f);
+    mesh.box(foot + CVector3f{-20, 0, -20}, foot + CVector3f{20, 60, 20});
+    mesh.box(foot + CVector3f{-40, 60, -40}, foot + CVector3f{40, kBowlTop, 40});
+    CModelEx object = worldobject(mesh.build(light), obstacle, false);
+
+    // Read with the level, these start at tick 0: only billboards that never expire stay.
+    const CVector3f top = foot + CVector3f{0, kBowlTop, 0};
+    CBillBoard flames = effect(top + CVector3f{0, 35, 0}, 55.0f, 70.0f, {1.0f, 0.85f, 0.55f, 0.95f}, tex,
+                               {imagepath::blasts[0], imagepath::blasts[1], imagepath::blasts[2], imagepath::blasts[3]});
+    // Upright flames turn about the vertical only, flickering through the four blast images.
+    flames.hasconstraintaxis = 1;
+    flames.constraintaxis = {0.0f, 1.0f, 0.0f};
+    flames.animatetextures = 1;
+    flames.textureinterval = 90;
+    CBillBoard glow = effect(top + CVector3f{0, 30, 0}, 140.0f, 140.0f, {1.0f, 0.6f, 0.3f, 0.35f}, tex, {imagepath::blasts[1]});
+    object.billboardsmanager_model.billboards_vec = {glow, flames};
+
+    // A puff of smoke rises 220 over two seconds, swelling and fading as it goes: a path runs
+    // from its far end back to the base, so the base is the top of the rise.
+    CBillBoard smoke = effect(top + CVector3f{0, 260, 0}, 30.0f, 30.0f, {0.45f, 0.45f, 0.45f, 0.5f}, tex,
+                              {imagepath::blasts[2]});
+    travelling(smoke, 110.0f, 600, 2000, {0.0f, -220.0f, 0.0f});
+    CParticleEmitter puffs;
+    puffs.interval = 400;
+    puffs.emitterbillboards = {smoke};
+    object.particleemittermanager_model.particleemitter_vec = {puffs};
+    return object;
+}
+
+CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex)
+{
+    MeshBuilder mesh("fountain_spray", tex(imagepath::stone), 200.0f);
+    mesh.box(spout + CVector3f{-20, -20, -20}, spout + CVector3f{20, -4, 20});
+    CModelEx object = worldobject(mesh.build(nullptr), obstacle, false);
+    object.colltest = 0;
+
+    // Each jet falls from the spout to the basin 160 out: its path runs from the spout back to
+    // where it lands, its base. Two emitters take turns, each throwing four jets a quarter
+    // turn apart, the second set turned by an eighth.
+    for (int set = 0; set < 2; ++set) {
+        CParticleEmitter jets;
+        jets.interval = 150;
+        for (int k = 0; k < 4; ++k) {
+            const float a = 1.5707964f * static_cast<float>(k) + 0.7853982f * static_cast<float>(set);
+            const CVector3f out{160.0f * std::sin(a), -drop, 160.0f * std::cos(a)};
+            CBillBoard jet = effect(spout + out, 24.0f, 24.0f, {0.7f, 0.85f, 1.0f, 0.7f}, tex, {imagepath::blasts[3]});
+            travelling(jet, 60.0f, 500, 900, out * -1.0f);
+            jets.emitterbillboards.push_back(std::move(jet));
+        }
+        object.particleemittermanager_model.particleemitter_vec.push_back(std::move(jets));
+    }
+    return object;
+}
+
+std::vector<CVector3f> yardcamerapoints() { return {{440.0f, 340.0f, 340.0f}, {1450.0f, 260.0f, 1080.0f}}; }
+
+void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
+{
+    for (const float x : {-450.0f, 450.0f})
+        scene.models_vec.push_back(brazier({x, 0, -1000}, tex, &light));
+    scene.auxcams_vec = yardcamerapoints();
+
+    // A ramp east of the terrace, its steep face to the east: walking takes nobody down a slope
+    // that steep (he stops at the top edge), so he jumps from the terrace's edge, lands on it and
+    // slides down it.
+    MeshBuilder slope("slide_ramp", tex(imagepath::stone), 200.0f);
+    const float run = 200.0f / std::tan(40.0f * 0.017453292f);
+    slope.prism({{-600.0f, 0.0f, -1450.0f}, {-600.0f, 200.0f, -1450.0f}, {-600.0f + run, 0.0f, -1450.0f}},
+                {0.0f, 0.0f, 200.0f});
+    scene.models_vec.push_back(worldobject(slope.build(&light), obstacle, false));
+}
+
+void addtownextras(CScene& scene, TextureTable& tex, const Lighting& light)
+{
+    for (const float x : {-350.0f, 350.0f})
+        scene.models_vec.push_back(brazier({x, 0, -5000}, tex, &light));
+    scene.models_vec.push_back(fountainspray({0, 320, 1500}, 200.0f, tex));
+}
+
+} // namespace gamefolder
+
+namespace samplehero {
+
+void addslidejumps(CAnimModel& hero)
+{
+    std::int32_t jump = -1;
+    for (std::size_t d = 0; d < hero.animodata_vec.size(); ++d)
+        if (hero.animodata_vec[d].animoid == ST_FRONT_NORMALJUMP && jump < 0)
+            jump = static_cast<std::int32_t>(d);
+    if (jump < 0)
+        return;
+    const std::vector<std::string> keys{"UP", "RALT"};
+    for (CAnimotion_Data& data : hero.animodata_vec) {
+        if (data.animoid != ST_FRONT_SLIDE && data.animoid != ST_BACK_SLIDE)
+            continue;
+        for (CPressedKeysSettings& rule : data.pressedkeyssettings_vec)
+            if (rule.pressedkeys_vec == keys) {
+                rule.immediate = 1;
+                rule.instepanimodata_index = rule.legsanimodata_index = jump;
+                rule.instepanimoid = rule.legsanimoid = ST_FRONT_NORMALJUMP;
+                rule.funccalls_vec = {0};
+            }
+    }
+}
+
+} // namespace samplehero
