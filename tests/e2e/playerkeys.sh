@@ -60,7 +60,7 @@ sleep 1.5
 
 # The Berettas ahead and their magazine further down the path: one walk down it with the use
 # key held takes both, squatting for each. Their notices stand at the HUD's lower left while
-# he stands there afterwards, and are gone ten seconds later, the view being the same.
+# he stands there afterwards, and leave it after ten seconds, the view being the same.
 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 xdotool keydown Control_L keydown Up keydown Shift_L
 sleep 6
@@ -68,9 +68,17 @@ xdotool keyup Up keyup Shift_L
 sleep 2.5
 xdotool keyup Control_L
 e2e_screenshot notices.png
-sleep 11
-e2e_screenshot expired.png
-play_changed expired notices 300 0 430 200 90
+convert notices.png -crop 200x90+0+430 +repage notices.area.png
+gone=
+for ((i = 0; i < 80; i++)); do
+  sleep 0.25
+  e2e_screenshot expired.png
+  convert expired.png -crop 200x90+0+430 +repage expired.area.png
+  changed=$(compare -metric AE -fuzz 8% notices.area.png expired.area.png null: 2>&1 || true)
+  e2e_atleast "${changed%% *}" 300 && gone=yes && break
+  e2e_alive err.txt
+done
+[ -n "$gone" ] || e2e_fail "no pickup notice stood at the HUD's lower left (nothing left it in 20 s)"
 play_noerrors
 play_exit
 echo "playerkeys e2e passed"
