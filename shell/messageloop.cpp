@@ -98,16 +98,22 @@ bool wndproc(COGL& app, const platform::Event& message)
     return false;
 }
 
+bool dispatchmessages(COGL& app)
+{
+    platform::Event message;
+    while (platform::pollevent(message)) {
+        if (message.type == platform::EventType::quit)
+            return false;
+        wndproc(app, message);
+    }
+    return true;
+}
+
 void runmessageloop(COGL& app, CFrameThrottle& throttle, const std::function<void()>& frame)
 {
     while (quitflag == 0) {
-        platform::Event message;
-        if (platform::pollevent(message)) {
-            if (message.type == platform::EventType::quit)
-                break;
-            wndproc(app, message);
-            continue;
-        }
+        if (!dispatchmessages(app))
+            break;
         // Asked on every idle pass, so the throttle keeps time while the installation
         // lets frames through.
         const bool due = throttle.timetorender(platform::tickcount(), maxframespersecond);

@@ -27,6 +27,10 @@ private:
 // is closed). True when the message was consumed.
 bool wndproc(COGL& app, const platform::Event& message);
 
+// Hands every waiting message to the window procedure, in order; false once a quit
+// message is taken (the messages behind it stay queued).
+bool dispatchmessages(COGL& app);
+
 // Runs until the quit flag is set or a quit message is taken. Pending messages always
 // go first; on a pass that found none, `frame` runs when the throttle lets it through
 // (26 frames a second at most) or while the installation is busy. An exception out of `frame` sets the quit flag.

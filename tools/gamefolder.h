@@ -24,10 +24,12 @@ GameFile shotsound(int weapontype);
 
 // Where the hero starts in both yards: on the path's centre line at this z, facing +z down it.
 inline constexpr float yardherostartz = -1200.0f;
-// Berettas lie on his way a few steps ahead of the start, a magazine for them beside the path
-// to his left (the dusk yard turns it over with the rest of the layout).
+// Berettas lie on his way a few steps ahead of the start, and a magazine for them further down
+// the path's centre line (the dusk yard turns them over with the rest of the layout). Both lie
+// where a walk straight down the path with the use key held passes over them: the use key
+// reaches only about a body's width across, which turns by the arrow keys hardly line up with.
 inline constexpr CVector3f startweaponspot{0.0f, 1.0f, yardherostartz + 130.0f};
-inline constexpr CVector3f startammospot{90.0f, 1.0f, yardherostartz + 140.0f};
+inline constexpr CVector3f startammospot{0.0f, 1.0f, yardherostartz + 300.0f};
 
 // Where the hero starts in the town: at the south end of its main street, facing north.
 inline constexpr float townherostartz = -5800.0f;

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kHalfDegree = 0.0087266462f;
 
-enum class Limbs { still, climb, crawl };
+// How the body bends: still, the climbing and crawling limbs, and the squat's crouch going
+// down, held and coming up.
+enum class Limbs { still, climb, crawl, crouching, crouched, rising };
 
 struct WallMotion {
     std::int32_t id;
@@ -44,9 +46,9 @@ const std::vector<WallMotion>& wallmotions()
             t.push_back({HA_RIGHT_CLIMBMOVE_CONTINUE + foot, 600, {side * 50, 0, 0}, 0, posture_hanging, Limbs::climb});
             t.push_back({HA_RIGHT_CLIMBMOVE_STOP + foot, 400, {side * 15, 0, 0}, 0, posture_hanging, Limbs::climb});
         }
-        t.push_back({SQ_SQUOTED, 1000, {}, 0, posture_squatting, Limbs::still});
-        t.push_back({SQ_SQUOTING, 300, {}, 0, posture_squatting, Limbs::still});
-        t.push_back({ST_UNSQUOTING, 400, {}, 0, posture_standing, Limbs::still});
+        t.push_back({SQ_SQUOTED, 1000, {}, 0, posture_squatting, Limbs::crouched});
+        t.push_back({SQ_SQUOTING, 300, {}, 0, posture_squatting, Limbs::crouching});
+        t.push_back({ST_UNSQUOTING, 400, {}, 0, posture_standing, Limbs::rising});
         for (const std::int32_t foot : {0, 3}) {
             t.push_back({SQ_FC_RIGHTFOOT_CRAWL_START + foot, 400, {0, 0, 20}, 0, posture_squatting, Limbs::crawl});
             t.push_back({SQ_FC_RIGHTFOOT_CRAWL_CONTINUE + foot, 700, {0, 0, 60}, 0, posture_squatting, Limbs::crawl});
@@ -75,8 +77,22 @@ CQuaternion rotation(float x, float y, float degrees)
     return {std::cos(h), x * std::sin(h), y * std::sin(h), 0.0f};
 }
 
+// How far down the crouch is at fraction `f` of a motion of `limbs`: 0 upright, 1 down.
+float crouchdepth(Limbs limbs, float f)
+{
+    switch (limbs) {
+    case Limbs::crouching: return f;
+    case Limbs::rising: return 1.0f - f;
+    case Limbs::crouched:
+    case Limbs::crawl: return 1.0f;
+    default: return 0.0f;
+    }
+}
+
 // The limbs of bone `b` at fraction `f`: on the wall the arms reach up and the limbs of one
-// side push while the other reach; crawling, thighs and upper arms take turns forward.
+// side push while the other reach. Squatting and crawling he stays on his soles (the pelvis
+// keeps its height) and crouches: the back bent far forward, the knees bent, the head down;
+// crawling, thighs and arms take turns forward.
 CQuaternion limbpose(std::int32_t b, Limbs limbs, float f)
 {
     const bool rightarm = b == 12, leftarm = b == 22, rightthigh = b == kRightThigh, leftthigh = b == 4;
@@ -86,12 +102,24 @@ CQuaternion limbpose(std::int32_t b, Limbs limbs, float f)
             return rotation(1, 0, 180.0f + (rightarm ? beat : -beat));
         if (rightthigh || leftthigh)
             return rotation(1, 0, -(rightthigh ? beat : -beat) - 20.0f);
-    } else if (limbs == Limbs::crawl) {
-        if (rightarm || leftarm)
-            return rotation(1, 0, -70.0f + (rightarm ? beat : -beat));
-        if (rightthigh || leftthigh)
-            return rotation(1, 0, -80.0f - (leftthigh ? beat : -beat));
+        return {};
     }
+    const float down = crouchdepth(limbs, f);
+    if (down == 0.0f)
+        return {};
+    const bool spine = b == 9 || b == 10, neck = b == 31;
+    const bool shin = b == 2 || b == 3 || b == 5 || b == 6 || b == 7 || b == 8;
+    const float step = limbs == Limbs::crawl ? beat * 0.6f : 0.0f;
+    if (spine)
+        return rotation(1, 0, 75.0f * down);
+    if (neck)
+        return rotation(1, 0, 45.0f * down);
+    if (rightthigh || leftthigh)
+        return rotation(1, 0, -25.0f * down - (leftthigh ? step : -step));
+    if (shin)
+        return rotation(1, 0, 20.0f * down);
+    if (rightarm || leftarm)
+        return rotation(1, 0, -20.0f * down + (rightarm ? step : -step));
     return {};
 }
 

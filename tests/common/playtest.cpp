@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/oncebox.h"
+#include "gui/guitextures.h"
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
@@ -70,7 +71,7 @@ void closegamewindow()
     fscreenwidth = fscreenheight = 0.0f;
 }
 
-PlayTest::PlayTest(const std::string& level) : folder_("playtest")
+PlayTest::PlayTest(const std::string& level, Start start) : folder_("playtest")
 {
     platform::headless::reset();
     forgetshownboxes();
@@ -90,11 +91,56 @@ PlayTest::PlayTest(const std::string& level) : folder_("playtest")
             bakedgrids().push_back({path, folder_.read(path)});
         }
     start_ = platform::tickcount();
+    if (start == Start::begin) {
+        beginfromtitlemenu(level);
+        return;
+    }
     loaded_ = loadlevel(*app_, level, levelmode_binary);
     app_->runninglevel = level;
     app_->guiengine.menushown = 0;
     // As the menus leave the game view when Begin has loaded the level.
     setgameprojection();
+}
+
+void PlayTest::beginfromtitlemenu(const std::string& level)
+{
+    for (const gamefolder::GameFile& file : gamefolder::menuimages())
+        folder_.write(file.path, file.bytes);
+    loadguitextures(app_->guiengine, 1);
+    // The buttons slide in while the cursor rests away from them; then Begin, held as a hand
+    // holds a click.
+    cursor(screenwidth - 1, screenheight - 1);
+    play(2.0);
+    cursor(400, 75);
+    frame();
+    click(platform::key_mouseleft);
+    until(5.0, [&] { return app_->guiengine.menushown == 0; });
+    loaded_ = app_->guiengine.menushown == 0 && app_->runninglevel == level;
+}
+
+void PlayTest::press(platform::Key key)
+{
+    platform::headless::setkey(key, true);
+    pushkeymessage(key, platform::EventType::keydown);
+}
+
+void PlayTest::release(platform::Key key)
+{
+    platform::headless::setkey(key, false);
+    pushkeymessage(key, platform::EventType::keyup);
+}
+
+void PlayTest::pushkeymessage(platform::Key key, platform::EventType type)
+{
+    // The buttons have no key messages; the keyboard's either-side codes come as one.
+    if (key == platform::key_mouseleft || key == platform::key_mouseright)
+        return;
+    platform::Event e;
+    e.type = type;
+    e.key = key == platform::key_leftshift || key == platform::key_rightshift       ? platform::key_shift
+            : key == platform::key_leftcontrol || key == platform::key_rightcontrol ? platform::key_control
+                                                                                    : key;
+    platform::headless::pushevent(e);
 }
 
 PlayTest::~PlayTest()
@@ -108,18 +154,24 @@ PlayTest::~PlayTest()
 
 void PlayTest::releaseall()
 {
+    // Held keys only: a key let go gives its message once.
+    const auto letgo = [&](platform::Key key) {
+        if (platform::keydown(key))
+            release(key);
+        platform::headless::setkey(key, false);
+    };
     for (platform::Key key : {platform::key_up, platform::key_down, platform::key_left, platform::key_right,
                               platform::key_shift, platform::key_control, platform::key_space, platform::key_escape,
                               platform::key_return, platform::key_home, platform::key_mouseleft,
                               platform::key_mouseright, platform::key_leftshift, platform::key_rightshift,
                               platform::key_leftcontrol, platform::key_rightcontrol, platform::key_keypadplus,
                               platform::key_keypadminus, platform::key_f7})
-        platform::headless::setkey(key, false);
+        letgo(key);
     // Letters and digits: F sprints, D raises the arms, and so on.
     for (int key = platform::key_0; key <= platform::key_9; ++key)
-        platform::headless::setkey(static_cast<platform::Key>(key), false);
+        letgo(static_cast<platform::Key>(key));
     for (int key = platform::key_a; key <= platform::key_z; ++key)
-        platform::headless::setkey(static_cast<platform::Key>(key), false);
+        letgo(static_cast<platform::Key>(key));
 }
 
 void PlayTest::placehero(const CVector3f& feet, float angle)
@@ -141,11 +193,9 @@ void PlayTest::click(platform::Key button, double seconds)
 
 void PlayTest::type(platform::Key key)
 {
-    platform::Event e;
-    e.type = platform::EventType::keydown;
-    e.key = key;
-    wndproc(*app_, e);
+    press(key);
     frame();
+    release(key);
 }
 
 bool PlayTest::aimat(const CVector3f& target, float tolerance, double seconds)
@@ -195,6 +245,7 @@ void PlayTest::frame()
 {
     ++frame_;
     platform::headless::settick(tick());
+    dispatchmessages(*app_);
     app_->updateframe();
 }
 

@@ -28,10 +28,17 @@ class PlayTest {
 public:
     static constexpr int framespersecond = 26;
 
+    // How the level comes up: loaded as Begin loads it, or by a player's click on Begin in the
+    // title menu of a fresh start.
+    enum class Start { loaded, begin };
+
     // Writes the sample game folder's levels, their images, shot sounds and navigation grids into a
-    // scratch working folder, opens an 800 x 600 window and loads `level` as Begin does,
-    // menus closed and the game view's projection set. No frame has run yet.
-    explicit PlayTest(const std::string& level = "Tolvan2");
+    // scratch working folder and opens an 800 x 600 window. With Start::loaded, loads `level` as
+    // Begin does, menus closed and the game view's projection set; no frame has run yet. With
+    // Start::begin (the default level only), the title menu comes up as at a start, and a click
+    // on its Begin button loads the level: the hero stands where the load left him, and frames
+    // have run.
+    explicit PlayTest(const std::string& level = "Tolvan2", Start start = Start::loaded);
     ~PlayTest();
     PlayTest(const PlayTest&) = delete;
     PlayTest& operator=(const PlayTest&) = delete;
@@ -39,9 +46,10 @@ public:
     // False when the level did not load; the boxes say why.
     bool loaded() const { return loaded_; }
 
-    // Input as the next frames read it.
-    void press(platform::Key key) { platform::headless::setkey(key, true); }
-    void release(platform::Key key) { platform::headless::setkey(key, false); }
+    // Input as the next frames read it: the key held, and its message queued for the window
+    // procedure, which the next frame's message pass hands over as the game's loop does.
+    void press(platform::Key key);
+    void release(platform::Key key);
     void releaseall();
     // Puts the hero standing with his soles at `feet`, his heading `angle` (0 faces +z, pi/2
     // +x), as if he had walked there. No frame runs.
@@ -49,8 +57,7 @@ public:
     void cursor(int x, int y) { platform::headless::setcursorpos(x, y); }
     // A mouse button held for `seconds` (at least one frame), then let go for a frame.
     void click(platform::Key button, double seconds = 0.25);
-    // A key typed: its key-down message reaches the window procedure as the message loop
-    // hands it over between frames, then a frame runs.
+    // A key typed: pressed for a frame and let go.
     void type(platform::Key key);
     // With the current weapon raised to the aim, lays it on `target` as a player does with
     // the mouse: each frame the cursor leaves the screen centre by the turn and tilt still
@@ -61,8 +68,8 @@ public:
     // The clock moves on by `seconds` with no frame run, as over a time the game left the
     // level alone (the menu or the letters reader open): the next frame reads the later tick.
     void away(double seconds);
-    // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames) and
-    // runs the frame driver once.
+    // Advances the clock by one frame's time (1000/26 ms, kept exact over many frames), hands
+    // the waiting messages to the window procedure and runs the frame driver once.
     void frame();
     // `count` frames; `after(i)` runs after frame i (0-based) when given.
     void frames(int count, const std::function<void(int)>& after = {});
@@ -82,6 +89,9 @@ public:
     std::array<std::uint8_t, 4> pixel(int x, int y) const { return platform::headless::readpixel(x, y); }
 
 private:
+    void beginfromtitlemenu(const std::string& level);
+    static void pushkeymessage(platform::Key key, platform::EventType type);
+
     WorkingFolder folder_;
     std::unique_ptr<COGL> app_;
     std::uint32_t start_ = 0;

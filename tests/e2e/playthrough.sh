@@ -86,8 +86,8 @@ route_jumpandturn() {
 }
 
 # The Berettas lie straight ahead: he walks onto them with the use key held and squats for
-# them. (Their magazine, a stride to the side of them, is taken in the play test: on the real
-# clock a turn by the mouse there is too coarse to bring him over it every time.)
+# them. (Their magazine, further down the path, is taken by a walk on down it in
+# tests/e2e/playerkeys.sh.)
 route_pickups() {
   play_walkandtake 2.3
   # He stands up from the squat.

@@ -113,14 +113,14 @@ void expectclean(const PlayTest& play)
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
-// The playthrough's opening as its script plays it, on the game's own clock: the mission
-// letter taken at the start and the reader closed with its button, a walk and a run down the
-// path, a stand, a jump on the spot and a quarter turn each way.
+// The playthrough's opening as its script plays it, on the game's own clock, from the title
+// menu's Begin with the hero where the load leaves him: the mission letter taken at the start
+// and the reader closed with its button, a walk and a run down the path, a stand, a jump on
+// the spot and a quarter turn each way.
 TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
 {
-    PlayTest play;
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
-    play.frame();
     const CAnimModel& hero = play.hero();
     const CVector3f start = hero.position;
 
