@@ -6,6 +6,10 @@
 #include "geometry/sphere.h"
 #include "geometry/vector.h"
 
+// The margin every level build leaves all round a world object's or a door's culling box
+// beyond its mesh, so that a body resting on a face is met inside the box, not touching it.
+inline constexpr float cullingboxmargin = 1.0f;
+
 // Oriented box: the collision and culling volume of characters, world models, doors,
 // octree nodes and the sky box. Owners set `axes` and `centre` (plus `sizes`, the matrices
 // and `sphere` where they use them), then call computecorners, setupfaces, computeplanes

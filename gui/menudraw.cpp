@@ -1,5 +1,8 @@
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "gui/guiengine.h"
 #include "gui/menulayout.h"
 #include "gui/optionspanel.h"
@@ -41,6 +44,19 @@ void text(CFontEngine& font, float x, float y, float z, const TextStyle& style, 
     font.print(style.centre, format, args...);
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
+}
+
+// Room kept free inside either edge of the panel's backdrop, of W.
+constexpr float panelmargin = 0.0125f;
+
+// The style made smaller, if need be, so that `line` drawn with it is no wider than `room`
+// pixels: the long lines of the Options panel then stay inside the panel at every size.
+TextStyle fitted(const CFontEngine& font, TextStyle style, const char* line, float room)
+{
+    const float width = font.textwidth(line) * style.scale;
+    if (width > room && room > 0.0f)
+        style.scale *= room / width;
+    return style;
 }
 
 void scissor(float left, float bottom, float width, float height)
@@ -101,13 +117,23 @@ void options(const CGuiEngine& g, CFontEngine& font)
     text(font, valuecolumn * W, volumey, 0.9f, optionvalue, "%u%%", static_cast<unsigned>(g.volume_chosen));
     arrow(g.volumeright_quad, increasecolumn * W, volumey);
 
-    text(font, 0.6f * W, 0.75f * H - up, 0.9f, controlsheading, "%s", "CONTROLS (READ ONLY-MASKING/GHOSTING OF KEYS)");
+    // The heading is centred at 0.6 W, the rest starts at its column; each is fitted into
+    // the room it has up to the panel's edges.
+    const float roomleft = (panelleft + panelmargin) * W;
+    const float roomright = (panelright - panelmargin) * W;
+    const float headingx = 0.6f * W;
+    const char* const heading = "CONTROLS (READ ONLY-MASKING/GHOSTING OF KEYS)";
+    const float headingroom = 2.0f * std::min(headingx - roomleft, roomright - headingx);
+    text(font, headingx, 0.75f * H - up, 0.9f, fitted(font, controlsheading, heading, headingroom), "%s", heading);
     const float notey = 0.69166f * H;
-    text(font, 0.25f * W, notey - up, 0.9f, controlsnote, "%s",
-         "*-You can turn right/left during the movement by pressing the right/left key.");
+    const float notex = 0.25f * W;
+    const char* const note = "*-You can turn right/left during the movement by pressing the right/left key.";
+    text(font, notex, notey - up, 0.9f, fitted(font, controlsnote, note, roomright - notex), "%s", note);
+    const float linex = 0.2125f * W;
     for (std::size_t i = 0; i < g.controlslines_vec.size(); ++i) {
         const float y = notey - static_cast<float>(i + 1) * step - up;
-        text(font, 0.2125f * W, y, 0.9f, controlsline, "%d. %s", static_cast<int>(i + 1), g.controlslines_vec[i].c_str());
+        const std::string line = std::to_string(i + 1) + ". " + g.controlslines_vec[i];
+        text(font, linex, y, 0.9f, fitted(font, controlsline, line.c_str(), roomright - linex), "%s", line.c_str());
     }
 }
 

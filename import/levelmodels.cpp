@@ -119,10 +119,10 @@ void widen(const CVector3f& w, CVector3f& maxcorner, CVector3f& mincorner)
     }
 }
 
-// A margin all round a culling box. A box that only just encloses its vertices is met at best
-// touching by a foot resting on its top face, and touching counts as outside, so the floor
-// under him would go ungathered; a flat mesh would get no thickness at all along its normal.
-constexpr float kBoxMargin = 1.0f;
+// The margin all round a culling box: a box that only just enclosed its vertices would be
+// met at best touching by a foot resting on its top face, and touching counts as outside,
+// so the floor under him would go ungathered; a flat mesh would get no thickness at all.
+constexpr float kBoxMargin = cullingboxmargin;
 
 void buildcullingbox(CBox& box, const NodeTransform& t, const CVector3f& extents)
 {

@@ -110,8 +110,27 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
         box.computeplanes();
         box.setupfaceedges();
 
-        if (herobox.outsideplanes(box)) {
+        // The culling box stands a margin off the door's faces; he may rest against the door
+        // itself, so the door's own body, not that margin, is what must keep clear of him.
+        CBox body = box;
+        for (CVector3f& a : body.axes) {
+            const float size = length(a);
+            if (size > 2.0f * cullingboxmargin)
+                a = a * ((size - 2.0f * cullingboxmargin) / size);
+        }
+        if (herobox.outsideplanes(body)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
+            // The triangles' corners, planes and edges swing with it: walking, the contact
+            // correction and the camera meet the door where it is drawn, not where it was
+            // when closed.
+            for (CTriangle& tri : mesh.trifaces_vec) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    tri.cornerpoints[k] = mesh.verts_vec[tri.vertindices[k]];
+                const CVector3f n = rotatebyquaternion(q, tri.plane.rawnormal());
+                tri.plane.setequation(n, -dot(n, tri.cornerpoints[0]));
+            }
+            for (CModel::CTriEdges& edge : mesh.triedges_vec)
+                edge.edgevector = mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0];
             modelex.modelbox = box;
             // Decal positions are kept relative to the hinge, so they only turn.
             for (CDecal& decal : modelex.decalsmanager_model.decals_vec) {

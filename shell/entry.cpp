@@ -49,6 +49,34 @@ void setupwavevolume(const CGuiEngine& gui)
         errorbox("Cannot set the wave volume.");
 }
 
+std::string sizetext(std::int32_t width, std::int32_t height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A size the display refuses would end every later start the same way, before any menu
+// could change it: the configuration goes back to the default size for the next start,
+// and standard error says so, or says which file to remove when it cannot be rewritten.
+void falltodefaultsize()
+{
+    const std::string refused = sizetext(gameconfig.screenwidth, gameconfig.screenheight);
+    const std::string fallback = sizetext(CGameConfig::defaultwidth, CGameConfig::defaultheight);
+    if (gameconfig.screenwidth == CGameConfig::defaultwidth && gameconfig.screenheight == CGameConfig::defaultheight) {
+        platform::logmessage("INFORMATION", "The display refused " + refused +
+                                                ", the default screen size; choose a display that offers it.");
+        return;
+    }
+    CGameConfig next = gameconfig;
+    next.screenwidth = CGameConfig::defaultwidth;
+    next.screenheight = CGameConfig::defaultheight;
+    if (next.save())
+        platform::logmessage("INFORMATION", "The display refused " + refused + "; " + gameconfigpath("") +
+                                                " now holds " + fallback + " for the next start.");
+    else
+        platform::logmessage("INFORMATION", "The display refused " + refused + "; remove " + gameconfigpath("") +
+                                                " from the game folder to start at " + fallback + ".");
+}
+
 // The display takes the window's size, which is the configured one. A display without
 // that mode ends the run before the first frame, through the normal shutdown.
 void setfullscreenmode()
@@ -61,6 +89,7 @@ void setfullscreenmode()
         return;
     case platform::DisplayModeChange::refused:
         errorbox("Display Mode Not Compatible");
+        falltodefaultsize();
         platform::postquit();
         return;
     }

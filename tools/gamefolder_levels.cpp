@@ -364,8 +364,8 @@ private:
 
         // The shed, a doorway in its north and south walls, and its roof.
         addboxes("shed", imagepath::brick, 200.0f, obstacle,
-                 {box(500, 0, 400, 700, 280, 420), box(820, 0, 400, 1000, 280, 420), box(700, 220, 400, 820, 280, 420),
-                  box(500, 0, 780, 700, 280, 800), box(820, 0, 780, 1000, 280, 800), box(700, 220, 780, 820, 280, 800),
+                 {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420), box(700, 220, 400, 800, 280, 420),
+                  box(500, 0, 780, 700, 280, 800), box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
                   box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
         addboxes("shed_roof", imagepath::planks, 150.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
 
@@ -483,20 +483,29 @@ private:
         add(tunnel, obstacle);
     }
 
+    // Both shed doors swing into the shed, away from a player who walks up to them from the
+    // yard: a door that swings towards him refuses to move while he stands within its
+    // swing, and beyond its swing he is all but out of reach of the use key.
     void doors()
     {
         for (const float z : {410.0f, 790.0f}) {
-            const Box b = box(700, 0, z - 5, 820, 220, z + 5);
+            // 100 wide: the use key reaches 173 from his pelvis, so a door swinging towards
+            // him can be opened from a step or two beyond its swing.
+            const Box b = box(700, 0, z - 5, 800, 220, z + 5);
             // One tile each way: a door is a box of eight corners.
             MeshBuilder mesh("shed_door", tex_(imagepath::planks), 250.0f);
             mesh.box(b.lo, b.hi);
             CPhyscAnimModel_Door door;
             door.angspeed = 2.0f;
             door.maxangle = 1.5f;
-            door.axis = {0.0f, 1.0f, 0.0f};
+            // A turn about +y carries the door's free edge (east of the hinge) north; the
+            // north door turns the other way, and so does each door of the mirrored yard.
+            const bool north = z < 600.0f;
+            door.axis = {0.0f, north != style_.mirrored ? -1.0f : 1.0f, 0.0f};
             door.modelex = worldobject(mesh.build(&light_), obstacle, false);
-            // The hinge: the edge of the door at one post of the doorway.
-            door.modelex.model.nodeposition = at(700, 1, z);
+            // The hinge: the edge of the door at one post of the doorway, half way up it, where
+            // the use key measures its reach to from his pelvis.
+            door.modelex.model.nodeposition = at(700, 110, z);
             door.doorverts_tmp = door.modelex.model.verts_vec;
             s_.scenedoors.push_back(std::move(door));
         }

@@ -93,6 +93,43 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
     EXPECT_TRUE(platform::headless::messageboxes().empty());
 }
 
+// The Options panel's controls heading and its footnote are the panel's longest lines: drawn
+// at 800 x 600 they keep clear of both edges of the backdrop, and are drawn at all.
+TEST_F(MenuDrawing, OptionsHeadingAndFootnoteStayInsideThePanel)
+{
+    folder.write("images/bkgroundcopy_NMM_.gtx", solidgtx(64, 64, 0, 0, 255));
+    folder.write("images/bkimage_NMM_.gtx", solidgtx(64, 64, 255, 255, 255));
+    ASSERT_TRUE(fontengine.buildfont(folder.path().string()));
+    CGuiEngine gui;
+    buildmenus(gui);
+    gui.titlepanelid = 2;
+    gui.titlepanelstate = 2;
+    gui.rendermenus(fontengine);
+
+    const int left = static_cast<int>(0.2f * screenw), right = static_cast<int>(0.99375f * screenw);
+    // Upward rows of the heading (baseline 0.75 H) and the footnote (0.69166 H).
+    struct Band {
+        const char* name;
+        int bottom, top;
+    };
+    for (const Band& band : {Band{"heading", 445, 470}, Band{"footnote", 410, 433}}) {
+        int inside = 0, nearedge = 0;
+        for (int y = band.bottom; y <= band.top; ++y) {
+            for (int x = 0; x < screenw; ++x) {
+                const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+                if (!(p[0] < 60 && p[1] < 60 && p[2] < 60))
+                    continue;
+                if (x < left + 4 || x > right - 4)
+                    ++nearedge;
+                else
+                    ++inside;
+            }
+        }
+        EXPECT_GT(inside, 100) << band.name << " drawn";
+        EXPECT_EQ(nearedge, 0) << band.name << " at or past an edge of the panel";
+    }
+}
+
 TEST_F(MenuDrawing, ALastingGlErrorIsBoxedOnceThenLogged)
 {
     forgetshownboxes();

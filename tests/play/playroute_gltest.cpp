@@ -403,9 +403,10 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     play.releaseall();
     ASSERT_TRUE(take({600.0f, 1.0f, 700.0f})) << "in the shed";
     // The use key held by the door on the way to the bar shut it again (the key opens or
-    // shuts a door in reach): he leaves by the north door, which swings outwards, away from him.
-    ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 580.0f}, {platform::key_up, platform::key_shift}, 30.0f));
-    ASSERT_TRUE(opendoor(*north, 580.0f, 530.0f)) << "the north door " << north->angle;
+    // shuts a door in reach): he leaves by the north door, which swings into the shed,
+    // towards him, so he opens it from a step further back, clear of its swing.
+    ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 640.0f}, {platform::key_up, platform::key_shift}, 30.0f));
+    ASSERT_TRUE(opendoor(*north, 640.0f, 600.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 500.0f}, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}))
         << hero.position.x << ", " << hero.position.z;
     play.releaseall();

@@ -114,9 +114,22 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
         expectnear(door.modelex.modelbox.corners[i],
                    turnedabouty(closed.modelex.modelbox.corners[i], doorhinge, kQuarterTurn), 0.01f,
                    "box corner " + std::to_string(i));
-    // The triangles keep their loaded planes while the mesh swings.
-    for (std::size_t t = 0; t < door.modelex.model.trifaces_vec.size(); ++t)
-        EXPECT_EQ(door.modelex.model.trifaces_vec[t], closed.modelex.model.trifaces_vec[t]);
+    // The triangles swing with the mesh, so what collides with the door meets it where it is
+    // drawn: their corners turn about the hinge, their planes face the turned way and pass
+    // through the turned corners, and the edges follow.
+    const CModel& mesh = door.modelex.model;
+    for (std::size_t t = 0; t < mesh.trifaces_vec.size(); ++t) {
+        const CTriangle& tri = mesh.trifaces_vec[t];
+        const CTriangle& was = closed.modelex.model.trifaces_vec[t];
+        const std::string what = "triangle " + std::to_string(t);
+        for (std::size_t k = 0; k < 3; ++k) {
+            expectnear(tri.cornerpoints[k], turnedabouty(was.cornerpoints[k], doorhinge, kQuarterTurn), 0.01f, what);
+            EXPECT_NEAR(tri.plane.distance(tri.cornerpoints[k]), 0.0f, 0.01f) << what;
+        }
+        expectnear(tri.plane.unitnormal(), turnedabouty(was.plane.unitnormal(), {}, kQuarterTurn), 0.001f, what);
+    }
+    for (const CModel::CTriEdges& edge : mesh.triedges_vec)
+        expectnear(edge.edgevector, mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0], 0.001f, "edge");
 
     // Stopped at the limit: the next use closes it again.
     ASSERT_TRUE(door.use(kT + 5000));

@@ -265,6 +265,56 @@ TEST_F(Application, ARefusedDisplayModeEndsWithoutAFrameAndExitCodeZero)
     EXPECT_FALSE(platform::windowexists());
 }
 
+// A refused size would refuse every later start before a menu could change it: the box and
+// the exit stay, the file goes back to the default size (the rest of it kept), and standard
+// error says so. When the default size itself is refused the file is left as it is.
+TEST_F(Application, ARefusedScreenSizeGoesBackToTheDefaultForTheNextStart)
+{
+    struct Case {
+        const char* name;
+        std::int32_t width, height;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"large", 1024, 768, "INFORMATION: The display refused 1024x768; gamcfg.cfg now holds 800x600 for the next start."},
+        {"default", 800, 600, "INFORMATION: The display refused 800x600, the default screen size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameConfig configured;
+        configured.screenwidth = c.width;
+        configured.screenheight = c.height;
+        configured.reserved = 7;
+        configured.volume = 30;
+        ASSERT_TRUE(configured.save(folder.str()));
+        const Bytes before = folder.read("gamcfg.cfg");
+        platform::headless::setdisplaymodechange(platform::DisplayModeChange::refused);
+        staticsetup();
+        COGL& app = application();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(startapplication(app));
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> boxes = errorboxtexts();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Display Mode Not Compatible"), 1);
+        EXPECT_THAT(err, testing::HasSubstr(c.line));
+        platform::Event event;
+        ASSERT_TRUE(platform::pollevent(event));
+        EXPECT_EQ(event.type, platform::EventType::quit);
+        shutdownapplication(app);
+
+        CGameConfig next;
+        ASSERT_TRUE(next.loadorcreate(folder.str()));
+        EXPECT_EQ(next.screenwidth, 800);
+        EXPECT_EQ(next.screenheight, 600);
+        EXPECT_EQ(next.reserved, 7);
+        EXPECT_EQ(next.volume, 30);
+        if (c.width == 800)
+            EXPECT_EQ(folder.read("gamcfg.cfg"), before) << "nothing to go back to";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(Application, ConfigurationNeitherReadNorCreatedEndsTheRunBeforeItsFirstFrame)
 {
     // A folder in the file's place can be neither read nor replaced.

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "shell/ogl.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::PlayTest;
+using testsupport::faceto;
+using testsupport::followline;
+using testsupport::standat;
+using testsupport::walkto;
+
+std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+
+bool until(PlayTest& play, double seconds, const std::function<bool()>& done) { return play.until(seconds, done); }
+
+void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+{
+    for (platform::Key k : keys)
+        play.press(k);
+    play.play(seconds);
+    for (platform::Key k : keys)
+        play.release(k);
+}
+
+constexpr float kPi = 3.14159265f;
+
+// Whether the segment from `a` to `b` passes through the triangle (c0, c1, c2).
+bool segmentcrosses(const CVector3f& a, const CVector3f& b, const CVector3f& c0, const CVector3f& c1,
+                    const CVector3f& c2)
+{
+    const CVector3f d = b - a, e1 = c1 - c0, e2 = c2 - c0;
+    const CVector3f p = cross(d, e2);
+    const float det = dot(e1, p);
+    if (std::fabs(det) < 1e-6f)
+        return false;
+    const CVector3f s = a - c0;
+    const float u = dot(s, p) / det;
+    const CVector3f q = cross(s, e1);
+    const float v = dot(d, q) / det;
+    const float t = dot(e2, q) / det;
+    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t >= 0.0f && t <= 1.0f;
+}
+
+// What stands between his head and the eye: a world triangle the camera gathered, or a door
+// where it is drawn (its mesh's own corners). Empty when the view is clear.
+std::string sightline(const CScene& scene, const CAnimModel& hero)
+{
+    const CVector3f head = hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
+    const CVector3f eye = scene.camera.eye;
+    for (const CCamera::CCollFace& face : scene.camera.collfaces_vec) {
+        if (face.owner != CCamera::CCollFace::worldmodel)
+            continue;
+        const CModel& mesh = scene.models_vec[face.ownerindex].model;
+        const CTriangle& tri = mesh.trifaces_vec[face.triangleindex];
+        if (segmentcrosses(head, eye, tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]))
+            return mesh.name;
+    }
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        const CModel& mesh = door.modelex.model;
+        for (const CTriangle& tri : mesh.trifaces_vec)
+            if (segmentcrosses(head, eye, mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
+                               mesh.verts_vec[tri.vertindices[2]]))
+                return "a door";
+    }
+    return {};
+}
+
+const CPhyscAnimModel_Door& doorat(const CScene& scene, float z)
+{
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors)
+        if (std::fabs(door.modelex.model.nodeposition.z - z) < 1.0f)
+            return door;
+    throw std::logic_error("no door there");
+}
+
+// Coming from the yard, as from the start, he walks up to the shed's north door until it stops
+// him; Ctrl pressed there swings it open, away from him into the shed, and he walks in past
+// it. Standing in the shed facing east, with the open door behind him, the camera stays on his
+// side of the door, and it does so on every frame of the walk, as he turns and as he backs out.
+TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    standat(play, {760.0f, 0.0f, 150.0f}, 0.0f);
+    CScene& scene = play.scene();
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& door = doorat(scene, 410.0f);
+    std::string blocked;
+    const auto watch = [&](int) {
+        if (blocked.empty())
+            blocked = sightline(scene, hero);
+    };
+
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    float last = hero.position.z;
+    int still = 0;
+    ASSERT_TRUE(until(play, 6.0, [&] {
+        still = hero.position.z - last < 0.01f ? still + 1 : 0;
+        last = hero.position.z;
+        return still > 5;
+    }));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_GT(hero.position.z, 370.0f) << "the door stopped him, right in front of it";
+    EXPECT_EQ(door.angle, 0.0f);
+
+    hold(play, {platform::key_control}, 0.3);
+    ASSERT_TRUE(until(play, 2.0, [&] { return door.angle >= door.maxangle; })) << door.state << " " << door.angle;
+    float free = -1.0e9f;
+    for (const CVector3f& v : door.modelex.model.verts_vec)
+        free = std::max(free, v.z);
+    EXPECT_GT(free, 500.0f) << "swung into the shed";
+
+    // In past it, along the doorway's middle.
+    ASSERT_TRUE(followline(play, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 700.0f},
+                           {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 470.0f; }, 6.0));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_NEAR(hero.position.x, 760.0f, 10.0f);
+    EXPECT_GT(hero.position.z, 460.0f) << "in the shed";
+
+    // East, level with the open door, which stands between him and where the camera would sit
+    // behind him.
+    ASSERT_TRUE(walkto(play, {770.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 15.0f));
+    ASSERT_TRUE(faceto(play, kPi / 2));
+    play.play(1.0, watch);
+    EXPECT_EQ(blocked, "") << "eye " << scene.camera.eye.x << ", " << scene.camera.eye.y << ", " << scene.camera.eye.z;
+    EXPECT_GT(scene.camera.eye.x, 713.0f) << "the eye stays on his side of the door";
+
+
+    // And back out of the shed.
+    ASSERT_TRUE(faceto(play, 0.0f));
+    play.press(platform::key_down);
+    play.press(platform::key_shift);
+    ASSERT_TRUE(until(play, 8.0, [&] {
+        watch(0);
+        return hero.position.z < 300.0f;
+    }));
+    play.releaseall();
+    EXPECT_EQ(blocked, "") << "the eye went behind " << blocked;
+}
+
+// Along the terrace's east and south faces, walking with it beside and behind him, and
+// along the yard's north wall: the eye is never behind the stone from his head.
+TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const CAnimModel& hero = play.hero();
+    std::string blocked;
+    CVector3f where;
+    const auto watch = [&](int) {
+        if (!blocked.empty())
+            return;
+        blocked = sightline(scene, hero);
+        where = hero.position;
+    };
+    // Down the east face with it beside him, then turned to have it behind him.
+    standat(play, {-740.0f, 0.0f, -600.0f}, kPi);
+    ASSERT_TRUE(followline(play, {-740.0f, 0.0f, -600.0f}, {-740.0f, 0.0f, -1400.0f},
+                           {platform::key_up, platform::key_shift}, [&] {
+                               watch(0);
+                               return hero.position.z < -1350.0f;
+                           }));
+    play.releaseall();
+    ASSERT_TRUE(faceto(play, kPi / 2));
+    play.play(1.5, watch);
+    // Along the south face to the stairs' foot, then turned to have the face behind him.
+    standat(play, {-760.0f, 0.0f, -740.0f}, -kPi / 2);
+    ASSERT_TRUE(followline(play, {-760.0f, 0.0f, -740.0f}, {-980.0f, 0.0f, -740.0f},
+                           {platform::key_up, platform::key_shift}, [&] {
+                               watch(0);
+                               return hero.position.x < -940.0f;
+                           }));
+    play.releaseall();
+    ASSERT_TRUE(faceto(play, 0.0f));
+    play.play(1.5, watch);
+    EXPECT_EQ(blocked, "") << "at " << where.x << ", " << where.z;
+}
+} // namespace
+
+
