@@ -308,8 +308,9 @@ TEST_F(Application, ARefusedScreenSizeGoesBackToTheDefaultForTheNextStart)
         EXPECT_EQ(next.screenheight, 600);
         EXPECT_EQ(next.reserved, 7);
         EXPECT_EQ(next.volume, 30);
-        if (c.width == 800)
+        if (c.width == 800) {
             EXPECT_EQ(folder.read("gamcfg.cfg"), before) << "nothing to go back to";
+        }
         TearDown();
         SetUp();
     }
