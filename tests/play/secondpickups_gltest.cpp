@@ -25,7 +25,7 @@ bool noticed(const CScene& scene, std::int32_t code)
     return false;
 }
 
-// The mission letter and the Berettas ahead of the start taken, he walks on to the second pair lying by the path: the
+// The mission letter, the Berettas ahead of the start and the magazine past them taken, he walks on to the second pair lying by the path: the
 // use key takes only its rounds, as a spare magazine for the pair he has, and the empty gun stays
 // where it lay.
 TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
@@ -46,6 +46,10 @@ TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
     ASSERT_EQ(carried.weapons_vec.size(), 1u);
     const CAnimModelAccess::CWeapon& berettas = carried.weapons_vec[0];
     ASSERT_EQ(berettas.weapontype, 0);
+    // The magazine further down the path, on his way to the second pair.
+    const std::size_t start = berettas.ammunitionpacks_vec.size();
+    ASSERT_TRUE(walkupandtake(play, gamefolder::startammospot,
+                              [&] { return berettas.ammunitionpacks_vec.size() > start; }));
     const std::size_t packs = berettas.ammunitionpacks_vec.size();
 
     // The second pair, by the path a little past the diagonal wall.
