@@ -422,9 +422,10 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
                 return false;
         return true;
     };
-    // The bars up high. The low wall: up the steps at its west end and along its top to the
-    // bar, then back down them.
-    ASSERT_TRUE(steps({{-930.0f, 0.0f, 360.0f}, {-930.0f, 200.0f, 20.0f}}))
+    // The bars up high. The low wall: west along the grass south of the crates, clear of them,
+    // to a spot in line with the steps at its west end; up them from their foot and along its
+    // top to the bar, then back down them.
+    ASSERT_TRUE(steps({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 360.0f}, {-930.0f, 200.0f, 20.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 201.0f, 2.0f) << "up on the low wall";
     ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
