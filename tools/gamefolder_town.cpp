@@ -13,6 +13,7 @@
 #include "tools/sampleextras.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
+#include "tools/sampletownarmed.h"
 #include "weapons/carriedweapon.h"
 
 namespace gamefolder {
@@ -41,6 +42,7 @@ public:
         addtownextras(s_, tex_, light_);
         findhangedges(s_);
         weapons();
+        addtownarmed(s_);
         gold();
         s_.NPC_templates_vec = civiliantemplates(tex_);
         hero();
@@ -162,7 +164,7 @@ private:
     }
 
     // Every weapon type and its ammunition, for the armed townsfolk to draw from and load
-    // theirs with; no weapon lies about.
+    // theirs with.
     void weapons()
     {
         for (int type = 0; type < 5; ++type) {

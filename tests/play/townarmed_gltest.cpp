@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "base/random.h"
+#include "gui/menulayout.h"
+#include "shell/ogl.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/gamefolder.h"
+#include "tools/sampletownarmed.h"
+
+namespace {
+
+using testsupport::PlayTest;
+using testsupport::walkto;
+using testsupport::walkupandtake;
+
+float flat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool alive(const CNPC& n) { return !n.animmodel.flags[CAnimModel::flag_isdead]; }
+
+// The living armed townsman nearest the hero, optionally only those for whom `also` holds.
+CNPC* nearestarmed(PlayTest& play, const std::function<bool(const CNPC&)>& also = {})
+{
+    CNPC* best = nullptr;
+    for (CNPC& n : play.scene().NPCs_vec)
+        if (n.isarmed != 0 && alive(n) && (!also || also(n)) &&
+            (best == nullptr ||
+             flat(n.animmodel.position, play.hero().position) < flat(best->animmodel.position, play.hero().position)))
+            best = &n;
+    return best;
+}
+
+// The one followed from frame to frame: the civilian, dead or alive, that stands nearest
+// where he stood last (the list closes up when others leave).
+CNPC* follow(PlayTest& play, CVector3f& last)
+{
+    CNPC* best = nullptr;
+    for (CNPC& n : play.scene().NPCs_vec)
+        if (n.isarmed != 0 && flat(n.animmodel.position, last) < 150.0f &&
+            (best == nullptr || flat(n.animmodel.position, last) < flat(best->animmodel.position, last)))
+            best = &n;
+    if (best != nullptr)
+        last = best->animmodel.position;
+    return best;
+}
+
+CVector3f chest(const CNPC& n)
+{
+    const CAnimModel& body = n.animmodel;
+    return body.position + body.bones_vec[static_cast<std::size_t>(body.torsobonesids_vec.at(1))].position;
+}
+
+std::int32_t legs(const CNPC& n) { return n.animmodel.bones_vec[n.animmodel.legbonesids_vec.at(0)].currid; }
+std::int32_t arms(const CNPC& n) { return n.animmodel.bones_vec[n.animmodel.armbonesids_vec.at(0)].currid; }
+
+const CAnimModelAccess::CWeapon& current(PlayTest& play)
+{
+    const CAnimModelAccess& carried = play.hero().animmodelaccess;
+    return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
+}
+
+// The hero's record of weapon type `type`, null when he has none.
+const CAnimModelAccess::CWeapon* carriedtype(PlayTest& play, std::int32_t type)
+{
+    for (const CAnimModelAccess::CWeapon& w : play.hero().animmodelaccess.weapons_vec)
+        if (w.weapontype == type)
+            return &w;
+    return nullptr;
+}
+
+// Runs towards the nearest armed townsman, whoever that is from frame to frame, until one is
+// `within` units off; then stands. False when none comes that near within `seconds`.
+bool closein(PlayTest& play, float within, double seconds = 30.0)
+{
+    bool there = false;
+    for (int i = 0; i < static_cast<int>(seconds * PlayTest::framespersecond) && !there; ++i) {
+        const CNPC* n = nearestarmed(play);
+        const CVector3f at = play.hero().position;
+        there = n != nullptr && flat(n->animmodel.position, at) < within;
+        float turn = 0.0f;
+        if (n != nullptr && !there)
+            turn = testsupport::wrappedangle(testsupport::headingto(at, n->animmodel.position) - play.hero().globalrot.angle);
+        if (n != nullptr && !there && std::fabs(turn) < 0.6f)
+            play.press(platform::key_up);
+        else
+            play.release(platform::key_up);
+        testsupport::steer(play, turn);
+        play.frame();
+    }
+    play.releaseall();
+    play.cursor(screenwidth / 2, screenheight / 2);
+    play.until(2.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
+    return there;
+}
+
+// The current weapon drawn with a press of the left button and, once ready, raised to the
+// aim by another; true once it aims.
+bool raise(PlayTest& play)
+{
+    play.cursor(screenwidth / 2, screenheight / 2);
+    for (int press = 0; press < 2 && current(play).state != 4; ++press) {
+        play.press(platform::key_mouseleft);
+        play.frame();
+        play.release(platform::key_mouseleft);
+        play.until(3.0, [&] { return current(play).state == 2 || current(play).state == 4; });
+    }
+    return current(play).state == 4;
+}
+
+// A left click on the middle of a menu quad, its corners in window pixels counted up.
+void clickquad(PlayTest& play, const CGuiQuad& quad)
+{
+    const int x = static_cast<int>((quad.corners[0].x + quad.corners[2].x) * 0.5f);
+    const int y = static_cast<int>((quad.corners[0].y + quad.corners[2].y) * 0.5f);
+    play.cursor(x, screenheight - y);
+    play.frame();
+    play.click(platform::key_mouseleft);
+}
+
+// From the running game as a player goes to another level: Esc brings up the in-game menu,
+// Load its list of levels, a click picks the town's row and OK loads it.
+bool loadtownfromthemenu(PlayTest& play)
+{
+    CGuiEngine& gui = play.app().guiengine;
+    play.type(platform::key_escape);
+    if (gui.menushown == 0)
+        return false;
+    // The buttons slide in while the cursor rests away from them.
+    play.cursor(screenwidth - 1, screenheight - 1);
+    play.play(2.0);
+    clickquad(play, gui.ingamebutton_quads[2]);
+    play.cursor(screenwidth - 1, screenheight - 1);
+    play.play(2.0);
+    const auto row = std::find(gui.levelnames_vec.begin(), gui.levelnames_vec.end(), "Town");
+    if (row == gui.levelnames_vec.end())
+        return false;
+    const float H = fscreenheight;
+    const int step = menulayout::px(menulayout::rowstep, H);
+    const int top = menulayout::px(menulayout::panelheight, H) + menulayout::px(menulayout::panelbottom, H);
+    const int y = top - static_cast<int>(row - gui.levelnames_vec.begin()) * step - step / 2;
+    play.cursor(static_cast<int>(0.5f * fscreenwidth), screenheight - y);
+    play.frame();
+    play.click(platform::key_mouseleft);
+    clickquad(play, gui.ingameloadbutton_quads[0]);
+    return play.until(5.0, [&] { return gui.menushown == 0; }) && play.app().runninglevel == "Town";
+}
+
+// Begun as a player begins, and on to the town from the in-game menu: the hero walks up the
+// main street towards an armed townsman and shoots him dead with his Berettas. Where he fell
+// lie his gun, with the rounds he had left in it, and its three magazines in a ring 100 units
+// round it; the hero holsters, walks up to them with the use key held and takes the gun and
+// then each magazine.
+TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
+{
+    PlayTest play{"Tolvan2", PlayTest::Start::begin};
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(loadtownfromthemenu(play));
+    ASSERT_NEAR(play.hero().position.z, gamefolder::townherostartz, 1.0f);
+    CScene& scene = play.scene();
+    const std::size_t weaponsbefore = scene.worldaccess.weapons_vec.size();
+    const std::size_t packsbefore = scene.worldaccess.ammunitionpacks_vec.size();
+
+    ASSERT_TRUE(play.until(20.0, [&] { return nearestarmed(play) != nullptr; }));
+    ASSERT_TRUE(closein(play, 1500.0f));
+    CNPC* him = nearestarmed(play);
+    ASSERT_NE(him, nullptr);
+    CVector3f last = him->animmodel.position;
+    const std::int32_t type = him->animmodel.animmodelaccess.weapons_vec.at(0).weapontype;
+    const CAmmunitionPackProperties& magazine = scene.worldammunitionpacks_vec.at(static_cast<std::size_t>(type));
+
+    play.type(platform::key_1);
+    ASSERT_EQ(current(play).weapontype, 0);
+    ASSERT_TRUE(raise(play)) << current(play).state;
+    std::int32_t rounds = -1;
+    for (int k = 0; k < 15; ++k) {
+        him = follow(play, last);
+        ASSERT_NE(him, nullptr);
+        if (!alive(*him))
+            break;
+        rounds = him->animmodel.animmodelaccess.weapons_vec.at(0).ammunition;
+        ASSERT_TRUE(play.aimat(chest(*him), 10.0f)) << k << " legs " << legs(*him) << " at " << flat(him->animmodel.position, play.hero().position) << " seq " << him->weaponseqstate;
+        play.click(platform::key_mouseleft);
+        play.frames(8);
+    }
+    him = follow(play, last);
+    ASSERT_NE(him, nullptr);
+    ASSERT_FALSE(alive(*him));
+    EXPECT_TRUE(him->animmodel.animmodelaccess.weapons_vec.empty());
+    EXPECT_EQ(him->animmodel.animmodelaccess.curweapon_index, -1);
+
+    // His gun, and its magazines round it.
+    ASSERT_EQ(scene.worldaccess.weapons_vec.size(), weaponsbefore + 1);
+    const CScene::CWorldAccess::CWorldWeapon dropped = scene.worldaccess.weapons_vec.back();
+    EXPECT_EQ(dropped.weapontype, type);
+    EXPECT_EQ(dropped.ammunition, rounds);
+    EXPECT_LT(flat(dropped.position, him->animmodel.position), 5.0f);
+    EXPECT_LT(dropped.position.y, him->animmodel.position.y);
+    ASSERT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packsbefore + 3);
+    std::vector<CVector3f> packs;
+    for (std::size_t p = packsbefore; p < packsbefore + 3; ++p) {
+        const CScene::CWorldAccess::CAmmunitionPack& pack = scene.worldaccess.ammunitionpacks_vec[p];
+        EXPECT_EQ(pack.weapontype, type);
+        EXPECT_EQ(pack.amount, magazine.fullstock);
+        EXPECT_NEAR(flat(pack.position, dropped.position), 100.0f, 0.5f);
+        packs.push_back(pack.position);
+    }
+
+    // Lowered and holstered with the right button, so that the use key takes things.
+    play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    play.click(platform::key_mouseright);
+    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; })) << current(play).state;
+
+    const auto lyingweapons = [&] { return scene.worldaccess.weapons_vec.size(); };
+    const auto lyingpacks = [&] { return scene.worldaccess.ammunitionpacks_vec.size(); };
+    const CAnimModelAccess::CWeapon* before = carriedtype(play, type);
+    const std::size_t sparesbefore = before != nullptr ? before->ammunitionpacks_vec.size() : 0;
+    const bool hadit = before != nullptr && before->owned != 0;
+    // Over to where he fell at a run, then up to the gun at a walk.
+    ASSERT_TRUE(walkto(play, dropped.position, {platform::key_up}, 250.0f));
+    ASSERT_TRUE(walkupandtake(play, dropped.position, [&] {
+        const CAnimModelAccess::CWeapon* w = carriedtype(play, type);
+        return w != nullptr && w->owned != 0 && (!hadit || w->ammunitionpacks_vec.size() > sparesbefore);
+    }));
+    const CAnimModelAccess::CWeapon* gun = carriedtype(play, type);
+    ASSERT_NE(gun, nullptr);
+    if (!hadit) {
+        // A gun of a new type: his, with the dropped rounds loaded, and in his hand next.
+        EXPECT_EQ(gun->ammunition, rounds);
+        EXPECT_EQ(&current(play), gun);
+        EXPECT_EQ(lyingweapons(), weaponsbefore);
+    }
+    const std::size_t spares = gun->ammunitionpacks_vec.size();
+    for (const CVector3f& at : packs) {
+        const std::size_t lying = lyingpacks();
+        ASSERT_TRUE(walkupandtake(play, at, [&] { return lyingpacks() < lying; })) << at.x << ", " << at.z;
+    }
+    gun = carriedtype(play, type);
+    ASSERT_EQ(gun->ammunitionpacks_vec.size(), spares + 3);
+    for (std::size_t p = spares; p < spares + 3; ++p)
+        EXPECT_EQ(gun->ammunitionpacks_vec[p].ammunition, magazine.fullstock);
+    EXPECT_EQ(lyingpacks(), packsbefore);
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
