@@ -251,4 +251,115 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
+class PlayTownArmedFolk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamesrand(35);
+        ASSERT_TRUE(play.loaded());
+    }
+    void TearDown() override { EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text; }
+
+    PlayTest play{"Town"};
+};
+
+// The reaction a hit on bone `b` asks for, by the body part the bone belongs to.
+std::int32_t reactionof(std::int32_t b)
+{
+    return b <= 3 ? ST_RIGHTLEG_SHOT : b <= 7 ? ST_LEFTLEG_SHOT : b <= 10 ? ST_TORSO_SHOT : b <= 20 ? ST_RIGHTARM_SHOT
+           : b <= 30 ? ST_LEFTARM_SHOT : ST_HEAD_SHOT;
+}
+
+// The hero takes the Uzi and its magazine ahead of the start with the use key, runs up the
+// street to an armed townsman and puts a short burst into his knee. The first round makes him
+// stagger on the leg it struck; the second, while he staggers, knocks him out: he falls, lies
+// still for ten seconds, gets up and stands on his guard, wounded but alive. His gun waits
+// while he is down and goes on from where it stood once he is up.
+TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
+{
+    const CScene& scene = play.scene();
+    const auto lyingweapons = [&] { return scene.worldaccess.weapons_vec.size(); };
+    const std::size_t weapons = lyingweapons();
+    ASSERT_TRUE(walkupandtake(play, gamefolder::townuzispot, [&] { return lyingweapons() < weapons; }, 15.0));
+    ASSERT_EQ(current(play).weapontype, 3);
+    ASSERT_EQ(current(play).owned, 1);
+    const auto lyingpacks = [&] { return scene.worldaccess.ammunitionpacks_vec.size(); };
+    const std::size_t packs = lyingpacks();
+    ASSERT_TRUE(walkupandtake(play, gamefolder::townuzimagazinespot, [&] { return lyingpacks() < packs; }, 15.0));
+    EXPECT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
+    const CWeaponProperties& uzi = scene.worldweapons.at(3);
+    ASSERT_GE(uzi.weapongrade, 2) << "a grade that wounds";
+
+    ASSERT_TRUE(play.until(20.0, [&] { return nearestarmed(play) != nullptr; }));
+    ASSERT_TRUE(closein(play, 1200.0f));
+    CNPC* him = nearestarmed(play);
+    ASSERT_NE(him, nullptr);
+    CVector3f last = him->animmodel.position;
+    ASSERT_TRUE(raise(play)) << current(play).state;
+    him = follow(play, last);
+    ASSERT_NE(him, nullptr);
+    const CAnimModel& body = him->animmodel;
+    ASSERT_TRUE(play.aimat(body.position + body.bones_vec[2].position, 6.0f));
+
+    // Two rounds: the button held over the Uzi's interval and a little more.
+    const std::int32_t rounds = current(play).ammunition;
+    std::vector<std::int32_t> seen;
+    std::int32_t struck = -1;
+    std::int32_t sequence = -2;
+    const auto watch = [&] {
+        him = follow(play, last);
+        if (him == nullptr)
+            return;
+        const std::int32_t l = legs(*him);
+        if (seen.empty() || seen.back() != l) {
+            seen.push_back(l);
+            if (l >= ST_RIGHTLEG_SHOT && l <= ST_HEAD_SHOT && struck < 0)
+                struck = him->animmodel.hitbone;
+            if (l == ST_PASSINGOUT)
+                sequence = him->weaponseqstate;
+        }
+        // While he staggers or is down his gun does nothing.
+        if (l >= ST_RIGHTLEG_SHOT && l <= SQ_PASSOUT_POSTURE && sequence != -2) {
+            EXPECT_EQ(him->weaponseqstate, sequence);
+        }
+    };
+    play.press(platform::key_mouseleft);
+    for (int f = 0; f < 4; ++f) {
+        play.frame();
+        watch();
+    }
+    play.release(platform::key_mouseleft);
+    EXPECT_EQ(current(play).ammunition, rounds - 2);
+    play.play(3.0, [&](int) { watch(); });
+    ASSERT_NE(him, nullptr);
+    ASSERT_GE(seen.size(), 3u) << testing::PrintToString(seen);
+    ASSERT_GE(struck, 0) << testing::PrintToString(seen);
+    const auto reaction = std::find(seen.begin(), seen.end(), reactionof(struck));
+    ASSERT_NE(reaction, seen.end()) << "bone " << struck << ": " << testing::PrintToString(seen);
+    ASSERT_NE(reaction + 1, seen.end());
+    EXPECT_EQ(*(reaction + 1), ST_PASSINGOUT) << testing::PrintToString(seen);
+    EXPECT_EQ(seen.back(), ST_PASSOUT_POSTURE) << testing::PrintToString(seen);
+    EXPECT_TRUE(alive(*him));
+    EXPECT_LT(him->animmodel.animmodelaccess.health, 100.0f);
+    EXPECT_EQ(him->hitbyhero, 1);
+
+    // Lying for ten seconds from his fall; then up, and on his guard.
+    const std::uint32_t fell = him->posetime;
+    EXPECT_GT(fell, 0u);
+    ASSERT_TRUE(play.until(15.0, [&] {
+        watch();
+        return him == nullptr || legs(*him) == ST_FROM_PASSINGOUT;
+    }));
+    ASSERT_NE(him, nullptr);
+    EXPECT_GT(play.tick() - fell, 10000u);
+    EXPECT_EQ(him->posetime, 0u);
+    ASSERT_TRUE(play.until(4.0, [&] {
+        watch();
+        return him == nullptr || legs(*him) == ST_LEGS_ONGUARD_POSTURE_1 || legs(*him) == ST_LEGS_ONGUARD_POSTURE_2;
+    })) << testing::PrintToString(seen);
+    ASSERT_NE(him, nullptr);
+    EXPECT_TRUE(alive(*him));
+    EXPECT_TRUE(him->animmodel.flags[CAnimModel::flag_isalerted]);
+}
+
 } // namespace
