@@ -362,4 +362,68 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
     EXPECT_TRUE(him->animmodel.flags[CAnimModel::flag_isalerted]);
 }
 
+// An armed townsman the hero comes up to goes on his guard, draws and aims at him. The hero
+// turns and runs back down the street, well out of his earshot, and turns round to watch him:
+// ten quiet seconds after the last alarm the townsman leaves his guard, lowers his gun and
+// puts it away (or, one who keeps it drawn, holds it ready again).
+TEST_F(PlayTownArmedFolk, AnArmedOneLeftAloneLowersAndHolstersHisGun)
+{
+    ASSERT_TRUE(play.until(20.0, [&] { return nearestarmed(play) != nullptr; }));
+    ASSERT_TRUE(closein(play, 1500.0f));
+    CNPC* him = nearestarmed(play);
+    ASSERT_NE(him, nullptr);
+    CVector3f last = him->animmodel.position;
+    ASSERT_TRUE(play.until(10.0, [&] {
+        him = follow(play, last);
+        return him == nullptr || him->weaponseqstate == 4;
+    }));
+    ASSERT_NE(him, nullptr);
+    const CAnimModelAccess::CWeapon& gun = him->animmodel.animmodelaccess.weapons_vec.at(0);
+    const std::int32_t fromtarget = gun.animoids[CAnimModelAccess::CWeapon::animo_fromtarget];
+    const std::int32_t pose = gun.animoids[CAnimModelAccess::CWeapon::animo_unholsterpose];
+    const std::int32_t holster = gun.animoids[CAnimModelAccess::CWeapon::animo_holster2];
+    const bool keepsitdrawn = him->repeatweaponseq != 0;
+
+    // Away down the street at a run, to 3500 units off, and round to face him again.
+    const CVector3f there = last;
+    ASSERT_TRUE(testsupport::faceto(play, testsupport::headingto(there, play.hero().position)));
+    const CVector3f away = play.hero().position + normalised(play.hero().position - there) * 2000.0f;
+    ASSERT_TRUE(walkto(play, {away.x, 0.0f, away.z}, {platform::key_up}, 100.0f));
+    him = follow(play, last);
+    ASSERT_NE(him, nullptr);
+    ASSERT_GT(flat(him->animmodel.position, play.hero().position), 2000.0f);
+    ASSERT_TRUE(testsupport::faceto(play, testsupport::headingto(play.hero().position, him->animmodel.position)));
+
+    // The states his gun goes through and the motions his arms play.
+    std::vector<std::int32_t> states, armsmotions;
+    ASSERT_TRUE(play.until(30.0, [&] {
+        him = follow(play, last);
+        if (him == nullptr)
+            return true;
+        if (states.empty() || states.back() != him->weaponseqstate)
+            states.push_back(him->weaponseqstate);
+        if (armsmotions.empty() || armsmotions.back() != arms(*him))
+            armsmotions.push_back(arms(*him));
+        return states.size() > 1 && (him->weaponseqstate == -1 || (keepsitdrawn && him->weaponseqstate == 1));
+    })) << testing::PrintToString(states);
+    ASSERT_NE(him, nullptr);
+    EXPECT_FALSE(him->animmodel.flags[CAnimModel::flag_isalerted]);
+    EXPECT_NE(legs(*him), ST_LEGS_ONGUARD_POSTURE_1);
+    EXPECT_NE(legs(*him), ST_LEGS_ONGUARD_POSTURE_2);
+    const auto played = [&](std::int32_t m) { return std::find(armsmotions.begin(), armsmotions.end(), m) != armsmotions.end(); };
+    EXPECT_TRUE(played(fromtarget)) << testing::PrintToString(armsmotions);
+    EXPECT_TRUE(played(pose)) << testing::PrintToString(armsmotions);
+    if (keepsitdrawn) {
+        EXPECT_EQ(states, (std::vector<std::int32_t>{4, 5, 1})) << "lowered, and ready again";
+    } else {
+        EXPECT_EQ(states, (std::vector<std::int32_t>{4, 5, 6, 7, -1}));
+        EXPECT_TRUE(played(holster)) << testing::PrintToString(armsmotions);
+        // Holstered, his upper body goes with his legs again.
+        play.frames(2);
+        him = follow(play, last);
+        ASSERT_NE(him, nullptr);
+        EXPECT_EQ(arms(*him), legs(*him));
+    }
+}
+
 } // namespace
