@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +25,12 @@ float flat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x
 
 bool alive(const CNPC& n) { return !n.animmodel.flags[CAnimModel::flag_isdead]; }
 
-// The living armed townsman nearest the hero, optionally only those for whom `also` holds.
-CNPC* nearestarmed(PlayTest& play, const std::function<bool(const CNPC&)>& also = {})
+// The living armed townsman nearest the hero.
+CNPC* nearestarmed(PlayTest& play)
 {
     CNPC* best = nullptr;
     for (CNPC& n : play.scene().NPCs_vec)
-        if (n.isarmed != 0 && alive(n) && (!also || also(n)) &&
+        if (n.isarmed != 0 && alive(n) &&
             (best == nullptr ||
              flat(n.animmodel.position, play.hero().position) < flat(best->animmodel.position, play.hero().position)))
             best = &n;
