@@ -115,6 +115,16 @@ void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
     slope.prism({{-600.0f, 0.0f, -1450.0f}, {-600.0f, 200.0f, -1450.0f}, {-600.0f + run, 0.0f, -1450.0f}},
                 {0.0f, 0.0f, 200.0f});
     scene.models_vec.push_back(worldobject(slope.build(&light), obstacle, false));
+
+    // A stone ledge jutting 60 from the west wall, its rim 330 up and its underside cut back at
+    // 45 degrees. A far leap at it meets the rim with the top of the body: nothing below the rim
+    // stands out to stop him first, so his hands close on the rim itself as he flies into it.
+    MeshBuilder ledge("wall_ledge", tex(imagepath::stone), 200.0f);
+    ledge.prism({{kWallLedgeRimX, kWallLedgeRim, kWallLedgeZ0},
+                 {-1510.0f, kWallLedgeRim, kWallLedgeZ0},
+                 {-1510.0f, kWallLedgeRim - 70.0f, kWallLedgeZ0}},
+                {0.0f, 0.0f, kWallLedgeZ1 - kWallLedgeZ0});
+    scene.models_vec.push_back(worldobject(ledge.build(&light), obstacle, false));
 }
 
 void addtownextras(CScene& scene, TextureTable& tex, const Lighting& light)

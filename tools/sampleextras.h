@@ -22,10 +22,17 @@ CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex);
 // tunnel's mouth, from which the idle camera looks down on a hero near them.
 std::vector<CVector3f> yardcamerapoints();
 
+// The ledge on the day yard's west wall: its rim runs along x = kWallLedgeRimX at the height
+// kWallLedgeRim, from z kWallLedgeZ0 to kWallLedgeZ1, and it is undercut below the rim.
+inline constexpr float kWallLedgeRimX = -1440.0f;
+inline constexpr float kWallLedgeRim = 330.0f;
+inline constexpr float kWallLedgeZ0 = -330.0f;
+inline constexpr float kWallLedgeZ1 = -130.0f;
+
 // Adds the day yard's extras to `scene` (world objects at the end of its list, before its
 // hangable ledges and octree are made): two braziers either side of the way from the start, the
-// camera points, and a ramp with a 40 degree slope, a jump from the terrace, to slide down, all in
-// ground the yard's layout leaves free.
+// camera points, a ramp with a 40 degree slope, a jump from the terrace, to slide down, and the
+// undercut ledge on the west wall, all in ground the yard's layout leaves free.
 void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light);
 
 // Adds the town's extras to `scene` as above: braziers ahead of the start either side of the
