@@ -13,6 +13,7 @@
 #include "tools/sampleextras.h"
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
+#include "tools/sampletowncalm.h"
 #include "weapons/carriedweapon.h"
 
 namespace gamefolder {
@@ -39,6 +40,7 @@ public:
         houses();
         square();
         addtownextras(s_, tex_, light_);
+        addtownyard(s_, tex_, light_);
         findhangedges(s_);
         weapons();
         gold();
@@ -169,6 +171,7 @@ private:
             s_.worldweapons.push_back(weapontemplate(type, tex_));
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
         }
+        shorttownclips(s_);
     }
 
     // Gold to find about the town; collecting it all finishes the level.
