@@ -14,6 +14,7 @@
 #include "tools/samplehero.h"
 #include "tools/samplelevels.h"
 #include "tools/sampletownarmed.h"
+#include "tools/sampletowncalm.h"
 #include "weapons/carriedweapon.h"
 
 namespace gamefolder {
@@ -40,6 +41,7 @@ public:
         houses();
         square();
         addtownextras(s_, tex_, light_);
+        addtownyard(s_, tex_, light_);
         findhangedges(s_);
         weapons();
         addtownarmed(s_);
@@ -171,6 +173,7 @@ private:
             s_.worldweapons.push_back(weapontemplate(type, tex_));
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
         }
+        shorttownclips(s_);
     }
 
     // Gold to find about the town; collecting it all finishes the level.

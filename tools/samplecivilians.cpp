@@ -131,10 +131,12 @@ std::vector<Motion> posemotions()
         {DEATH_UPRIGHT_POSE, 500, {kOnBack, kOnBack}},
         {DEATH_SQUOTED_POSE, 500, {kOnBack, kOnBack}},
         {SHIELDFACEANDHEAD, 800, {kRest, arms(kRest, -140.0f, -80.0f), arms(kRest, -140.0f, -80.0f)}},
-        // Standing about: a breath; squatting, a slow rock.
-        swing(NPC_STATIONARY_1, 2500, kRest, with(kRest, &Pose::spine, 4.0f)),
-        swing(NPC_STATIONARY_2, 3000, kSquat, with(kSquat, &Pose::spine, -30.0f)),
-        swing(NPC_STATIONARY_3, 3000, kLowSquat, with(kLowSquat, &Pose::head, 5.0f)),
+        // Standing about: a breath; squatting, a slow rock. Their ends, where the idle rolls
+        // are made from the tick count, fall at a shifting point of the 26 fps frames: on
+        // whole half-seconds each roll would repeat the one before.
+        swing(NPC_STATIONARY_1, 2450, kRest, with(kRest, &Pose::spine, 4.0f)),
+        swing(NPC_STATIONARY_2, 2950, kSquat, with(kSquat, &Pose::spine, -30.0f)),
+        swing(NPC_STATIONARY_3, 2950, kLowSquat, with(kLowSquat, &Pose::head, 5.0f)),
         // Shuffles of the legs, the upper body, the arms and the head.
         swing(NPC_LEGS_SHUFFLE_1, 1500, kRest, with(with(kRest, &Pose::thighr, -25.0f), &Pose::kneer, 40.0f)),
         swing(NPC_LEGS_SHUFFLE_2, 1500, kRest, with(with(kRest, &Pose::thighl, -25.0f), &Pose::kneel, 40.0f)),
