@@ -9,15 +9,18 @@
 // BM_Passes1024x768 draws each frame's two passes twice, leaving out the draws neither pass's
 // alpha test can let through and then drawing everything, and reports both as shares of the
 // frame and their ratio. The software renderer's threads come from LP_NUM_THREADS (2 unless
-// the environment says otherwise).
+// the environment says otherwise). Beside the time taken, each reports the processor time of
+// all the process's threads per frame (cpu_ms, skipped_cpu_ms, full_cpu_ms): on a machine
+// other work loads, the time taken swings with it, the work done much less.
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +73,20 @@ void enterbenchfolder()
     }();
     (void)written;
 }
+
+// The processor time of every thread of the process, the renderer's included, in
+// milliseconds: the work a frame costs, whatever else the machine runs meanwhile.
+double processcpums()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+struct PassTimes {
+    std::chrono::steady_clock::duration wall{};
+    double cpums = 0.0;
+};
 
 // The civilians on the grass either side of the path ahead of the hero's start, nearest
 // rows first, facing and walking the way he walks.
@@ -165,7 +182,7 @@ public:
 
     // The update chain, then both passes drawn leaving draws out and drawing everything, each
     // timed; which goes first alternates, since the first finds the pass's own updates due.
-    void passesbothways(std::chrono::steady_clock::duration& skipped, std::chrono::steady_clock::duration& full)
+    void passesbothways(PassTimes& skipped, PassTimes& full)
     {
         const bool skipfirst = frames_ % 2 == 0;
         update([&] {
@@ -173,9 +190,12 @@ public:
             for (const bool skip : {skipfirst, !skipfirst}) {
                 setskipdraws(skip);
                 const clock::time_point start = clock::now();
+                const double cpustart = processcpums();
                 rendergamepasses(*app_, tick_);
                 glFinish();
-                (skip ? skipped : full) += clock::now() - start;
+                PassTimes& times = skip ? skipped : full;
+                times.wall += clock::now() - start;
+                times.cpums += processcpums() - cpustart;
             }
             setskipdraws(true);
         });
@@ -212,13 +232,16 @@ void runframes(benchmark::State& state, int width, int height)
     using clock = std::chrono::steady_clock;
     clock::duration spent{};
     double seen = 0.0;
+    double cpums = 0.0;
     for (auto _ : state) {
         const clock::time_point start = clock::now();
+        const double cpustart = processcpums();
         if (Draw)
             game.frame();
         else
             game.update();
         spent += clock::now() - start;
+        cpums += processcpums() - cpustart;
         seen += static_cast<double>(game.scene().visiblenpcs_vec.size());
         if (game.stretchdone()) {
             state.PauseTiming();
@@ -229,6 +252,7 @@ void runframes(benchmark::State& state, int width, int height)
     const double frames = static_cast<double>(state.iterations());
     state.counters["civilians_seen"] = seen / frames;
     state.counters["share_of_frame"] = std::chrono::duration<double, std::milli>(spent).count() / frames / kFrameMs;
+    state.counters["cpu_ms"] = cpums / frames;
 }
 
 void BM_Frame800x600(benchmark::State& state) { runframes<true>(state, 800, 600); }
@@ -243,7 +267,7 @@ void BM_Passes1024x768(benchmark::State& state)
         return;
     }
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::chrono::steady_clock::duration skipped{}, full{};
+    PassTimes skipped, full;
     const std::uint64_t leftout = drawsleftout();
     for (auto _ : state) {
         game.passesbothways(skipped, full);
@@ -254,11 +278,14 @@ void BM_Passes1024x768(benchmark::State& state)
         }
     }
     const double frames = static_cast<double>(state.iterations());
-    const double skippedms = std::chrono::duration<double, std::milli>(skipped).count() / frames;
-    const double fullms = std::chrono::duration<double, std::milli>(full).count() / frames;
+    const double skippedms = std::chrono::duration<double, std::milli>(skipped.wall).count() / frames;
+    const double fullms = std::chrono::duration<double, std::milli>(full.wall).count() / frames;
     state.counters["skipped_share"] = skippedms / kFrameMs;
     state.counters["full_share"] = fullms / kFrameMs;
     state.counters["skipped_vs_full"] = fullms > 0.0 ? skippedms / fullms : 0.0;
+    // The processor time both ways, less swayed by a loaded machine than the time taken.
+    state.counters["skipped_cpu_ms"] = skipped.cpums / frames;
+    state.counters["full_cpu_ms"] = full.cpums / frames;
     state.counters["draws_left_out"] = static_cast<double>(drawsleftout() - leftout) / frames;
 }
 
