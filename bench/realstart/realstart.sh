@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# The real start, timed from outside: exec of the game to its first buffer swap (the title
-# menu's first frame when the grids are baked), on a private Xvfb screen of the configured
-# size, in a sample game folder written by the build's generator. Prints each start, then the
-# minimum and median wall and CPU milliseconds and the machine's load.
+# The real start, timed from outside: exec of the game to its first buffer swap, the title
+# menu's first frame (the grids are baked by one start beforehand), on a private Xvfb screen of
+# the configured size, in a sample game folder written by the build's generator. Prints each
+# start, then the minimum and median wall and CPU milliseconds and the machine's load.
 #
-#   bash bench/realstart/realstart.sh BUILD_DIR [RUNS] [WIDTHxHEIGHT] [unbaked]
+#   bash bench/realstart/realstart.sh BUILD_DIR [RUNS] [WIDTHxHEIGHT]
 #
-# BUILD_DIR holds ombrel_saga and makegamefolder (a Release build). "unbaked" times first
-# starts, which bake every level's grid before the menu. REALSTART_DISPLAY=:N uses that running
-# X server (of the size given) instead of a private one.
+# BUILD_DIR holds ombrel_saga and makegamefolder (a Release build). REALSTART_DISPLAY=:N uses
+# that running X server (of the size given) instead of a private one.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-9}
 size=${3:-800x600}
-mode=${4:-baked}
 here=$(cd "$(dirname "$0")" && pwd)
 width=${size%x*}
 height=${size#*x}
@@ -63,12 +61,12 @@ bake() {
   wait "$game" 2>/dev/null || true
   game=
 }
-[ "$mode" = unbaked ] || bake
+# A first start shows the installation's screens before the menu: bake the grids first.
+bake
 
 walls=()
 cpus=()
 for i in $(seq "$runs"); do
-  [ "$mode" = unbaked ] && find levels -name world.gbn -delete
   line=$(LD_PRELOAD="$work/firstswap.so" "$work/launch" "$build/ombrel_saga" 2>&1 >/dev/null | grep REALSTART || true)
   [ -n "$line" ] || { echo "start $i reached no swap" >&2; exit 1; }
   echo "$line"
@@ -76,4 +74,4 @@ for i in $(seq "$runs"); do
   cpus+=("$(sed 's/.*cpu_ms=\([0-9.]*\).*/\1/' <<<"$line")")
 done
 stats() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "min %.0f median %.0f max %.0f", a[1], (NR%2?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2), a[NR]}'; }
-echo "$size $mode, $runs starts: wall ms $(stats "${walls[@]}"); cpu ms $(stats "${cpus[@]}"); $(uptime | sed 's/.*load/load/')"
+echo "$size, $runs starts: wall ms $(stats "${walls[@]}"); cpu ms $(stats "${cpus[@]}"); $(uptime | sed 's/.*load/load/')"
