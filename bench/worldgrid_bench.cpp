@@ -12,7 +12,7 @@
 
 namespace {
 
-// One obstacle model per 50 x 50 cells: 1600 on a 2 km level (200000 units).
+// One obstacle model per 50 x 50 cells: 784 on a 1.4 km level (140000 units).
 int modelcount(float edge) { return static_cast<int>(edge / 1000.0f * edge / 1000.0f / 25.0f) + 8; }
 
 CScene level(benchmark::State& state)
@@ -24,6 +24,14 @@ CScene level(benchmark::State& state)
 void BM_GridBuildFootprint(benchmark::State& state)
 {
     const CScene original = level(state);
+    // A level too wide for a grid is refused at once; that would time no build.
+    {
+        CScene scene = original;
+        if (!buildworldgrid(scene)) {
+            state.SkipWithError("the level is too wide for a grid");
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         CScene scene = original;
@@ -37,26 +45,37 @@ void BM_GridBuildFootprint(benchmark::State& state)
     state.counters["models"] = modelcount(static_cast<float>(state.range(0)));
 }
 
+// Seconds of one footprint build of a fresh copy of the level; the copy and the grid's
+// release are not timed, as in the benchmarks' own loops.
+double footprintseconds(const CScene& original)
+{
+    CScene scene = original;
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(buildworldgrid(scene));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // Also reports how many times slower it is than the footprint build of the same level, after
-// checking once, untimed, that both builds give the same grid at this size.
+// checking once, untimed, that both builds give the same grid at this size. That check warms
+// both forms; then every iteration times one build of each alike, so the ratio compares warm
+// builds over the same repetitions.
 void BM_GridBuildLiteral(benchmark::State& state)
 {
     const CScene original = level(state);
-    CScene probe = original;
-    const auto start = std::chrono::steady_clock::now();
-    buildworldgrid(probe);
-    const double fast = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Both builds give the same grid on this level, byte for byte as the file stores it.
     {
+        CScene fast = original;
+        buildworldgrid(fast);
         CScene plain = original;
         buildworldgridliteral(plain);
-        if (encodeworldgrid(plain.worldgrid) != encodeworldgrid(probe.worldgrid)) {
+        if (encodeworldgrid(plain.worldgrid) != encodeworldgrid(fast.worldgrid)) {
             state.SkipWithError("the literal build gives another grid than the footprint build");
             return;
         }
     }
 
     double plain = 0.0;
+    double footprint = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         CScene scene = original;
@@ -66,12 +85,14 @@ void BM_GridBuildLiteral(benchmark::State& state)
         plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         scene = CScene{};
+        footprint += footprintseconds(original);
         state.ResumeTiming();
     }
-    state.counters["times_footprint"] = plain / static_cast<double>(state.iterations()) / fast;
+    state.counters["times_footprint"] = footprint > 0.0 ? plain / footprint : 0.0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_GridBuildFootprint)->Arg(20000)->Arg(60000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridBuildLiteral)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 140000 units is near the widest level a grid takes (side 1448 cells).
+BENCHMARK(BM_GridBuildFootprint)->Arg(20000)->Arg(60000)->Arg(140000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBuildLiteral)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);

@@ -197,13 +197,20 @@ struct VolumeCaps {
     bool leftright = false; // left and right are separate
 };
 
-// The application's current wave volume in percent (0..100) and what can be set.
-// Without a sound device: true with 100 % and no capabilities. False when the device
-// exists but cannot be asked.
+// Opens the sound device, loading the sound library, unless an earlier call or sound did.
+// Until then nothing of it is loaded: the first playwave opens it too. When the library
+// or the device is missing, every sound plays silently; nothing is reported.
+void opensound();
+
+// The application's wave volume in percent (0..100) and what can be set. Before the
+// device is opened the volume is kept for it and can be set; once no device could be
+// opened: true with the volume kept and no capabilities. False when the device exists
+// but cannot be asked.
 bool wavevolume(int& percent, VolumeCaps& caps);
 
-// Sets the application's wave volume for every sound, percent clamped to 0..100.
-// False when it cannot be set (no device is not a failure).
+// Sets the application's wave volume for every sound, percent clamped to 0..100; a
+// device opened later starts at it. False when it cannot be set (no device is not a
+// failure).
 bool setwavevolume(int percent);
 
 // Starts playing a .wav file (path as taken from data) without waiting. Returns its id

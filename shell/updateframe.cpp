@@ -187,6 +187,9 @@ void menuframe(COGL& app, std::uint32_t tick)
     readerprojectionset = false;
     app.guiengine.updatemenus(tick);
     app.guiengine.rendermenus(fontengine);
+    // Once the title menu is on screen: the start does not wait for the sound device, and
+    // it is open before a level's first shot.
+    platform::opensound();
     if (carryoutmenuaction(app, tick))
         returntogameview(app.gameworld);
 }

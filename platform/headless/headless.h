@@ -17,7 +17,8 @@ constexpr std::uint32_t defaulttick = 3600000;
 
 // Back to the start state: no context, no keys, cursor (0, 0), show counter 0, no
 // current cursor, clock at defaulttick without auto-advance, no events, no recorded
-// boxes or sounds, volume 100 %, title empty. Loaded cursors and the font stay valid.
+// boxes or sounds, volume 100 %, sound device unopened with its library present, title
+// empty. Loaded cursors and the font stay valid.
 void reset();
 
 // --- GL
@@ -57,10 +58,14 @@ const std::vector<Box>& messageboxes();
 void clearmessageboxes();
 
 // --- Sound
+// The device as the SDL backend has it: unopened until opensound() or the first playwave,
+// then open, or missing when the sound library is not there (every sound then silent).
+enum class SoundDevice { unopened, open, missing };
 struct PlayedSound {
     int id = 0;
     std::string path;    // as given to playwave
     bool closed = false; // closesound or closeallsounds released it
+    bool silent = false; // played without a device: its soundfinished record came at once
 };
 // Every successful playwave, in order.
 const std::vector<PlayedSound>& playedsounds();
@@ -68,6 +73,9 @@ const std::vector<PlayedSound>& playedsounds();
 void finishsound(int id);
 // The volume last set (100 after reset).
 int wavevolumepercent();
+// Whether the sound library can be loaded when the device is opened (true after reset).
+void setsoundlibrary(bool present);
+SoundDevice sounddevice();
 
 // --- Window and cursor state the game left
 const std::string& title();

@@ -41,6 +41,8 @@ struct State {
     std::vector<headless::PlayedSound> sounds;
     int nextsoundid = 1;
     int volume = 100;
+    bool soundlibrary = true;
+    headless::SoundDevice device = headless::SoundDevice::unopened;
 };
 
 State& state()
@@ -188,11 +190,19 @@ void* glprocaddress(const char* name)
 
 // ---- sound
 
+void opensound()
+{
+    State& s = state();
+    if (s.device == headless::SoundDevice::unopened)
+        s.device = s.soundlibrary ? headless::SoundDevice::open : headless::SoundDevice::missing;
+}
+
 bool wavevolume(int& percent, VolumeCaps& caps)
 {
+    const bool settable = state().device != headless::SoundDevice::missing;
     percent = state().volume;
-    caps.volume = true;
-    caps.leftright = true;
+    caps.volume = settable;
+    caps.leftright = settable;
     return true;
 }
 
@@ -205,12 +215,20 @@ bool setwavevolume(int percent)
 int playwave(const std::string& path, std::string& error)
 {
     State& s = state();
+    opensound();
+    if (s.device == headless::SoundDevice::missing) {
+        // Silence: the sound ends at once, whatever the file.
+        const int id = s.nextsoundid++;
+        s.sounds.push_back({id, path, false, true});
+        headless::finishsound(id);
+        return id;
+    }
     if (!pathexists(resolvepath(path))) {
         error = "Cannot open the sound file " + path + ".";
         return 0;
     }
     int id = s.nextsoundid++;
-    s.sounds.push_back({id, path, false});
+    s.sounds.push_back({id, path, false, false});
     return id;
 }
 
@@ -327,6 +345,10 @@ void finishsound(int id)
 }
 
 int wavevolumepercent() { return state().volume; }
+
+void setsoundlibrary(bool present) { state().soundlibrary = present; }
+
+SoundDevice sounddevice() { return state().device; }
 
 const std::string& title() { return state().title; }
 bool windowshown() { return state().shown; }

@@ -1,6 +1,9 @@
 // Wave sounds through SDL2_mixer. The mixer's end-of-play callback runs on the audio
 // thread, so it only posts an SDL event; the main thread turns it into a record and
 // releases the sound.
+//
+// The mixer library is loaded when sound is first wanted, not linked: it brings in dozens
+// of codec libraries, and the start to the title menu would wait for all of them.
 
 #include <SDL_mixer.h>
 
@@ -19,6 +22,20 @@ namespace platform {
 namespace {
 
 constexpr int maxchannels = 256;
+constexpr const char* mixerlibrary = "libSDL2_mixer-2.0.so.0";
+
+// The mixer's functions the backend calls, looked up in the loaded library.
+struct Mixer {
+    decltype(&Mix_OpenAudio) openaudio = nullptr;
+    decltype(&Mix_CloseAudio) closeaudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocatechannels = nullptr;
+    decltype(&Mix_ChannelFinished) channelfinished = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadwav = nullptr;
+    decltype(&Mix_FreeChunk) freechunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playchannel = nullptr;
+    decltype(&Mix_HaltChannel) haltchannel = nullptr;
+};
 
 struct Playing {
     int id;
@@ -27,6 +44,7 @@ struct Playing {
     std::uint32_t generation;
 };
 
+Mixer mix;
 bool audiotried = false;
 bool audioopen = false;
 Uint32 finishedtype = 0;
@@ -38,6 +56,31 @@ std::array<bool, maxchannels> busy{};
 // Bumped whenever a channel's sound is released, so a late notice for a sound that
 // was closed meanwhile is told apart from one for the channel's next sound.
 std::array<std::atomic<std::uint32_t>, maxchannels> generation{};
+
+template <typename Function>
+bool lookup(void* library, Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+    return function != nullptr;
+}
+
+// Once loaded, the library stays to the end of the process.
+bool loadmixer()
+{
+    void* library = SDL_LoadObject(mixerlibrary);
+    if (!library)
+        return false;
+    if (lookup(library, mix.openaudio, "Mix_OpenAudio") && lookup(library, mix.closeaudio, "Mix_CloseAudio") &&
+        lookup(library, mix.allocatechannels, "Mix_AllocateChannels") &&
+        lookup(library, mix.channelfinished, "Mix_ChannelFinished") && lookup(library, mix.volume, "Mix_Volume") &&
+        lookup(library, mix.loadwav, "Mix_LoadWAV_RW") && lookup(library, mix.freechunk, "Mix_FreeChunk") &&
+        lookup(library, mix.playchannel, "Mix_PlayChannelTimed") &&
+        lookup(library, mix.haltchannel, "Mix_HaltChannel"))
+        return true;
+    mix = Mixer{};
+    SDL_UnloadObject(library);
+    return false;
+}
 
 void channelfinished(int channel)
 {
@@ -55,7 +98,7 @@ int mixervolume(int percent) { return (std::clamp(percent, 0, 100) * MIX_MAX_VOL
 void closeaudioatexit()
 {
     closeallsounds();
-    Mix_CloseAudio();
+    mix.closeaudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioopen = false;
 }
@@ -72,14 +115,18 @@ bool ensureaudio()
         finishedtype = 0;
         return false;
     }
+    if (!loadmixer())
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix.openaudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channels = Mix_AllocateChannels(32);
-    Mix_ChannelFinished(channelfinished);
+    channels = mix.allocatechannels(32);
+    mix.channelfinished(channelfinished);
+    // The volume set before the device opened.
+    mix.volume(-1, mixervolume(volumepercent));
     audioopen = true;
     // Before the statics go: the audio thread must not run past them.
     std::atexit(closeaudioatexit);
@@ -90,7 +137,7 @@ void release(std::vector<Playing>::iterator it)
 {
     busy[it->channel] = false;
     ++generation[it->channel];
-    Mix_FreeChunk(it->chunk);
+    mix.freechunk(it->chunk);
     playing.erase(it);
 }
 
@@ -102,7 +149,7 @@ int freechannel()
     if (channels >= maxchannels)
         return -1;
     int before = channels;
-    channels = Mix_AllocateChannels(std::min(maxchannels, channels * 2));
+    channels = mix.allocatechannels(std::min(maxchannels, channels * 2));
     return channels > before ? before : -1;
 }
 
@@ -125,20 +172,23 @@ bool sdl::soundevent(const SDL_Event& sdlevent, Event& event)
     return true;
 }
 
+void opensound() { ensureaudio(); }
+
 bool wavevolume(int& percent, VolumeCaps& caps)
 {
-    bool device = ensureaudio();
+    // Not tried yet: the volume is kept for the device and given to it when it opens.
+    const bool settable = !audiotried || audioopen;
     percent = volumepercent;
-    caps.volume = device;
-    caps.leftright = device;
+    caps.volume = settable;
+    caps.leftright = settable;
     return true;
 }
 
 bool setwavevolume(int percent)
 {
     volumepercent = std::clamp(percent, 0, 100);
-    if (ensureaudio())
-        Mix_Volume(-1, mixervolume(volumepercent));
+    if (audioopen)
+        mix.volume(-1, mixervolume(volumepercent));
     return true;
 }
 
@@ -155,21 +205,21 @@ int playwave(const std::string& path, std::string& error)
         return id;
     }
     std::string file = resolvepath(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mix.loadwav(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk) {
         error = std::string("Cannot play ") + path + ": " + Mix_GetError();
         return 0;
     }
     int channel = freechannel();
     if (channel < 0) {
-        Mix_FreeChunk(chunk);
+        mix.freechunk(chunk);
         error = "Too many sounds are playing.";
         return 0;
     }
-    Mix_Volume(channel, mixervolume(volumepercent));
+    mix.volume(channel, mixervolume(volumepercent));
     busy[channel] = true;
     playing.push_back({id, channel, chunk, generation[channel].load()});
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+    if (mix.playchannel(channel, chunk, 0, -1) < 0) {
         error = std::string("Failed to play ") + path + ": " + Mix_GetError();
         release(playing.end() - 1);
         return 0;
@@ -182,7 +232,7 @@ void closesound(int id)
     auto it = std::find_if(playing.begin(), playing.end(), [&](const Playing& p) { return p.id == id; });
     if (it == playing.end())
         return;
-    Mix_HaltChannel(it->channel);
+    mix.haltchannel(it->channel);
     release(it);
 }
 
@@ -190,7 +240,7 @@ void closeallsounds()
 {
     if (!audioopen)
         return;
-    Mix_HaltChannel(-1);
+    mix.haltchannel(-1);
     while (!playing.empty())
         release(playing.end() - 1);
 }

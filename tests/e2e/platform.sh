@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The SDL backend on a real X server: full-screen window with the GL extensions the
 # game needs, a drawn colour on screen, keys, a message box closed with Return, a wave
-# played to its end.
+# played to its end on the sound device opened after all that; then, where the sound
+# library cannot be loaded, the same wave played silently.
 source "$GAME_E2E_LIB"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -32,8 +33,17 @@ if grep -q FAILED out.txt; then
 fi
 for check in cursorsloaded drawable fullscreen depth GL_ARB_multitexture GL_ARB_texture_env_combine \
   GL_EXT_compiled_vertex_array GL_EXT_fog_coord entrypoints space spaceup warp showcursor boxclosed \
-  volume play soundfinished missingwave; do
+  volume mixerdeferred mixerloaded devicevolume play soundfinished missingwave; do
   grep -qx "PROBE $check ok" out.txt || e2e_fail "probe did not report $check"
 done
 [ "$E2E_RC" = 0 ] || e2e_fail "probe exit code $E2E_RC"
+
+# A library of the mixer's name that cannot be loaded, found before the installed one.
+mkdir nomixer
+: >nomixer/libSDL2_mixer-2.0.so.0
+LD_LIBRARY_PATH="$E2E_TMP/nomixer${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$probe" nomixer >silent.txt 2>&1 ||
+  { cat silent.txt >&2; e2e_fail "the probe without the sound library failed"; }
+for check in volume mixerdeferred mixerloaded nocapabilities play soundfinished silentmissingwave; do
+  grep -qx "PROBE $check ok" silent.txt || e2e_fail "probe without the sound library did not report $check"
+done
 echo "platform e2e passed"

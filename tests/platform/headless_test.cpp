@@ -118,4 +118,65 @@ TEST_F(Headless, SoundsAreRecordedAndFinishOnRequest)
     EXPECT_TRUE(caps.volume && caps.leftright);
 }
 
+struct DeviceCase {
+    const char* name;
+    bool library;   // the sound library can be loaded
+    bool openfirst; // opensound() before the first sound, as the title menu's frame does
+};
+
+class SoundDevice : public Headless, public ::testing::WithParamInterface<DeviceCase> {};
+
+// Nothing of the device before the first opensound() or sound; the volume set before it is
+// the device's. Without the library every sound is silent and ends at once, and the volume
+// has no capabilities once that is known.
+TEST_P(SoundDevice, OpensAtTheFirstNeedWithTheVolumeSetBefore)
+{
+    const DeviceCase& c = GetParam();
+    const testsupport::ScratchFolder dir("platform_sounddevice");
+    std::ofstream(dir / "shot.wav") << "RIFF";
+    hl::setsoundlibrary(c.library);
+
+    ASSERT_TRUE(platform::setwavevolume(30));
+    int percent = 0;
+    platform::VolumeCaps caps;
+    ASSERT_TRUE(platform::wavevolume(percent, caps));
+    EXPECT_EQ(percent, 30);
+    EXPECT_TRUE(caps.volume && caps.leftright) << "kept for the device to come";
+    EXPECT_EQ(hl::sounddevice(), hl::SoundDevice::unopened);
+
+    if (c.openfirst)
+        platform::opensound();
+    std::string error;
+    const int id = platform::playwave((dir / "shot.wav").string(), error);
+    ASSERT_GT(id, 0) << error;
+    const hl::SoundDevice expected = c.library ? hl::SoundDevice::open : hl::SoundDevice::missing;
+    EXPECT_EQ(hl::sounddevice(), expected);
+    platform::opensound();
+    EXPECT_EQ(hl::sounddevice(), expected) << "opened once";
+
+    ASSERT_TRUE(platform::wavevolume(percent, caps));
+    EXPECT_EQ(percent, 30);
+    EXPECT_EQ(caps.volume, c.library);
+    EXPECT_EQ(caps.leftright, c.library);
+    ASSERT_EQ(hl::playedsounds().size(), 1u);
+    EXPECT_EQ(hl::playedsounds()[0].silent, !c.library);
+    platform::Event e;
+    const bool finished = platform::pollevent(e);
+    EXPECT_EQ(finished, !c.library) << "a silent sound ends at once";
+    if (finished) {
+        EXPECT_EQ(e.type, platform::EventType::soundfinished);
+        EXPECT_EQ(e.soundid, id);
+    }
+    // A file that is not there fails only where something would be played.
+    const int missing = platform::playwave((dir / "none.wav").string(), error);
+    EXPECT_EQ(missing > 0, !c.library);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundDevice,
+                         ::testing::Values(DeviceCase{"openedByTheMenu", true, true},
+                                           DeviceCase{"openedByTheFirstSound", true, false},
+                                           DeviceCase{"noLibraryOpenedByTheMenu", false, true},
+                                           DeviceCase{"noLibraryOpenedByTheFirstSound", false, false}),
+                         [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -121,6 +121,8 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
+    EXPECT_EQ(platform::headless::sounddevice(), platform::headless::SoundDevice::open)
+        << "the title menu's frames opened the sound device for the level";
     const CAnimModel& hero = play.hero();
     const CVector3f start = hero.position;
 

@@ -98,6 +98,8 @@ TEST_F(Application, FirstStartCreatesTheConfigurationAndShowsTheWindow)
     EXPECT_EQ(app.guiengine.resolution_inuse, 1);
     EXPECT_EQ(app.guiengine.volume_inuse, 50);
     EXPECT_EQ(platform::headless::wavevolumepercent(), 50);
+    EXPECT_EQ(platform::headless::sounddevice(), platform::headless::SoundDevice::unopened)
+        << "the start does not wait for the sound device";
 
     int x = 0, y = 0;
     ASSERT_TRUE(platform::cursorpos(x, y));

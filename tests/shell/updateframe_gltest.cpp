@@ -99,6 +99,7 @@ struct BranchCase {
     bool menuran;
     bool readerclosed;
     std::size_t passes;
+    bool soundopened;
 };
 
 class FrameBranch : public FrameDriver, public testing::WithParamInterface<BranchCase> {};
@@ -125,13 +126,15 @@ TEST_P(FrameBranch, RunsExactlyOneBranchAndPresentsOneFrame)
     EXPECT_EQ(gui.curtain_quad.quadcolour.w > 0.5f, c.menuran);
     EXPECT_EQ(reader.readeropen == 0, c.readerclosed || !c.readeropen);
     EXPECT_EQ(recorder.passes(), c.passes);
+    // The menus' frame opens the sound device once it is shown; the others leave it alone.
+    EXPECT_EQ(headless::sounddevice() == headless::SoundDevice::open, c.soundopened);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FrameBranch,
-                         testing::Values(BranchCase{"menu", true, false, true, false, 0},
-                                         BranchCase{"menuOverReader", true, true, true, false, 0},
-                                         BranchCase{"reader", false, true, false, true, 0},
-                                         BranchCase{"game", false, false, false, false, 2}),
+                         testing::Values(BranchCase{"menu", true, false, true, false, 0, true},
+                                         BranchCase{"menuOverReader", true, true, true, false, 0, true},
+                                         BranchCase{"reader", false, true, false, true, 0, false},
+                                         BranchCase{"game", false, false, false, false, 2, false}),
                          [](const testing::TestParamInfo<BranchCase>& info) { return std::string(info.param.name); });
 
 // Begin's first game frame: the hero's standing pose puts the camera behind his head,

@@ -1,13 +1,17 @@
 // Drives the SDL backend for the platform end-to-end test: opens the game's window,
 // reports what it got on standard output ("PROBE ..." lines), draws a colour, waits
 // for a key, raises a message box and plays a wave. Exit code 0 when all went well.
+// With the argument "nomixer" it only plays, without a window, where the sound library
+// cannot be loaded.
 
 #include <GL/gl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,7 +45,8 @@ bool waitfor(platform::EventType type, int key, int soundid, std::uint32_t ms)
             if (e.type == type && (key == 0 || e.key == key) && (soundid == 0 || e.soundid == soundid))
                 return true;
         }
-        draw(); // keeps the picture up while waiting
+        if (platform::windowexists())
+            draw(); // keeps the picture up while waiting
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -112,10 +117,64 @@ void writewave(const char* path)
     writefile(path, b);
 }
 
+// Whether the sound library has been loaded into this process.
+bool mixerloaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_mixer") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The mixer's own volume of channel 0 (0..128), asked of the loaded library; -1 without it.
+int mixerchannelvolume()
+{
+    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return -1;
+    using Volume = int (*)(int, int);
+    auto volume = reinterpret_cast<Volume>(dlsym(library, "Mix_Volume"));
+    const int answer = volume ? volume(0, -1) : -1;
+    dlclose(library);
+    return answer;
+}
+
+// The volume is set before anything of the sound library is loaded; the device opens with
+// it. Without the library every sound plays silently and ends at once.
+void soundchecks(bool mixer)
+{
+    writewave("probe.wav");
+    std::string error;
+    int percent = 0;
+    platform::VolumeCaps caps;
+    report("volume", platform::setwavevolume(50) && platform::wavevolume(percent, caps) && percent == 50);
+    report("mixerdeferred", !mixerloaded());
+    platform::opensound();
+    report("mixerloaded", mixerloaded() == mixer);
+    if (mixer)
+        report("devicevolume", mixerchannelvolume() == 64);
+    else
+        report("nocapabilities", platform::wavevolume(percent, caps) && percent == 50 && !caps.volume);
+    int id = platform::playwave("PROBE.WAV", error);
+    report("play", id > 0);
+    report("soundfinished", id > 0 && waitfor(platform::EventType::soundfinished, 0, id, 5000));
+    if (mixer)
+        report("missingwave", platform::playwave("missing.wav", error) == 0 && !error.empty());
+    else
+        report("silentmissingwave", platform::playwave("missing.wav", error) > 0);
+    platform::closeallsounds();
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "nomixer") {
+        soundchecks(false);
+        return failures == 0 ? 0 : 2;
+    }
     // Cursors are loaded before the window exists, as the game's are.
     writefile("static.cur", cursorfile(0xFF00FF00));
     writefile("busy.ani", anifile());
@@ -163,16 +222,7 @@ int main()
     platform::messagebox("PROBE", "Close me,\nplease.", platform::BoxIcon::information);
     report("boxclosed", true);
 
-    writewave("probe.wav");
-    std::string error;
-    int percent = 0;
-    platform::VolumeCaps caps;
-    report("volume", platform::setwavevolume(50) && platform::wavevolume(percent, caps) && percent == 50);
-    int id = platform::playwave("PROBE.WAV", error);
-    report("play", id > 0);
-    report("soundfinished", id > 0 && waitfor(platform::EventType::soundfinished, 0, id, 5000));
-    report("missingwave", platform::playwave("missing.wav", error) == 0 && !error.empty());
-    platform::closeallsounds();
+    soundchecks(true);
 
     platform::destroywindow();
     report("destroyed", !platform::windowexists());

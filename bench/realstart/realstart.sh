@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real start, timed from outside: exec of the game to its first buffer swap, the title
+# menu's first frame (the grids are baked by one start beforehand), on a private Xvfb screen of
+# the configured size, in a sample game folder written by the build's generator. Prints each
+# start, then the minimum and median wall and CPU milliseconds and the machine's load.
+#
+#   bash bench/realstart/realstart.sh BUILD_DIR [RUNS] [WIDTHxHEIGHT]
+#
+# BUILD_DIR holds ombrel_saga and makegamefolder (a Release build). REALSTART_DISPLAY=:N uses
+# that running X server (of the size given) instead of a private one.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-9}
+size=${3:-800x600}
+here=$(cd "$(dirname "$0")" && pwd)
+width=${size%x*}
+height=${size#*x}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/realstart.XXXXXX")
+xvfb=
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cc -O2 -shared -fPIC -o "$work/firstswap.so" "$here/firstswap.c" -ldl
+cc -O2 -o "$work/launch" "$here/launch.c"
+
+if [ -n "${REALSTART_DISPLAY:-}" ]; then
+  # An X server of that size already running.
+  export DISPLAY=$REALSTART_DISPLAY
+else
+  exec 5<> <(:)
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 20 number <&5 || { echo "no X server" >&2; exit 1; }
+  export DISPLAY=":$number"
+fi
+
+folder="$work/game"
+"$build/makegamefolder" "$folder" >/dev/null
+# The configuration: width, height, reserved 50, volume 50, little-endian 32-bit each.
+for v in "$width" "$height" 50 50; do
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))"
+done >"$folder/gamcfg.cfg"
+cd "$folder"
+levels=$(find levels -mindepth 1 -maxdepth 1 -type d | wc -l)
+
+bake() {
+  "$build/ombrel_saga" >/dev/null 2>&1 &
+  game=$!
+  for _ in $(seq 600); do
+    [ "$(find levels -name world.gbn | wc -l)" -ge "$levels" ] && break
+    sleep 0.1
+  done
+  # Each grid file is written whole under another name and renamed, so one that exists is done.
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  game=
+}
+# A first start shows the installation's screens before the menu: bake the grids first.
+bake
+
+walls=()
+cpus=()
+for i in $(seq "$runs"); do
+  line=$(LD_PRELOAD="$work/firstswap.so" "$work/launch" "$build/ombrel_saga" 2>&1 >/dev/null | grep REALSTART || true)
+  [ -n "$line" ] || { echo "start $i reached no swap" >&2; exit 1; }
+  echo "$line"
+  walls+=("$(sed 's/.*wall_ms=\([0-9.]*\).*/\1/' <<<"$line")")
+  cpus+=("$(sed 's/.*cpu_ms=\([0-9.]*\).*/\1/' <<<"$line")")
+done
+stats() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "min %.0f median %.0f max %.0f", a[1], (NR%2?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2), a[NR]}'; }
+echo "$size, $runs starts: wall ms $(stats "${walls[@]}"); cpu ms $(stats "${cpus[@]}"); $(uptime | sed 's/.*load/load/')"
