@@ -433,9 +433,9 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
 
-    // The deck: up the terrace's stairs from the yard, over to the flight up the deck's east
-    // side and up that to the bar.
-    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {-1050.0f, 0.0f, -540.0f}}));
+    // The deck: round the crates by their south and east sides, up the terrace's stairs from
+    // the yard, over to the flight up the deck's east side and up that to the bar.
+    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 0.0f}, {-1050.0f, 0.0f, -540.0f}}));
     ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
                        {-1250.0f, 300.0f, -1250.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
