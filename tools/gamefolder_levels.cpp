@@ -357,7 +357,9 @@ private:
         addboxes("tower", imagepath::stone, 200.0f, obstacle,
                  {box(1000, 0, -half, half, 350, -1400), box(1090, 0, -1400, half, 350, -1100),
                   box(1000, 0, -1100, half, 350, -1000)});
-        addboxes("ivy_wall", imagepath::ivy, 150.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
+        // One tile along its rim: a rim cut in two at a tile's edge is two ledges, and a climber
+        // reaching its top across the cut takes hold of neither.
+        addboxes("ivy_wall", imagepath::ivy, 400.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
         // Ivy up the east wall south of the tower, 500 high: its top is more than a body height
         // above a climber near its foot, so he has room to jump back off it.
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
