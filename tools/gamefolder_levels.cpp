@@ -357,7 +357,9 @@ private:
         addboxes("tower", imagepath::stone, 200.0f, obstacle,
                  {box(1000, 0, -half, half, 350, -1400), box(1090, 0, -1400, half, 350, -1100),
                   box(1000, 0, -1100, half, 350, -1000)});
-        addboxes("ivy_wall", imagepath::ivy, 150.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
+        // One tile along its rim: a rim cut in two at a tile's edge is two ledges, and a climber
+        // reaching its top across the cut takes hold of neither.
+        addboxes("ivy_wall", imagepath::ivy, 400.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
         // Ivy up the east wall south of the tower, 500 high: its top is more than a body height
         // above a climber near its foot, so he has room to jump back off it.
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
@@ -369,10 +371,34 @@ private:
                   box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
         addboxes("shed_roof", imagepath::planks, 150.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
 
-        // Crates to climb on: two side by side and one on top (100 and 200 up).
+        // Crates to climb on, the first thing a player jumps onto. A front jump rises 108 and
+        // flies 280, so a rise of 40 takes him from a stride to a long flight back, and two
+        // crates in depth catch the longest flight: low crates first, then two side by side
+        // behind them and one on those (85 and 170 up, a drop from the two no hurt).
         addboxes("crates", imagepath::crate, 100.0f, obstacle,
-                 {box(-700, 0, 300, -600, 100, 400), box(-600, 0, 300, -500, 100, 400),
-                  box(-650, 100, 300, -550, 200, 400)});
+                 {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
+                  box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 400), box(-600, 0, 300, -500, 85, 400),
+                  box(-650, 85, 300, -550, 170, 400)});
+        // A bevelled kerb along the low crates' north and east faces, where a player comes to
+        // them from the start or the path: it stops a walker a stride short of them, not against
+        // them, where a jump would knock him back.
+        MeshBuilder kerb("crate_kerb", tex_(imagepath::stone), 200.0f);
+        // Its cross-section from the outer foot towards the crates: 10 up at 45 degrees, then flat.
+        const auto kerbprofile = [](float from, float to) {
+            const float in = to > from ? 10.0f : -10.0f;
+            return std::vector<std::pair<float, float>>{{from, 0.0f}, {from + in, 10.0f}, {to, 10.0f}, {to, 0.0f}};
+        };
+        {
+            std::vector<CVector3f> ring;
+            for (const auto& [z, y] : kerbprofile(40.0f, 80.0f))
+                ring.push_back(at(-700, y, z));
+            kerb.prism(ring, at(-460, 0, 0) - at(-700, 0, 0));
+            ring.clear();
+            for (const auto& [x, y] : kerbprofile(-460.0f, -500.0f))
+                ring.push_back(at(x, y, 80));
+            kerb.prism(ring, {0, 0, 220});
+        }
+        add(kerb, obstacle);
 
         // Lamp posts under the lights.
         MeshBuilder posts("lamp_posts", tex_(imagepath::gunmetal), 50.0f);
@@ -530,7 +556,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 201, 350},
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 350},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));

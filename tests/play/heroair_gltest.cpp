@@ -128,14 +128,14 @@ void runthenjump(PlayTest& play, std::initializer_list<platform::Key> keys, floa
 }
 
 // Running at the crates and pressing Space jumps him forward onto them: he lands on the
-// lower crates' top, 100 up, beside the crate stacked on them, without bumping into a face.
+// low crates' top, 40 up, without bumping into a face.
 TEST(HeroAir, ARunAndSpaceJumpsHimOntoTheCrates)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    // Lined up with the east crate (x -600 .. -500, its face at z 300) clear of the one stacked
-    // on it (x -650 .. -550), well back.
-    standat(play, {-522.0f, 0.0f, -150.0f}, 0.0f);
+    // Lined up with the east low crate (x -600 .. -500, its face at z 80 behind a kerb from
+    // z 40), well back.
+    standat(play, {-522.0f, 0.0f, -450.0f}, 0.0f);
     runthenjump(play, {platform::key_up}, 290.0f);
     const std::int32_t running = legsof(play.hero());
     EXPECT_TRUE(running >= ST_FS_RIGHTFOOT_SLOWRUN_START && running <= ST_FS_LEFTFOOT_SLOWRUN_CONTINUE) << running;
@@ -146,9 +146,9 @@ TEST(HeroAir, ARunAndSpaceJumpsHimOntoTheCrates)
     ASSERT_TRUE(f.landed);
     const CVector3f at = play.hero().position;
     EXPECT_EQ(legsof(play.hero()), ST_STAND);
-    EXPECT_NEAR(at.y, 100.0f + kHeight, 3.0f);
-    EXPECT_GT(at.z, 300.0f);
-    EXPECT_LT(at.z, 400.0f);
+    EXPECT_NEAR(at.y, 40.0f + kHeight, 3.0f);
+    EXPECT_GT(at.z, 80.0f);
+    EXPECT_LT(at.z, 300.0f);
     EXPECT_NEAR(at.x, -522.0f, 1.0f);
 }
 

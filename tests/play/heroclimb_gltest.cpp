@@ -87,27 +87,31 @@ TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
 }
 
 // The ivy on the tower's west face (x 970, z -1400..-1100, 350 high, 120 deep): Up with D climbs
-// it to its top, takes its rim and climbs up onto it.
+// it to its top, takes its rim and climbs up onto it, wherever along the face he took hold of
+// it, its middle included.
 TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
 {
-    PlayTest play;
-    ASSERT_TRUE(play.loaded());
-    ASSERT_TRUE(jumpontowall(play, {940, 0, -1175}, kPi / 2));
-    const CAnimModel& h = play.hero();
-    EXPECT_NEAR(h.position.x + h.centreoffset.x + h.collsphere.semiaxislengths[2], 969.0f, 2.0f);
-    bool climbed = false;
-    ASSERT_TRUE(climbtorim(play, climbed));
-    EXPECT_TRUE(climbed);
-    EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
-    EXPECT_EQ(h.edgehangdata.edgepoints[0].x, 970.0f);
-    ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
-    play.releaseall();
-    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
-    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 2.0f);
-    // On the ivy's own top, short of the tower behind it.
-    EXPECT_GT(h.position.x, 970.0f);
-    EXPECT_LT(h.position.x, 1090.0f);
-    expectclean(play);
+    for (const float z : {-1330.0f, -1250.0f, -1235.0f, -1175.0f}) {
+        SCOPED_TRACE(z);
+        PlayTest play;
+        ASSERT_TRUE(play.loaded());
+        ASSERT_TRUE(jumpontowall(play, {940, 0, z}, kPi / 2));
+        const CAnimModel& h = play.hero();
+        EXPECT_NEAR(h.position.x + h.centreoffset.x + h.collsphere.semiaxislengths[2], 969.0f, 2.0f);
+        bool climbed = false;
+        ASSERT_TRUE(climbtorim(play, climbed));
+        EXPECT_TRUE(climbed);
+        EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
+        EXPECT_EQ(h.edgehangdata.edgepoints[0].x, 970.0f);
+        ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
+        play.releaseall();
+        ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
+        EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 2.0f);
+        // On the ivy's own top, short of the tower behind it.
+        EXPECT_GT(h.position.x, 970.0f);
+        EXPECT_LT(h.position.x, 1090.0f);
+        expectclean(play);
+    }
 }
 
 // Holding the ivy on the east wall (x 1480, z -890..-710, 500 high) near its foot, D with Space

@@ -242,8 +242,8 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     expectclean(play);
 }
 
-// From the foot of the stairs to the crates: a run at them and a jump lands him on the lower
-// ones. Down on the far side, over to the ledge block in the west; D at its east face hangs him
+// From the foot of the stairs to the crates: a run at them and a jump lands him on the low
+// ones; a second jump carries him over the crates behind them and down on their far side. Then over to the ledge block in the west; D at its east face hangs him
 // from the rim, Shift and Left move him along it round the corner, Up with D climbs him onto the
 // top. There he crawls back over the rim into a hang (S, D and Down) and lets go: a drop to the
 // ground without a hurt.
@@ -255,10 +255,10 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     const CAnimModel& hero = play.hero();
     const float health = hero.animmodelaccess.health;
 
-    // Lined up with the east crate, clear of the one stacked on it: off at a run down that line,
-    // Space at 140.
+    // Lined up with the east crates, clear of the one stacked on them: off at a run down that
+    // line, Space at -100, short of the kerb before the low crates.
     ASSERT_TRUE(walkto(play, {-522.0f, 0.0f, -520.0f}, {platform::key_up, platform::key_shift}, 20.0f));
-    ASSERT_TRUE(followline(play, {-522.0f, 0.0f, -520.0f}, {-522.0f, 0.0f, 140.0f}, {platform::key_up}));
+    ASSERT_TRUE(followline(play, {-522.0f, 0.0f, -520.0f}, {-522.0f, 0.0f, -100.0f}, {platform::key_up}));
     play.press(platform::key_space);
     bool jumped = false;
     ASSERT_TRUE(until(play, 4.0, [&] {
@@ -267,11 +267,12 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
             play.releaseall();
         return jumped && legs(play) == ST_STAND;
     }));
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 100.0f, 3.0f) << "on the crates";
-    EXPECT_GT(hero.position.z, 300.0f);
-    EXPECT_LT(hero.position.z, 400.0f);
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 41.0f, 3.0f) << "on the low crates";
+    EXPECT_GT(hero.position.z, 80.0f);
+    EXPECT_LT(hero.position.z, 300.0f);
 
-    // A jump down off their far side, and round to the ledge block's east face, walking up to it.
+    // A jump over the crates behind and down off their far side, and round to the ledge
+    // block's east face, walking up to it.
     play.press(platform::key_up);
     play.press(platform::key_space);
     ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP || legs(play) == ST_UP_NORMALJUMP; }));
@@ -434,9 +435,9 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
 
-    // The deck: up the terrace's stairs from the yard, over to the flight up the deck's east
-    // side and up that to the bar.
-    ASSERT_TRUE(via({{-400.0f, 0.0f, 100.0f}, {-1050.0f, 0.0f, -540.0f}}));
+    // The deck: round the crates by their south and east sides, up the terrace's stairs from
+    // the yard, over to the flight up the deck's east side and up that to the bar.
+    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 0.0f}, {-1050.0f, 0.0f, -540.0f}}));
     ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
                        {-1250.0f, 300.0f, -1250.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
