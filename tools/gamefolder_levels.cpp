@@ -334,20 +334,23 @@ private:
         addboxes("terrace", imagepath::stone, 200.0f, obstacle,
                  {box(-half, 0, -half, -800, 150, -800), box(-half, 150, -half, -1200, 300, -1100)});
         // Steps of 15, no higher than a walking step climbs: up from the yard onto the terrace,
-        // and on up from the terrace to the deck, whose rim is too low to hang from.
+        // and on up from the terrace to the deck, whose rim is too low to hang from. The flight
+        // from the yard runs the terrace's whole width: the high end of a narrower one stood
+        // beside the terrace's face as a wall, a corner that turned back every way a walker
+        // tried into it.
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
         for (int i = 1; i <= 9; ++i) {
             const float back = static_cast<float>(9 - i) * 20.0f, rise = 15.0f * static_cast<float>(i);
-            const Box step = box(-1300, 0, -800.0f + back, -1000, rise, -780.0f + back);
+            const Box step = box(-half, 0, -800.0f + back, -800, rise, -780.0f + back);
             stairs.box(step.lo, step.hi);
             const Box upper = box(-1200.0f + back, 150, -1350, -1180.0f + back, 150.0f + rise, -1150);
             stairs.box(upper.lo, upper.hi);
         }
-        // And up the low wall's south face at its west end, whose rim is too low to hang from
-        // too: thirteen steps to 195, one short step below its top.
+        // And up the low wall's south face, whose rim is too low to hang from too: thirteen
+        // steps to 195, one short step below its top, the wall's whole length for the same reason.
         for (int i = 1; i <= 13; ++i) {
             const float back = static_cast<float>(13 - i) * 20.0f;
-            const Box step = box(-1000, 0, 40.0f + back, -860, 15.0f * static_cast<float>(i), 60.0f + back);
+            const Box step = box(-1000, 0, 40.0f + back, -700, 15.0f * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
         add(stairs, obstacle);

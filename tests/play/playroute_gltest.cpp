@@ -230,7 +230,9 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     play.click(platform::key_mouseright);
     ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == -1; })) << current(play).state;
 
-    // Over to the foot of the terrace's stairs at a run, and up them at a walk to the pack.
+    // Over to the foot of the terrace's stairs at a run, round their east end, and up them at a
+    // walk to the pack.
+    ASSERT_TRUE(walkto(play, {-700.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     const std::size_t kits = lying.smallhealthpacks_vec.size();
     ASSERT_TRUE(walkupandtake(play, {-1050.0f, 121.0f, -770.0f}, [&] { return lying.smallhealthpacks_vec.size() < kits; }));

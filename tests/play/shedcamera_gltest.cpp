@@ -155,8 +155,9 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     EXPECT_EQ(blocked, "") << "the eye went behind " << blocked;
 }
 
-// Along the terrace's east and south faces, walking with it beside and behind him, and
-// along the yard's north wall: the eye is never behind the stone from his head.
+// Along the terrace's east face and the foot of the stairs up its south face, walking with
+// them beside and behind him, and along the yard's north wall: the eye is never behind the
+// stone from his head.
 TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
 {
     PlayTest play;
@@ -181,9 +182,9 @@ TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
     play.releaseall();
     ASSERT_TRUE(faceto(play, kPi / 2));
     play.play(1.5, watch);
-    // Along the south face to the stairs' foot, then turned to have the face behind him.
-    standat(play, {-760.0f, 0.0f, -740.0f}, -kPi / 2);
-    ASSERT_TRUE(followline(play, {-760.0f, 0.0f, -740.0f}, {-980.0f, 0.0f, -740.0f},
+    // Along the foot of the stairs up its south face, then turned to have them behind him.
+    standat(play, {-760.0f, 0.0f, -590.0f}, -kPi / 2);
+    ASSERT_TRUE(followline(play, {-760.0f, 0.0f, -590.0f}, {-980.0f, 0.0f, -590.0f},
                            {platform::key_up, platform::key_shift}, [&] {
                                watch(0);
                                return hero.position.x < -940.0f;

@@ -30,6 +30,8 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     play.frame();
     const CAnimModel& hero = play.hero();
     const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
+    // Round the stairs' east end to their foot.
+    ASSERT_TRUE(walkto(play, {-700.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(faceto(play, kPi));
     ASSERT_TRUE(walkto(play, {-1050.0f, 150.0f, -1000.0f}, {platform::key_up, platform::key_shift}, 20.0f));
