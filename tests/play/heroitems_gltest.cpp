@@ -149,6 +149,10 @@ TEST(PlayHeroItems, EveryItemOfTheYardIsSeenFromNearby)
             const CVector3f item = kind.spots[i];
             const CVector3f towardmiddle = normalised(CVector3f{-item.x, 0.0f, -item.z});
             const CVector3f feet = CVector3f{item.x, 0.0f, item.z} + towardmiddle * 450.0f;
+            // A player walks to each spot, and setting off turns the camera back behind him;
+            // placed there, he would keep the swing the camera took at an earlier spot where
+            // something stood behind him (the low wall's steps) and look past the item.
+            play.scene().camera.orbitrotation = CQuaternion{};
             standat(play, feet, std::atan2(-towardmiddle.x, -towardmiddle.z));
             const std::vector<std::uint32_t>& visible = play.scene().*kind.visible;
             EXPECT_NE(std::find(visible.begin(), visible.end(), i), visible.end())
