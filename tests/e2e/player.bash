@@ -186,15 +186,17 @@ play_begin() {
 }
 
 # play_waitstill NAME [TIMEOUT_S]: screenshots (NAME.png) until two in a row, a quarter second
-# apart, are all but the same: he stands and the camera has come to rest.
+# apart, are all but the same around him in the middle of the view: he stands and the camera has
+# come to rest. (The middle only: a brazier's flame flickers on where it is in view.)
 play_waitstill() {
   local name=$1 timeout=${2:-20} i changed=
   e2e_screenshot "$name.png"
   for ((i = 0; i < timeout * 4; i++)); do
     sleep 0.25
-    cp "$name.png" "$name.before.png"
+    convert "$name.png" -crop 400x450+200+100 +repage "$name.before.png"
     e2e_screenshot "$name.png"
-    changed=$(compare -metric AE -fuzz 8% "$name.before.png" "$name.png" null: 2>&1 || true)
+    convert "$name.png" -crop 400x450+200+100 +repage "$name.area.png"
+    changed=$(compare -metric AE -fuzz 8% "$name.before.png" "$name.area.png" null: 2>&1 || true)
     changed=${changed%% *}
     e2e_atleast 50 "$changed" && return 0
     e2e_alive err.txt
