@@ -168,3 +168,38 @@ play_exit() {
   e2e_waitexit 30
   [ "$E2E_RC" = 0 ] || e2e_fail "exit code $E2E_RC: $(cat err.txt)"
 }
+
+# play_begin: a fresh sample game folder, the game started in it and Begin clicked once every
+# level's grid is baked (the menus take no clicks while the installation runs, which a loaded
+# machine draws out); returns when the level's sky is up and the hero stands in the middle of
+# the view (start.png).
+play_begin() {
+  e2e_gamefolder "$E2E_TMP/game"
+  cd "$E2E_TMP/game" || e2e_fail "no game folder"
+  e2e_startgame out.txt err.txt
+  e2e_waitinstalled
+  e2e_rest 2
+  e2e_click 400 75
+  xdotool mousemove 400 300
+  play_waitfor level 0 60 800 200 "b>r+0.15" 0.3 30
+  e2e_waithero start.png
+}
+
+# play_waitstill NAME [TIMEOUT_S]: screenshots (NAME.png) until two in a row, a quarter second
+# apart, are all but the same around him in the middle of the view: he stands and the camera has
+# come to rest. (The middle only: a brazier's flame flickers on where it is in view.)
+play_waitstill() {
+  local name=$1 timeout=${2:-20} i changed=
+  e2e_screenshot "$name.png"
+  for ((i = 0; i < timeout * 4; i++)); do
+    sleep 0.25
+    convert "$name.png" -crop 400x450+200+100 +repage "$name.before.png"
+    e2e_screenshot "$name.png"
+    convert "$name.png" -crop 400x450+200+100 +repage "$name.area.png"
+    changed=$(compare -metric AE -fuzz 8% "$name.before.png" "$name.area.png" null: 2>&1 || true)
+    changed=${changed%% *}
+    e2e_atleast 50 "$changed" && return 0
+    e2e_alive err.txt
+  done
+  e2e_fail "$name: the view still moves after ${timeout}s ($changed pixels changed)"
+}

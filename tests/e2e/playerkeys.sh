@@ -33,17 +33,7 @@ play_waitshare() {
 }
 
 e2e_tmpdir
-# As e2e_begin, but Begin is clicked once every level's grid is baked: the menus take no
-# clicks while the installation runs, which a loaded machine draws out.
-e2e_gamefolder "$E2E_TMP/game"
-cd "$E2E_TMP/game" || e2e_fail "no game folder"
-e2e_startgame out.txt err.txt
-e2e_waitinstalled
-e2e_rest 2
-e2e_click 400 75
-xdotool mousemove 400 300
-play_waitfor level 0 60 800 200 "$sky" 0.3 30
-e2e_waithero standing.png
+play_begin
 sleep 1
 e2e_screenshot standing.png
 standing=$(play_share standing.png)
