@@ -72,25 +72,25 @@ bool sizeaccepted(std::int64_t width, std::int64_t height, std::int64_t limit)
     return width >= 1 && height >= 1 && width <= limit && height <= limit;
 }
 
-enum class Read { ok, refused, badfile, nomemory };
+enum class Read { ok, refused, badfile };
 
-// Takes `count` pixel bytes from the reader into the image; a file that holds fewer
-// is bad, never padded.
-Read takepixels(ByteReader& in, tImageTGA& image, std::uint64_t count)
+// Takes `count` pixel bytes from the reader's position in `file` into the image; a file
+// that holds fewer is bad, never padded. The file's own storage becomes the pixels': a
+// second block as large would be fresh memory for the system to map, page by page.
+Read takepixels(ByteReader& in, std::vector<std::uint8_t>& file, tImageTGA& image, std::uint64_t count)
 {
     if (!in.ok() || in.remaining() < count)
         return Read::badfile;
-    try {
-        image.pixels.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return Read::nomemory;
-    }
-    in.bytes(image.pixels.data(), image.pixels.size());
+    const std::size_t start = file.size() - in.remaining();
+    file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(start));
+    file.resize(static_cast<std::size_t>(count));
+    image.pixels = std::move(file);
     return Read::ok;
 }
 
-Read readtga(ByteReader& in, tImageTGA& image, std::int32_t maxside)
+Read readtga(std::vector<std::uint8_t>& file, tImageTGA& image, std::int32_t maxside)
 {
+    ByteReader in(file);
     std::uint8_t idlength = 0, type = 0, bits = 0;
     std::uint16_t width = 0, height = 0;
     in.u8(idlength);
@@ -110,7 +110,7 @@ Read readtga(ByteReader& in, tImageTGA& image, std::int32_t maxside)
         return Read::badfile;
 
     const std::int32_t channels = bits / 8;
-    const Read r = takepixels(in, image, imagebytes(width, height, channels));
+    const Read r = takepixels(in, file, image, imagebytes(width, height, channels));
     if (r != Read::ok)
         return r;
     if (channels >= 3) {
@@ -125,8 +125,9 @@ Read readtga(ByteReader& in, tImageTGA& image, std::int32_t maxside)
     return Read::ok;
 }
 
-Read readgtx(ByteReader& in, tImageTGA& image, std::int32_t maxside)
+Read readgtx(std::vector<std::uint8_t>& file, tImageTGA& image, std::int32_t maxside)
 {
+    ByteReader in(file);
     std::int32_t channels = 0, width = 0, height = 0, format = 0;
     in.i32(channels);
     in.i32(width);
@@ -135,7 +136,7 @@ Read readgtx(ByteReader& in, tImageTGA& image, std::int32_t maxside)
     if (!in.ok() || channels < 1 || channels > 4 || formatcomponents(format) != channels ||
         !sizeaccepted(width, height, maxside))
         return Read::badfile;
-    const Read r = takepixels(in, image, imagebytes(width, height, channels));
+    const Read r = takepixels(in, file, image, imagebytes(width, height, channels));
     if (r != Read::ok)
         return r;
     image.channels = channels;
@@ -183,22 +184,25 @@ ImageRead readimage(const std::string& path, std::int32_t maxside)
         return read;
 
     std::vector<std::uint8_t> file;
-    if (!readwholefile(platform::resolvepath(path), file)) {
+    bool wholefile = false;
+    try {
+        wholefile = readwholefile(platform::resolvepath(path), file);
+    } catch (const std::bad_alloc&) {
+        read.error = "Memory allocation failure. -pImageData->data";
+        return read;
+    }
+    if (!wholefile) {
         read.error = cannotreadtext(tga);
         return read;
     }
-    ByteReader in(file);
     tImageTGA image;
-    switch (tga ? readtga(in, image, maxside) : readgtx(in, image, maxside)) {
+    switch (tga ? readtga(file, image, maxside) : readgtx(file, image, maxside)) {
     case Read::ok:
         break;
     case Read::refused:
         return read;
     case Read::badfile:
         read.error = cannotreadtext(tga);
-        return read;
-    case Read::nomemory:
-        read.error = "Memory allocation failure. -pImageData->data";
         return read;
     }
     if (path.find("_NMM_") != std::string::npos)

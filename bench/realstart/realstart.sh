@@ -2,10 +2,11 @@
 # The real start, timed from outside: exec of the game to its first buffer swap, the title
 # menu's first frame (the grids are baked by one start beforehand), on a private Xvfb screen of
 # the configured size, in a sample game folder written by the build's generator. Each start of
-# the game is paired with a start of floor.c, the same window, context and display mode with
-# nothing else, so what the platform costs by itself is measured under the same load. Prints
-# each start, then the minimum and median wall and CPU milliseconds of both, the game's excess
-# over the floor, and the machine's load.
+# the game is paired with starts of floor.c: the same window, context and display mode with
+# nothing else, and that with the folder's menu images uploaded and drawn ("menu floor"), so
+# what the platform and its driver cost by themselves is measured under the same load. Prints
+# each start, then the minimum and median wall and CPU milliseconds of each, the game's excess
+# over both floors, and the machine's load.
 #
 #   bash bench/realstart/realstart.sh BUILD_DIR [RUNS] [WIDTHxHEIGHT]
 #
@@ -73,6 +74,8 @@ walls=()
 cpus=()
 floorwalls=()
 floorcpus=()
+menuwalls=()
+menucpus=()
 # Times one start of the given program: its REALSTART line into `line` and its figures onto
 # the named arrays (not in a subshell, so the arrays keep them).
 timestart() {
@@ -87,7 +90,9 @@ for i in $(seq "$runs"); do
   timestart walls cpus "$build/ombrel_saga"
   gameline=${line#REALSTART }
   timestart floorwalls floorcpus "$work/floor" "$width" "$height"
-  echo "start $i: game $gameline; floor ${line#REALSTART }"
+  floorline=${line#REALSTART }
+  timestart menuwalls menucpus "$work/floor" "$width" "$height" menu
+  echo "start $i: game $gameline; floor $floorline; menu floor ${line#REALSTART }"
 done
 # min, median and max of the arguments, one a line in, "min median max" out.
 figures() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.0f %.0f %.0f", a[1], (NR%2?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2), a[NR]}'; }
@@ -101,4 +106,6 @@ excess() {
 echo "$size, $runs starts each, $(uptime | sed 's/.*load/load/')"
 echo "game:  wall ms $(stats "${walls[@]}"); cpu ms $(stats "${cpus[@]}")"
 echo "floor: wall ms $(stats "${floorwalls[@]}"); cpu ms $(stats "${floorcpus[@]}")"
+echo "menu floor: wall ms $(stats "${menuwalls[@]}"); cpu ms $(stats "${menucpus[@]}")"
 echo "game over floor: wall ms $(excess walls floorwalls); cpu ms $(excess cpus floorcpus)"
+echo "game over menu floor: wall ms $(excess walls menuwalls); cpu ms $(excess cpus menucpus)"
