@@ -4,7 +4,10 @@
 // check, the menus, and the first frame (installation check, menu drawing, swap).
 // Arg 1: the grids are baked, as at every start after the first. Arg 0: the first start,
 // which bakes the grid of every level before its first menu frame.
-// Counters: the milliseconds of each stage per start.
+// Counters: the milliseconds of each stage per start. The font and the menus' images are
+// read on other threads from the window's making on, while the display mode changes, so the
+// later stages hold only what is left to wait for them; BM_StartFilesRead times that reading
+// by itself.
 //
 // The offscreen context has no back buffer, so the capability check refuses it and sets the
 // quit flag; the bench clears it and runs the first frame as the message loop would.
@@ -23,6 +26,8 @@
 #include "shell/entry.h"
 #include "shell/fontengine.h"
 #include "shell/ogl.h"
+#include "shell/startfiles.h"
+#include "gui/guitextures.h"
 #include "tools/gamefolder.h"
 
 namespace {
@@ -138,6 +143,41 @@ void BM_StartToTitleMenu(benchmark::State& state)
     state.counters["firstframe_ms"] = total.firstframe / n;
 }
 
+// The files the start reads beside its window, read and taken on their own: the font's outlines
+// and the menus' images of the sample game folder.
+void BM_StartFilesRead(benchmark::State& state)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(gamefolder());
+    const std::vector<std::string> paths = guiimagepaths(guiimagelists(1));
+    double fontms = 0, imagesms = 0;
+    std::size_t images = 0;
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        CStartFiles files(paths);
+        const CFontEngine::CFontOutlines font = files.takefont();
+        const Clock::time_point fontread = Clock::now();
+        const CGuiEngine::ImagesRead read = files.takeimages();
+        const Clock::time_point end = Clock::now();
+        if (!font.opened)
+            state.SkipWithError("no outline font");
+        images = 0;
+        for (const auto& entry : read)
+            images += entry.second.image.has_value();
+        fontms += msbetween(begin, fontread);
+        imagesms += msbetween(fontread, end);
+        benchmark::DoNotOptimize(read.data());
+    }
+    fs::current_path(previous);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["font_ms"] = fontms / n;
+    state.counters["images_after_font_ms"] = imagesms / n;
+    state.counters["images"] = static_cast<double>(images);
+    if (images != paths.size())
+        state.SkipWithError("a menu image of the sample folder was not read");
+}
+
 } // namespace
 
+BENCHMARK(BM_StartFilesRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToTitleMenu)->ArgName("baked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

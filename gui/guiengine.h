@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/guiquad.h"
+#include "render/image.h"
 #include "render/maps.h"
 
 class CFontEngine;
@@ -80,11 +81,16 @@ public:
     // no part of the name, so a directory may carry any name.
     std::vector<std::uint8_t> levelfinished_vec;
 
+    // Images already read, by path: each is taken by the first entry made for its path.
+    using ImagesRead = std::vector<std::pair<std::string, ImageRead>>;
+
     // --- Build, once at start with a current GL context (screen size already set).
-    void loadgui(const CImageLists& images);
+    // An image not in `read` is read where its entry is made; either way its boxes
+    // come there, in the build's order.
+    void loadgui(const CImageLists& images, ImagesRead read = {});
     // Gives the quad the texture of `path`: the table's entry for it, or a new entry
-    // filled by the image loader (texture 0 when the image cannot be read).
-    void addguitexture(CGuiQuad& quad, const std::string& path, const std::string& tag);
+    // filled from `read` or by the image loader (texture 0 when the image cannot be read).
+    void addguitexture(CGuiQuad& quad, const std::string& path, const std::string& tag, ImagesRead* read = nullptr);
     // Rows from the folders under "levels", sorted by name, flagged from "ldata.lbn".
     void loadlevellist();
     void loadhelplines();

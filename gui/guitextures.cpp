@@ -1,5 +1,7 @@
 #include "gui/guitextures.h"
 
+#include <algorithm>
+
 CGuiEngine::CImageLists guiimagelists(int flag)
 {
     const std::string extension = flag != 0 ? ".gtx" : ".tga";
@@ -34,4 +36,36 @@ CGuiEngine::CImageLists guiimagelists(int flag)
     return lists;
 }
 
-void loadguitextures(CGuiEngine& gui, int flag) { gui.loadgui(guiimagelists(flag)); }
+std::vector<std::string> guiimagepaths(const CGuiEngine::CImageLists& lists)
+{
+    std::vector<std::string> paths;
+    auto add = [&paths](const std::string& path) {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    };
+    auto addall = [&add](const std::vector<std::string>& group) {
+        for (const std::string& path : group)
+            add(path);
+    };
+    add(lists.panel);
+    addall(lists.background);
+    add(lists.curtain);
+    addall(lists.titlebuttons);
+    addall(lists.ingamebuttons);
+    addall(lists.titleload);
+    addall(lists.ingameload);
+    addall(lists.titleoptions);
+    addall(lists.ingameoptions);
+    add(lists.decreasearrow);
+    add(lists.increasearrow);
+    addall(lists.titleexit);
+    addall(lists.titleabout);
+    addall(lists.ingameexit);
+    addall(lists.ingameabout);
+    return paths;
+}
+
+void loadguitextures(CGuiEngine& gui, int flag, CGuiEngine::ImagesRead read)
+{
+    gui.loadgui(guiimagelists(flag), std::move(read));
+}

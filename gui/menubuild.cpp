@@ -48,7 +48,7 @@ constexpr Column aboutbuttons[] = {columnA, columnC, columnD};          // close
 
 } // namespace
 
-void CGuiEngine::addguitexture(CGuiQuad& quad, const std::string& path, const std::string& tag)
+void CGuiEngine::addguitexture(CGuiQuad& quad, const std::string& path, const std::string& tag, ImagesRead* read)
 {
     const auto found = std::find_if(guimaps_vec.begin(), guimaps_vec.end(),
                                     [&](const CMaps& entry) { return entry.path == path; });
@@ -59,11 +59,17 @@ void CGuiEngine::addguitexture(CGuiQuad& quad, const std::string& path, const st
     }
     guimaps_vec.emplace_back(path, tag);
     CMaps& entry = guimaps_vec.back();
-    createtexture(entry, loadimage(entry.path));
+    ImageRead* ahead = nullptr;
+    if (read) {
+        const auto found = std::find_if(read->begin(), read->end(), [&](const auto& r) { return r.first == path; });
+        if (found != read->end())
+            ahead = &found->second;
+    }
+    createtexture(entry, ahead ? takeimage(entry.path, std::move(*ahead)) : loadimage(entry.path));
     quad.unique_textid_vec.push_back(entry.texid);
 }
 
-void CGuiEngine::loadgui(const CImageLists& images)
+void CGuiEngine::loadgui(const CImageLists& images, ImagesRead read)
 {
     const float W = fscreenwidth;
     const float H = fscreenheight;
@@ -72,7 +78,7 @@ void CGuiEngine::loadgui(const CImageLists& images)
     auto textures = [&](std::span<CGuiQuad> quads, const std::vector<std::string>& paths, const char* tag) {
         const std::size_t n = std::min(quads.size(), paths.size());
         for (std::size_t j = 0; j < n; ++j)
-            addguitexture(quads[j], paths[j], tag);
+            addguitexture(quads[j], paths[j], tag, &read);
         return n;
     };
     auto mainbuttons = [&](std::span<CGuiQuad> quads, const std::vector<std::string>& paths) {
@@ -93,14 +99,14 @@ void CGuiEngine::loadgui(const CImageLists& images)
     };
 
     // The order of these steps is the order of the texture table and of any error boxes.
-    addguitexture(panel_quad, images.panel, backgroundtag);
+    addguitexture(panel_quad, images.panel, backgroundtag, &read);
 
     background_quad.unique_textid_vec.reserve(images.background.size());
     for (const std::string& path : images.background)
-        addguitexture(background_quad, path, backgroundtag);
+        addguitexture(background_quad, path, backgroundtag, &read);
     place(background_quad, 0.0f, W, 0.0f, H, 0.0f, opaquewhite);
 
-    addguitexture(curtain_quad, images.curtain, curtaintag);
+    addguitexture(curtain_quad, images.curtain, curtaintag, &read);
     place(curtain_quad, 0.0f, W, 0.0f, 0.16666f * H, 1.0f, opaquewhite);
 
     mainbuttons(titlebutton_quads, images.titlebuttons);
@@ -116,9 +122,9 @@ void CGuiEngine::loadgui(const CImageLists& images)
 
     // One decrease and one increase arrow, copied to every option row; the rows place
     // them by translation, so their corners stay at the origin.
-    addguitexture(resolutionleft_quad, images.decreasearrow, curtaintag);
+    addguitexture(resolutionleft_quad, images.decreasearrow, curtaintag, &read);
     place(resolutionleft_quad, 0.0f, 0.05f * W, 0.0f, 0.04666f * H, 1.0f, opaquewhite);
-    addguitexture(resolutionright_quad, images.increasearrow, curtaintag);
+    addguitexture(resolutionright_quad, images.increasearrow, curtaintag, &read);
     place(resolutionright_quad, 0.0f, 0.05f * W, 0.0f, 0.04666f * H, 1.0f, opaquewhite);
     spareleft_quad = resolutionleft_quad;
     volumeleft_quad = spareleft_quad;

@@ -1,7 +1,10 @@
 #pragma once
 // The only door to the machine. Game code includes this and nothing of SDL, FreeType,
 // fontconfig, OSMesa or POSIX. Two backends implement it (sdl/ for the game, headless/
-// for tests); a program links exactly one. Everything runs on the game's one thread.
+// for tests); a program links exactly one. Everything runs on the game's one thread, but
+// for the start: while the main thread makes the window, its context and the display mode,
+// a second thread may read files (resolvepath and the file calls) and the outline font,
+// which nothing else uses until it is done.
 
 #include <array>
 #include <cstdint>

@@ -67,31 +67,30 @@ std::uint64_t imagebytes(std::int32_t width, std::int32_t height, std::int32_t c
            static_cast<std::uint64_t>(channels);
 }
 
-bool sizeaccepted(std::int64_t width, std::int64_t height)
+bool sizeaccepted(std::int64_t width, std::int64_t height, std::int64_t limit)
 {
-    const std::int64_t limit = maxtextureside();
     return width >= 1 && height >= 1 && width <= limit && height <= limit;
 }
 
-enum class Read { ok, refused, badfile, nomemory };
+enum class Read { ok, refused, badfile };
 
-// Takes `count` pixel bytes from the reader into the image; a file that holds fewer
-// is bad, never padded.
-Read takepixels(ByteReader& in, tImageTGA& image, std::uint64_t count)
+// Takes `count` pixel bytes from the reader's position in `file` into the image; a file
+// that holds fewer is bad, never padded. The file's own storage becomes the pixels': a
+// second block as large would be fresh memory for the system to map, page by page.
+Read takepixels(ByteReader& in, std::vector<std::uint8_t>& file, tImageTGA& image, std::uint64_t count)
 {
     if (!in.ok() || in.remaining() < count)
         return Read::badfile;
-    try {
-        image.pixels.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return Read::nomemory;
-    }
-    in.bytes(image.pixels.data(), image.pixels.size());
+    const std::size_t start = file.size() - in.remaining();
+    file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(start));
+    file.resize(static_cast<std::size_t>(count));
+    image.pixels = std::move(file);
     return Read::ok;
 }
 
-Read readtga(ByteReader& in, tImageTGA& image)
+Read readtga(std::vector<std::uint8_t>& file, tImageTGA& image, std::int32_t maxside)
 {
+    ByteReader in(file);
     std::uint8_t idlength = 0, type = 0, bits = 0;
     std::uint16_t width = 0, height = 0;
     in.u8(idlength);
@@ -107,11 +106,11 @@ Read readtga(ByteReader& in, tImageTGA& image)
     // Run-length data and other depths are not ours to read.
     if (type == 10 || (bits != 32 && bits != 24 && bits != 8))
         return Read::refused;
-    if (!sizeaccepted(width, height))
+    if (!sizeaccepted(width, height, maxside))
         return Read::badfile;
 
     const std::int32_t channels = bits / 8;
-    const Read r = takepixels(in, image, imagebytes(width, height, channels));
+    const Read r = takepixels(in, file, image, imagebytes(width, height, channels));
     if (r != Read::ok)
         return r;
     if (channels >= 3) {
@@ -126,17 +125,18 @@ Read readtga(ByteReader& in, tImageTGA& image)
     return Read::ok;
 }
 
-Read readgtx(ByteReader& in, tImageTGA& image)
+Read readgtx(std::vector<std::uint8_t>& file, tImageTGA& image, std::int32_t maxside)
 {
+    ByteReader in(file);
     std::int32_t channels = 0, width = 0, height = 0, format = 0;
     in.i32(channels);
     in.i32(width);
     in.i32(height);
     in.i32(format);
     if (!in.ok() || channels < 1 || channels > 4 || formatcomponents(format) != channels ||
-        !sizeaccepted(width, height))
+        !sizeaccepted(width, height, maxside))
         return Read::badfile;
-    const Read r = takepixels(in, image, imagebytes(width, height, channels));
+    const Read r = takepixels(in, file, image, imagebytes(width, height, channels));
     if (r != Read::ok)
         return r;
     image.channels = channels;
@@ -144,6 +144,11 @@ Read readgtx(ByteReader& in, tImageTGA& image)
     image.height = height;
     image.format = format;
     return Read::ok;
+}
+
+const char* cannotreadtext(bool tga)
+{
+    return tga ? "Could not open the tga file" : "Cannot open output image my format file.";
 }
 
 void showglerror(const std::string& path, GLenum error)
@@ -166,41 +171,62 @@ std::int32_t textureinternalformat(std::int32_t channels)
     }
 }
 
-std::optional<tImageTGA> loadimage(const std::string& path)
+ImageRead readimage(const std::string& path, std::int32_t maxside)
 {
+    ImageRead read;
     const std::string extension = extensionof(path);
     if (extension.empty()) {
-        errorbox(path, "fnsplit image filename error -" + path);
-        return std::nullopt;
+        read.error = "fnsplit image filename error -" + path;
+        return read;
     }
     const bool tga = extension == ".tga";
     if (!tga && extension != ".gtx")
-        return std::nullopt;
-    const char* cannotread = tga ? "Could not open the tga file" : "Cannot open output image my format file.";
+        return read;
 
     std::vector<std::uint8_t> file;
-    if (!readwholefile(platform::resolvepath(path), file)) {
-        errorbox(path, cannotread);
-        return std::nullopt;
+    bool wholefile = false;
+    try {
+        wholefile = readwholefile(platform::resolvepath(path), file);
+    } catch (const std::bad_alloc&) {
+        read.error = "Memory allocation failure. -pImageData->data";
+        return read;
     }
-    ByteReader in(file);
+    if (!wholefile) {
+        read.error = cannotreadtext(tga);
+        return read;
+    }
     tImageTGA image;
-    switch (tga ? readtga(in, image) : readgtx(in, image)) {
+    switch (tga ? readtga(file, image, maxside) : readgtx(file, image, maxside)) {
     case Read::ok:
         break;
     case Read::refused:
-        return std::nullopt;
+        return read;
     case Read::badfile:
-        errorbox(path, cannotread);
-        return std::nullopt;
-    case Read::nomemory:
-        errorbox(path, "Memory allocation failure. -pImageData->data");
-        return std::nullopt;
+        read.error = cannotreadtext(tga);
+        return read;
     }
     if (path.find("_NMM_") != std::string::npos)
         image.mipmap = false;
-    return image;
+    read.image = std::move(image);
+    return read;
 }
+
+std::optional<tImageTGA> takeimage(const std::string& path, ImageRead read)
+{
+    // Read ahead of the context, the image may be larger than this context takes.
+    if (read.image) {
+        const std::int32_t limit = maxtextureside();
+        if (!sizeaccepted(read.image->width, read.image->height, limit)) {
+            read.image.reset();
+            read.error = cannotreadtext(extensionof(path) == ".tga");
+        }
+    }
+    if (!read.error.empty())
+        errorbox(path, read.error);
+    return std::move(read.image);
+}
+
+std::optional<tImageTGA> loadimage(const std::string& path) { return takeimage(path, readimage(path, maxtextureside())); }
 
 void createtexture(CMaps& entry, std::optional<tImageTGA> image)
 {

@@ -21,6 +21,21 @@ struct tImageTGA {
 // Longest image side accepted while no GL context is current to tell its own limit.
 constexpr std::int32_t imagesidelimit = 8192;
 
+// An image file read and decoded, or the text of the error box its reading calls for
+// (empty when there is none to show, as for a format that is not ours).
+struct ImageRead {
+    std::optional<tImageTGA> image;
+    std::string error;
+};
+
+// What loadimage reads, with sides up to `maxside`, showing nothing and making no GL call:
+// it may run on another thread while the window and its context are made.
+ImageRead readimage(const std::string& path, std::int32_t maxside = imagesidelimit);
+
+// The read image as loadimage would give it: the read's error box shown, and an image too
+// large for the current context refused with the box its format has for a bad file.
+std::optional<tImageTGA> takeimage(const std::string& path, ImageRead read);
+
 // Reads a .tga (uncompressed, 8, 24 or 32 bits per pixel) or .gtx file. The path is
 // as written in data: the extension and the "_NMM_" marker are taken from it, the file
 // is opened through the platform's path resolution. No image when it cannot be read;

@@ -11,10 +11,13 @@
 #include "shell/gameconfig.h"
 #include "shell/messageloop.h"
 #include "shell/ogl.h"
+#include "shell/startfiles.h"
 
 namespace {
 
 const char* const windowtitle = "Ombrel_Saga";
+// The menus' images are the ".gtx" files.
+constexpr int menuimageflag = 1;
 
 void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
@@ -127,6 +130,9 @@ bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
 
     if (!platform::createwindow(windowtitle, screenwidth, screenheight, depthbits))
         return startfailed(platform::lasterror());
+    // Going full screen mostly waits on the system: the files of the first menu frame are
+    // read meanwhile. Not earlier: making the window keeps a processor busy itself.
+    CStartFiles files(guiimagepaths(guiimagelists(menuimageflag)));
     setupwavevolume(app.guiengine);
     int width = 0;
     int height = 0;
@@ -139,11 +145,11 @@ bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
         return startfailed(platform::lasterror());
     stage(StartStage::window);
     // Its failures have set the quit flag.
-    app.initgl();
+    app.initgl(files.takefont());
     platform::showwindow();
     stage(StartStage::graphics);
     // Missing menu images are reported by the loader; the start goes on.
-    loadguitextures(app.guiengine, 1);
+    loadguitextures(app.guiengine, menuimageflag, files.takeimages());
     stage(StartStage::menus);
     return true;
 }

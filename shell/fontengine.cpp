@@ -173,25 +173,37 @@ void compileglyph(GLUtesselator* tess, const platform::GlyphOutline& glyph)
 
 } // namespace
 
-bool CFontEngine::buildfont(const std::string& gamefolder)
+CFontEngine::CFontOutlines CFontEngine::readoutlines(const std::string& gamefolder)
+{
+    CFontOutlines font;
+    const std::string filepath = (std::filesystem::path(gamefolder) / fontfile).string();
+    if (!platform::openoutlinefont(fontfamily, filepath))
+        return font;
+    font.opened = true;
+    font.outlines.assign(glyphcount, platform::GlyphOutline{});
+    for (int code = 0; code < glyphcount; ++code) {
+        const std::size_t c = static_cast<std::size_t>(code);
+        // A code the font cannot give keeps an empty list and no advance.
+        font.missing[c] = !platform::glyphoutline(code, font.outlines[c]);
+        if (!font.missing[c])
+            font.metrics[c] = measure(font.outlines[c]);
+    }
+    platform::closeoutlinefont();
+    return font;
+}
+
+bool CFontEngine::buildfont(CFontOutlines font)
 {
     releasefont();
     glyphmetrics = {};
     listbase = glGenLists(glyphcount);
-    const std::string filepath = (std::filesystem::path(gamefolder) / fontfile).string();
-    if (!platform::openoutlinefont(fontfamily, filepath)) {
+    if (!font.opened) {
         platform::messagebox("ERROR", fontadvice, platform::BoxIcon::error);
         return false;
     }
-    outlines_.assign(glyphcount, platform::GlyphOutline{});
-    for (int code = 0; code < glyphcount; ++code) {
-        const std::size_t c = static_cast<std::size_t>(code);
-        // A code the font cannot give keeps an empty list and no advance.
-        compiled_[c] = !platform::glyphoutline(code, outlines_[c]);
-        if (!compiled_[c])
-            glyphmetrics[c] = measure(outlines_[c]);
-    }
-    platform::closeoutlinefont();
+    outlines_ = std::move(font.outlines);
+    compiled_ = font.missing;
+    glyphmetrics = font.metrics;
     return true;
 }
 

@@ -30,12 +30,25 @@ public:
     GLuint listbase = 0;
     std::array<CGlyphMetrics, glyphcount> glyphmetrics{};
 
-    // Reserves the glyph lists on the current context and reads every glyph's outline and
-    // measures from the font file "MTCORSVA.TTF" in `gamefolder` or, failing that, the
-    // installed font. When no outline font can be had, shows the advice to install it and
-    // returns false. A glyph's list is compiled when a text first uses it (`compileglyphs`):
-    // the start draws no text before the title menu, and most codes are never printed.
-    bool buildfont(const std::string& gamefolder = "");
+    // Every glyph's outline and measures, read before any list exists.
+    struct CFontOutlines {
+        bool opened = false; // false: no outline font could be had
+        std::vector<platform::GlyphOutline> outlines;
+        std::array<bool, glyphcount> missing{}; // codes the font cannot give
+        std::array<CGlyphMetrics, glyphcount> metrics{};
+    };
+
+    // Reads every glyph's outline and measures from the font file "MTCORSVA.TTF" in
+    // `gamefolder` or, failing that, the installed font. No GL call and no box: the start
+    // reads them on another thread while its window is made.
+    static CFontOutlines readoutlines(const std::string& gamefolder = "");
+
+    // Reserves the glyph lists on the current context and keeps the outlines read for
+    // them. When no outline font could be had, shows the advice to install it and returns
+    // false. A glyph's list is compiled when a text first uses it (`compileglyphs`): the
+    // start draws no text before the title menu, and most codes are never printed.
+    bool buildfont(CFontOutlines font);
+    bool buildfont(const std::string& gamefolder = "") { return buildfont(readoutlines(gamefolder)); }
 
     // Compiles the lists of the text's glyphs that no earlier text used. Not while a
     // display list is being compiled.

@@ -48,11 +48,11 @@ bool COGL::createglwindow()
     return true;
 }
 
-bool COGL::initgl()
+bool COGL::initgl(CFontEngine::CFontOutlines font)
 {
     setfixedglstate();
     // buildfont has shown the advice; the check still runs and the window still shows.
-    if (!fontengine.buildfont())
+    if (!fontengine.buildfont(std::move(font)))
         quitflag = 1;
     platform::warpcursor(screenwidth >> 1, screenheight >> 1);
     const bool passed = checkoglextensions();

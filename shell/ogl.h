@@ -6,6 +6,7 @@
 #include "gui/guiengine.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
+#include "shell/fontengine.h"
 
 // The application object: all lasting state of the program. One instance lives for the
 // whole process; every top-level operation takes it as its first argument.
@@ -48,10 +49,11 @@ public:
     // The platform chose the pixel format and made the context with the window.
     bool createglwindow();
 
-    // The fixed GL state, the glyph lists of the font, the cursor centred and the
-    // capability check. A missing font or a failed check sets the quit flag, so the
-    // program ends before its first frame; true when the check passed.
-    bool initgl();
+    // The fixed GL state, the glyph lists of the font (from `font`, read ahead), the cursor
+    // centred and the capability check. A missing font or a failed check sets the quit
+    // flag, so the program ends before its first frame; true when the check passed.
+    bool initgl(CFontEngine::CFontOutlines font);
+    bool initgl() { return initgl(CFontEngine::readoutlines()); }
 
     // Queries the current context and checks it against the game's needs.
     bool checkoglextensions();

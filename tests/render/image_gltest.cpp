@@ -2,7 +2,7 @@
 #include "render/maps.h"
 
 #include "platform/headless/headless.h"
-#include "support/imagefiles.h"
+#include "tests/common/imagefiles.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

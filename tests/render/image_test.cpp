@@ -2,7 +2,7 @@
 #include "render/maps.h"
 
 #include "platform/headless/headless.h"
-#include "support/imagefiles.h"
+#include "tests/common/imagefiles.h"
 #include "tests/common/boxes.h"
 
 #include <GL/gl.h>
@@ -218,6 +218,82 @@ TEST_F(ImageFiles, TextureWithoutImageLeavesTheEntry)
     createtexture(entry, loadimage(entry.path));
     EXPECT_EQ(entry.texid, 7u);
     EXPECT_EQ(errorboxtexts(), (Texts{"Could not open the tga file", "Null pImage"}));
+}
+
+} // namespace
+
+namespace {
+
+// The start reads its images on another thread and shows their boxes later: read and
+// taken, each file gives what the loader gives, and its boxes only when taken.
+TEST_F(ImageFiles, ReadAheadAndTakenGivesTheLoadersImageAndBoxes)
+{
+    const Bytes rgb2x2 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Bytes cut = testimages::gtx(3, 2, 2, GL_RGB, rgb2x2);
+    cut.pop_back();
+    struct Case {
+        std::string path;
+        Bytes file; // empty: no file
+    };
+    const Case cases[] = {
+        {"wall.tga", testimages::tga({2, 2, 2, 24, "", 0}, rgb2x2)},
+        {"button_NMM_.gtx", testimages::gtx(3, 2, 2, GL_RGB, rgb2x2)},
+        {"missing.gtx", {}},
+        {"cut.gtx", cut},
+        {"rle.tga", testimages::tga({10, 2, 2, 24, "", 0}, rgb2x2)},
+        {"picture.png", testimages::tga({2, 2, 2, 24, "", 0}, rgb2x2)},
+        {"images/noextension", {}},
+        {"overlimit.tga", testimages::tga({2, imagesidelimit + 1, 1, 8, "", 0}, Bytes(imagesidelimit + 1, 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path = c.file.empty() ? folder.file(c.path) : folder.write(c.path, c.file);
+        platform::headless::clearmessageboxes();
+        ImageRead read = readimage(path);
+        EXPECT_EQ(errorboxtexts(), Texts{}) << "reading shows nothing";
+        const std::optional<tImageTGA> taken = takeimage(path, std::move(read));
+        const Texts takenboxes = errorboxtexts();
+
+        platform::headless::clearmessageboxes();
+        const std::optional<tImageTGA> loaded = loadimage(path);
+        EXPECT_EQ(takenboxes, errorboxtexts());
+        ASSERT_EQ(taken.has_value(), loaded.has_value());
+        if (loaded) {
+            EXPECT_EQ(taken->pixels, loaded->pixels);
+            EXPECT_EQ(taken->width, loaded->width);
+            EXPECT_EQ(taken->height, loaded->height);
+            EXPECT_EQ(taken->channels, loaded->channels);
+            EXPECT_EQ(taken->format, loaded->format);
+            EXPECT_EQ(taken->mipmap, loaded->mipmap);
+        }
+    }
+}
+
+// Read with a larger limit than the context has, the image is refused when taken, with
+// the box its format gives a file it cannot read.
+TEST_F(ImageFiles, AnImageReadAheadLargerThanTheContextTakesIsRefusedWhenTaken)
+{
+    const std::int32_t side = imagesidelimit + 1; // no context here: the limit is imagesidelimit
+    struct Case {
+        const char* path;
+        Bytes file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wide.tga", testimages::tga({2, static_cast<std::uint16_t>(side), 1, 8, "", 0}, Bytes(side, 1)),
+         "Could not open the tga file"},
+        {"tall.gtx", testimages::gtx(1, 1, side, GL_LUMINANCE, Bytes(side, 1)),
+         "Cannot open output image my format file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::headless::clearmessageboxes();
+        const std::string path = folder.write(c.path, c.file);
+        ImageRead read = readimage(path, side);
+        ASSERT_TRUE(read.image) << "within the limit it was read with";
+        EXPECT_FALSE(takeimage(path, std::move(read)));
+        EXPECT_EQ(errorboxtexts(), Texts{c.message});
+    }
 }
 
 } // namespace

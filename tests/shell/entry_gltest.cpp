@@ -5,7 +5,10 @@
 #include "shell/ogl.h"
 
 #include "base/bytes.h"
+#include "gui/guitextures.h"
 #include "platform/headless/headless.h"
+#include "render/texturetable.h"
+#include "tests/common/imagefiles.h"
 #include "support/shellsupport.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +49,20 @@ Bytes cursorfile()
         w.u32(0xFF336699u);
     w.zeros(8);
     return w.data();
+}
+
+// The texture's level 0 as RGBA bytes; empty for texture 0.
+Bytes texturepixels(GLuint texture)
+{
+    if (texture == 0)
+        return {};
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    Bytes out(static_cast<std::size_t>(width * height * 4));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
 }
 
 // Start-up and shutdown in a fresh game folder, around the static set-up and tear-down.
@@ -126,6 +143,61 @@ TEST_F(Application, FirstStartCreatesTheConfigurationAndShowsTheWindow)
     EXPECT_NE(folder.readtext("oglinitfail_log.txt").find("1.No support for back and front buffers"),
               std::string::npos);
     EXPECT_EQ(quitflag, 1);
+}
+
+// The start reads the font and the menus' images on a second thread while the window is
+// made: the menus, their boxes in order and the font are those of a read in place.
+TEST_F(Application, FilesReadWhileTheWindowIsMadeGiveWhatAReadInPlaceGives)
+{
+    std::filesystem::create_directory(folder / "images");
+    const Bytes rgb2x2 = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+    Bytes cut = testimages::gtx(3, 2, 2, GL_RGB, rgb2x2);
+    cut.pop_back();
+    folder.write("images/bkimage_NMM_.gtx", testimages::gtx(3, 2, 2, GL_RGB, rgb2x2));
+    folder.write("images/bkgroundcopy_NMM_.gtx", cut);
+    folder.write("images/Begincopy_NMM_.gtx", testimages::gtx(4, 2, 1, GL_RGBA, {1, 2, 3, 4, 5, 6, 7, 8}));
+    folder.write("images/Exitcopy_NMM_.gtx", testimages::gtx(1, 1, 3, GL_LUMINANCE, {200, 100, 50}));
+    folder.write("images/OKcopy_NMM_.gtx", testimages::gtx(4, 1, 1, GL_RGBA, {9, 8, 7, 6}));
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(startapplication(app));
+    const std::vector<std::string> startboxes = errorboxtexts();
+
+    platform::headless::clearmessageboxes();
+    CGuiEngine inplace;
+    inplace.loadgui(guiimagelists(1));
+    std::vector<std::string> expected = errorboxtexts();
+    expected.insert(expected.begin(), upgradebox);
+    EXPECT_EQ(startboxes, expected);
+
+    const std::vector<CMaps>& started = app.guiengine.guimaps_vec;
+    ASSERT_EQ(started.size(), inplace.guimaps_vec.size());
+    int textures = 0;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        SCOPED_TRACE(started[i].path);
+        EXPECT_EQ(started[i].path, inplace.guimaps_vec[i].path);
+        EXPECT_EQ(started[i].texid != 0, inplace.guimaps_vec[i].texid != 0);
+        EXPECT_EQ(texturepixels(started[i].texid), texturepixels(inplace.guimaps_vec[i].texid));
+        textures += started[i].texid != 0;
+    }
+    EXPECT_EQ(textures, 4) << "the four whole images";
+    EXPECT_NE(app.guiengine.titlebutton_quads[0].currenttexture(), 0u);
+    EXPECT_EQ(app.guiengine.background_quad.currenttexture(), 0u) << "the cut image";
+    deletetextures(inplace.guimaps_vec);
+
+    const CFontEngine::CFontOutlines font = CFontEngine::readoutlines();
+    ASSERT_TRUE(font.opened);
+    for (std::size_t code = 0; code < CFontEngine::glyphcount; ++code) {
+        SCOPED_TRACE(code);
+        const CFontEngine::CGlyphMetrics& got = fontengine.glyphmetrics[code];
+        EXPECT_EQ(got.cellincx, font.metrics[code].cellincx);
+        EXPECT_EQ(got.blackboxx, font.metrics[code].blackboxx);
+        EXPECT_EQ(got.blackboxy, font.metrics[code].blackboxy);
+        EXPECT_EQ(got.originx, font.metrics[code].originx);
+        EXPECT_EQ(got.originy, font.metrics[code].originy);
+    }
+    EXPECT_GT(fontengine.textwidth("Loading..."), 0.0f);
+    shutdownapplication(app);
 }
 
 TEST_F(Application, FailedCheckRunsNoFrameAndEndsWithExitCodeZero)

@@ -1,4 +1,4 @@
-#include "imagefiles.h"
+#include "tests/common/imagefiles.h"
 
 #include "base/bytes.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+#include <future>
+#include <string>
+#include <vector>
+
+#include "gui/guiengine.h"
+#include "shell/fontengine.h"
+
+// The files the start reads for its first menu frame (the font's outlines and the menus'
+// images), read on other threads while the main thread changes the display mode, which
+// mostly waits on the system. Those threads make no GL, window, sound or box call; what
+// they read is handed over, and its errors shown, where the start reads it, so the player
+// sees the same boxes in the same order.
+class CStartFiles {
+public:
+    // Starts reading, in `gamefolder`, the font and the images at `imagepaths`. Where no
+    // thread can be had they are read when taken.
+    CStartFiles(std::vector<std::string> imagepaths, std::string gamefolder = "");
+    CStartFiles(const CStartFiles&) = delete;
+    CStartFiles& operator=(const CStartFiles&) = delete;
+
+    // The font's outlines, once: waits for them.
+    CFontEngine::CFontOutlines takefont();
+    // The images by path, once: waits for them.
+    CGuiEngine::ImagesRead takeimages();
+
+private:
+    // A future of std::async waits in its destructor for the reading to end, so a start
+    // that fails early leaves no thread behind using the font's platform state.
+    std::future<CFontEngine::CFontOutlines> font_;
+    std::future<CGuiEngine::ImagesRead> images_;
+};
