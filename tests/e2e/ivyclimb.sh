@@ -26,12 +26,7 @@ play_turn left 0.3
 play_waitstill turned2
 
 # Run east until the ivy fills the view above his head and the view rests: the wall stopped him.
-xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
-xdotool keydown Up
-play_waitfor atwall 250 100 300 120 "$ivy" 0.3 20
-play_waitstill atwall
-xdotool keyup Up
-play_waitstill atwall
+play_runto atwall play_shows 250 100 300 120 "$ivy" 0.3
 e2e_atleast "$(bottom atwall.png "$grass")" 0.3 || e2e_fail "no grass under his feet at the ivy"
 below=$(play_skyline atwall.png 150)
 

@@ -26,6 +26,30 @@ play_turn() {
   esac
 }
 
+# play_mouseturn left|right: a quarter turn by the mouse, which turns him whatever he does on
+# his feet: four moves of 100 pixels from the middle (the view's whole width is half a turn),
+# each waited for until the game has put the cursor back in the middle, so that every move is
+# taken in a frame of its own however slow the frames come. (Taps of Left or Right turn him too,
+# but a frame late in seeing a tap let go turns him twice.)
+play_mouseturn() {
+  local step k i x=
+  case $1 in
+    left) step=-100 ;;
+    right) step=100 ;;
+    *) e2e_fail "no turn '$1'" ;;
+  esac
+  for ((k = 0; k < 4; k++)); do
+    xdotool mousemove $((400 + step)) 300
+    for ((i = 0; i < 100; i++)); do
+      x=$(xdotool getmouselocation --shell | sed -n 's/^X=//p')
+      [ "$x" = 400 ] && break
+      e2e_alive err.txt
+      sleep 0.1
+    done
+    ((i < 100)) || e2e_fail "the game did not take the mouse's turn (cursor at x $x)"
+  done
+}
+
 # play_jump: a jump on the spot; play_runjump SECONDS: a run of that long, then a jump
 # from it with Up still held.
 play_jump() { play_hold 0.3 space; }
@@ -183,6 +207,42 @@ play_begin() {
   xdotool mousemove 400 300
   play_waitfor level 0 60 800 200 "b>r+0.15" 0.3 30
   e2e_waithero start.png
+}
+
+# play_shows FILE X Y W H EXPR SHARE: true when at least SHARE of the area's pixels in the
+# screenshot FILE meet the colour expression.
+play_shows() {
+  e2e_atleast "$(e2e_fraction "$1" "$2" "$3" "$4" "$5" "$6")" "$7"
+}
+
+# play_runto NAME CHECK [ARGS...]: runs forward (Up held), taking screenshots (NAME.png) until
+# one that is no longer the view he ran from passes the command CHECK NAME.png ARGS..., and the
+# view then rests with Up still held: a wall has stopped him. Lets go of Up and waits for the
+# view to rest again. Fails when no such view comes within 20 s.
+play_runto() {
+  local name=$1 i changed
+  shift
+  e2e_screenshot "$name.png"
+  convert "$name.png" -crop 400x450+200+100 +repage "$name.from.png"
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+  xdotool keydown Up
+  for ((i = 0; i < 80; i++)); do
+    e2e_screenshot "$name.png"
+    if "$1" "$name.png" "${@:2}"; then
+      convert "$name.png" -crop 400x450+200+100 +repage "$name.area.png"
+      changed=$(compare -metric AE -fuzz 8% "$name.from.png" "$name.area.png" null: 2>&1 || true)
+      e2e_atleast "${changed%% *}" 2000 && break
+    fi
+    e2e_alive err.txt
+    sleep 0.25
+  done
+  if ((i == 80)); then
+    xdotool keyup Up
+    e2e_fail "$name: the run never showed $* within 20s"
+  fi
+  play_waitstill "$name"
+  xdotool keyup Up
+  play_waitstill "$name"
 }
 
 # play_waitstill NAME [TIMEOUT_S]: screenshots (NAME.png) until two in a row, a quarter second

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Up the stairs onto the terrace in the yard's north-west as a player does, every leg a run by
+# the Up key that a wall ends, so where he stands does not hang on how long a key was held: right
+# after Begin he faces down the path; a quarter turn to the right by the mouse faces him west,
+# and a run there ends against the terrace's east face. A quarter turn left, and a run south
+# beside the terrace ends at the low wall's north face; a quarter right, and a run west along the
+# low wall ends at the yard's west wall; a quarter right again, and a run north up the flight,
+# which runs the terrace's whole width, takes him onto the terrace, where the deck's south face
+# stops him.
+source "$GAME_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
+
+# The terrace's and the deck's grey stone; the yard's red brick walls and its grass.
+stone="abs(r-g)<0.06&&abs(g-b)<0.06"
+brick="r>g+0.12&&r>b+0.12"
+grass="g>r+0.1&&g>b+0.1&&g>0.35"
+
+# uptop FILE: the view from up on the terrace, facing the deck, where the camera keeps his height,
+# 150 above the yard: no grass anywhere below the middle of the view, the deck's face there right
+# of him, and over its top the yard's far wall. From the foot of the flight the yard's grass lies
+# in view before the steps, and the deck and the terrace rise over the middle of the view.
+uptop() {
+  e2e_atleast 0.002 "$(e2e_fraction "$1" 0 300 800 300 "$grass")" &&
+    play_shows "$1" 620 380 160 60 "$stone" 0.6 && play_shows "$1" 480 180 300 100 "$brick" 0.7
+}
+
+e2e_tmpdir
+play_begin
+play_waitstill facingpath
+
+# West: the terrace's face fills the view left of him, down to the grass.
+play_mouseturn right
+play_waitstill turned
+play_runto terraceface play_shows 20 330 320 150 "$stone" 0.7
+
+# South beside the terrace: the low wall's brick fills the view right of him.
+play_mouseturn left
+play_waitstill turned
+play_runto lowwall play_shows 440 260 220 220 "$brick" 0.6
+
+# West along the low wall: the yard's west wall fills the view left of him, up to the top.
+play_mouseturn right
+play_waitstill turned
+play_runto westwall play_shows 40 80 300 400 "$brick" 0.7
+
+# North up the flight, until the view is the one from the terrace and he has come to rest against
+# the deck's face.
+play_mouseturn right
+play_waitstill turned
+play_runto deckface uptop
+uptop deckface.png || e2e_fail "not up on the terrace: $(e2e_fraction deckface.png 0 300 800 300 "$grass") grass and" \
+  "$(e2e_fraction deckface.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction deckface.png 480 180 300 100 "$brick") brick over it"
+e2e_waithero deckface.png
+play_noerrors
+play_exit
+echo "terracestairs e2e passed"
