@@ -372,7 +372,9 @@ private:
                  {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420), box(700, 220, 400, 800, 280, 420),
                   box(500, 0, 780, 700, 280, 800), box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
                   box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
-        addboxes("shed_roof", imagepath::planks, 150.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
+        // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
+        // crawls back over it with his back across a cut takes hold of neither.
+        addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
 
         // Crates to climb on, the first thing a player jumps onto. A front jump rises 108 and
         // flies 280, so a rise of 40 takes him from a stride to a long flight back, and two

@@ -241,4 +241,37 @@ TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
     expectclean(play);
 }
 
+// The shed's roof, 300 up over x 480..1020, z 380..820, with a health pack on it. Squatting
+// with his back to its south rim anywhere along it, S with D and Down crawls him backwards over
+// the rim into a hang from it, and letting go drops him onto the grass.
+class PlayShedRoofRim : public testing::TestWithParam<float> {};
+
+TEST_P(PlayShedRoofRim, BackCrawlsOverItIntoAHangAndDropsOffIt)
+{
+    const float x = GetParam();
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    ASSERT_TRUE(squatat(play, {x, 301, 760}));
+    const CAnimModel& h = play.hero();
+    const float health = h.animmodelaccess.health;
+    hold(play, {platform::key_d, platform::key_down});
+    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == HA_SQ_TOHANG; }))
+        << "stopped squatting at " << h.position.x << ", " << h.position.z;
+    EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 300.0f);
+    EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 820.0f);
+    play.releaseall();
+    hold(play, {platform::key_d});
+    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == HA_HANG; }));
+    play.releaseall();
+    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == ST_STAND; }));
+    EXPECT_NEAR(h.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
+    EXPECT_GT(h.position.z, 820.0f);
+    EXPECT_NEAR(h.animmodelaccess.health, health, 1.0f) << "a drop from the hang does not hurt";
+    expectclean(play);
+}
+
+// Along the rim, past each place where a rim cut into pieces would join.
+INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayShedRoofRim, testing::Values(520.0f, 600.0f, 682.0f, 760.0f, 885.0f, 980.0f));
+
 }  // namespace
