@@ -4,6 +4,7 @@
 #include "geometry/collvolumes.h"
 #include "geometry/sweep.h"
 #include "support/collisionworld.h"
+#include "tests/common/levelparts.h"
 
 using namespace collisionworld;
 
@@ -24,6 +25,8 @@ struct SweepWorld {
         for (CModelEx& d : doors)
             adddoor(scene, std::move(d));
         makerootleaf(scene);
+        // As the level load leaves them.
+        buildcollisionreach(scene);
         character.enlargedbox = makecube(centre, 1000);
         collectcollbboxtris(scene, character, {0});
     }
@@ -343,18 +346,70 @@ TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
     }
     // A floor ten units below the ellipsoid's lowest point.
     SweepWorld world({makemesh(verts, tris), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
-    int hits = 0;
-    for (int m = 0; m < 200; ++m) {
-        const CVector3f motion{next(-150, 150), next(-150, 150), next(-150, 150)};
-        CCollResult fast, plain;
-        const bool a = sweepcollbboxtris(world.scene, world.character, motion, fast);
-        const bool b = sweepcollbboxtrisplain(world.scene, world.character, motion, plain);
-        ASSERT_EQ(a, b) << m;
-        ASSERT_EQ(fast, plain) << m;
-        hits += a ? 1 : 0;
+    std::vector<CVector3f> motions;
+    for (int m = 0; m < 200; ++m)
+        motions.push_back({next(-150, 150), next(-150, 150), next(-150, 150)});
+    // Read from the reach table the level load builds, and measured per triangle for objects
+    // without one.
+    for (const bool table : {true, false}) {
+        if (!table)
+            for (CModelEx& model : world.scene.models_vec)
+                model.trireach_table.clear();
+        int hits = 0;
+        for (std::size_t m = 0; m < motions.size(); ++m) {
+            CCollResult fast, plain;
+            const bool a = sweepcollbboxtris(world.scene, world.character, motions[m], fast);
+            const bool b = sweepcollbboxtrisplain(world.scene, world.character, motions[m], plain);
+            ASSERT_EQ(a, b) << m << " table " << table;
+            ASSERT_EQ(fast, plain) << m << " table " << table;
+            hits += a ? 1 : 0;
+        }
+        EXPECT_GT(hits, 20);
+        EXPECT_LT(hits, 200);
     }
-    EXPECT_GT(hits, 20);
-    EXPECT_LT(hits, 200);
+}
+
+// A door's triangles move with its swing; the sweeps must meet it where it has swung to,
+// not where its reach was measured when the level was loaded.
+TEST(Sweep, ASwungDoorIsMetWhereItStands)
+{
+    constexpr std::uint32_t start = 100000;
+    struct Case {
+        const char* what;
+        int steps;               // 40 ms swing steps after the use
+        bool hit;
+    };
+    const Case cases[] = {
+        {"shut: it stands across the path's end, clear of him", 0, false},
+        {"swung a quarter turn: across his path", 60, true},
+    };
+    for (const Case& c : cases) {
+        CScene scene;
+        // 100 wide along x from its hinge at x = 0, 200 high, 10 thick; it swings about y.
+        CPhyscAnimModel_Door door = testsupport::boxdoor({50, 100, 0}, {100, 200, 10}, 0);
+        door.modelex.model.nodeposition = {0, 100, 0};
+        door.angspeed = 1.0f;
+        door.maxangle = 1.5707964f;
+        scene.scenedoors.push_back(std::move(door));
+        makerootleaf(scene);
+        buildcollisionreach(scene);
+        CPhyscAnimModel_Door& d = scene.scenedoors[0];
+        ASSERT_TRUE(d.use(start));
+        const CBox farhero = makecube({5000, 0, 5000}, 20);
+        for (int i = 0; i < c.steps; ++i)
+            d.update(start + 40 * static_cast<std::uint32_t>(i), farhero);
+
+        // He walks along x at z = -50, where the swung door now stands (x -5 .. 5, z -100 .. 0).
+        CAnimModel character = makecharacter({-60, 100, -50}, {20, 50, 20});
+        character.enlargedbox = makecube({-60, 100, -50}, 1000);
+        collectcollbboxtris(scene, character, {0});
+        CCollResult fast, plain;
+        const bool a = sweepcollbboxtris(scene, character, {60, 0, 0}, fast);
+        const bool b = sweepcollbboxtrisplain(scene, character, {60, 0, 0}, plain);
+        EXPECT_EQ(b, c.hit) << c.what;
+        EXPECT_EQ(a, b) << c.what;
+        EXPECT_EQ(fast, plain) << c.what;
+    }
 }
 
 }  // namespace
