@@ -11,6 +11,7 @@
 #include "geometry/contact.h"
 #include "geometry/octreequery.h"
 #include "geometry/sweep.h"
+#include "player/locomotionframe.h"
 // The collision tests' world builders, compiled into this program as well.
 #include "tests/geometry/support/collisionworld.cpp"
 #include "terrainworld.h"
@@ -161,6 +162,48 @@ void BM_SweepReachTable(benchmark::State& state)
     state.counters["table_vs_measuring"] = table / static_cast<double>(measuring.count());
 }
 BENCHMARK(BM_SweepReachTable);
+
+// The settling probes of a ground step over a wide gathering (edge 3200): segments down from
+// the ellipsoid's centre and slanting, passing over the triangles out of their reach against
+// testing every one (the plain form). Checked to agree, to the bit, before timing.
+void BM_SegmentProbeReach(benchmark::State& state)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, 3200.0f);
+    collectcollbboxtris(world.scene, world.hero, world.nodes);
+    const CLocomotionFrame frame{world.scene, world.hero, world.nodes, 0, 0, 0, {}};
+    const CVector3f start = world.hero.collsphere.centre;
+    const CVector3f probes[] = {{0.0f, -150.0f, 0.0f}, {30.0f, -120.0f, -20.0f}, {-12.0f, -90.0f, 40.0f}};
+    const auto bits = [](const CCollResult& r) {
+        return std::make_tuple(r.hit, r.model, r.isdoor, r.kind, r.triangle, std::bit_cast<std::uint32_t>(r.t),
+                               std::bit_cast<std::uint32_t>(r.point.x), std::bit_cast<std::uint32_t>(r.point.y),
+                               std::bit_cast<std::uint32_t>(r.point.z));
+    };
+    for (const CVector3f& probe : probes) {
+        const CCollResult fast = segmentprobe(frame, start, probe), plain = segmentprobeplain(frame, start, probe);
+        if (!plain.hit || bits(fast) != bits(plain)) {
+            state.SkipWithError("the two probes do not agree, or miss the ground");
+            return;
+        }
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration passing{}, plain{};
+    for (auto _ : state) {
+        for (const CVector3f& probe : probes) {
+            const clock::time_point t0 = clock::now();
+            const CCollResult a = segmentprobe(frame, start, probe);
+            const clock::time_point t1 = clock::now();
+            const CCollResult b = segmentprobeplain(frame, start, probe);
+            plain += clock::now() - t1;
+            passing += t1 - t0;
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+    state.counters["passing_vs_plain"] = static_cast<double>(passing.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_SegmentProbeReach);
 
 // The plane step of a sweep over the gathered triangles: inverting `tounit` per triangle
 // (the plain form) against once per sweep (what the sweep does).

@@ -68,14 +68,6 @@ bool sweptbox(const CMatrix4x4f& fromunit, const CVector3f& motion, SweptBox& bo
            std::isfinite(box.hi.x) && std::isfinite(box.hi.y) && std::isfinite(box.hi.z);
 }
 
-// True when the triangle's corners and the ends of its edges all lie beyond one face of the
-// box: below its low corner or above its high one along one axis.
-bool outsidesweptbox(const SweptBox& box, const CTriReach& reach)
-{
-    return reach.hi.x < box.lo.x || reach.hi.y < box.lo.y || reach.hi.z < box.lo.z || reach.lo.x > box.hi.x ||
-           reach.lo.y > box.hi.y || reach.lo.z > box.hi.z;
-}
-
 }  // namespace
 
 const CModelEx* collresultmodel(const CScene& scene, const CCollResult& result)
@@ -198,13 +190,8 @@ bool sweepcollbboxtris(const CScene& scene, const CAnimModel& character, const C
     const bool boxed = setup.planescarried && sweptbox(setup.inverse, motion, swept);
     for (const CAnimModel::CCollBBoxTri& record : character.collbboxtris_vec) {
         const CModelEx& model = collbboxtrimodel(scene, record);
-        if (boxed) {
-            // The level load worked out each triangle's reach; an object made since is
-            // measured here.
-            const CTriReach* table = model.trireach_table.of(model.model);
-            if (outsidesweptbox(swept, table ? table[record.tri_index] : trireach(model.model, record.tri_index)))
-                continue;
-        }
+        if (boxed && reachoutside(model.trireach_table.at(model.model, record.tri_index), swept.lo, swept.hi))
+            continue;
         sweeptriangle(scene, character, setup, motion, record, model, result);
     }
     return result.hit != 0;

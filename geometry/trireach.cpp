@@ -41,8 +41,3 @@ void CTriReachTable::build(const CModel& mesh)
     for (std::size_t t = 0; t < count; ++t)
         reach_vec.push_back(trireach(mesh, static_cast<std::uint32_t>(t)));
 }
-
-const CTriReach* CTriReachTable::of(const CModel& mesh) const
-{
-    return !reach_vec.empty() && reach_vec.size() == mesh.trifaces_vec.size() ? reach_vec.data() : nullptr;
-}

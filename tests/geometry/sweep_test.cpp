@@ -3,6 +3,7 @@
 #include <cmath>
 #include "geometry/collvolumes.h"
 #include "geometry/sweep.h"
+#include "player/locomotionframe.h"
 #include "support/collisionworld.h"
 #include "tests/common/levelparts.h"
 
@@ -367,6 +368,62 @@ TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
         EXPECT_GT(hits, 20);
         EXPECT_LT(hits, 200);
     }
+}
+
+// A segment probe passing over the triangles out of its reach finds what testing every
+// gathered triangle finds: segments through, along, just short of and just past the strewn
+// triangles, nearly parallel to their planes among them, where a crossing a hair beyond an
+// end is taken at that end.
+TEST(Sweep, SegmentProbesPassingOverTrianglesOutOfReachKeepEveryResult)
+{
+    std::uint32_t seed = 777;
+    const auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<CVector3f> verts;
+    std::vector<Tri> tris;
+    for (std::uint32_t i = 0; i < 150; ++i) {
+        const CVector3f at{next(-400, 400), next(-400, 400), next(-400, 400)};
+        const float size = next(5, 150);
+        verts.push_back(at);
+        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
+        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
+        tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    CModelEx strewn = makemesh(verts, tris);
+    strewn.canclimb = 1;
+    SweepWorld world({std::move(strewn), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
+    const std::vector<std::uint32_t> nodes;
+    const CLocomotionFrame frame{world.scene, world.character, nodes, 0, 0, 0, {}};
+    const std::vector<CModelEx>& models = world.scene.models_vec;
+    int hits = 0, probes = 0;
+    for (int m = 0; m < 600; ++m) {
+        // Aimed at a point of a triangle, or of its plane just off it, from anywhere.
+        const CModelEx& model = models[static_cast<std::size_t>(m) % 2];
+        const CTriangle& tri = model.model.trifaces_vec[static_cast<std::size_t>(m * 7) % model.model.trifaces_vec.size()];
+        const float u = next(-0.1f, 1.0f), w = next(-0.1f, 1.0f - u);
+        const CVector3f target = tri.cornerpoints[0] + (tri.cornerpoints[1] - tri.cornerpoints[0]) * u +
+                                 (tri.cornerpoints[2] - tri.cornerpoints[0]) * w;
+        CVector3f motion{next(-200, 200), next(-200, 200), next(-200, 200)};
+        if (m % 3 == 0) {
+            // Nearly along the plane.
+            const CVector3f n = tri.plane.unitnormal();
+            motion = motion - n * dot(n, motion) + n * next(-0.01f, 0.01f);
+        }
+        // Ending anywhere from well short of the target to well past it, and a hair either side.
+        const float reach = m % 5 == 0 ? 1.0f + next(-0.002f, 0.002f) : next(0.2f, 2.0f);
+        const CVector3f start = target - motion * reach;
+        for (const bool climbable : {false, true}) {
+            const CCollResult fast = segmentprobe(frame, start, motion, climbable);
+            const CCollResult plain = segmentprobeplain(frame, start, motion, climbable);
+            ASSERT_EQ(fast, plain) << m << " climbable " << climbable;
+            hits += plain.hit;
+            ++probes;
+        }
+    }
+    EXPECT_GT(hits, probes / 4);
+    EXPECT_LT(hits, probes);
 }
 
 // A door's triangles move with its swing; the sweeps must meet it where it has swung to,

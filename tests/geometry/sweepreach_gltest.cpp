@@ -9,6 +9,7 @@
 #include "base/random.h"
 #include "geometry/octreequery.h"
 #include "geometry/sweep.h"
+#include "player/locomotionframe.h"
 #include "shell/ogl.h"
 #include "support/collisionworld.h"
 #include "tests/common/playtest.h"
@@ -32,6 +33,7 @@ bool samebits(const CVector3f& a, const CVector3f& b)
 // covered every way a sweep ends.
 struct Tally {
     int kinds[4] = {};
+    int probes[2] = {};  // segment probes that missed, that hit
 };
 
 // The sweep reading the level's reach table gives what testing every gathered triangle gives,
@@ -50,6 +52,24 @@ void expectsamesweep(const CScene& scene, const CAnimModel& character, const CVe
     ++tally.kinds[plain.kind & 3];
 }
 
+// A segment probe passing over triangles out of its reach gives what testing every gathered
+// triangle gives, to the bit, climbing walls only or not.
+void expectsameprobe(CScene& scene, CAnimModel& character, const CVector3f& start, const CVector3f& motion,
+                     Tally& tally, const std::string& where)
+{
+    const std::vector<std::uint32_t> nodes;
+    const CLocomotionFrame frame{scene, character, nodes, 0, 0, 0, {}};
+    for (const bool climbable : {false, true}) {
+        const CCollResult fast = segmentprobe(frame, start, motion, climbable);
+        const CCollResult plain = segmentprobeplain(frame, start, motion, climbable);
+        ASSERT_TRUE(fast.hit == plain.hit && fast.model == plain.model && fast.isdoor == plain.isdoor &&
+                    fast.kind == plain.kind && fast.triangle == plain.triangle && samebits(fast.t, plain.t) &&
+                    samebits(fast.point, plain.point))
+            << where << " climbable " << climbable << ": t " << fast.t << " / " << plain.t;
+        ++tally.probes[plain.hit != 0 ? 1 : 0];
+    }
+}
+
 // A hero-sized ellipsoid stood off the collision-enabled triangles of every sample level,
 // gathered from the level's octree as the game gathers, swept down, into the triangle, along
 // it and up.
@@ -59,7 +79,7 @@ TEST(SweepReach, SampleLevelsSweepAsEveryTriangleTested)
         SCOPED_TRACE(level.name);
         PlayTest play(level.name);
         ASSERT_TRUE(play.loaded());
-        const CScene& scene = play.scene();
+        CScene& scene = play.scene();
         for (const CModelEx& model : scene.models_vec)
             ASSERT_NE(model.trireach_table.of(model.model), nullptr) << "the load worked out every object's reach";
 
@@ -91,9 +111,11 @@ TEST(SweepReach, SampleLevelsSweepAsEveryTriangleTested)
                     collectcollbboxtris(scene, character, nodes);
                     const CVector3f motions[] = {scene.floorprobe, normal * -60.0f, {30, 0, 0}, {0, 0, -30},
                                                  {-21, -5, 21}, {0, 40, 0}};
-                    for (const CVector3f& motion : motions)
-                        expectsamesweep(scene, character, motion, tally,
-                                        "object " + std::to_string(m) + " triangle " + std::to_string(t));
+                    const std::string where = "object " + std::to_string(m) + " triangle " + std::to_string(t);
+                    for (const CVector3f& motion : motions) {
+                        expectsamesweep(scene, character, motion, tally, where);
+                        expectsameprobe(scene, character, centre, motion * 2.0f, tally, where);
+                    }
                 }
             }
         }
@@ -101,6 +123,8 @@ TEST(SweepReach, SampleLevelsSweepAsEveryTriangleTested)
         EXPECT_GT(tally.kinds[CCollResult::kind_face], 0);
         EXPECT_GT(tally.kinds[CCollResult::kind_edge], 0);
         EXPECT_GT(tally.kinds[CCollResult::kind_corner], 0);
+        EXPECT_GT(tally.probes[0], 0);
+        EXPECT_GT(tally.probes[1], 0);
     }
 }
 
@@ -116,18 +140,21 @@ TEST(SweepReach, TownsfolkWalkingTheTownSweepAsEveryTriangleTested)
     Tally tally;
     std::size_t most = 0;
     play.play(15.0, [&](int frame) {
-        const CScene& s = play.scene();
+        CScene& s = play.scene();
         most = std::max(most, s.NPCs_vec.size());
         if (frame % 3 != 0)
             return;
         for (std::size_t i = 0; i < s.NPCs_vec.size(); ++i) {
-            const CAnimModel& body = s.NPCs_vec[i].animmodel;
+            CAnimModel& body = s.NPCs_vec[i].animmodel;
             const std::string where = "frame " + std::to_string(frame) + " civilian " + std::to_string(i);
             expectsamesweep(s, body, s.floorprobe, tally, where);
             for (const CVector3f& step : {CVector3f{25, 0, 0}, CVector3f{18, -4, 18}, CVector3f{0, 0, 25},
                                           CVector3f{-18, 0, 18}, CVector3f{-25, -4, 0}, CVector3f{-18, 0, -18},
-                                          CVector3f{0, 0, -25}, CVector3f{18, -4, -18}})
+                                          CVector3f{0, 0, -25}, CVector3f{18, -4, -18}}) {
                 expectsamesweep(s, body, step, tally, where);
+                // The settling probe down from ahead of him.
+                expectsameprobe(s, body, body.collsphere.centre + step, {0, -150, 0}, tally, where);
+            }
             // Straight at corners of what he gathered, where edges and corners are met.
             const std::vector<CAnimModel::CCollBBoxTri>& gathered = body.collbboxtris_vec;
             for (std::size_t k = 0; k < gathered.size(); k += gathered.size() / 4 + 1) {
@@ -143,6 +170,7 @@ TEST(SweepReach, TownsfolkWalkingTheTownSweepAsEveryTriangleTested)
     EXPECT_GT(tally.kinds[CCollResult::kind_none], 0);
     EXPECT_GT(tally.kinds[CCollResult::kind_face], 0);
     EXPECT_GT(tally.kinds[CCollResult::kind_edge] + tally.kinds[CCollResult::kind_corner], 0);
+    EXPECT_GT(tally.probes[1], 0);
 }
 
 }  // namespace
