@@ -325,28 +325,46 @@ TEST(Sweep, InvertingOncePerSweepGivesTheSameResults)
 
 namespace {
 
+// A fixed stream of numbers for the strewn worlds below.
+class Strew {
+public:
+    explicit Strew(std::uint32_t seed) : seed_(seed) {}
+    float next(float lo, float hi)
+    {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+    }
+    // 150 triangles of up to `size` about points spread over x, z in -400 .. 400 and y from
+    // `lowest` to 400.
+    CModelEx triangles(float lowest, float size)
+    {
+        std::vector<CVector3f> verts;
+        std::vector<Tri> tris;
+        for (std::uint32_t i = 0; i < 150; ++i) {
+            const CVector3f at{next(-400, 400), next(lowest, 400), next(-400, 400)};
+            const float s = next(5, size);
+            verts.push_back(at);
+            verts.push_back(at + CVector3f{next(-s, s), next(-s, s), next(-s, s)});
+            verts.push_back(at + CVector3f{next(-s, s), next(-s, s), next(-s, s)});
+            tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
+        }
+        return makemesh(verts, tris);
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
 // Passing over the triangles outside the box the ellipsoid sweeps finds what testing every
 // gathered triangle finds: triangles strewn from touching to well out of reach, around an
 // ellipsoid, swept in every direction, with near misses at the ends of the motion.
 TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
 {
-    std::uint32_t seed = 12345;
-    const auto next = [&](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    std::vector<CVector3f> verts;
-    std::vector<Tri> tris;
-    for (std::uint32_t i = 0; i < 150; ++i) {
-        const CVector3f at{next(-400, 400), next(-200, 400), next(-400, 400)};
-        const float size = next(5, 120);
-        verts.push_back(at);
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
-    }
+    Strew strew(12345);
+    const CModelEx strewn = strew.triangles(-200, 120);
+    const auto next = [&](float lo, float hi) { return strew.next(lo, hi); };
     // A floor ten units below the ellipsoid's lowest point.
-    SweepWorld world({makemesh(verts, tris), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
+    SweepWorld world({strewn, makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
     std::vector<CVector3f> motions;
     for (int m = 0; m < 200; ++m)
         motions.push_back({next(-150, 150), next(-150, 150), next(-150, 150)});
@@ -376,22 +394,9 @@ TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
 // end is taken at that end.
 TEST(Sweep, SegmentProbesPassingOverTrianglesOutOfReachKeepEveryResult)
 {
-    std::uint32_t seed = 777;
-    const auto next = [&](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    std::vector<CVector3f> verts;
-    std::vector<Tri> tris;
-    for (std::uint32_t i = 0; i < 150; ++i) {
-        const CVector3f at{next(-400, 400), next(-400, 400), next(-400, 400)};
-        const float size = next(5, 150);
-        verts.push_back(at);
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
-    }
-    CModelEx strewn = makemesh(verts, tris);
+    Strew strew(777);
+    CModelEx strewn = strew.triangles(-400, 150);
+    const auto next = [&](float lo, float hi) { return strew.next(lo, hi); };
     strewn.canclimb = 1;
     SweepWorld world({std::move(strewn), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
     const std::vector<std::uint32_t> nodes;
