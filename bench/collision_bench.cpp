@@ -3,12 +3,15 @@
 // the plane carrying of a sweep with one inversion per triangle against one per sweep.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
+#include <tuple>
 #include <cmath>
 #include "geometry/collvolumes.h"
 #include "geometry/contact.h"
 #include "geometry/octreequery.h"
 #include "geometry/sweep.h"
+#include "player/locomotionframe.h"
 // The collision tests' world builders, compiled into this program as well.
 #include "tests/geometry/support/collisionworld.cpp"
 #include "terrainworld.h"
@@ -26,6 +29,8 @@ struct Terrain {
     explicit Terrain(int n)
     {
         addterrain(scene, n);
+        // As the level load leaves a level.
+        buildcollisionreach(scene);
 
         // Sunk 10 units into the ground, so the correction has work to do.
         hero = makecharacter({30.0f, groundheight(30.0f, 40.0f) + 40.0f, 40.0f}, {20, 50, 20});
@@ -98,6 +103,107 @@ void BM_SweepPassingOverAgainstPlain(benchmark::State& state)
     state.counters["fast_vs_plain"] = static_cast<double>(fast.count()) / static_cast<double>(plain.count());
 }
 BENCHMARK(BM_SweepPassingOverAgainstPlain);
+
+// A walking step's sweep over a wide gathering (edge 3200) three ways: every triangle tested
+// in full (the plain form), the early reject measuring each triangle's reach as it goes, and
+// the early reject reading the reach table the level load builds. All three are checked to
+// agree, to the bit, before timing; the ratios of the table to the other two are reported.
+void BM_SweepReachTable(benchmark::State& state)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, 3200.0f);
+    collectcollbboxtris(world.scene, world.hero, world.nodes);
+    Terrain measured(64);
+    measured.hero = world.hero;
+    measured.scene.models_vec[0].trireach_table.clear();
+    const CVector3f steps[] = {{12.0f, -3.0f, 9.0f}, world.scene.floorprobe, {-30.0f, -25.0f, 4.0f}};
+    const auto bits = [](const CCollResult& r) {
+        return std::make_tuple(r.hit, r.edgehit, r.model, r.isdoor, r.kind, r.triangle, r.edge,
+                               std::bit_cast<std::uint32_t>(r.t), std::bit_cast<std::uint32_t>(r.point.x),
+                               std::bit_cast<std::uint32_t>(r.point.y), std::bit_cast<std::uint32_t>(r.point.z));
+    };
+    bool anyhit = false;
+    for (const CVector3f& step : steps) {
+        CCollResult table, measuring, plain;
+        sweepcollbboxtris(world.scene, world.hero, step, table);
+        sweepcollbboxtris(measured.scene, measured.hero, step, measuring);
+        anyhit = sweepcollbboxtrisplain(world.scene, world.hero, step, plain) || anyhit;
+        if (bits(table) != bits(plain) || bits(measuring) != bits(plain)) {
+            state.SkipWithError("the three sweeps do not agree");
+            return;
+        }
+    }
+    if (!anyhit) {
+        state.SkipWithError("no step meets the ground");
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration fromtable{}, measuring{}, plain{};
+    for (auto _ : state) {
+        for (const CVector3f& step : steps) {
+            CCollResult a, b, c;
+            const clock::time_point t0 = clock::now();
+            sweepcollbboxtris(world.scene, world.hero, step, a);
+            const clock::time_point t1 = clock::now();
+            sweepcollbboxtris(measured.scene, measured.hero, step, b);
+            const clock::time_point t2 = clock::now();
+            sweepcollbboxtrisplain(world.scene, world.hero, step, c);
+            plain += clock::now() - t2;
+            measuring += t2 - t1;
+            fromtable += t1 - t0;
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+            benchmark::DoNotOptimize(c);
+        }
+    }
+    const double table = static_cast<double>(fromtable.count());
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+    state.counters["table_vs_plain"] = table / static_cast<double>(plain.count());
+    state.counters["table_vs_measuring"] = table / static_cast<double>(measuring.count());
+}
+BENCHMARK(BM_SweepReachTable);
+
+// The settling probes of a ground step over a wide gathering (edge 3200): segments down from
+// the ellipsoid's centre and slanting, passing over the triangles out of their reach against
+// testing every one (the plain form). Checked to agree, to the bit, before timing.
+void BM_SegmentProbeReach(benchmark::State& state)
+{
+    Terrain world(64);
+    world.hero.enlargedbox = makecube(world.hero.collsphere.centre, 3200.0f);
+    collectcollbboxtris(world.scene, world.hero, world.nodes);
+    const CLocomotionFrame frame{world.scene, world.hero, world.nodes, 0, 0, 0, {}};
+    const CVector3f start = world.hero.collsphere.centre;
+    const CVector3f probes[] = {{0.0f, -150.0f, 0.0f}, {30.0f, -120.0f, -20.0f}, {-12.0f, -90.0f, 40.0f}};
+    const auto bits = [](const CCollResult& r) {
+        return std::make_tuple(r.hit, r.model, r.isdoor, r.kind, r.triangle, std::bit_cast<std::uint32_t>(r.t),
+                               std::bit_cast<std::uint32_t>(r.point.x), std::bit_cast<std::uint32_t>(r.point.y),
+                               std::bit_cast<std::uint32_t>(r.point.z));
+    };
+    for (const CVector3f& probe : probes) {
+        const CCollResult fast = segmentprobe(frame, start, probe), plain = segmentprobeplain(frame, start, probe);
+        if (!plain.hit || bits(fast) != bits(plain)) {
+            state.SkipWithError("the two probes do not agree, or miss the ground");
+            return;
+        }
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration passing{}, plain{};
+    for (auto _ : state) {
+        for (const CVector3f& probe : probes) {
+            const clock::time_point t0 = clock::now();
+            const CCollResult a = segmentprobe(frame, start, probe);
+            const clock::time_point t1 = clock::now();
+            const CCollResult b = segmentprobeplain(frame, start, probe);
+            plain += clock::now() - t1;
+            passing += t1 - t0;
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(world.hero.collbboxtris_vec.size());
+    state.counters["passing_vs_plain"] = static_cast<double>(passing.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_SegmentProbeReach);
 
 // The plane step of a sweep over the gathered triangles: inverting `tounit` per triangle
 // (the plain form) against once per sweep (what the sweep does).

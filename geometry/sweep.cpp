@@ -6,6 +6,7 @@
 #include "geometry/collgather.h"
 #include "geometry/sphere.h"
 #include "geometry/triangle.h"
+#include "geometry/trireach.h"
 #include "scene/scene.h"
 
 namespace {
@@ -67,30 +68,6 @@ bool sweptbox(const CMatrix4x4f& fromunit, const CVector3f& motion, SweptBox& bo
            std::isfinite(box.hi.x) && std::isfinite(box.hi.y) && std::isfinite(box.hi.z);
 }
 
-// True when the triangle's corners and the ends of its edges all lie beyond one face of the
-// box: below its low corner or above its high one along one axis.
-bool outsidesweptbox(const SweptBox& box, const CModel& mesh, std::uint32_t triangle)
-{
-    const CTriangle& tri = mesh.trifaces_vec[triangle];
-    bool below[3] = {true, true, true}, above[3] = {true, true, true};
-    const auto take = [&](const CVector3f& p) {
-        below[0] = below[0] && p.x < box.lo.x;
-        below[1] = below[1] && p.y < box.lo.y;
-        below[2] = below[2] && p.z < box.lo.z;
-        above[0] = above[0] && p.x > box.hi.x;
-        above[1] = above[1] && p.y > box.hi.y;
-        above[2] = above[2] && p.z > box.hi.z;
-    };
-    for (const CVector3f& p : tri.cornerpoints)
-        take(p);
-    for (std::uint32_t e : tri.edges_vec) {
-        const CModel::CTriEdges& edge = mesh.triedges_vec[e];
-        take(mesh.verts_vec[edge.vertindex0]);
-        take(mesh.verts_vec[edge.vertindex1]);
-    }
-    return below[0] || below[1] || below[2] || above[0] || above[1] || above[2];
-}
-
 }  // namespace
 
 const CModelEx* collresultmodel(const CScene& scene, const CCollResult& result)
@@ -122,6 +99,14 @@ const CModelEx& collbboxtrimodel(const CScene& scene, const CAnimModel::CCollBBo
     if (collbboxtriisdoor(scene, record))
         return scene.scenedoors[record.model_index - scene.models_vec.size()].modelex;
     return scene.models_vec[record.model_index];
+}
+
+void buildcollisionreach(CScene& scene)
+{
+    for (CModelEx& model : scene.models_vec)
+        model.trireach_table.build(model.model);
+    for (CPhyscAnimModel_Door& door : scene.scenedoors)
+        door.modelex.trireach_table.build(door.modelex.model);
 }
 
 void collectcollbboxtris(const CScene& scene, CAnimModel& character, const std::vector<std::uint32_t>& nodes)
@@ -205,8 +190,9 @@ bool sweepcollbboxtris(const CScene& scene, const CAnimModel& character, const C
     const bool boxed = setup.planescarried && sweptbox(setup.inverse, motion, swept);
     for (const CAnimModel::CCollBBoxTri& record : character.collbboxtris_vec) {
         const CModelEx& model = collbboxtrimodel(scene, record);
-        if (!(boxed && outsidesweptbox(swept, model.model, record.tri_index)))
-            sweeptriangle(scene, character, setup, motion, record, model, result);
+        if (boxed && reachoutside(model.trireach_table.at(model.model, record.tri_index), swept.lo, swept.hi))
+            continue;
+        sweeptriangle(scene, character, setup, motion, record, model, result);
     }
     return result.hit != 0;
 }

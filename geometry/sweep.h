@@ -42,6 +42,10 @@ CAnimModel::CCollBBoxTri makecollbboxtri(const CScene& scene, std::int32_t model
 const CModelEx& collbboxtrimodel(const CScene& scene, const CAnimModel::CCollBBoxTri& record);
 bool collbboxtriisdoor(const CScene& scene, const CAnimModel::CCollBBoxTri& record);
 
+// Works out the reach of every triangle of the world objects and doors, which the sweeps'
+// early reject reads; the level load calls it once the level stands.
+void buildcollisionreach(CScene& scene);
+
 // Refills the character's gathered-triangle list with every triangle that the listed nodes
 // hold for the collision-enabled world models and doors whose boxes meet the character's
 // enlarged box (built beforehand). Boxes only; triangles listed by several nodes repeat.

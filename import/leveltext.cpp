@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/oncebox.h"
+#include "geometry/sweep.h"
 #include "import/animmodelloader.h"
 #include "import/hangedges.h"
 #include "import/levelextras.h"
@@ -234,7 +235,9 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
             ok = false;
         }
     }
-    if (!ok)
+    if (ok)
+        buildcollisionreach(scene);
+    else
         discardlevel(scene, firstnewmap);
     return ok;
 }

@@ -1,11 +1,13 @@
 #include "player/locomotionframe.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "anim/animmodel.h"
 #include "anim/motionswitch.h"
 #include "geometry/collvolumes.h"
 #include "geometry/triangle.h"
+#include "geometry/trireach.h"
 #include "scene/scene.h"
 
 namespace {
@@ -85,15 +87,37 @@ std::int32_t sweep(CLocomotionFrame& frame, const CVector3f& motion)
     return frame.hitrecord.kind;
 }
 
-CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
-                         bool climbableonly)
+namespace {
+
+// The box round a segment, widened well past where a crossing can be taken: the rounding of
+// the crossing and of the in-triangle test, and the hair beyond either end taken at that end.
+bool segmentreachbox(const CVector3f& start, const CVector3f& motion, CVector3f& lo, CVector3f& hi)
 {
+    const CVector3f end = start + motion;
+    const float size = std::fabs(motion.x) + std::fabs(motion.y) + std::fabs(motion.z);
+    const float far = std::fmax(std::fmax(std::fabs(start.x), std::fabs(start.y)), std::fabs(start.z));
+    const float margin = 1.0f + 0.01f * size + 0.0001f * far;
+    lo = {std::fmin(start.x, end.x) - margin, std::fmin(start.y, end.y) - margin, std::fmin(start.z, end.z) - margin};
+    hi = {std::fmax(start.x, end.x) + margin, std::fmax(start.y, end.y) + margin, std::fmax(start.z, end.z) + margin};
+    // Anything not finite leaves every triangle to the full test.
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) &&
+           std::isfinite(hi.y) && std::isfinite(hi.z) && std::isfinite(margin);
+}
+
+CCollResult probesegment(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                         bool climbableonly, bool passover)
+{
+    CVector3f lo, hi;
+    const bool boxed = passover && segmentreachbox(start, motion, lo, hi);
     CCollResult best;
     for (const CAnimModel::CCollBBoxTri& record : frame.hero.collbboxtris_vec) {
         const bool isdoor = collbboxtriisdoor(frame.scene, record);
         const CModelEx& object = collbboxtrimodel(frame.scene, record);
         // Doors are never climbing walls.
         if (climbableonly && (isdoor || object.canclimb == 0))
+            continue;
+        // A triangle out of the segment's reach cannot be crossed by it.
+        if (boxed && reachoutside(object.trireach_table.at(object.model, record.tri_index), lo, hi))
             continue;
         const CTriangle& tri = object.model.trifaces_vec[record.tri_index];
         CVector3f point;
@@ -110,6 +134,20 @@ CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, 
         best.point = point;
     }
     return best;
+}
+
+}  // namespace
+
+CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                         bool climbableonly)
+{
+    return probesegment(frame, start, motion, climbableonly, true);
+}
+
+CCollResult segmentprobeplain(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                              bool climbableonly)
+{
+    return probesegment(frame, start, motion, climbableonly, false);
 }
 
 float contactrise(const CAnimModel& hero, const CVector3f& contact, const CVector3f& trial)

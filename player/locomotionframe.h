@@ -60,6 +60,10 @@ std::int32_t sweep(CLocomotionFrame& frame, const CVector3f& motion);
 // climbable world objects when `climbableonly`.
 CCollResult segmentprobe(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
                          bool climbableonly = false);
+// The same, testing every gathered triangle in full: the plain form the one above, which
+// passes over triangles out of the segment's reach, is held to.
+CCollResult segmentprobeplain(const CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                              bool climbableonly = false);
 
 // Height of `contact` above the feet of the hero standing at `trial`.
 float contactrise(const CAnimModel& hero, const CVector3f& contact, const CVector3f& trial);

@@ -131,6 +131,8 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
             }
             for (CModel::CTriEdges& edge : mesh.triedges_vec)
                 edge.edgevector = mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0];
+            // Its triangles now reach elsewhere: the sweeps' early reject must read where.
+            modelex.trireach_table.build(mesh);
             modelex.modelbox = box;
             // Decal positions are kept relative to the hinge, so they only turn.
             for (CDecal& decal : modelex.decalsmanager_model.decals_vec) {

@@ -7,6 +7,7 @@
 
 #include "base/oncebox.h"
 #include "geometry/octreequery.h"
+#include "geometry/sweep.h"
 #include "platform/platform.h"
 #include "render/texturetable.h"
 #include "scene/levelreaders_chars.h"
@@ -352,6 +353,7 @@ bool readlevelbin(CScene& scene, const std::vector<std::uint8_t>& bytes, std::ui
         for (CPhyscAnimModel_Door& door : scene.scenedoors)
             normalisedooraxis(door);
         refilemissionletters(scene);
+        buildcollisionreach(scene);
     }
     if (!ok) {
         discardlevel(scene, firstnewmap);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "geometry/geometry.h"
+#include "geometry/trireach.h"
 #include "render/billboard.h"
 #include "render/decal.h"
 #include "render/model.h"
@@ -9,6 +10,7 @@
 // One static world object: its mesh in world coordinates, its effects, its culling box and
 // the bullet hits waiting to become decals. Held by value in the scene's models_vec and in
 // every door. Copies are deep (the mesh rebuilds its draw arrays); moves hand buffers over.
+// The reach table is worked out by the level load and by a door's swing, never stored.
 struct CModelEx {
     std::uint8_t canclimb = 0;                       // a climbing wall or overhang: hanging catches and moves hold it
     std::uint8_t colltest = 1;                       // 0: left out of every collision and sight test
@@ -20,6 +22,7 @@ struct CModelEx {
     CDecalsManager decalsmanager_model;
     CBox modelbox;                                   // encloses the mesh; tested before any triangle
     std::vector<CAssulted> assulted_vec;             // hits queued by shots, turned into decals when drawn
+    CTriReachTable trireach_table;                   // each triangle's reach, for the sweeps' early reject
 
     friend bool operator==(const CModelEx&, const CModelEx&) = default;
 };

@@ -3,7 +3,9 @@
 #include <cmath>
 #include "geometry/collvolumes.h"
 #include "geometry/sweep.h"
+#include "player/locomotionframe.h"
 #include "support/collisionworld.h"
+#include "tests/common/levelparts.h"
 
 using namespace collisionworld;
 
@@ -24,6 +26,8 @@ struct SweepWorld {
         for (CModelEx& d : doors)
             adddoor(scene, std::move(d));
         makerootleaf(scene);
+        // As the level load leaves them.
+        buildcollisionreach(scene);
         character.enlargedbox = makecube(centre, 1000);
         collectcollbboxtris(scene, character, {0});
     }
@@ -321,40 +325,153 @@ TEST(Sweep, InvertingOncePerSweepGivesTheSameResults)
 
 namespace {
 
+// A fixed stream of numbers for the strewn worlds below.
+class Strew {
+public:
+    explicit Strew(std::uint32_t seed) : seed_(seed) {}
+    float next(float lo, float hi)
+    {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+    }
+    // 150 triangles of up to `size` about points spread over x, z in -400 .. 400 and y from
+    // `lowest` to 400.
+    CModelEx triangles(float lowest, float size)
+    {
+        std::vector<CVector3f> verts;
+        std::vector<Tri> tris;
+        for (std::uint32_t i = 0; i < 150; ++i) {
+            const CVector3f at{next(-400, 400), next(lowest, 400), next(-400, 400)};
+            const float s = next(5, size);
+            verts.push_back(at);
+            verts.push_back(at + CVector3f{next(-s, s), next(-s, s), next(-s, s)});
+            verts.push_back(at + CVector3f{next(-s, s), next(-s, s), next(-s, s)});
+            tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
+        }
+        return makemesh(verts, tris);
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
 // Passing over the triangles outside the box the ellipsoid sweeps finds what testing every
 // gathered triangle finds: triangles strewn from touching to well out of reach, around an
 // ellipsoid, swept in every direction, with near misses at the ends of the motion.
 TEST(Sweep, PassingOverTrianglesOutOfReachKeepsEveryResult)
 {
-    std::uint32_t seed = 12345;
-    const auto next = [&](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    std::vector<CVector3f> verts;
-    std::vector<Tri> tris;
-    for (std::uint32_t i = 0; i < 150; ++i) {
-        const CVector3f at{next(-400, 400), next(-200, 400), next(-400, 400)};
-        const float size = next(5, 120);
-        verts.push_back(at);
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        verts.push_back(at + CVector3f{next(-size, size), next(-size, size), next(-size, size)});
-        tris.push_back({3 * i, 3 * i + 1, 3 * i + 2});
-    }
+    Strew strew(12345);
+    const CModelEx strewn = strew.triangles(-200, 120);
+    const auto next = [&](float lo, float hi) { return strew.next(lo, hi); };
     // A floor ten units below the ellipsoid's lowest point.
-    SweepWorld world({makemesh(verts, tris), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
-    int hits = 0;
-    for (int m = 0; m < 200; ++m) {
-        const CVector3f motion{next(-150, 150), next(-150, 150), next(-150, 150)};
-        CCollResult fast, plain;
-        const bool a = sweepcollbboxtris(world.scene, world.character, motion, fast);
-        const bool b = sweepcollbboxtrisplain(world.scene, world.character, motion, plain);
-        ASSERT_EQ(a, b) << m;
-        ASSERT_EQ(fast, plain) << m;
-        hits += a ? 1 : 0;
+    SweepWorld world({strewn, makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
+    std::vector<CVector3f> motions;
+    for (int m = 0; m < 200; ++m)
+        motions.push_back({next(-150, 150), next(-150, 150), next(-150, 150)});
+    // Read from the reach table the level load builds, and measured per triangle for objects
+    // without one.
+    for (const bool table : {true, false}) {
+        if (!table)
+            for (CModelEx& model : world.scene.models_vec)
+                model.trireach_table.clear();
+        int hits = 0;
+        for (std::size_t m = 0; m < motions.size(); ++m) {
+            CCollResult fast, plain;
+            const bool a = sweepcollbboxtris(world.scene, world.character, motions[m], fast);
+            const bool b = sweepcollbboxtrisplain(world.scene, world.character, motions[m], plain);
+            ASSERT_EQ(a, b) << m << " table " << table;
+            ASSERT_EQ(fast, plain) << m << " table " << table;
+            hits += a ? 1 : 0;
+        }
+        EXPECT_GT(hits, 20);
+        EXPECT_LT(hits, 200);
     }
-    EXPECT_GT(hits, 20);
-    EXPECT_LT(hits, 200);
+}
+
+// A segment probe passing over the triangles out of its reach finds what testing every
+// gathered triangle finds: segments through, along, just short of and just past the strewn
+// triangles, nearly parallel to their planes among them, where a crossing a hair beyond an
+// end is taken at that end.
+TEST(Sweep, SegmentProbesPassingOverTrianglesOutOfReachKeepEveryResult)
+{
+    Strew strew(777);
+    CModelEx strewn = strew.triangles(-400, 150);
+    const auto next = [&](float lo, float hi) { return strew.next(lo, hi); };
+    strewn.canclimb = 1;
+    SweepWorld world({std::move(strewn), makefloor(-60.0f, 400.0f)}, {0, 0, 0}, {20, 50, 30});
+    const std::vector<std::uint32_t> nodes;
+    const CLocomotionFrame frame{world.scene, world.character, nodes, 0, 0, 0, {}};
+    const std::vector<CModelEx>& models = world.scene.models_vec;
+    int hits = 0, probes = 0;
+    for (int m = 0; m < 600; ++m) {
+        // Aimed at a point of a triangle, or of its plane just off it, from anywhere.
+        const CModelEx& model = models[static_cast<std::size_t>(m) % 2];
+        const CTriangle& tri = model.model.trifaces_vec[static_cast<std::size_t>(m * 7) % model.model.trifaces_vec.size()];
+        const float u = next(-0.1f, 1.0f), w = next(-0.1f, 1.0f - u);
+        const CVector3f target = tri.cornerpoints[0] + (tri.cornerpoints[1] - tri.cornerpoints[0]) * u +
+                                 (tri.cornerpoints[2] - tri.cornerpoints[0]) * w;
+        CVector3f motion{next(-200, 200), next(-200, 200), next(-200, 200)};
+        if (m % 3 == 0) {
+            // Nearly along the plane.
+            const CVector3f n = tri.plane.unitnormal();
+            motion = motion - n * dot(n, motion) + n * next(-0.01f, 0.01f);
+        }
+        // Ending anywhere from well short of the target to well past it, and a hair either side.
+        const float reach = m % 5 == 0 ? 1.0f + next(-0.002f, 0.002f) : next(0.2f, 2.0f);
+        const CVector3f start = target - motion * reach;
+        for (const bool climbable : {false, true}) {
+            const CCollResult fast = segmentprobe(frame, start, motion, climbable);
+            const CCollResult plain = segmentprobeplain(frame, start, motion, climbable);
+            ASSERT_EQ(fast, plain) << m << " climbable " << climbable;
+            hits += plain.hit;
+            ++probes;
+        }
+    }
+    EXPECT_GT(hits, probes / 4);
+    EXPECT_LT(hits, probes);
+}
+
+// A door's triangles move with its swing; the sweeps must meet it where it has swung to,
+// not where its reach was measured when the level was loaded.
+TEST(Sweep, ASwungDoorIsMetWhereItStands)
+{
+    constexpr std::uint32_t start = 100000;
+    struct Case {
+        const char* what;
+        int steps;               // 40 ms swing steps after the use
+        bool hit;
+    };
+    const Case cases[] = {
+        {"shut: it stands across the path's end, clear of him", 0, false},
+        {"swung a quarter turn: across his path", 60, true},
+    };
+    for (const Case& c : cases) {
+        CScene scene;
+        // 100 wide along x from its hinge at x = 0, 200 high, 10 thick; it swings about y.
+        CPhyscAnimModel_Door door = testsupport::boxdoor({50, 100, 0}, {100, 200, 10}, 0);
+        door.modelex.model.nodeposition = {0, 100, 0};
+        door.angspeed = 1.0f;
+        door.maxangle = 1.5707964f;
+        scene.scenedoors.push_back(std::move(door));
+        makerootleaf(scene);
+        buildcollisionreach(scene);
+        CPhyscAnimModel_Door& d = scene.scenedoors[0];
+        ASSERT_TRUE(d.use(start));
+        const CBox farhero = makecube({5000, 0, 5000}, 20);
+        for (int i = 0; i < c.steps; ++i)
+            d.update(start + 40 * static_cast<std::uint32_t>(i), farhero);
+
+        // He walks along x at z = -50, where the swung door now stands (x -5 .. 5, z -100 .. 0).
+        CAnimModel character = makecharacter({-60, 100, -50}, {20, 50, 20});
+        character.enlargedbox = makecube({-60, 100, -50}, 1000);
+        collectcollbboxtris(scene, character, {0});
+        CCollResult fast, plain;
+        const bool a = sweepcollbboxtris(scene, character, {60, 0, 0}, fast);
+        const bool b = sweepcollbboxtrisplain(scene, character, {60, 0, 0}, plain);
+        EXPECT_EQ(b, c.hit) << c.what;
+        EXPECT_EQ(a, b) << c.what;
+        EXPECT_EQ(fast, plain) << c.what;
+    }
 }
 
 }  // namespace
