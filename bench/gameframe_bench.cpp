@@ -12,6 +12,11 @@
 // the environment says otherwise). Beside the time taken, each reports the processor time of
 // all the process's threads per frame (cpu_ms, skipped_cpu_ms, full_cpu_ms): on a machine
 // other work loads, the time taken swings with it, the work done much less.
+//
+// BM_OwnWork1024x768 splits the game's own work on the main thread: the update chain and the
+// draw submission (issuing both passes' GL calls, up to the flush; the renderer's threads
+// rasterise after it), each as the main thread's processor time and as a share of the frame,
+// and the two together as the game's own share.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +85,15 @@ double processcpums()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+// The processor time of the calling thread alone: the game's own work, without the
+// renderer's threads.
+double threadcpums()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
@@ -201,6 +215,31 @@ public:
         });
     }
 
+    // A frame as the frame driver runs it, with the main thread's processor time of the update
+    // chain and of the draw submission added up; the renderer's work waits at the end of the
+    // frame, outside both.
+    void ownwork(double& updatems, double& submitms)
+    {
+        tick_ += kFrameTicks;
+        platform::headless::settick(tick_);
+        CVector2i cursor;
+        platform::cursorpos(cursor.x, cursor.y);
+        nodes_.clear();
+        const double start = threadcpums();
+        updategameworld(app_->gameworld, tick_, cursor, nodes_);
+        const double updated = threadcpums();
+        rendergamepasses(*app_, tick_);
+        glFlush();
+        const double submitted = threadcpums();
+        glFinish();
+        platform::swapbuffers();
+        for (std::int32_t m : app_->gameworld.visiblemodels_vec)
+            app_->gameworld.models_vec[static_cast<std::size_t>(m)].model.indexcount = 0;
+        updatems += updated - start;
+        submitms += submitted - updated;
+        ++frames_;
+    }
+
     // True when the stretch is walked and the level was put back (outside the timing).
     bool stretchdone() const { return frames_ % kStretch == 0; }
     void rewind()
@@ -218,6 +257,16 @@ private:
     std::int64_t frames_ = 0;
     std::vector<std::uint32_t> nodes_;
 };
+
+// Back to the start of the stretch when it is walked, outside the timing.
+void keepwalking(benchmark::State& state, Game& game)
+{
+    if (game.stretchdone()) {
+        state.PauseTiming();
+        game.rewind();
+        state.ResumeTiming();
+    }
+}
 
 template <bool Draw>
 void runframes(benchmark::State& state, int width, int height)
@@ -243,11 +292,7 @@ void runframes(benchmark::State& state, int width, int height)
         spent += clock::now() - start;
         cpums += processcpums() - cpustart;
         seen += static_cast<double>(game.scene().visiblenpcs_vec.size());
-        if (game.stretchdone()) {
-            state.PauseTiming();
-            game.rewind();
-            state.ResumeTiming();
-        }
+        keepwalking(state, game);
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["civilians_seen"] = seen / frames;
@@ -271,11 +316,7 @@ void BM_Passes1024x768(benchmark::State& state)
     const std::uint64_t leftout = drawsleftout();
     for (auto _ : state) {
         game.passesbothways(skipped, full);
-        if (game.stretchdone()) {
-            state.PauseTiming();
-            game.rewind();
-            state.ResumeTiming();
-        }
+        keepwalking(state, game);
     }
     const double frames = static_cast<double>(state.iterations());
     const double skippedms = std::chrono::duration<double, std::milli>(skipped.wall).count() / frames;
@@ -289,9 +330,31 @@ void BM_Passes1024x768(benchmark::State& state)
     state.counters["draws_left_out"] = static_cast<double>(drawsleftout() - leftout) / frames;
 }
 
+void BM_OwnWork1024x768(benchmark::State& state)
+{
+    Game game(1024, 768, static_cast<int>(state.range(0)));
+    if (!game.ok()) {
+        state.SkipWithError("the game window or the level did not come up");
+        return;
+    }
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    double updatems = 0.0, submitms = 0.0;
+    for (auto _ : state) {
+        game.ownwork(updatems, submitms);
+        keepwalking(state, game);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = updatems / frames;
+    state.counters["submission_ms"] = submitms / frames;
+    state.counters["update_share"] = updatems / frames / kFrameMs;
+    state.counters["submission_share"] = submitms / frames / kFrameMs;
+    state.counters["own_work_share"] = (updatems + submitms) / frames / kFrameMs;
+}
+
 BENCHMARK(BM_Frame800x600)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChain)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Passes1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnWork1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
