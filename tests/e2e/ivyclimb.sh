@@ -19,9 +19,11 @@ e2e_tmpdir
 play_begin
 play_waitstill facingpath
 
-# A quarter turn by the mouse: a key tap on a stalled frame can be seen held past its turn.
-play_mouseturn left
-play_waitstill turned
+# Each tap turns him on the spot; the camera stays put, so the view rests once he has turned.
+play_turn left 0.3
+play_waitstill turned1
+play_turn left 0.3
+play_waitstill turned2
 
 # Run east until the ivy fills the view above his head and the view rests: the wall stopped him.
 play_runto atwall play_shows 250 100 300 120 "$ivy" 0.3
