@@ -28,25 +28,23 @@ e2e_tmpdir
 play_begin
 play_waitstill facingpath
 
+# The camera turns with a mouse turn, so no still view is waited for after one: facing west at the
+# start, a brazier's flicker lies where stillness is judged.
 # West: the terrace's face fills the view left of him, down to the grass.
 play_mouseturn right
-play_waitstill turned
 play_runto terraceface play_shows 20 330 320 150 "$stone" 0.7
 
 # South beside the terrace: the low wall's brick fills the view right of him.
 play_mouseturn left
-play_waitstill turned
 play_runto lowwall play_shows 440 260 220 220 "$brick" 0.6
 
 # West along the low wall: the yard's west wall fills the view left of him, up to the top.
 play_mouseturn right
-play_waitstill turned
 play_runto westwall play_shows 40 80 300 400 "$brick" 0.7
 
 # North up the flight, until the view is the one from the terrace and he has come to rest against
 # the deck's face.
 play_mouseturn right
-play_waitstill turned
 play_runto deckface uptop
 uptop deckface.png || e2e_fail "not up on the terrace: $(e2e_fraction deckface.png 0 300 800 300 "$grass") grass and" \
   "$(e2e_fraction deckface.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction deckface.png 480 180 300 100 "$brick") brick over it"
