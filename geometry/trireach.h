@@ -37,7 +37,6 @@ public:
     {
         return !reach_vec.empty() && reach_vec.size() == mesh.trifaces_vec.size() ? reach_vec.data() : nullptr;
     }
-    const std::vector<CTriReach>& entries() const { return reach_vec; }
     // The triangle's reach from the table, or measured when the table is not built for `mesh`.
     CTriReach at(const CModel& mesh, std::uint32_t triangle) const
     {
