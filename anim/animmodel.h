@@ -8,6 +8,7 @@
 #include "anim/animmodelaccess.h"
 #include "anim/animotions.h"
 #include "anim/motionrules.h"
+#include "base/sharedvector.h"
 #include "geometry/geometry.h"
 #include "render/model.h"
 
@@ -42,7 +43,7 @@ struct CScaleKey {
 struct CAnimRot {
     std::uint8_t proplegbones = 1;                  // root motions: the leg chains follow the root's rotation
     std::uint8_t proptorsobone = 1;                 // root motions: the torso chain does too
-    std::vector<CRotKey> rotkeys;
+    CSharedVector<CRotKey> rotkeys;            // shared with the copies
     std::int32_t prevkey = -1;
     std::int32_t currkey = 0;
     std::uint32_t starttime = 0;
@@ -56,7 +57,7 @@ struct CAnimRot {
 };
 
 struct CAnimPos {
-    std::vector<CPosKey> poskeys;
+    CSharedVector<CPosKey> poskeys;
     std::int32_t prevkey = -1;
     std::int32_t currkey = 0;
     std::uint32_t starttime = 0;
@@ -69,7 +70,7 @@ struct CAnimPos {
 };
 
 struct CAnimScale {
-    std::vector<CScaleKey> scalekeys;
+    CSharedVector<CScaleKey> scalekeys;
     std::int32_t prevkey = -1;
     std::int32_t currkey = 0;
     std::uint32_t starttime = 0;
@@ -127,10 +128,10 @@ struct CBone {
     CVector3f offset;                               // from the parent bone
     CVector3f position;
     CVector3f scale;
-    std::vector<CVertsData> influencedverts_vec;
+    CSharedVector<CVertsData> influencedverts_vec;  // bind pose, shared with the copies
     std::vector<CAnimotion> animotions_vec;         // one per motion, same order in every bone
     std::string name;
-    std::vector<std::uint32_t> children;
+    CSharedVector<std::uint32_t> children;
 
     friend bool operator==(const CBone&, const CBone&) = default;
 };

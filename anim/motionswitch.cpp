@@ -40,9 +40,9 @@ void switchbonemotion(CBone& bone, std::uint32_t now)
         }
     }
     // The next motion may be this one: read everything before writing.
-    const std::uint32_t pos = chainedstart(t.animpos, lastkeytime(t.animpos.poskeys), unstarted, now);
-    const std::uint32_t rot = chainedstart(t.animrot, lastkeytime(t.animrot.rotkeys), unstarted, now);
-    const std::uint32_t scale = chainedstart(t.animscale, lastkeytime(t.animscale.scalekeys), unstarted, now);
+    const std::uint32_t pos = chainedstart(t.animpos, lastkeytime(t.animpos.poskeys.get()), unstarted, now);
+    const std::uint32_t rot = chainedstart(t.animrot, lastkeytime(t.animrot.rotkeys.get()), unstarted, now);
+    const std::uint32_t scale = chainedstart(t.animscale, lastkeytime(t.animscale.scalekeys.get()), unstarted, now);
     CTransforms& next = bone.animotions_vec[static_cast<std::size_t>(bone.nextindex)].transforms;
     next.animpos.starttime = pos;
     next.animrot.starttime = rot;

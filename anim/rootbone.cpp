@@ -168,10 +168,10 @@ CAnimotion* rootmotion(CAnimModel& character)
 
 std::uint8_t collisionswitch(const CBone& root, const CAnimotion& current)
 {
-    const std::vector<CRotKey>* keys = &current.transforms.animrot.rotkeys;
+    const std::vector<CRotKey>* keys = &current.transforms.animrot.rotkeys.get();
     std::int32_t key = std::max(current.transforms.animrot.prevkey, 0);
     if (current.finished) {
-        keys = &root.animotions_vec[static_cast<std::size_t>(root.nextindex)].transforms.animrot.rotkeys;
+        keys = &root.animotions_vec[static_cast<std::size_t>(root.nextindex)].transforms.animrot.rotkeys.get();
         key = 0;
     }
     return static_cast<std::size_t>(key) < keys->size() ? (*keys)[static_cast<std::size_t>(key)].flag : 0;

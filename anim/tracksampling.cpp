@@ -67,7 +67,7 @@ void samplevectors(const std::vector<Key>& keys, CVector3f Key::*value, std::int
 void CAnimRot::sample(std::uint32_t now, CQuaternion& out, CAnimotion& motion, std::uint8_t& marker)
 {
     float t = 0.0f;
-    if (!advance(rotkeys, prevkey, currkey, starttime, elapsedtime, now, t)) {
+    if (!advance(rotkeys.get(), prevkey, currkey, starttime, elapsedtime, now, t)) {
         motion.finished = 1;
         if (!rotkeys.empty()) {
             out = rotkeys.back().rot;
@@ -83,10 +83,10 @@ void CAnimRot::sample(std::uint32_t now, CQuaternion& out, CAnimotion& motion, s
 
 void CAnimPos::sample(std::uint32_t now, CVector3f& out, CAnimotion& motion)
 {
-    samplevectors(poskeys, &CPosKey::pos, prevkey, currkey, starttime, elapsedtime, now, out, motion);
+    samplevectors(poskeys.get(), &CPosKey::pos, prevkey, currkey, starttime, elapsedtime, now, out, motion);
 }
 
 void CAnimScale::sample(std::uint32_t now, CVector3f& out, CAnimotion& motion)
 {
-    samplevectors(scalekeys, &CScaleKey::scale, prevkey, currkey, starttime, elapsedtime, now, out, motion);
+    samplevectors(scalekeys.get(), &CScaleKey::scale, prevkey, currkey, starttime, elapsedtime, now, out, motion);
 }

@@ -103,7 +103,8 @@ struct PassTimes {
 };
 
 // The civilians on the grass either side of the path ahead of the hero's start, nearest
-// rows first, facing and walking the way he walks.
+// rows first, facing and walking the way he walks; each made from one template, as the game
+// spawns them.
 void addcivilians(CScene& scene, int count, std::uint32_t tick)
 {
     const CVector3f start = scene.hero.position;
@@ -111,15 +112,16 @@ void addcivilians(CScene& scene, int count, std::uint32_t tick)
     for (const CMaps& map : scene.maps_vec)
         if (map.path == gamefolder::imagepath::herocloth)
             cloth = map.texid;
+    CNPC_Template templ;
+    templ.animmodel = samplehero::makehero({}, cloth);
+    templ.animmodel.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
+    templ.properties.iswalker = 1;
     for (int i = 0; i < count; ++i) {
         const int row = i / 10, column = i % 10;
         const float side = column < 5 ? -1.0f : 1.0f;
         const float x = side * (120.0f + 90.0f * static_cast<float>(column % 5));
         const float z = start.z + 500.0f + 150.0f * static_cast<float>(row);
-        CNPC_Template templ;
-        templ.animmodel = samplehero::makehero({x, start.y, z}, cloth);
-        templ.animmodel.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
-        templ.properties.iswalker = 1;
+        templ.animmodel.position = {x, start.y, z};
         CNPC& npc = scene.NPCs_vec.emplace_back(templ);
         // Fitted and just seen, as a civilian spawned in view is.
         npc.animmodel.refreshrootpose(tick);

@@ -48,7 +48,7 @@ Yard yard(int walkers)
                               plane({0, 0, -1}, hero.z),        plane({0, 0, 1}, -hero.z + 2000)};
 
     CAnimotion walk = animtest::timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
-    walk.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 80.0f};
+    walk.transforms.animpos.poskeys.edit()[1].pos = {0.0f, 0.0f, 80.0f};
     const int side = walkers <= 50 ? 10 : 20;
     for (int i = 0; i < walkers; ++i) {
         const float x = hero.x - 450.0f + 100.0f * static_cast<float>(i % side);

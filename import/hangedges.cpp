@@ -41,7 +41,7 @@ void findhangedges(CModel& m, const CVector3f& down)
         if ((a > 0.0f && b > -kCos30) || (b > 0.0f && a > -kCos30))
             continue;
         edge.hangable = 1;
-        m.trifaces_vec[s0].neighhangtris_vec.push_back({s1, edge.vertindex0, edge.vertindex1});
-        m.trifaces_vec[s1].neighhangtris_vec.push_back({s0, edge.vertindex0, edge.vertindex1});
+        m.trifaces_vec.edit()[s0].neighhangtris_vec.push_back({s1, edge.vertindex0, edge.vertindex1});
+        m.trifaces_vec.edit()[s1].neighhangtris_vec.push_back({s0, edge.vertindex0, edge.vertindex1});
     }
 }

@@ -147,7 +147,7 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
         if (!requireentry(file, "*MESH_CFACE", "*ENDMESH_CFACELIST", k, colourfaces, "*MESH_NUMCVFACES",
                           "colour faces", fault))
             return false;
-        CTriangle& tri = model.trifaces_vec[static_cast<std::size_t>(k)];
+        CTriangle& tri = model.trifaces_vec.edit()[static_cast<std::size_t>(k)];
         std::int32_t entry = 0;
         std::int32_t ci[3] = {static_cast<std::int32_t>(tri.colorindices[0]),
                               static_cast<std::int32_t>(tri.colorindices[1]),
@@ -357,7 +357,7 @@ CVector3f unitsum(const CVector3f& sum, bool divide)
 
 void computefaceplanes(CModel& model, const MeshVariant& variant)
 {
-    for (CTriangle& tri : model.trifaces_vec) {
+    for (CTriangle& tri : model.trifaces_vec.edit()) {
         const CVector3f& a = model.verts_vec[tri.vertindices[0]];
         const CVector3f& b = model.verts_vec[tri.vertindices[1]];
         const CVector3f& c = model.verts_vec[tri.vertindices[2]];
@@ -384,7 +384,7 @@ void createvertnorms(CModel& model, const MeshVariant& variant)
     // Each triangle adds its normal to its corners' vertices in triangle and corner order:
     // every vertex sees the additions of the per-vertex scan in the same order.
     std::vector<CVector3f> sums(model.verts_vec.size());
-    for (CTriangle& tri : model.trifaces_vec) {
+    for (CTriangle& tri : model.trifaces_vec.edit()) {
         const CVector3f n = tri.plane.unitnormal();
         for (int k = 0; k < 3; ++k) {
             CVector3f& sum = sums[tri.vertindices[k]];
@@ -422,6 +422,6 @@ void createvertnormsliteral(CModel& model, const MeshVariant& variant)
         }
         model.vertnormals_vec.push_back(unitsum(sum, variant.dividebylength));
         for (const CCreateVertNorm_Helper& h : faceswithvert_vec)
-            model.trifaces_vec[h.triangle].normalindices[h.corner] = static_cast<std::uint32_t>(v);
+            model.trifaces_vec.edit()[h.triangle].normalindices[h.corner] = static_cast<std::uint32_t>(v);
     }
 }

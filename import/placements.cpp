@@ -49,7 +49,7 @@ void movemesh(CModel& mesh, const CMatrix4x4f& matrix)
         n = {};
     const std::size_t verts = mesh.verts_vec.size();
     const std::size_t normals = mesh.vertnormals_vec.size();
-    for (CTriangle& tri : mesh.trifaces_vec) {
+    for (CTriangle& tri : mesh.trifaces_vec.edit()) {
         const auto& vi = tri.vertindices;
         if (vi[0] >= verts || vi[1] >= verts || vi[2] >= verts)
             continue;

@@ -56,7 +56,7 @@ bool transferbone(const CBone_L& from, CBone& to)
     to.group = from.group;
     to.offset = from.bindoffset;
     to.name = from.name.substr(0, CBone::maxnamelength);
-    to.children.assign(from.children.begin(), from.children.end());
+    to.children = std::vector<std::uint32_t>(from.children.begin(), from.children.end());
     if (!fits(from.influencedverts_vec.size(), 134217727, "bonetmp->influencedverts_vec"))
         return false;
     to.influencedverts_vec.reserve(from.influencedverts_vec.size());

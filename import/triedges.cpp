@@ -27,10 +27,10 @@ void enterside(CModel& m, std::uint32_t t, std::uint32_t a, std::uint32_t b, std
         const std::uint32_t s0 = edge.sharingtris_vec[0];
         const std::uint32_t s1 = edge.sharingtris_vec[1];
         edge.crease = dot(m.trifaces_vec[s0].plane.unitnormal(), m.trifaces_vec[s1].plane.unitnormal());
-        m.trifaces_vec[s0].neighbourtris_vec.push_back(s1);
-        m.trifaces_vec[s1].neighbourtris_vec.push_back(s0);
+        m.trifaces_vec.edit()[s0].neighbourtris_vec.push_back(s1);
+        m.trifaces_vec.edit()[s1].neighbourtris_vec.push_back(s0);
     }
-    m.trifaces_vec[t].edges_vec.push_back(k);
+    m.trifaces_vec.edit()[t].edges_vec.push_back(k);
 }
 
 std::uint64_t pairkey(std::uint32_t a, std::uint32_t b)

@@ -345,7 +345,7 @@ void meshtoworld(CModel& mesh, const CMatrix4x4f& matrix)
         n = CVector3f{};
     const std::size_t nv = mesh.verts_vec.size();
     const std::size_t nn = mesh.vertnormals_vec.size();
-    for (CTriangle& t : mesh.trifaces_vec) {
+    for (CTriangle& t : mesh.trifaces_vec.edit()) {
         if (t.vertindices[0] >= nv || t.vertindices[1] >= nv || t.vertindices[2] >= nv)
             continue;
         const CVector3f& v0 = mesh.verts_vec[t.vertindices[0]];

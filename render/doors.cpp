@@ -123,7 +123,7 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
             // The triangles' corners, planes and edges swing with it: walking, the contact
             // correction and the camera meet the door where it is drawn, not where it was
             // when closed.
-            for (CTriangle& tri : mesh.trifaces_vec) {
+            for (CTriangle& tri : mesh.trifaces_vec.edit()) {
                 for (std::size_t k = 0; k < 3; ++k)
                     tri.cornerpoints[k] = mesh.verts_vec[tri.vertindices[k]];
                 const CVector3f n = rotatebyquaternion(q, tri.plane.rawnormal());

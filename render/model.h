@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "base/sharedvector.h"
 #include "geometry/geometry.h"
 
 // One triangle of a static mesh. Every index points into the owning CModel's own lists,
@@ -125,7 +126,7 @@ public:
     std::vector<CVector3f> vertnormals_vec;
     std::vector<CVector3f> vertcolors_vec;           // r, g, b
     std::vector<CTextureData> textures_vec;
-    std::vector<CTriangle> trifaces_vec;
+    CSharedVector<CTriangle> trifaces_vec;           // shared with the copies until written
     std::vector<CTriEdges> triedges_vec;
 
     CModel() = default;

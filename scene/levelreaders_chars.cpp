@@ -137,7 +137,7 @@ bool readmotion(LevelReadContext& ctx, ByteReader& r, CAnimotion& motion)
     r.u8(motion.transforms.animrot.proptorsobone);
     if (!ctx.check(r))
         return false;
-    return readkeys(ctx, r, motion.transforms.animrot.rotkeys,
+    return readkeys(ctx, r, motion.transforms.animrot.rotkeys.edit(),
                     {178956970, kRotKeyBytes, "anim_tmp->transforms.animrot.rotkeys"},
                     [&](CRotKey& key) {
                         r.u8(key.flag);
@@ -145,13 +145,13 @@ bool readmotion(LevelReadContext& ctx, ByteReader& r, CAnimotion& motion)
                         r.u32(key.time);
                         readquaternion(r, key.rot);
                     }) &&
-           readkeys(ctx, r, motion.transforms.animpos.poskeys,
+           readkeys(ctx, r, motion.transforms.animpos.poskeys.edit(),
                     {268435455, kPosKeyBytes, "anim_tmp->transforms.animpos.poskeys"},
                     [&](CPosKey& key) {
                         r.u32(key.time);
                         readvec3f(r, key.pos);
                     }) &&
-           readkeys(ctx, r, motion.transforms.animscale.scalekeys,
+           readkeys(ctx, r, motion.transforms.animscale.scalekeys.edit(),
                     {268435455, kPosKeyBytes, "anim_tmp->transforms.animscale.scalekeys"},
                     [&](CScaleKey& key) {
                         r.u32(key.time);
@@ -165,7 +165,7 @@ bool readbone(LevelReadContext& ctx, ByteReader& r, CBone& bone)
     readvec3f(r, bone.offset);
     if (!ctx.check(r))
         return false;
-    if (!readlist(ctx, r, bone.influencedverts_vec,
+    if (!readlist(ctx, r, bone.influencedverts_vec.edit(),
                   {134217727, kInfluencedVertexBytes,
                    "arg_animmodel.bones_vec[arg_animmodel.bones_vec.size()-1].influencedverts_vec"},
                   [&](CVertsData& v) {
@@ -182,7 +182,7 @@ bool readbone(LevelReadContext& ctx, ByteReader& r, CBone& bone)
                   [&](CAnimotion& motion) { return readmotion(ctx, r, motion); }))
         return false;
     return readname(ctx, r, bone.name) &&
-           readu32list(ctx, r, bone.children,
+           readu32list(ctx, r, bone.children.edit(),
                        "arg_animmodel.bones_vec[arg_animmodel.bones_vec.size()-1].children");
 }
 

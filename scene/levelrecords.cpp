@@ -200,7 +200,7 @@ bool readmodel(LevelReadContext& ctx, ByteReader& r, CModel& model)
     if (!readlist(ctx, r, model.textures_vec, {48806446, kLayerMinBytes, "arg_model.textures_vec"},
                   [&](CModel::CTextureData& layer) { return readtexturelayer(ctx, r, layer); }))
         return false;
-    if (!readlist(ctx, r, model.trifaces_vec, {19884107, kTriangleMinBytes, "arg_model.trifaces_vec"},
+    if (!readlist(ctx, r, model.trifaces_vec.edit(), {19884107, kTriangleMinBytes, "arg_model.trifaces_vec"},
                   [&](CTriangle& tri) { return readtriangle(ctx, r, tri); }))
         return false;
     if (!readlist(ctx, r, model.triedges_vec, {53687091, kEdgeMinBytes, "arg_model.triedges_vec"},

@@ -234,7 +234,7 @@ public:
         computefaceplanes(m, variant);
         createvertnorms(m, variant);
         for (std::uint32_t t = 0; t < tris_.size(); ++t) {
-            CTriangle& tri = m.trifaces_vec[t];
+            CTriangle& tri = m.trifaces_vec.edit()[t];
             const CVector3f unit = tri.plane.unitnormal();
             for (int k = 0; k < 3; ++k) {
                 tri.colorindices[k] = 3 * t + static_cast<std::uint32_t>(k);

@@ -63,7 +63,7 @@ CModel placedmesh(const CModel& mesh, const CMatrix4x4f& world)
         n = transformdirection(world, n);
     for (CModel::CTriEdges& edge : placed.triedges_vec)
         edge.edgevector = placed.verts_vec[edge.vertindex1] - placed.verts_vec[edge.vertindex0];
-    for (CTriangle& tri : placed.trifaces_vec) {
+    for (CTriangle& tri : placed.trifaces_vec.edit()) {
         for (int k = 0; k < 3; ++k)
             tri.cornerpoints[k] = placed.verts_vec[tri.vertindices[k]];
         const CVector3f n = planenormal(tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]);

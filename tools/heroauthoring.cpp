@@ -84,7 +84,7 @@ std::string track(const CAnimModel& hero, std::size_t b, const CAnimotion* motio
           << "\n\t\t\t*PROPTORSOBONE " << int(motion ? motion->transforms.animrot.proptorsobone : 1) << "\n\t\t}\n";
     o << "\t\t*CONTROL_ROT_TCB {\n";
     const std::vector<CRotKey> rest{CRotKey{}};
-    for (const CRotKey& k : motion ? motion->transforms.animrot.rotkeys : rest) {
+    for (const CRotKey& k : motion ? motion->transforms.animrot.rotkeys.get() : rest) {
         o << "\t\t\t*CONTROL_TCB_ROT_KEY " << exporterticks(k.time) << "\t";
         if (pelvis)
             o << int(k.flag) << "\t" << int(k.marker) << "\t";

@@ -99,7 +99,7 @@ void writemodel(LevelWriter& w, const CModel& model)
     writevec3list(w, model.vertnormals_vec);
     writevec3list(w, model.vertcolors_vec);
     writelist(w, model.textures_vec, [&](const CModel::CTextureData& layer) { writetexturelayer(w, layer); });
-    writelist(w, model.trifaces_vec, [&](const CTriangle& tri) { writetriangle(w, tri); });
+    writelist(w, model.trifaces_vec.get(), [&](const CTriangle& tri) { writetriangle(w, tri); });
     writelist(w, model.triedges_vec, [&](const CModel::CTriEdges& edge) { writetriedge(w, edge); });
 }
 

@@ -63,17 +63,17 @@ void writemotion(LevelWriter& w, const CAnimotion& motion)
     w.out.i32(motion.id);
     w.out.u8(motion.transforms.animrot.proplegbones);
     w.out.u8(motion.transforms.animrot.proptorsobone);
-    writelist(w, motion.transforms.animrot.rotkeys, [&](const CRotKey& key) {
+    writelist(w, motion.transforms.animrot.rotkeys.get(), [&](const CRotKey& key) {
         w.out.u8(key.flag);
         w.out.u8(key.marker);
         w.out.u32(key.time);
         writequaternion(w.out, key.rot);
     });
-    writelist(w, motion.transforms.animpos.poskeys, [&](const CPosKey& key) {
+    writelist(w, motion.transforms.animpos.poskeys.get(), [&](const CPosKey& key) {
         w.out.u32(key.time);
         writevec3f(w.out, key.pos);
     });
-    writelist(w, motion.transforms.animscale.scalekeys, [&](const CScaleKey& key) {
+    writelist(w, motion.transforms.animscale.scalekeys.get(), [&](const CScaleKey& key) {
         w.out.u32(key.time);
         writevec3f(w.out, key.scale);
     });
@@ -83,7 +83,7 @@ void writebone(LevelWriter& w, const CBone& bone)
 {
     w.out.i32(bone.group);
     writevec3f(w.out, bone.offset);
-    writelist(w, bone.influencedverts_vec, [&](const CVertsData& v) {
+    writelist(w, bone.influencedverts_vec.get(), [&](const CVertsData& v) {
         w.out.u32(v.vertexindex);
         w.out.f32(v.weight);
         writevec3f(w.out, v.offset);

@@ -104,7 +104,7 @@ CModel placedmesh(const CModel& mesh, const CVector3f& position)
     CModel placed = mesh;
     for (CVector3f& v : placed.verts_vec)
         v += position;
-    for (CTriangle& tri : placed.trifaces_vec) {
+    for (CTriangle& tri : placed.trifaces_vec.edit()) {
         for (CVector3f& corner : tri.cornerpoints)
             corner += position;
         const CVector3f n = tri.plane.rawnormal();
@@ -159,7 +159,7 @@ void finishmesh(CModel& m)
     m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
     m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
     for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
-        CTriangle& tri = m.trifaces_vec[t];
+        CTriangle& tri = m.trifaces_vec.edit()[t];
         const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];
         const CVector3f& v1 = m.verts_vec[tri.vertindices[1]];
         const CVector3f& v2 = m.verts_vec[tri.vertindices[2]];
@@ -272,10 +272,10 @@ namespace {
 void holdtracks(CAnimotion& motion)
 {
     const std::uint32_t end = motion.transforms.animrot.rotkeys.back().time;
-    std::vector<CPosKey>& pos = motion.transforms.animpos.poskeys;
+    std::vector<CPosKey>& pos = motion.transforms.animpos.poskeys.edit();
     if (pos.back().time < end)
         pos.push_back({end, pos.back().pos});
-    std::vector<CScaleKey>& scale = motion.transforms.animscale.scalekeys;
+    std::vector<CScaleKey>& scale = motion.transforms.animscale.scalekeys.edit();
     if (scale.back().time < end)
         scale.push_back({end, scale.back().scale});
 }
@@ -317,7 +317,7 @@ void addvitalsmotions(CAnimModel& hero)
         if (root)
             for (std::size_t k = 0; k < pick.transforms.animrot.rotkeys.size(); ++k) {
                 const float half = 0.35f * std::sin(3.1415927f * static_cast<float>(k) / 40.0f);
-                pick.transforms.animrot.rotkeys[k].rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+                pick.transforms.animrot.rotkeys.edit()[k].rot = {std::cos(half), std::sin(half), 0.0f, 0.0f};
             }
         bone.animotions_vec.push_back(pick);
         bone.animotions_vec.push_back(tiltmotion(ST_RISEFROMFALL, root, 2, 800, 0.0f));
@@ -384,7 +384,7 @@ void addairbornemotions(CAnimModel& hero)
             motion.id = m.id;
             // The marker the root reports is the one of the key it moves toward: the run-up
             // keys carry 0, every key from the take-off on 1.
-            std::vector<CRotKey>& keys = motion.transforms.animrot.rotkeys;
+            std::vector<CRotKey>& keys = motion.transforms.animrot.rotkeys.edit();
             const CRotKey first = keys.front();
             keys.clear();
             std::vector<std::pair<std::uint32_t, std::uint8_t>> times;

@@ -313,8 +313,8 @@ TEST_F(AnimModelCopy, CopyIsWholeIndependentAndHasItsOwnDrawData)
 
     // Changing every deep part of the copy leaves the original as it was.
     copy.flags[3] = 1;
-    copy.bones_vec[1].animotions_vec[0].transforms.animrot.rotkeys[1].time = 900;
-    copy.bones_vec[0].influencedverts_vec[0].weight = 1.0f;
+    copy.bones_vec[1].animotions_vec[0].transforms.animrot.rotkeys.edit()[1].time = 900;
+    copy.bones_vec[0].influencedverts_vec.edit()[0].weight = 1.0f;
     copy.animmodelaccess.weapons_vec[0].ammunitionpacks_vec[0].ammunition = 0;
     copy.animmodelaccess.weapons_vec[0].weaponmesh.verts_vec[0] = {5, 5, 5};
     copy.animmodelaccess.weapons_vec[0].holsteraxes_vec[1] = {};

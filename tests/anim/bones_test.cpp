@@ -65,7 +65,7 @@ TEST_P(StartChain, CarriesTheOldMotionsEndIntoTheNewOne)
     const auto set = [](auto& track, auto& keys, const TrackState& s) {
         track.starttime = s.start;
         track.elapsedtime = s.elapsed;
-        keys.back().time = s.lastkey;
+        keys.edit().back().time = s.lastkey;
         track.prevkey = 0;
         track.currkey = 1;
     };
@@ -113,7 +113,7 @@ TEST(StartChain, ABoneWithoutPositionKeysStartsThatTrackNow)
     old.transforms.animpos.starttime = 1000;
     old.transforms.animrot.starttime = 1000;
     old.transforms.animscale.starttime = 1000;
-    old.transforms.animrot.rotkeys[0].time = 200;
+    old.transforms.animrot.rotkeys.edit()[0].time = 200;
     old.transforms.animrot.elapsedtime = 200;
     walk(hero);
     EXPECT_EQ(old.transforms.animpos.starttime, kNow);
@@ -137,9 +137,9 @@ TEST_P(RootSwitch, OnlyOnRequest)
     const RootSwitchCase& c = GetParam();
     CAnimModel hero = samplelevel::makeminimalhero();
     CAnimotion slide = timedmotion(ST_FRONT_SLIDE, {0, 100});
-    slide.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 100.0f};
-    slide.transforms.animrot.rotkeys[0].rot = turnaboutx(0.4f);
-    slide.transforms.animrot.rotkeys[1].rot = turnaboutx(0.4f);
+    slide.transforms.animpos.poskeys.edit()[1].pos = {0.0f, 0.0f, 100.0f};
+    slide.transforms.animrot.rotkeys.edit()[0].rot = turnaboutx(0.4f);
+    slide.transforms.animrot.rotkeys.edit()[1].rot = turnaboutx(0.4f);
     const std::int32_t slideindex = addmotion(hero, slide);
     hero.globalrot.rotation = turnabouty(1.5707964f);
     hero.legsmotion = ST_FRONT_SLIDE;
@@ -148,7 +148,7 @@ TEST_P(RootSwitch, OnlyOnRequest)
     root.animotions_vec[0].finished = c.rootfinished;
     // The standing motion ran out 40 ms ago.
     CTransforms& standing = root.animotions_vec[0].transforms;
-    standing.animpos.poskeys[0].time = standing.animrot.rotkeys[0].time = standing.animscale.scalekeys[0].time = 100;
+    standing.animpos.poskeys.edit()[0].time = standing.animrot.rotkeys.edit()[0].time = standing.animscale.scalekeys.edit()[0].time = 100;
     animtest::settrack(root.animotions_vec[0], kNow - 140, 100);
     const CQuaternion before{0.5f, 0.5f, 0.5f, 0.5f};
     root.rotation = before;
@@ -275,7 +275,7 @@ TEST_P(RotationRule, ComposesAimCorrectionHeadingAndKey)
     CBone& bone = hero.bones_vec[c.bone];
     bone.aimrot = A;
     bone.correctionrot = K;
-    bone.animotions_vec[0].transforms.animrot.rotkeys[0].rot = L;
+    bone.animotions_vec[0].transforms.animrot.rotkeys.edit()[0].rot = L;
     hero.flags[CAnimModel::flag_armaimoff] = c.aimoff;
     if (c.weapon) {
         CAnimModelAccess::CWeapon weapon;

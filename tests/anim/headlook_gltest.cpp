@@ -57,8 +57,8 @@ protected:
         CBone& head = hero.bones_vec[kHead];
         head.aimrot = A;
         head.correctionrot = K;
-        head.animotions_vec[0].transforms.animrot.rotkeys[0].rot = L;
-        head.animotions_vec[0].transforms.animscale.scalekeys[0].scale = {2.0f, 2.0f, 2.0f};
+        head.animotions_vec[0].transforms.animrot.rotkeys.edit()[0].rot = L;
+        head.animotions_vec[0].transforms.animscale.scalekeys.edit()[0].scale = {2.0f, 2.0f, 2.0f};
         input.player = true;
         input.rightbutton = true;
         input.cursor = {400, 300};

@@ -43,7 +43,7 @@ TEST_P(RootFit, FitsTheVolumesToThePoseHelpersWhereTheHeroStands)
     hero.posture = c.posture;
     hero.globalrot.angle = c.heading;
     hero.globalrot.rotation = turnabouty(c.heading);
-    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys[0].rot = turnabouty(c.rootkeyturn);
+    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys.edit()[0].rot = turnabouty(c.rootkeyturn);
     CQuaternion view = turnabouty(0.3f);
     const CQuaternion viewbefore = view;
 
@@ -100,7 +100,7 @@ TEST(RootFit, TheRootBoneHoldsItsMotionsFirstKeyUnderTheHeading)
     CAnimModel hero = samplelevel::makeminimalhero();
     hero.posture = posture_squatting;
     hero.globalrot.rotation = turnabouty(kHalfPi);
-    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys[0].rot = turnabouty(0.5f);
+    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys.edit()[0].rot = turnabouty(0.5f);
     CQuaternion view;
     updaterootbone(hero, 5000, view, true);
 

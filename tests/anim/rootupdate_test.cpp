@@ -119,7 +119,7 @@ TEST(RootUpdate, ALoopRestartsOneLengthLaterFromZero)
 {
     CAnimModel hero = samplelevel::makeminimalhero();
     CAnimotion walk = timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
-    walk.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 80.0f};
+    walk.transforms.animpos.poskeys.edit()[1].pos = {0.0f, 0.0f, 80.0f};
     const std::int32_t index = addmotion(hero, walk);
     hero.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
     hero.globalrot.angle = kQuarter;
@@ -150,9 +150,9 @@ TEST(RootUpdate, TakesTheCollisionSwitchAndTheJumpMarkerFromTheRotationKeys)
 {
     CAnimModel hero = samplelevel::makeminimalhero();
     CAnimotion jump = timedmotion(ST_FRONT_NORMALJUMP, {0, 400, 800});
-    jump.transforms.animrot.rotkeys[0].flag = 0;
-    jump.transforms.animrot.rotkeys[1].flag = 1;
-    jump.transforms.animrot.rotkeys[1].marker = 1;
+    jump.transforms.animrot.rotkeys.edit()[0].flag = 0;
+    jump.transforms.animrot.rotkeys.edit()[1].flag = 1;
+    jump.transforms.animrot.rotkeys.edit()[1].marker = 1;
     addmotion(hero, jump);
     hero.legsmotion = ST_FRONT_NORMALJUMP;
     CQuaternion view;
@@ -170,7 +170,7 @@ TEST(RootUpdate, TakesTheCollisionSwitchAndTheJumpMarkerFromTheRotationKeys)
 
     // The same key on a walk marks nothing.
     CAnimModel walker = heroendingmotion(ST_STAND, ST_FW_RIGHTFOOT_WALK_START);
-    walker.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys[1].marker = 1;
+    walker.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys.edit()[1].marker = 1;
     updaterootbone(walker, kNow, view, true);
     EXPECT_EQ(walker.flags[CAnimModel::flag_markerreached], 0);
 }
@@ -180,7 +180,7 @@ TEST(RootUpdate, TurnsLeanTheUpperBodyOnlyWhenItPlaysApart)
 {
     for (bool apart : {false, true}) {
         CAnimModel hero = heroendingmotion(ST_STAND, ST_RIGHT_TURN);
-        for (CRotKey& key : hero.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys)
+        for (CRotKey& key : hero.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys.edit())
             key.rot = turnaboutx(0.3f);
         hero.bones_vec[hero.armbonesids_vec[0]].currid = apart ? ST_STAND : ST_RIGHT_TURN;
         hero.bones_vec[hero.legbonesids_vec[0]].currid = ST_RIGHT_TURN;
@@ -196,7 +196,7 @@ TEST(RootUpdate, TurnsLeanTheUpperBodyOnlyWhenItPlaysApart)
 TEST(RootUpdate, WhileTheHeadLooksOnlyTheHeadIsCorrected)
 {
     CAnimModel hero = heroendingmotion(ST_STAND, ST_STAND);
-    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys[0].rot = turnaboutx(0.3f);
+    hero.bones_vec[0].animotions_vec[0].transforms.animrot.rotkeys.edit()[0].rot = turnaboutx(0.3f);
     hero.bones_vec[20].correctionrot = turnabouty(0.1f);
     hero.headmousecontrol.returning = 1;
     CQuaternion view;
@@ -278,7 +278,7 @@ TEST(RootRefresh, SquattingTheVolumesFollowTheHeadingAndNoStandUpBox)
 {
     CAnimModel hero = heroendingmotion(ST_UNSQUOTING, ST_UNSQUOTING);
     hero.posture = posture_squatting;
-    for (CRotKey& key : hero.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys)
+    for (CRotKey& key : hero.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys.edit())
         key.rot = turnaboutx(0.5f);
     hero.globalrot.rotation = turnabouty(kQuarter);
     hero.refreshrootpose(kNow);

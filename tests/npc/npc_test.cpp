@@ -77,8 +77,8 @@ CAnimModel skinnedbody()
     CAnimModel body;
     body.modelpos0.verts_vec = {CVector3f(0, 0, 0), CVector3f(10, 0, 0), CVector3f(0, 10, 0), CVector3f(0, 0, 10)};
     body.modelpos0.trifaces_vec.resize(2);
-    body.modelpos0.trifaces_vec[0].vertindices = {0, 1, 2};
-    body.modelpos0.trifaces_vec[1].vertindices = {0, 2, 3};
+    body.modelpos0.trifaces_vec.edit()[0].vertindices = {0, 1, 2};
+    body.modelpos0.trifaces_vec.edit()[1].vertindices = {0, 2, 3};
     body.modelpos0.buildarrays();
     body.position = CVector3f(150, 0, 250);
     body.allocrenderdata();

@@ -109,7 +109,7 @@ TEST(CivilianFrame, AnUnseenCivilianStillMovesAndIsPosed)
     // A stationary civilian: a walker without a path would stop at once.
     npc.properties.iswalker = 0;
     CAnimotion walk = animtest::timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
-    walk.transforms.animpos.poskeys[1].pos = {0.0f, 0.0f, 80.0f};
+    walk.transforms.animpos.poskeys.edit()[1].pos = {0.0f, 0.0f, 80.0f};
     animtest::addmotion(npc.animmodel, walk);
     npc.animmodel.legsmotion = ST_FW_RIGHTFOOT_WALK_CONTINUE;
     npc.animmodel.modelpos0.verts_vec.resize(1);

@@ -499,8 +499,8 @@ TEST_F(State, UpperSyncCopiesTheLegCursorsAndReseeksAShortTrack)
     // The reseeked track samples the key the copied time falls in, not a stale pair.
     CQuaternion out;
     std::uint8_t marker = 0;
-    mine.animrot.rotkeys[0].time = 0;
-    mine.animrot.rotkeys[1].time = 100;
+    mine.animrot.rotkeys.edit()[0].time = 0;
+    mine.animrot.rotkeys.edit()[1].time = 100;
     mine.animrot.sample(930, out, arm.animotions_vec[1], marker);
     EXPECT_EQ(mine.animrot.prevkey, 0);
     EXPECT_EQ(mine.animrot.currkey, 1);

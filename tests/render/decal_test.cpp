@@ -143,9 +143,9 @@ TEST(DecalBuild, NeighboursFacingAwayAreLeftOutAndRepeatedOnesClippedTwice)
         CModel mesh = makemesh({{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100},
                                 {-51, 1, 19}, {-51, 1, 21}, {-49, 1, 21}},
                                {{0, 3, 2}, {0, 2, 1}, {4, 5, 6}}, {});
-        mesh.trifaces_vec[2].plane.setequation(row.tri2normal, 0.0f);
-        mesh.trifaces_vec[0].neighbourtris_vec = row.tri0neighbours;
-        mesh.trifaces_vec[1].neighbourtris_vec = {0, 2};
+        mesh.trifaces_vec.edit()[2].plane.setequation(row.tri2normal, 0.0f);
+        mesh.trifaces_vec.edit()[0].neighbourtris_vec = row.tri0neighbours;
+        mesh.trifaces_vec.edit()[1].neighbourtris_vec = {0, 2};
         CDecalsManager manager;
         manager.adddecal(mesh, 0, decalweapon(20.0f, 10.0f, 0, 100), hit, 0);
         ASSERT_EQ(manager.decals_vec.size(), 1u);

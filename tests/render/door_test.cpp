@@ -280,7 +280,7 @@ TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)
          "has a rotation axis without a direction", {}},
         {"seven vertices", [](CPhyscAnimModel_Door& d) { d.modelex.model.verts_vec.pop_back(); },
          "has 7 vertices instead of the 8 of a box", {}},
-        {"eleven triangles", [](CPhyscAnimModel_Door& d) { d.modelex.model.trifaces_vec.pop_back(); },
+        {"eleven triangles", [](CPhyscAnimModel_Door& d) { d.modelex.model.trifaces_vec.edit().pop_back(); },
          "has 11 triangles instead of the 12 of a box", {}},
         {"no texture layer", [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec.clear(); },
          "has no texture frame to draw it with", {}},

@@ -32,8 +32,8 @@ CModel makequad()
     m.vertnormals_vec = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     m.vertcolors_vec = {{0.5f, 0.25f, 0.125f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     m.trifaces_vec = {triangle({0, 1, 2}, {3, 2, 1}), triangle({0, 2, 3}, {0, 0, 2})};
-    m.trifaces_vec[0].neighbourtris_vec = {1};
-    m.trifaces_vec[1].neighbourtris_vec = {0};
+    m.trifaces_vec.edit()[0].neighbourtris_vec = {1};
+    m.trifaces_vec.edit()[1].neighbourtris_vec = {0};
     CModel::CTriEdges diagonal;
     diagonal.vertindex0 = 0;
     diagonal.vertindex1 = 2;
@@ -129,8 +129,8 @@ TEST(ModelArrays, ArraysWithoutRoomAreNotFilled)
 TEST(ModelArrays, IndexOutsideItsListGivesZeros)
 {
     CModel m = makequad();
-    m.trifaces_vec[1].vertindices[2] = 99;
-    m.trifaces_vec[1].colorindices[0] = 1000;
+    m.trifaces_vec.edit()[1].vertindices[2] = 99;
+    m.trifaces_vec.edit()[1].colorindices[0] = 1000;
     m.textures_vec[0].texturesex_vec[0].textfaces_vec[1].coordindices[0] = 77;
     m.buildarrays();
     m.textures_vec[0].texturesex_vec[0].buildtexturearray();
@@ -178,7 +178,7 @@ TEST(ModelCopy, CopyIsDeepAndRebuildsItsArraysFromTheLists)
     CModel copy = original;
     copy.verts_vec[0] = {-1, -1, -1};
     copy.vertcolors_vec[3] = {0.75f, 0.75f, 0.75f};
-    copy.trifaces_vec[0].neighbourtris_vec.push_back(5);
+    copy.trifaces_vec.edit()[0].neighbourtris_vec.push_back(5);
     copy.triedges_vec[0].sharingtris_vec.clear();
     copy.textures_vec[0].texturesex_vec[0].textcoords_vec[0] = {0.25f, 0.25f};
     copy.textures_vec[0].texturesex_vec[0].buildtexturearray();

@@ -38,9 +38,9 @@ COctreeNode leaf(std::uint32_t index)
 // Takes triangle t out of a mesh together with every mention of it.
 void droptriangle(CModel& m, std::uint32_t t)
 {
-    m.trifaces_vec.erase(m.trifaces_vec.begin() + t);
+    m.trifaces_vec.edit().erase(m.trifaces_vec.edit().begin() + t);
     auto drop = [t](std::vector<std::uint32_t>& v) { v.erase(std::remove(v.begin(), v.end(), t), v.end()); };
-    for (CTriangle& tri : m.trifaces_vec)
+    for (CTriangle& tri : m.trifaces_vec.edit())
         drop(tri.neighbourtris_vec);
     for (CModel::CTriEdges& edge : m.triedges_vec)
         drop(edge.sharingtris_vec);
@@ -50,16 +50,16 @@ const std::vector<Case>& cases()
 {
     static const std::vector<Case> list = {
         // Mesh indices (the floor is world model 0: 4 vertices, 2 triangles, 5 edges).
-        {"vertex", [](CScene& s) { floormesh(s).trifaces_vec[1].vertindices[2] = 4; },
+        {"vertex", [](CScene& s) { floormesh(s).trifaces_vec.edit()[1].vertindices[2] = 4; },
          "world model 0, triangle 1: vertex index 4 is not below 4 vertices"},
-        {"normal", [](CScene& s) { floormesh(s).trifaces_vec[0].normalindices[0] = 9; },
+        {"normal", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].normalindices[0] = 9; },
          "world model 0, triangle 0: normal index 9 is not below 4 normals"},
-        {"colour", [](CScene& s) { floormesh(s).trifaces_vec[0].colorindices[1] = 4; },
+        {"colour", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].colorindices[1] = 4; },
          "world model 0, triangle 0: colour index 4 is not below 4 colours"},
         {"no colours, no colour index",
          [](CScene& s) {
              s.worldweapons[0].weaponmesh.vertcolors_vec.clear();
-             s.worldweapons[0].weaponmesh.trifaces_vec[0].colorindices = {0, 7, 0};
+             s.worldweapons[0].weaponmesh.trifaces_vec.edit()[0].colorindices = {0, 7, 0};
          },
          ""},
         {"vertex not finite", [](CScene& s) { floormesh(s).verts_vec[2].y = std::numeric_limits<float>::infinity(); },
@@ -67,15 +67,15 @@ const std::vector<Case>& cases()
         {"normal not finite", [](CScene& s) { floormesh(s).vertnormals_vec[1].x = std::nanf(""); },
          "world model 0: normal 1 is not finite"},
         {"plane not finite",
-         [](CScene& s) { floormesh(s).trifaces_vec[1].plane.negunitequation.w = -std::numeric_limits<float>::infinity(); },
+         [](CScene& s) { floormesh(s).trifaces_vec.edit()[1].plane.negunitequation.w = -std::numeric_limits<float>::infinity(); },
          "world model 0, triangle 1: plane is not finite"},
-        {"neighbour", [](CScene& s) { floormesh(s).trifaces_vec[0].neighbourtris_vec.push_back(2); },
+        {"neighbour", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].neighbourtris_vec.push_back(2); },
          "world model 0, triangle 0: neighbour triangle 2 is not below 2 triangles"},
-        {"edge count", [](CScene& s) { floormesh(s).trifaces_vec[0].edges_vec.pop_back(); },
+        {"edge count", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].edges_vec.pop_back(); },
          "world model 0, triangle 0: has 2 edges instead of 3"},
-        {"edge index", [](CScene& s) { floormesh(s).trifaces_vec[0].edges_vec[0] = 5; },
+        {"edge index", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].edges_vec[0] = 5; },
          "world model 0, triangle 0: edge index 5 is not below 5 edges"},
-        {"ledge", [](CScene& s) { floormesh(s).trifaces_vec[0].neighhangtris_vec = {{5, 0, 1}}; },
+        {"ledge", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].neighhangtris_vec = {{5, 0, 1}}; },
          "world model 0, triangle 0: ledge neighbour triangle 5 is not below 2 triangles"},
         {"ledge off its triangle",
          [](CScene& s) {
@@ -89,10 +89,10 @@ const std::vector<Case>& cases()
                          return v;
                  return in[0];
              };
-             m.trifaces_vec[0].neighhangtris_vec = {{1, only(a, b), only(b, a)}};
+             m.trifaces_vec.edit()[0].neighhangtris_vec = {{1, only(a, b), only(b, a)}};
          },
          "world model 0, triangle 0: ledge 0-2 is not an edge of the triangle"},
-        {"ledge either way round", [](CScene& s) { floormesh(s).trifaces_vec[0].neighhangtris_vec = {{1, 1, 0}}; }, ""},
+        {"ledge either way round", [](CScene& s) { floormesh(s).trifaces_vec.edit()[0].neighhangtris_vec = {{1, 1, 0}}; }, ""},
         {"edge vertex", [](CScene& s) { floormesh(s).triedges_vec[0].vertindex1 = 7; },
          "world model 0, edge 0: vertex index 7 is not below 4 vertices"},
         {"edge triangle", [](CScene& s) { floormesh(s).triedges_vec[2].sharingtris_vec.push_back(2); },
@@ -105,7 +105,7 @@ const std::vector<Case>& cases()
          "world model 0, texture layer 0 frame 0: has 1 texture faces for 2 triangles"},
         {"placement mesh frame", [](CScene& s) { s.worldaccess.valuables_vec[0].model.textures_vec.clear(); },
          "valuable placement 0 mesh: has triangles but no texture frame to draw them with"},
-        {"template mesh", [](CScene& s) { s.worldweapons[0].weaponmesh.trifaces_vec[3].vertindices[0] = 8; },
+        {"template mesh", [](CScene& s) { s.worldweapons[0].weaponmesh.trifaces_vec.edit()[3].vertindices[0] = 8; },
          "weapon template 0 mesh, triangle 3: vertex index 8 is not below 8 vertices"},
         // Doors.
         {"door vertices", [](CScene& s) { doormesh(s).verts_vec.push_back({}); },

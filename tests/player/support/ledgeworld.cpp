@@ -43,7 +43,7 @@ CModelEx solid(const std::vector<CVector3f>& verts, const std::vector<Tri>& tris
     CModelEx object = makemesh(verts, tris);
     CModel& mesh = object.model;
     mesh.triedges_vec.clear();
-    for (CTriangle& tri : mesh.trifaces_vec) {
+    for (CTriangle& tri : mesh.trifaces_vec.edit()) {
         tri.edges_vec.clear();
         tri.neighbourtris_vec.clear();
     }
