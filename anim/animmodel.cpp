@@ -125,3 +125,17 @@ void CAnimModel::initrenderverts()
 {
     skinnedverts_vec.resize(skinnedverts_vec.size() + modelpos0.verts_vec.size());
 }
+
+void CAnimModel::unsharelists()
+{
+    for (CBone& bone : bones_vec) {
+        for (CAnimotion& motion : bone.animotions_vec) {
+            motion.transforms.animrot.rotkeys.edit();
+            motion.transforms.animpos.poskeys.edit();
+            motion.transforms.animscale.scalekeys.edit();
+        }
+        bone.influencedverts_vec.edit();
+        bone.children.edit();
+    }
+    modelpos0.trifaces_vec.edit();
+}

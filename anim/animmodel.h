@@ -344,6 +344,9 @@ public:
     void clearskinnedverts();
     // Makes the first motion data of `motionid` current; no such data leaves it unchanged.
     void selectanimodata(std::int32_t motionid);
+    // Gives this character its own copy of every list it shares with the character it was
+    // copied from (and that one's other copies): keys, bind pose, bone children, skin triangles.
+    void unsharelists();
 
     // After a controller turned or moved the character: samples the root's rotation and
     // scale at `now` (no switch, no root motion), sets the marker flag, turns the root by

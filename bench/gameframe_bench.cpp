@@ -17,6 +17,11 @@
 // draw submission (issuing both passes' GL calls, up to the flush; the renderer's threads
 // rasterise after it), each as the main thread's processor time and as a share of the frame,
 // and the two together as the game's own share.
+//
+// BM_SharedLists1024x768 runs the crowd twice side by side, a frame each in turn: as the game
+// makes it, every civilian reading his template's keys, bind pose and triangles, and with each
+// civilian given copies of his own. It reports both ways' update chain and own work and the
+// shared way's ratio to the own way.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "npc/npc.h"
@@ -242,11 +248,29 @@ public:
         ++frames_;
     }
 
+    // A second crowd beside the first, its civilians with lists of their own; swapscenes puts
+    // it in play and back.
+    void addowncrowd()
+    {
+        // Both crowds in copies made alike: left as loaded, the first one's drawing measured
+        // a quarter of a millisecond slower than its copy's, sharing or not.
+        CScene fresh = app_->gameworld;
+        app_->gameworld = std::move(fresh);
+        other_ = app_->gameworld;
+        for (CNPC& npc : other_.NPCs_vec)
+            npc.animmodel.unsharelists();
+        othersaved_ = other_;
+        hasother_ = true;
+    }
+    void swapscenes() { std::swap(app_->gameworld, other_); }
+
     // True when the stretch is walked and the level was put back (outside the timing).
     bool stretchdone() const { return frames_ % kStretch == 0; }
     void rewind()
     {
         app_->gameworld = saved_;
+        if (hasother_)
+            other_ = othersaved_;
         tick_ = savedtick_;
     }
 
@@ -254,6 +278,9 @@ private:
     bool ok_ = false;
     std::unique_ptr<COGL> app_;
     CScene saved_;
+    CScene other_;
+    CScene othersaved_;
+    bool hasother_ = false;
     std::uint32_t tick_ = 0;
     std::uint32_t savedtick_ = 0;
     std::int64_t frames_ = 0;
@@ -353,10 +380,38 @@ void BM_OwnWork1024x768(benchmark::State& state)
     state.counters["own_work_share"] = (updatems + submitms) / frames / kFrameMs;
 }
 
+void BM_SharedLists1024x768(benchmark::State& state)
+{
+    Game game(1024, 768, static_cast<int>(state.range(0)));
+    if (!game.ok()) {
+        state.SkipWithError("the game window or the level did not come up");
+        return;
+    }
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    game.addowncrowd();
+    double shared[2] = {0.0, 0.0}, own[2] = {0.0, 0.0};
+    for (auto _ : state) {
+        // Each crowd walks the same frames; the stretch's rewind comes between pairs.
+        game.swapscenes();
+        game.ownwork(own[0], own[1]);
+        game.swapscenes();
+        game.ownwork(shared[0], shared[1]);
+        keepwalking(state, game);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["shared_update_ms"] = shared[0] / frames;
+    state.counters["own_update_ms"] = own[0] / frames;
+    state.counters["update_shared_vs_own"] = own[0] > 0.0 ? shared[0] / own[0] : 0.0;
+    state.counters["shared_own_work_share"] = (shared[0] + shared[1]) / frames / kFrameMs;
+    state.counters["own_own_work_share"] = (own[0] + own[1]) / frames / kFrameMs;
+    state.counters["own_work_shared_vs_own"] = own[0] + own[1] > 0.0 ? (shared[0] + shared[1]) / (own[0] + own[1]) : 0.0;
+}
+
 BENCHMARK(BM_Frame800x600)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChain)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Passes1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OwnWork1024x768)->ArgName("civilians")->Arg(0)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedLists1024x768)->ArgName("civilians")->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

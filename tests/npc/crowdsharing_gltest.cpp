@@ -62,24 +62,6 @@ std::uint64_t digest(const CNPC& npc)
     return d.value();
 }
 
-// Gives each civilian his own copy of every list he could share with the others.
-void unshare(CScene& scene)
-{
-    for (CNPC& npc : scene.NPCs_vec) {
-        CAnimModel& body = npc.animmodel;
-        for (CBone& bone : body.bones_vec) {
-            for (CAnimotion& motion : bone.animotions_vec) {
-                motion.transforms.animrot.rotkeys.edit();
-                motion.transforms.animpos.poskeys.edit();
-                motion.transforms.animscale.scalekeys.edit();
-            }
-            bone.influencedverts_vec.edit();
-            bone.children.edit();
-        }
-        body.modelpos0.trifaces_vec.edit();
-    }
-}
-
 bool sharesanything(const CNPC& a, const CNPC& b)
 {
     const CAnimModel& x = a.animmodel;
@@ -101,7 +83,7 @@ bool sharesanything(const CNPC& a, const CNPC& b)
 struct TownRun {
     std::vector<std::vector<std::uint64_t>> frames;  // one digest per civilian per frame
     std::size_t most = 0;
-    int sharingpairs = 0;                            // civilians reading one list, over the run
+    int sharingpairs = 0;                            // neighbours reading one list, over the run
 };
 
 TownRun playtown(bool ownlists)
@@ -118,10 +100,11 @@ TownRun playtown(bool ownlists)
         std::vector<std::uint64_t>& frame = run.frames.emplace_back();
         for (const CNPC& npc : s.NPCs_vec)
             frame.push_back(digest(npc));
+        if (ownlists)
+            for (CNPC& npc : s.NPCs_vec)
+                npc.animmodel.unsharelists();
         for (std::size_t i = 1; i < s.NPCs_vec.size(); ++i)
             run.sharingpairs += sharesanything(s.NPCs_vec[i - 1], s.NPCs_vec[i]) ? 1 : 0;
-        if (ownlists)
-            unshare(s);
     });
     return run;
 }
@@ -138,6 +121,7 @@ TEST(CrowdSharing, TownsfolkReadingTheirTemplatesListsLiveAsWithListsOfTheirOwn)
 
     EXPECT_GE(shared.most, 12u) << "a crowd came";
     EXPECT_GT(shared.sharingpairs, 0) << "civilians made from one template read one list";
+    EXPECT_EQ(own.sharingpairs, 0);
     ASSERT_EQ(shared.frames.size(), own.frames.size());
     for (std::size_t f = 0; f < shared.frames.size(); ++f)
         ASSERT_EQ(shared.frames[f], own.frames[f]) << "frame " << f;
