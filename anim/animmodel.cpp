@@ -138,4 +138,10 @@ void CAnimModel::unsharelists()
         bone.children.edit();
     }
     modelpos0.trifaces_vec.edit();
+    modelpos0.vertcolors_vec.edit();
+    for (CModel::CTextureData& layer : modelpos0.textures_vec)
+        for (CModel::CTextureData::TexturesEx& frame : layer.texturesex_vec) {
+            frame.textcoords_vec.edit();
+            frame.textfaces_vec.edit();
+        }
 }

@@ -345,7 +345,8 @@ public:
     // Makes the first motion data of `motionid` current; no such data leaves it unchanged.
     void selectanimodata(std::int32_t motionid);
     // Gives this character its own copy of every list it shares with the character it was
-    // copied from (and that one's other copies): keys, bind pose, bone children, skin triangles.
+    // copied from (and that one's other copies): keys, bind pose, bone children, and the skin's
+    // triangles, colours and texture coordinates.
     void unsharelists();
 
     // After a controller turned or moved the character: samples the root's rotation and

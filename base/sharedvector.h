@@ -20,6 +20,27 @@ public:
 
     CSharedVector() = default;
     CSharedVector(std::vector<T> list) { assign(std::move(list)); }
+    CSharedVector(const CSharedVector& other) : list_(other.list_), view_(other.view_) {}
+    CSharedVector(CSharedVector&& other) noexcept : list_(std::move(other.list_)), view_(other.view_)
+    {
+        other.view_ = &empty_;
+    }
+    CSharedVector& operator=(const CSharedVector& other)
+    {
+        list_ = other.list_;
+        view_ = other.view_;
+        return *this;
+    }
+    CSharedVector& operator=(CSharedVector&& other) noexcept
+    {
+        if (this != &other) {
+            list_ = std::move(other.list_);
+            view_ = other.view_;
+            other.view_ = &empty_;
+        }
+        return *this;
+    }
+    ~CSharedVector() = default;
     CSharedVector(std::initializer_list<T> list) : CSharedVector(std::vector<T>(list)) {}
     CSharedVector& operator=(std::vector<T> list)
     {
@@ -28,8 +49,9 @@ public:
     }
     CSharedVector& operator=(std::initializer_list<T> list) { return *this = std::vector<T>(list); }
 
-    // The list to read.
-    const std::vector<T>& get() const { return list_ ? *list_ : empty_; }
+    // The list to read. Readers sit in the collision sweeps' inner loops: one plain pointer
+    // away, so an unoptimised build reads as fast as from the list itself.
+    [[gnu::always_inline]] const std::vector<T>& get() const { return *view_; }
     operator const std::vector<T>&() const { return get(); }
 
     // The list to write: this copy's own from here on.
@@ -39,21 +61,22 @@ public:
             list_ = std::make_shared<std::vector<T>>();
         else if (list_.use_count() > 1)
             list_ = std::make_shared<std::vector<T>>(*list_);
+        view_ = list_.get();
         return *list_;
     }
 
     // Whether this and `other` read the very same list (not merely equal ones).
     bool shares(const CSharedVector& other) const { return list_ != nullptr && list_ == other.list_; }
 
-    size_type size() const { return get().size(); }
-    bool empty() const { return get().empty(); }
-    const T& operator[](size_type i) const { return get()[i]; }
+    [[gnu::always_inline]] size_type size() const { return get().size(); }
+    [[gnu::always_inline]] bool empty() const { return get().empty(); }
+    [[gnu::always_inline]] const T& operator[](size_type i) const { return get()[i]; }
     const T& at(size_type i) const { return get().at(i); }
-    const T& front() const { return get().front(); }
-    const T& back() const { return get().back(); }
-    const T* data() const { return get().data(); }
-    const_iterator begin() const { return get().begin(); }
-    const_iterator end() const { return get().end(); }
+    [[gnu::always_inline]] const T& front() const { return get().front(); }
+    [[gnu::always_inline]] const T& back() const { return get().back(); }
+    [[gnu::always_inline]] const T* data() const { return get().data(); }
+    [[gnu::always_inline]] const_iterator begin() const { return get().begin(); }
+    [[gnu::always_inline]] const_iterator end() const { return get().end(); }
     const_reverse_iterator rbegin() const { return get().rbegin(); }
     const_reverse_iterator rend() const { return get().rend(); }
 
@@ -65,23 +88,30 @@ public:
     }
     void reserve(size_type n) { edit().reserve(n); }
     void resize(size_type n) { edit().resize(n); }
-    void clear() { list_.reset(); }
+    void clear()
+    {
+        list_.reset();
+        view_ = &empty_;
+    }
 
     friend bool operator==(const CSharedVector& a, const CSharedVector& b)
     {
-        return a.list_ == b.list_ || a.get() == b.get();
+        return a.view_ == b.view_ || a.get() == b.get();
     }
     friend bool operator==(const CSharedVector& a, const std::vector<T>& b) { return a.get() == b; }
 
 private:
     void assign(std::vector<T>&& list)
     {
-        if (list.empty() && list.capacity() == 0)
-            list_.reset();
-        else
+        if (list.empty() && list.capacity() == 0) {
+            clear();
+        } else {
             list_ = std::make_shared<std::vector<T>>(std::move(list));
+            view_ = list_.get();
+        }
     }
 
     static inline const std::vector<T> empty_{};
     std::shared_ptr<std::vector<T>> list_;
+    const std::vector<T>* view_ = &empty_;              // *list_, or empty_ without one
 };

@@ -68,8 +68,8 @@ public:
             CVector3f ambient;
             CVector3f diffuse;
             CVector3f specular;
-            std::vector<CVector2f> textcoords_vec;
-            std::vector<CTextFace> textfaces_vec;
+            CSharedVector<CVector2f> textcoords_vec;       // shared with the copies until written
+            CSharedVector<CTextFace> textfaces_vec;
 
             TexturesEx() = default;
             TexturesEx(const TexturesEx& other);
@@ -124,7 +124,7 @@ public:
     CVector3f nodeposition;
     std::vector<CVector3f> verts_vec;
     std::vector<CVector3f> vertnormals_vec;
-    std::vector<CVector3f> vertcolors_vec;           // r, g, b
+    CSharedVector<CVector3f> vertcolors_vec;         // r, g, b
     std::vector<CTextureData> textures_vec;
     CSharedVector<CTriangle> trifaces_vec;           // shared with the copies until written
     std::vector<CTriEdges> triedges_vec;

@@ -31,12 +31,12 @@ bool readtextureframe(LevelReadContext& ctx, ByteReader& r, CModel::CTextureData
     readvec3f(r, frame.specular);
     if (!ctx.check(r))
         return false;
-    const bool coords = readlist(ctx, r, frame.textcoords_vec,
+    const bool coords = readlist(ctx, r, frame.textcoords_vec.edit(),
                                  {536870911, 8, "textex_tmp->textcoords_vec"},
                                  [&](CVector2f& uv) { return readvec2f(r, uv); });
     if (!coords)
         return false;
-    const bool faces = readlist(ctx, r, frame.textfaces_vec,
+    const bool faces = readlist(ctx, r, frame.textfaces_vec.edit(),
                                 {kPointListBound, 12, "textex_tmp->textfaces_vec"},
                                 [&](CModel::CTextureData::TexturesEx::CTextFace& face) {
                                     for (std::uint32_t& i : face.coordindices)
@@ -195,7 +195,7 @@ bool readmodel(LevelReadContext& ctx, ByteReader& r, CModel& model)
         return false;
     if (!readvec3list(ctx, r, model.verts_vec, "arg_model.verts_vec") ||
         !readvec3list(ctx, r, model.vertnormals_vec, "arg_model.vertnormals_vec") ||
-        !readvec3list(ctx, r, model.vertcolors_vec, "arg_model.vertcolors_vec"))
+        !readvec3list(ctx, r, model.vertcolors_vec.edit(), "arg_model.vertcolors_vec"))
         return false;
     if (!readlist(ctx, r, model.textures_vec, {48806446, kLayerMinBytes, "arg_model.textures_vec"},
                   [&](CModel::CTextureData& layer) { return readtexturelayer(ctx, r, layer); }))

@@ -10,8 +10,8 @@ void writetextureframe(LevelWriter& w, const CModel::CTextureData::TexturesEx& f
     writevec3f(w.out, frame.ambient);
     writevec3f(w.out, frame.diffuse);
     writevec3f(w.out, frame.specular);
-    writelist(w, frame.textcoords_vec, [&](const CVector2f& uv) { writevec2f(w.out, uv); });
-    writelist(w, frame.textfaces_vec, [&](const CModel::CTextureData::TexturesEx::CTextFace& face) {
+    writelist(w, frame.textcoords_vec.get(), [&](const CVector2f& uv) { writevec2f(w.out, uv); });
+    writelist(w, frame.textfaces_vec.get(), [&](const CModel::CTextureData::TexturesEx::CTextFace& face) {
         for (std::uint32_t i : face.coordindices)
             w.out.u32(i);
     });

@@ -157,7 +157,7 @@ COctreeNode rootleaf()
 void finishmesh(CModel& m)
 {
     m.vertnormals_vec.assign(m.verts_vec.size(), CVector3f{});
-    m.vertcolors_vec.assign(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
+    m.vertcolors_vec = std::vector<CVector3f>(m.verts_vec.size(), CVector3f{1.0f, 1.0f, 1.0f});
     for (std::uint32_t t = 0; t < m.trifaces_vec.size(); ++t) {
         CTriangle& tri = m.trifaces_vec.edit()[t];
         const CVector3f& v0 = m.verts_vec[tri.vertindices[0]];

@@ -80,6 +80,12 @@ TEST(SharedVector, EqualityIsByContentAndAnEmptyListReadsAsEmpty)
 
     CSharedVector<int> moved = std::move(grown);
     EXPECT_EQ(moved, (std::vector<int>{3}));
+    EXPECT_TRUE(grown.empty()) << "a list moved away is not read through its old holder";
+    moved.edit()[0] = 4;
+    EXPECT_TRUE(grown.empty());
+    grown = std::move(moved);
+    EXPECT_EQ(grown, (std::vector<int>{4}));
+    EXPECT_TRUE(moved.empty());
 }
 
 }  // namespace

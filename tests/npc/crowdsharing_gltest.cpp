@@ -66,8 +66,16 @@ bool sharesanything(const CNPC& a, const CNPC& b)
 {
     const CAnimModel& x = a.animmodel;
     const CAnimModel& y = b.animmodel;
-    if (x.modelpos0.trifaces_vec.shares(y.modelpos0.trifaces_vec))
+    if (x.modelpos0.trifaces_vec.shares(y.modelpos0.trifaces_vec) ||
+        x.modelpos0.vertcolors_vec.shares(y.modelpos0.vertcolors_vec))
         return true;
+    for (std::size_t l = 0; l < x.modelpos0.textures_vec.size() && l < y.modelpos0.textures_vec.size(); ++l) {
+        const auto& p = x.modelpos0.textures_vec[l].texturesex_vec;
+        const auto& q = y.modelpos0.textures_vec[l].texturesex_vec;
+        for (std::size_t f = 0; f < p.size() && f < q.size(); ++f)
+            if (p[f].textcoords_vec.shares(q[f].textcoords_vec) || p[f].textfaces_vec.shares(q[f].textfaces_vec))
+                return true;
+    }
     for (std::size_t k = 0; k < x.bones_vec.size() && k < y.bones_vec.size(); ++k) {
         const CBone& p = x.bones_vec[k];
         const CBone& q = y.bones_vec[k];

@@ -133,7 +133,7 @@ TEST(CharacterLight, ASkinWithoutColourVerticesIsLitAsWhite)
 {
     const std::vector<CLightObject> lights{light(kPosition + CVector3f{0.0f, 0.0f, 100.0f}, 1.0f)};
     CAnimModel white = squarecharacter(false);
-    for (CVector3f& colour : white.modelpos0.vertcolors_vec)
+    for (CVector3f& colour : white.modelpos0.vertcolors_vec.edit())
         colour = {1.0f, 1.0f, 1.0f};
     CAnimModel bare = squarecharacter(false);
     bare.modelpos0.vertcolors_vec.clear();

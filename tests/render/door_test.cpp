@@ -285,7 +285,7 @@ TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)
         {"no texture layer", [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec.clear(); },
          "has no texture frame to draw it with", {}},
         {"eleven texture faces",
-         [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec[0].texturesex_vec[0].textfaces_vec.pop_back(); },
+         [](CPhyscAnimModel_Door& d) { d.modelex.model.textures_vec[0].texturesex_vec[0].textfaces_vec.edit().pop_back(); },
          "has 11 texture faces in its first texture frame instead of 12", {}},
         {"four corner points", [](CPhyscAnimModel_Door& d) { d.doorverts_tmp.resize(4); },
          "has 4 corner points instead of 8", {}},

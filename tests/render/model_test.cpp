@@ -131,7 +131,7 @@ TEST(ModelArrays, IndexOutsideItsListGivesZeros)
     CModel m = makequad();
     m.trifaces_vec.edit()[1].vertindices[2] = 99;
     m.trifaces_vec.edit()[1].colorindices[0] = 1000;
-    m.textures_vec[0].texturesex_vec[0].textfaces_vec[1].coordindices[0] = 77;
+    m.textures_vec[0].texturesex_vec[0].textfaces_vec.edit()[1].coordindices[0] = 77;
     m.buildarrays();
     m.textures_vec[0].texturesex_vec[0].buildtexturearray();
 
@@ -177,10 +177,10 @@ TEST(ModelCopy, CopyIsDeepAndRebuildsItsArraysFromTheLists)
     const CModel original = makequad();
     CModel copy = original;
     copy.verts_vec[0] = {-1, -1, -1};
-    copy.vertcolors_vec[3] = {0.75f, 0.75f, 0.75f};
+    copy.vertcolors_vec.edit()[3] = {0.75f, 0.75f, 0.75f};
     copy.trifaces_vec.edit()[0].neighbourtris_vec.push_back(5);
     copy.triedges_vec[0].sharingtris_vec.clear();
-    copy.textures_vec[0].texturesex_vec[0].textcoords_vec[0] = {0.25f, 0.25f};
+    copy.textures_vec[0].texturesex_vec[0].textcoords_vec.edit()[0] = {0.25f, 0.25f};
     copy.textures_vec[0].texturesex_vec[0].buildtexturearray();
     copy.buildarrays();
     EXPECT_EQ(copy.verts_array[0], -1.0f);

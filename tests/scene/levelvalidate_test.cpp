@@ -98,10 +98,10 @@ const std::vector<Case>& cases()
         {"edge triangle", [](CScene& s) { floormesh(s).triedges_vec[2].sharingtris_vec.push_back(2); },
          "world model 0, edge 2: sharing triangle 2 is not below 2 triangles"},
         {"texture coordinate",
-         [](CScene& s) { floormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec[1].coordindices[0] = 4; },
+         [](CScene& s) { floormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.edit()[1].coordindices[0] = 4; },
          "world model 0, texture layer 0 frame 0, texture face 1: coordinate index 4 is not below 4 texture "
          "coordinates"},
-        {"texture faces", [](CScene& s) { floormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.pop_back(); },
+        {"texture faces", [](CScene& s) { floormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.edit().pop_back(); },
          "world model 0, texture layer 0 frame 0: has 1 texture faces for 2 triangles"},
         {"placement mesh frame", [](CScene& s) { s.worldaccess.valuables_vec[0].model.textures_vec.clear(); },
          "valuable placement 0 mesh: has triangles but no texture frame to draw them with"},
@@ -113,7 +113,7 @@ const std::vector<Case>& cases()
         {"door triangles",
          [](CScene& s) {
              droptriangle(doormesh(s), 11);
-             doormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.pop_back();
+             doormesh(s).textures_vec[0].texturesex_vec[0].textfaces_vec.edit().pop_back();
          },
          "door 0: has 11 triangles instead of the 12 of a box"},
         {"door texture", [](CScene& s) { doormesh(s).textures_vec.clear(); },

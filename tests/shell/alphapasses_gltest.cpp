@@ -164,7 +164,7 @@ TEST_P(MixedLevel, LooksTheSameWhetherThePassesLeaveDrawsOutOrNot)
     samplelevel::addlayer(layered, translucent, layered.textures_vec[0].texturesex_vec[0].textcoords_vec);
     CModel plain = makeboxmesh("plain", {230.0f, 60.0f, -80.0f}, {60.0f, 120.0f, 60.0f}, 0);
     plain.textures_vec.clear();
-    for (CVector3f& c : plain.vertcolors_vec)
+    for (CVector3f& c : plain.vertcolors_vec.edit())
         c = {0.2f, 0.7f, 0.3f};
     s.models_vec = {worldmodel(samplelevel::makefloormesh("floor", 0.0f, 500.0f, opaque)),
                     worldmodel(makeboxmesh("fence", {-160.0f, 80.0f, 0.0f}, {120.0f, 160.0f, 20.0f}, cutout)),

@@ -111,7 +111,7 @@ TEST(CarriedMesh, NoCoordinatesWithoutATextureFacePerTriangle)
     pack.backpackmesh = carriedmesh();
     auto& frame = pack.backpackmesh.textures_vec[0].texturesex_vec[0];
     const std::vector<float> coordinates = frame.texture_array;
-    frame.textfaces_vec.pop_back();
+    frame.textfaces_vec.edit().pop_back();
     pack.transformandlight(1.0f, {}, -1, {1.0f, 1.0f, 1.0f});
     EXPECT_EQ(frame.texture_array, coordinates);
     EXPECT_EQ(pack.backpackmesh.verts_array[3], 1.0f) << "positions all the same";

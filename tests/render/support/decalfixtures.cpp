@@ -28,7 +28,7 @@ CModel makemesh(const std::vector<CVector3f>& verts, const std::vector<Tri>& tri
         tri.plane.setequation(n, -dot(n, tri.cornerpoints[0]));
         m.vertnormals_vec.push_back(tri.plane.unitnormal());
         m.trifaces_vec.push_back(std::move(tri));
-        frame.textcoords_vec.insert(frame.textcoords_vec.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
+        frame.textcoords_vec.edit().insert(frame.textcoords_vec.edit().end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
         frame.textfaces_vec.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
     }
     buildtriedges(m);
