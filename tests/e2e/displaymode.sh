@@ -12,7 +12,8 @@ e2e_start out.txt err.txt "$GAME_BIN_DIR/ombrel_saga"
 e2e_waitline err.txt "ERROR: Display Mode Not Compatible"
 # Frames write their rate into the title; the window still has its own.
 e2e_waitwindow Ombrel_Saga >/dev/null
-e2e_closebox ERROR
+# The box comes up on the game's own screen while other tests load the machine: give it time.
+e2e_closebox ERROR 60
 e2e_waitexit 30
 [ "$E2E_RC" = 0 ] || e2e_fail "exit code $E2E_RC: $(cat err.txt)"
 [ "$(grep -c '^ERROR: ' err.txt)" = 1 ] || e2e_fail "other errors: $(cat err.txt)"

@@ -114,7 +114,7 @@ e2e_releasekey() {
 # e2e_closebox CAPTION: closes the message box titled CAPTION with the Return key.
 e2e_closebox() {
   local window
-  window=$(e2e_waitwindow "$1")
+  window=$(e2e_waitwindow "$1" "${2:-20}")
   e2e_sendkey "$window" Return
 }
 
