@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev
           libgl-dev libglu1-mesa-dev libosmesa6-dev xvfb xdotool x11-utils imagemagick
-          fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+          fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev ninja-build lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

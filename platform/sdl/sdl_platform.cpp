@@ -168,9 +168,18 @@ std::uint32_t tickcount()
 void messagebox(const std::string& caption, const std::string& text, BoxIcon icon)
 {
     logmessage(caption, text);
+    // A box needs a display SDL can reach. Left to itself SDL tries every video driver it
+    // knows for the box, and has been seen to crash in them with no display; where none
+    // answers, the line on standard error is the box and the caller goes on as after one.
+    const bool hadvideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!hadvideo && (!sdl::ensureevents() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0))
+        return;
     Uint32 flags = icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // Parented to the game window so it stays above it, as a top-most box would.
-    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window);
+    if (SDL_GetCurrentVideoDriver())
+        SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window);
+    if (!hadvideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // ---- input

@@ -5,6 +5,15 @@ set -euo pipefail
 
 e2e_fail() {
   echo "E2E FAIL: $*" >&2
+  # Why the game refused its GL start, when it did.
+  local log
+  for log in oglinitfail_log.txt "${E2E_TMP:-/nonexistent}/game/oglinitfail_log.txt"; do
+    if [ -s "$log" ]; then
+      echo "--- $log:" >&2
+      cat "$log" >&2
+      break
+    fi
+  done
   exit 1
 }
 
@@ -32,6 +41,10 @@ e2e_cleanup() {
 # after e2e_tmpdir.
 e2e_ownscreen() {
   local number
+  if [ -n "${E2E_XVFB:-}" ]; then
+    kill "$E2E_XVFB" 2>/dev/null || true
+    wait "$E2E_XVFB" 2>/dev/null || true
+  fi
   exec 5<> <(:)
   Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
   E2E_XVFB=$!
@@ -139,6 +152,12 @@ e2e_expectpixel() {
     [ "${d#-}" -le "$tol" ] || e2e_fail "pixel ($x,$y) of $file is $got, expected $r $g $b"
   done
 }
+
+# Every script has an X server of its own at the game's default size, on a display number
+# the server picks free itself: runs from two build folders at once never share a screen,
+# nor does one end the other's server.
+trap 'e2e_cleanup' EXIT
+e2e_ownscreen 800x600
 
 # The sanitizer build's leak check runs at exit, after the system GL driver has been
 # unloaded; what it reports there cannot be told from our own leaks, and its exit code
