@@ -46,4 +46,9 @@ LD_LIBRARY_PATH="$E2E_TMP/nomixer${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$probe"
 for check in volume mixerdeferred mixerloaded nocapabilities play soundfinished silentmissingwave; do
   grep -qx "PROBE $check ok" silent.txt || e2e_fail "probe without the sound library did not report $check"
 done
+# A box with no display to show it on: one line on standard error, and the program goes on.
+env -u DISPLAY -u WAYLAND_DISPLAY "$probe" noscreen >noscreen.txt 2>&1 ||
+  { cat noscreen.txt >&2; e2e_fail "the probe's box without a display took it down"; }
+grep -qF 'PROBE: Nowhere to show me.' noscreen.txt || e2e_fail "no line for the box without a display"
+grep -qx "PROBE noscreenbox ok" noscreen.txt || e2e_fail "the probe did not go on after the box without a display"
 echo "platform e2e passed"

@@ -175,6 +175,12 @@ int main(int argc, char** argv)
         soundchecks(false);
         return failures == 0 ? 0 : 2;
     }
+    if (argc > 1 && std::string(argv[1]) == "noscreen") {
+        // No display to show it on: the box is its line on standard error, and the caller goes on.
+        platform::messagebox("PROBE", "Nowhere to show me.", platform::BoxIcon::error);
+        report("noscreenbox", true);
+        return failures == 0 ? 0 : 2;
+    }
     // Cursors are loaded before the window exists, as the game's are.
     writefile("static.cur", cursorfile(0xFF00FF00));
     writefile("busy.ani", anifile());
