@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 bool ByteReader::take(void* dst, std::size_t n)
 {
@@ -171,7 +172,12 @@ void ByteWriter::name(const std::string& s, std::size_t field)
 bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out)
 {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Closed on every way out, a failed allocation's exception among them.
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    std::FILE* f = file.get();
     if (!f)
         return false;
     // Read straight into storage of the file's length: no chunk copies and no growth of
@@ -185,25 +191,17 @@ bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out)
             out.resize(static_cast<std::size_t>(length));
             const std::size_t got = std::fread(out.data(), 1, out.size(), f);
             out.resize(got);
-            if (got < length) {
-                const bool good = !std::ferror(f);
-                std::fclose(f);
-                return good;
-            }
+            if (got < length)
+                return !std::ferror(f);
         }
     }
     std::uint8_t chunk[65536];
-    bool good = true;
     for (;;) {
         std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
         out.insert(out.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            good = !std::ferror(f);
-            break;
-        }
+        if (got < sizeof chunk)
+            return !std::ferror(f);
     }
-    std::fclose(f);
-    return good;
 }
 
 bool writefileatomic(const std::string& path, const std::vector<std::uint8_t>& bytes)

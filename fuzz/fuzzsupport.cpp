@@ -114,11 +114,13 @@ std::string bundle(const std::vector<BundleFile>& files)
     return out;
 }
 
+// Names the file system refuses (too long, say) are passed over: every call takes an error
+// code, so only a fault of the game can stop the fuzzer.
 void writebundle(const std::uint8_t* data, std::size_t size)
 {
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path()))
-        fs::remove_all(entry.path(), ignored);
+    std::error_code listing, ignored;
+    for (fs::directory_iterator entry(".", listing), end; !listing && entry != end; entry.increment(listing))
+        fs::remove_all(entry->path(), ignored);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::size_t at = text.rfind(pathline, 0) == 0 ? 0 : text.find(std::string("\n") + std::string(pathline));
     while (at != std::string_view::npos) {
@@ -131,8 +133,9 @@ void writebundle(const std::uint8_t* data, std::size_t size)
         const std::size_t end = next == std::string_view::npos ? text.size() : next + 1;
         const fs::path path = insidepath(text.substr(name, (lineend == std::string_view::npos ? text.size() : lineend) - name));
         if (!path.empty() && path.filename() != "") {
-            fs::create_directories(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ignored);
-            if (!fs::is_directory(path)) {
+            std::error_code error;
+            fs::create_directories(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
+            if (!fs::is_directory(path, error) && !error) {
                 const std::string_view content = text.substr(body, end > body ? end - body : 0);
                 std::ofstream out(path, std::ios::binary | std::ios::trunc);
                 out.write(content.data(), static_cast<std::streamsize>(content.size()));

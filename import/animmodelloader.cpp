@@ -1,7 +1,9 @@
 #include "import/animmodelloader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_set>
 
 #include "import/meshblock.h"
 #include "import/textfaults.h"
@@ -30,6 +32,41 @@ bool CAnimModelLoader::loadskinmesh(const std::string& path, CAnimModel_L& targe
     model.buildarrays();
     return true;
 }
+
+namespace {
+
+// Motions the rules name (those they give rules to and those their rules move on to) that
+// no motion file held: the character would be sent into a motion it does not have. One box;
+// the game's own load goes on without them.
+void reportunheldmotions(const char* rulesfile, const CAnimModel& target)
+{
+    if (target.bones_vec.empty())
+        return;
+    std::unordered_set<std::int32_t> held;
+    for (const CAnimotion& motion : target.bones_vec.front().animotions_vec)
+        held.insert(motion.id);
+    std::vector<std::int32_t> unheld;
+    const auto check = [&](std::int32_t id) {
+        if (!animotionfilename(id).empty() && !held.contains(id) &&
+            std::find(unheld.begin(), unheld.end(), id) == unheld.end())
+            unheld.push_back(id);
+    };
+    for (const CAnimotion_Data& data : target.animodata_vec) {
+        check(data.animoid);
+        for (const CPressedKeysSettings& rule : data.pressedkeyssettings_vec) {
+            check(rule.instepanimoid);
+            check(rule.legsanimoid);
+        }
+    }
+    if (unheld.empty())
+        return;
+    std::string what = "names a motion no file holds: " + animotionfilename(unheld.front());
+    if (unheld.size() > 1)
+        what += " and " + std::to_string(unheld.size() - 1) + " more";
+    TextFault{"Bad character data", rulesfile}.refuse(what);
+}
+
+} // namespace
 
 std::vector<std::string> heromotionfiles()
 {
@@ -89,7 +126,11 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
     if (!loadskinmesh(skinmeshfile, modeltoload, texturetable) || !loadvertexweights(weightfilename))
         return false;
     loadposehelpers(helperfiles);
-    return buildbonehierarchy() && transfertoanimmodel(rulesfile, target);
+    if (!buildbonehierarchy() || !transfertoanimmodel(rulesfile, target))
+        return false;
+    if (rulesfile)
+        reportunheldmotions(rulesfile, target);
+    return true;
 }
 
 bool CAnimModelLoader::loadvertexweights(const std::string& path)

@@ -136,7 +136,8 @@ public:
     // used (a count past its guard, bones that do not match, a keyword line or list entry
     // missing), and, before anything is read, when its bind pose, skin mesh, weights, rules
     // or a pose helper file cannot be read, when no listed motion file can, or, with
-    // everymotionneeded, when one of them cannot.
+    // everymotionneeded, when one of them cannot. A motion the rules name that no motion
+    // file held shows a box and the character loads without it.
     bool loadanimmodel(const std::string& posefile, const std::string& weightfile, const std::string& skinmeshfile,
                        const std::vector<std::string>& motionfiles, const std::vector<std::string>& helperfiles,
                        CAnimModel& target, const char* rulesfile, std::vector<CMaps>& texturetable);

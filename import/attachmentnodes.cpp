@@ -5,14 +5,12 @@
 #include "import/animmodelloader.h"
 #include "import/itemimport.h"
 #include "import/nodenames.h"
-#include "platform/platform.h"
+#include "import/textscan.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr std::string_view stop = "NONE";
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 const std::string neitherkind = "Error loading anim model accessories at: OglSdl::loadanimmodelaccessories()";
 const std::string weaponlink = "Error when setting animmodel weapon props; LINK2: OglSdl::loadanimmodelaccessories()";
@@ -63,7 +61,7 @@ T* findtemplate(std::vector<T>& templates, std::string_view name)
 {
     const std::optional<std::size_t> index = findtemplateindex(templates, namefield(name, 0));
     if (!index) {
-        errorbox(neitherkind);
+        importerror(neitherkind);
         return nullptr;
     }
     return &templates[*index];
@@ -84,12 +82,12 @@ void linknode(const CAnimModelLoader& loader, TextStream& file, NodeTransformWor
               std::optional<std::int32_t> link, const LinkSlot& slot, const std::string& message)
 {
     if (!link)
-        errorbox(message);
+        importerror(message);
     const CQuaternion q = readnodetransform(file, work);
     const std::optional<CVector3f> bind = bindposition(loader, link ? *link : slot.boneid);
     if (!bind) {
         if (link)
-            errorbox(message);
+            importerror(message);
         return;
     }
     slot.boneid = link ? *link : slot.boneid;
@@ -167,7 +165,7 @@ void loadanimmodelaccessories(const std::vector<std::string>& nodefiles, CScene&
             else if (name.find("BACKPACK") != std::string::npos)
                 backpacknode(scene, loader, *file, name, work);
             else
-                errorbox(neitherkind);
+                importerror(neitherkind);
         }
     }
 }

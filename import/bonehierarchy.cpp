@@ -4,15 +4,14 @@
 #include <unordered_map>
 
 #include "import/animmodelloader.h"
+#include "import/textfaults.h"
 #include "import/textscan.h"
-#include "platform/platform.h"
 
 namespace {
 
 bool refuse(const std::string& file, const std::string& what)
 {
-    platform::messagebox("ERROR", "Bad character data: " + file + ", " + what, platform::BoxIcon::error);
-    return false;
+    return TextFault{"Bad character data", file}.refuse(what);
 }
 
 // Bone i of the bind pose is bone i of the motions: the same names in the same order, and a

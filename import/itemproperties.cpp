@@ -2,16 +2,14 @@
 #include <optional>
 
 #include "import/itemimport.h"
+#include "import/textscan.h"
 #include "import/weaponnames.h"
-#include "platform/platform.h"
 #include "scene/levelreaders_items.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr std::string_view stop = "NONE";
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 // The mesh of a template: a block refused half way is left empty, so nothing draws or
 // collides with a part of it.
@@ -39,13 +37,13 @@ void readweapon(CScene& scene, TextStream& file, const std::string& path, Textur
         if (std::optional<TextStream> light = opentextfile(tagfilename(word, "LIGHTFILE_")))
             loadmuzzlelightfile(*light, w.muzzlelight);
         else
-            errorbox("Error Opening Muzzle light file");
+            importerror("Error Opening Muzzle light file");
     }
     if (word.find("_PEFILE_") != std::string::npos) {
         if (std::optional<TextStream> emitters = opentextfile(tagfilename(word, "_PEFILE_")))
             loademitterfile(*emitters, w.particleemittermanager, textures, nullptr);
         else
-            errorbox("Error Loading Weapon Emitter Bill Board file");
+            importerror("Error Loading Weapon Emitter Bill Board file");
     }
 
     w.hudtexid = appendandloadtexture(scene.maps_vec, readwordvalue(file, "*HUDTEXTURE", stop), "WEAPON-HUDTEXTURE");
@@ -133,7 +131,7 @@ template <class T>
 void reserveroom(std::vector<T>& list, std::size_t n, const CountGuard& guard)
 {
     if (n > guard.limit)
-        errorbox("Vec too large, -" + guard.member);
+        importerror("Vec too large, -" + guard.member);
     else
         list.reserve(list.size() + n);
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "import/textscan.h"
-#include "platform/platform.h"
 #include "scene/levelrecords.h"
 
 void loadlights(CScene& scene, const std::vector<std::string>& files)
@@ -14,7 +13,7 @@ void loadlights(CScene& scene, const std::vector<std::string>& files)
         CVector3f position;
         std::optional<TextStream> opened = opentextfile(path);
         if (!opened) {
-            platform::messagebox("ERROR", "Unable to open light file", platform::BoxIcon::error);
+            importerror("Unable to open light file");
             continue;
         }
         TextStream& file = *opened;

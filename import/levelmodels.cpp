@@ -9,7 +9,6 @@
 #include "import/octreebuild.h"
 #include "import/textfaults.h"
 #include "import/textscan.h"
-#include "platform/platform.h"
 #include "scene/scene.h"
 
 MeshVariant levelmodelvariant()
@@ -24,8 +23,6 @@ MeshVariant levelmodelvariant()
 }
 
 namespace {
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -161,14 +158,14 @@ void loadmodeleffects(const std::string& nodename, CModelEx& object, TextureTarg
                               {13421772, "tmpmodel->billboardsmanager_model.billboards_vec"},
                               {1073741823, "billBptr_tmp->texture_ids_vec"});
         else
-            errorbox("Error Loading Model Bill Board file");
+            importerror("Error Loading Model Bill Board file");
     }
     if (nodename.find("_PEFILE_") != std::string::npos) {
         const CountGuard guard{134217727, "tmpmodel->particleemittermanager_model.particleemitter_vec"};
         if (std::optional<TextStream> file = opentextfile(tagfilename(nodename, "_PEFILE_")))
             loademitterfile(*file, object.particleemittermanager_model, textures, &guard);
         else
-            errorbox("Error Loading Model Emitter Bill Board file");
+            importerror("Error Loading Model Emitter Bill Board file");
     }
 }
 
@@ -178,7 +175,7 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
     scene.sceneambient = {};
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened) {
-        errorbox("Unable to open model file \"" + path + "\"");
+        importerror("Unable to open model file \"" + path + "\"");
         return false;
     }
     TextStream& file = *opened;
@@ -245,7 +242,7 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
         return false;
     const std::string fault = cullingboxfault(*object, path);
     if (!fault.empty()) {
-        errorbox(fault);
+        importerror(fault);
         return false;
     }
     return true;

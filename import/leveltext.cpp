@@ -16,7 +16,6 @@
 #include "import/textscan.h"
 #include "import/triedges.h"
 #include "npc/worldgridbuild.h"
-#include "platform/platform.h"
 #include "scene/levelfile.h"
 #include "scene/levelfolders.h"
 #include "scene/levelvalidate.h"
@@ -25,8 +24,6 @@
 namespace {
 
 constexpr std::uint32_t kListGuard = 178956970;
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 // False after a box when the section's line is missing, its count is past the guard, or
 // it lists fewer names than its count (the list ends, or the next keyword line comes first).
@@ -41,7 +38,7 @@ bool readsection(TextStream& file, const TextFault& fault, const char* keyword, 
     if (count <= 0)
         return true;
     if (static_cast<std::uint32_t>(count) > kListGuard) {
-        errorbox(std::string("Vec too large, -") + member);
+        importerror(std::string("Vec too large, -") + member);
         return false;
     }
     // Every name takes at least two bytes of the file.
@@ -62,7 +59,7 @@ bool readsection(TextStream& file, const TextFault& fault, const char* keyword, 
 void guard(std::size_t count, std::size_t limit, const char* member)
 {
     if (count > limit)
-        errorbox(std::string("Vec too large, -") + member);
+        importerror(std::string("Vec too large, -") + member);
 }
 
 std::vector<std::string> list(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
@@ -202,7 +199,7 @@ void splitdoorfiles(std::vector<std::string>& modelfiles, std::vector<std::strin
     modelfiles = std::move(models);
 }
 
-bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
+bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid, ReaderFaults faults)
 {
     // One budget for every file the build reads, the hero's and the civilians' among them.
     ImportScope scope;
@@ -225,13 +222,16 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid)
     // A reader that met the budget with no message of its own gave up quietly and went on.
     if (ok && scope.budget().exceeded()) {
         if (!scope.budget().reported())
-            errorbox("Import too large: the authoring files ask for more than they hold");
+            importerror("Import too large: the authoring files ask for more than they hold");
         ok = false;
     }
+    // The reader showed its box already.
+    if (ok && faults == ReaderFaults::refuse && scope.budget().faults() > 0)
+        ok = false;
     if (ok) {
         const std::string fault = validatelevel(scene);
         if (!fault.empty()) {
-            errorbox(fault);
+            importerror(fault);
             ok = false;
         }
     }

@@ -45,11 +45,17 @@ const std::vector<std::string>& npctemplatefiles();
 // and the child's.
 const std::vector<std::string>& npctemplatereadorder();
 
+// What becomes of a level whose readers showed an error box and went on (an item without its
+// mesh, a civilian template left out): the game's load keeps the rest, the level build, which
+// would write the level file from it, refuses it.
+enum class ReaderFaults { keep, refuse };
+
 // Builds the level named `levelname` from its text files into app.gameworld (empty). The
 // level's folder under "levels" gives only "cfg.txt"; every other file is opened from the
 // game folder. False after one message when a file cannot be used or the built level fails
-// its check: the scene is then empty and the textures the build made are deleted. Without
-// `buildgrid` the world grid is left empty (a level file does not hold it); a level too
-// wide for one is refused either way. Images that fail go through the show-once-per-load
-// rule of FileBoxLoad.
-bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid = true);
+// its check, and with ReaderFaults::refuse after any reader's box: the scene is then empty
+// and the textures the build made are deleted. Without `buildgrid` the world grid is left
+// empty (a level file does not hold it); a level too wide for one is refused either way.
+// Images that fail go through the show-once-per-load rule of FileBoxLoad.
+bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid = true,
+                   ReaderFaults faults = ReaderFaults::keep);

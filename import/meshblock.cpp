@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "import/textfaults.h"
-#include "platform/platform.h"
 
 MeshVariant skinmeshvariant()
 {
@@ -32,8 +31,7 @@ using TexturesEx = CModel::CTextureData::TexturesEx;
 
 bool baddata(const std::string& filename, const std::string& what)
 {
-    platform::messagebox("ERROR", "Bad mesh data: " + filename + ", " + what, platform::BoxIcon::error);
-    return false;
+    return TextFault{"Bad mesh data", filename}.refuse(what);
 }
 
 bool readlayer(TextStream& file, const TextFault& fault, CModel::CTextureData& layer, TextureTarget textures,

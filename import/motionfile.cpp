@@ -9,7 +9,6 @@
 #include "anim/animotions.h"
 #include "import/animmodelloader.h"
 #include "import/textscan.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -142,7 +141,7 @@ void CAnimModelLoader::loadanimotionfile(TextStream& file, CAnimModel_L& model, 
     std::int32_t id = NONE;
     if (!motionidofpath(path, id)) {
         // Once per file: every node of it would carry the same id.
-        platform::messagebox("ERROR", "can't extract animotion file name", platform::BoxIcon::error);
+        importerror("can't extract animotion file name");
     }
     while (findkeyword(file, false, "*GEOMOBJECT", "NONE")) {
         CBone_L bone;

@@ -4,15 +4,13 @@
 #include "anim/animotions.h"
 #include "import/animmodelloader.h"
 #include "import/itemimport.h"
+#include "import/textscan.h"
 #include "npc/npc.h"
-#include "platform/platform.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr std::string_view stop = "NONE";
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 std::int32_t npckind(const std::string& name)
 {
@@ -77,7 +75,7 @@ bool characterfilesthere(const std::string& path, const std::string& skinmesh,
         needed.emplace_back("pose helper", &helper);
     for (const auto& [what, name] : needed) {
         if (!textfilethere(*name)) {
-            errorbox("Error loading civilian template " + path + ": " + what + " file \"" + *name +
+            importerror("Error loading civilian template " + path + ": " + what + " file \"" + *name +
                      "\" cannot be opened");
             return false;
         }
@@ -115,7 +113,7 @@ void loadnpctemplates(CScene& scene, const std::vector<std::string>& paths)
 {
     ImportScope scope;
     if (paths.size() > 756156)
-        errorbox("Vec too large, -NPC_templates_vec");
+        importerror("Vec too large, -NPC_templates_vec");
     else
         scene.NPC_templates_vec.reserve(scene.NPC_templates_vec.size() + paths.size());
     for (const std::string& path : paths) {

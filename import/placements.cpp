@@ -4,14 +4,13 @@
 #include "base/random.h"
 #include "import/itemimport.h"
 #include "import/nodenames.h"
+#include "import/textscan.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr std::string_view stop = "NONE";
-
-void errorbox(const std::string& text) { platform::messagebox("ERROR", text, platform::BoxIcon::error); }
 
 using World = CScene::CWorldAccess;
 
@@ -236,7 +235,7 @@ bool placenode(CScene& scene, TextStream& file, std::string_view name, NodeTrans
             return false;
         World::CLetter& r = appendrecord(world.letters_vec, *index, scene.worldlettersprops_vec[*index].lettermesh);
         if (name.find("FILENAME_") == std::string_view::npos)
-            errorbox("Error reading letter content: loadworldaccessories()");
+            importerror("Error reading letter content: loadworldaccessories()");
         else
             r.contenttexid = appendandloadtexture(scene.maps_vec, tagfilename(name, "FILENAME_"));
         place(r, file, work);
@@ -260,7 +259,7 @@ void loadworldaccessories(CScene& scene, const std::vector<std::string>& paths)
         while (!scope.budget().exceeded() && findkeyword(*file, false, "*NODE_TM", stop)) {
             const std::string name = readwordvalue(*file, "*NODE_NAME", stop);
             if (!placenode(scene, *file, name, work))
-                errorbox("Error loading world accessories at: loadworldaccessories()");
+                importerror("Error loading world accessories at: loadworldaccessories()");
         }
     }
 }

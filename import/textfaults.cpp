@@ -1,11 +1,10 @@
 #include "import/textfaults.h"
 
 #include "import/textscan.h"
-#include "platform/platform.h"
 
 bool TextFault::refuse(const std::string& what) const
 {
-    platform::messagebox("ERROR", lead + ": " + file + ", " + what, platform::BoxIcon::error);
+    importerror(lead + ": " + file + ", " + what);
     return false;
 }
 

@@ -64,7 +64,7 @@ ImportBudget* runningbudget = nullptr;
 
 void budgetbox(ImportBudget& budget, const std::string& text)
 {
-    platform::messagebox("ERROR", text, platform::BoxIcon::error);
+    importerror(text);
     budget.markreported();
 }
 
@@ -95,6 +95,13 @@ ImportScope::ImportScope() : active_(runningbudget ? runningbudget : &own_), out
 ImportScope::~ImportScope() { runningbudget = outer_; }
 
 ImportBudget* activeimportbudget() { return runningbudget; }
+
+void importerror(const std::string& text)
+{
+    platform::messagebox("ERROR", text, platform::BoxIcon::error);
+    if (runningbudget)
+        runningbudget->notefault();
+}
 
 bool textfilethere(const std::string& path)
 {
@@ -299,7 +306,7 @@ bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, 
     if (n <= limit && n <= bytesleft &&
         (!runningbudget || runningbudget->take(static_cast<std::uint64_t>(n) * recordbytes)))
         return true;
-    platform::messagebox("ERROR", "Vec too large, -" + member, platform::BoxIcon::error);
+    importerror("Vec too large, -" + member);
     if (runningbudget)
         runningbudget->markreported();
     return false;

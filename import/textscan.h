@@ -72,6 +72,9 @@ public:
     // A refusal has been told to the player; the import's end need not tell it again.
     bool reported() const { return reported_; }
     void markreported() { reported_ = true; }
+    // Error boxes the import's readers showed, those of readers that went on included.
+    std::size_t faults() const { return faults_; }
+    void notefault() { ++faults_; }
 
 private:
     std::unordered_set<std::string> seen_;
@@ -79,6 +82,7 @@ private:
     std::uint64_t used_ = 0;
     bool exceeded_ = false;
     bool reported_ = false;
+    std::size_t faults_ = 0;
 };
 
 // The budget the text reads charge while this lives: that of the import already running
@@ -100,6 +104,10 @@ private:
 
 // The budget of the running import, or null.
 ImportBudget* activeimportbudget();
+
+// Every error box of a text reader goes through here: shown, and counted on the running
+// import, so a caller can refuse what a reader only reported and went on from.
+void importerror(const std::string& text);
 
 // The file at a path taken from data (resolved by the platform), or nothing when it cannot
 // be read, or when reading it once more passes the running import's budget (shown once).

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "import/animmodelloader.h"
-#include "platform/platform.h"
+#include "import/textscan.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ bool fits(std::size_t count, std::uint32_t limit, const char* member)
 {
     if (count <= limit)
         return true;
-    platform::messagebox("ERROR", std::string("Vec too large, -") + member, platform::BoxIcon::error);
+    importerror(std::string("Vec too large, -") + member);
     return false;
 }
 

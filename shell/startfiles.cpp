@@ -1,19 +1,11 @@
 #include "shell/startfiles.h"
 
-#include <system_error>
-#include <utility>
-
 namespace {
 
-// On a thread of its own; where none can be had, deferred to the first take.
 template <typename Work>
-auto startreading(Work work)
+auto onthread(Work work)
 {
-    try {
-        return std::async(std::launch::async, std::move(work));
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, std::move(work));
-    }
+    return startreading(std::move(work), [](std::launch policy, auto run) { return std::async(policy, std::move(run)); });
 }
 
 } // namespace
@@ -21,8 +13,8 @@ auto startreading(Work work)
 CStartFiles::CStartFiles(std::vector<std::string> imagepaths, std::string gamefolder)
 {
     // Two threads: the font is needed first, and its set-up mostly reads configuration files.
-    font_ = startreading([folder = std::move(gamefolder)] { return CFontEngine::readoutlines(folder); });
-    images_ = startreading([paths = std::move(imagepaths)] {
+    font_ = onthread([folder = std::move(gamefolder)] { return CFontEngine::readoutlines(folder); });
+    images_ = onthread([paths = std::move(imagepaths)] {
         CGuiEngine::ImagesRead read;
         read.reserve(paths.size());
         for (const std::string& path : paths)

@@ -1,6 +1,9 @@
 #pragma once
 #include <future>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "gui/guiengine.h"
@@ -11,6 +14,21 @@
 // mostly waits on the system. Those threads make no GL, window, sound or box call; what
 // they read is handed over, and its errors shown, where the start reads it, so the player
 // sees the same boxes in the same order.
+// Runs `work` on a thread of its own through `launch` (called as std::async is); where no
+// thread can be had (std::system_error), the same work, whole, is deferred to the first take.
+// The work is shared, never moved into an attempt that may fail.
+template <typename Work, typename Launch>
+auto startreading(Work work, Launch launch)
+{
+    const auto shared = std::make_shared<Work>(std::move(work));
+    const auto run = [shared] { return (*shared)(); };
+    try {
+        return launch(std::launch::async, run);
+    } catch (const std::system_error&) {
+        return launch(std::launch::deferred, run);
+    }
+}
+
 class CStartFiles {
 public:
     // Starts reading, in `gamefolder`, the font and the images at `imagepaths`. Where no

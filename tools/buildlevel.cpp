@@ -16,7 +16,8 @@ namespace levelbuild {
 bool buildlevel(COGL& app, const std::string& levelname, std::string& error)
 {
     // The level file holds no grid: none is built, and the scene moves to the writer uncopied.
-    if (!loadleveltext(app, levelname, false))
+    // What a reader reported and went on from would be written as if it were meant.
+    if (!loadleveltext(app, levelname, false, ReaderFaults::refuse))
         return false;
     LevelDescription level;
     deletetextures(app.gameworld.maps_vec);

@@ -12,9 +12,9 @@ namespace levelbuild {
 // authoring text into app.gameworld (empty; a GL context current), and on success writes
 // "levels/<levelname>/level.lbn" whole (temporary file, then rename) and removes that
 // level's "world.gbn" so the next start bakes its grid again. The scene is emptied again
-// before it returns. False when the import refuses the level (its message shown as a
-// message box) or when the file cannot be written (`error` says so); the level's files are
-// then as they were.
+// before it returns. False when any reader of the import showed its message (as a message
+// box), also one the game's own text load would go on from, or when the file cannot be
+// written (`error` says so); the level's files are then as they were.
 bool buildlevel(COGL& app, const std::string& levelname, std::string& error);
 
 } // namespace levelbuild

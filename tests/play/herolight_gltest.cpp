@@ -50,7 +50,7 @@ Sides lampbyside(const CAnimModel& hero, const CVector3f& ambient, const CVector
 // lit, the half turned away keeps the ambient colour.
 TEST(PlayHeroLight, TheSideFacingTheStartLampIsTheBrighterOne)
 {
-    PlayTest play;
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
     // The lights seen in one frame light him in the next.
     play.frames(2);

@@ -570,16 +570,20 @@ TEST_F(LevelBuild, BuiltLevelLoadsWithTheSameWorldGrid)
     EXPECT_EQ(testsupport::errorboxtexts(), Names{});
 }
 
-// A damaged authoring file: the build is refused with the import's message and the
-// level's files stay as they were.
+// A damaged or missing authoring file: the build is refused with the import's message and
+// the level's files stay as they were, also where the game's own text load would only show
+// the message and go on (an item without its mesh, a civilian template left out, a hero
+// without a motion his rules name).
 TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
 {
     struct Case {
         const char* what;
         std::string file;
-        std::string from, to;
+        std::string from = {}, to = {};
         std::string message;
         std::string appended = {};
+        bool removed = false;   // the file is taken away instead
+        bool gamegoeson = false; // the game's own text load shows the message and loads the rest
     };
     const std::string model = "levels/Tolvan2/models/0_grass.txt";
     const std::vector<Case> cases{
@@ -599,18 +603,44 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         // Bytes enough for the count in the file itself, but far past what the import may hold.
         {"more faces than the import may hold", model, "*MESH_NUMFACES ", "*MESH_NUMFACES 400000\n# ",
          "Vec too large, -tmpmodel->model.trifaces_vec", "# " + std::string(410000, 'x') + "\n"},
+        {.what = "an item's material file missing",
+         .file = "healthpack_material.txt",
+         .message = "Bad mesh data: healthpack_material.txt, the material file cannot be opened",
+         .removed = true,
+         .gamegoeson = true},
+        {.what = "a weapon with more faces declared than given",
+         .file = "AK.env",
+         .from = "*MESH_NUMFACES 36",
+         .to = "*MESH_NUMFACES 999",
+         .message = "Bad mesh data: AK.env, *MESH_NUMFACES declares 999",
+         .gamegoeson = true},
+        {.what = "a civilian's motion file missing",
+         .file = "npc_templates/old_man/NPC_STATIONARY_2.ano",
+         .message = "Bad character data: npc_templates/old_man/NPC_STATIONARY_2.ano, the motion file cannot be opened",
+         .removed = true,
+         .gamegoeson = true},
+        {.what = "a hero motion the rules name missing",
+         .file = "ST_FALLING.ano",
+         .message = "Bad character data: animofile.rtf, names a motion no file holds: ST_FALLING.ano",
+         .removed = true,
+         .gamegoeson = true},
     };
     ASSERT_TRUE(writefileatomic("levels/Tolvan2/world.gbn", {1, 2, 3}));
     const std::vector<std::uint8_t> level = filebytes("levels/Tolvan2/level.lbn");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string original = folder.readtext(c.file);
-        std::string damaged = original;
-        const std::size_t at = damaged.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        damaged.replace(at, c.from.size(), c.to);
-        damaged += c.appended;
-        folder.write(c.file, std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+        ASSERT_FALSE(original.empty());
+        if (c.removed) {
+            ASSERT_TRUE(fs::remove(c.file));
+        } else {
+            std::string damaged = original;
+            const std::size_t at = damaged.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            damaged.replace(at, c.from.size(), c.to);
+            damaged += c.appended;
+            folder.write(c.file, std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+        }
         platform::headless::clearmessageboxes();
         std::string error;
         EXPECT_FALSE(levelbuild::buildlevel(*app, "Tolvan2", error));
@@ -620,6 +650,13 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         EXPECT_EQ(filebytes("levels/Tolvan2/level.lbn"), level);
         EXPECT_EQ(filebytes("levels/Tolvan2/world.gbn"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_TRUE(app->gameworld.models_vec.empty());
+        if (c.gamegoeson) {
+            platform::headless::clearmessageboxes();
+            EXPECT_TRUE(loadleveltext(*app, "Tolvan2", false));
+            EXPECT_EQ(testsupport::errorboxtexts(), messages);
+            EXPECT_FALSE(app->gameworld.models_vec.empty());
+            unloadlevel(*app);
+        }
         folder.write(c.file, std::vector<std::uint8_t>(original.begin(), original.end()));
     }
 }
