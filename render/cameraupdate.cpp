@@ -108,23 +108,29 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     // while no earlier trial found a contact below the full distance.
     float nearest = 1.0f;
     bool nearhit = false;
-    // How far the unswung direction is free: where the eye stays when no trial is taken.
-    float unswung = 1.0f;
+    // Each way's own free run: when no trial is taken, the eye goes the farthest way free
+    // rather than into his head, the unswung one unless another runs farther.
+    float farthest = 0.0f;
+    const CQuaternion* farthestway = &trials[0];
     for (const CQuaternion& Q : trials) {
         const CVector3f M = rotatebyquaternion(Q, O);
         bool anyhit = false;
+        float own = 1.0f;
         for (const CCamera::CCollFace& face : camera.collfaces_vec) {
             float t = kNoContact;
             if (facecontact(camera, face.triangle(models, doors), H, M, t)) {
                 anyhit = true;
+                own = std::min(own, t);
                 if (t < nearest) {
                     nearest = t;
                     nearhit = true;
                 }
             }
         }
-        if (&Q == &trials[0])
-            unswung = nearest;
+        if (own > farthest) {
+            farthest = own;
+            farthestway = &Q;
+        }
         if (!anyhit) {
             camera.orbitrotation = camera.orbitrotation * Q;
             return 1.0f;
@@ -134,9 +140,8 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
             return nearest;
         }
     }
-    // A swung trial's nearer contact says nothing about the unswung direction, which is free
-    // that far: placing the eye any nearer only pushes it into his head.
-    return unswung;
+    camera.orbitrotation = camera.orbitrotation * *farthestway;
+    return farthest;
 }
 
 // How far from `from` by `motion` the eye may go before it comes within kEyeClearance of a

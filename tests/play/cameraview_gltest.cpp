@@ -23,33 +23,30 @@ constexpr float kPi = 3.14159265f;
 
 using Triangle = std::array<CVector3f, 3>;
 
-// The point of triangle abc nearest to p.
-CVector3f nearestontriangle(const CVector3f& p, const Triangle& t)
+// The distance from p to the segment ab.
+float segmentdistance(const CVector3f& p, const CVector3f& a, const CVector3f& b)
 {
-    const CVector3f &a = t[0], &b = t[1], &c = t[2];
-    const CVector3f ab = b - a, ac = c - a, ap = p - a;
-    const float d1 = dot(ab, ap), d2 = dot(ac, ap);
-    if (d1 <= 0.0f && d2 <= 0.0f)
-        return a;
-    const CVector3f bp = p - b;
-    const float d3 = dot(ab, bp), d4 = dot(ac, bp);
-    if (d3 >= 0.0f && d4 <= d3)
-        return b;
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
-        return a + ab * (d1 / (d1 - d3));
-    const CVector3f cp = p - c;
-    const float d5 = dot(ab, cp), d6 = dot(ac, cp);
-    if (d6 >= 0.0f && d5 <= d6)
-        return c;
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
-        return a + ac * (d2 / (d2 - d6));
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
-        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    const float denom = 1.0f / (va + vb + vc);
-    return a + ab * (vb * denom) + ac * (vc * denom);
+    const CVector3f ab = b - a;
+    const float along = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    return length(p - (a + ab * along));
+}
+
+// The distance from p to the triangle: to its plane when p stands over it, else to its
+// nearest side.
+float triangledistance(const CVector3f& p, const Triangle& t)
+{
+    const CVector3f n = cross(t[1] - t[0], t[2] - t[0]);
+    const float area = length(n);
+    if (area > 1e-6f) {
+        const CVector3f u = n * (1.0f / area);
+        const CVector3f foot = p - u * dot(p - t[0], u);
+        bool over = true;
+        for (int k = 0; k < 3; ++k)
+            over = over && dot(cross(t[(k + 1) % 3] - t[k], foot - t[k]), n) >= 0.0f;
+        if (over)
+            return std::fabs(dot(p - t[0], u));
+    }
+    return std::min({segmentdistance(p, t[0], t[1]), segmentdistance(p, t[1], t[2]), segmentdistance(p, t[2], t[0])});
 }
 
 // Whether the segment from `p` to `q` passes through the triangle.
@@ -68,35 +65,29 @@ bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t)
     return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && w >= 0.0f && w <= 1.0f;
 }
 
-// Every solid triangle of the level as it stands now: the world models a body collides with
-// and the doors where they are drawn.
-std::vector<Triangle> solidtriangles(const CScene& scene)
+// The triangles of a door where it stands now.
+void appendtriangles(const CModel& mesh, std::vector<Triangle>& out)
 {
-    std::vector<Triangle> out;
-    const auto take = [&](const CModel& mesh, bool drawn) {
-        for (const CTriangle& tri : mesh.trifaces_vec) {
-            if (drawn)
-                out.push_back({mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
-                               mesh.verts_vec[tri.vertindices[2]]});
-            else
-                out.push_back({tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]});
-        }
-    };
-    for (const CModelEx& model : scene.models_vec)
-        if (model.colltest)
-            take(model.model, false);
-    for (const CPhyscAnimModel_Door& door : scene.scenedoors)
-        take(door.modelex.model, true);
-    return out;
+    for (const CTriangle& tri : mesh.trifaces_vec)
+        out.push_back({mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
+                       mesh.verts_vec[tri.vertindices[2]]});
 }
 
 // Watches the view frame by frame: the eye keeps at least the near plane's distance from every
 // solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
 // eye and his head. Keeps the first frame that breaks either.
 struct ViewWatch {
-    explicit ViewWatch(PlayTest& watched) : play(watched) {}
+    // The world models a body collides with stand still; the doors are read every frame.
+    explicit ViewWatch(PlayTest& watched) : play(watched)
+    {
+        for (const CModelEx& model : play.scene().models_vec)
+            if (model.colltest)
+                for (const CTriangle& tri : model.model.trifaces_vec)
+                    world.push_back(tri.cornerpoints);
+    }
 
     PlayTest& play;
+    std::vector<Triangle> world;
     std::string fault;
     int frames = 0;
 
@@ -109,10 +100,13 @@ struct ViewWatch {
         const CAnimModel& hero = scene.hero;
         const CVector3f eye = scene.camera.eye;
         const CVector3f head = hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
+        std::vector<Triangle> solid = world;
+        for (const CPhyscAnimModel_Door& door : scene.scenedoors)
+            appendtriangles(door.modelex.model, solid);
         float nearest = std::numeric_limits<float>::max();
         bool hidden = false;
-        for (const Triangle& t : solidtriangles(scene)) {
-            nearest = std::min(nearest, length(eye - nearestontriangle(eye, t)));
+        for (const Triangle& t : solid) {
+            nearest = std::min(nearest, triangledistance(eye, t));
             hidden = hidden || segmentcrosses(eye, head, t);
         }
         if (nearest >= nearplane && !hidden)

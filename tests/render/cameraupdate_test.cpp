@@ -86,11 +86,16 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"walled in on four sides: trial 4 above",
          {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, toabove,
          kHead + CVector3f{0.0f, 400.0f, 0.0f}},
-        // Trial 1 meets a wall sooner (15 / 400), but the unswung way is free to 25 / 400: the
-        // camera stays unturned, as far out as that.
+        // Trial 1 meets a wall sooner (15 / 400); no way runs farther than the unswung one, free
+        // to 25 / 400: the camera stays unturned, as far out as that.
         {"every trial blocked: unturned, as far out as the unswung way is free",
          {wallbehind(40.0f), wallleft(30.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, none,
          kHead + CVector3f{0.0f, 0.0f, -25.0f}},
+        // No trial taken, but the left runs free to 85 / 400, farther than any other way: the
+        // eye goes there rather than into his head.
+        {"every trial blocked: the farthest free way",
+         {wallbehind(40.0f), wallleft(100.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, toleft,
+         kHead + CVector3f{85.0f, 0.0f, 0.0f}},
         // The plane, met at 0.2 by the radius-10 sphere, is met below the triangle; the
         // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
         {"lower edge of a wall 20 above the path",
