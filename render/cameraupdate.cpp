@@ -29,6 +29,8 @@ constexpr float kContactRun = 400.0f;
 constexpr float kNoContact = 100000.0f;
 constexpr CVector3f kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr float kEyeClearance = cameraclearance;
+// A swung way replaces the unswung one only when it runs clearly farther, not by a rounding.
+constexpr float kFartherBy = 0.01f;
 
 bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
 
@@ -87,8 +89,6 @@ bool facecontact(const CCamera& camera, const CTriangle& tri, const CVector3f& H
 float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, const CVector3f& L, float D,
                   const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
 {
-    const CVector3f O = rotatebyquaternion(camera.orbitrotation, -L) * D;
-
     // A face the head sphere already touches cannot be swept away from; drop it.
     std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
         return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
@@ -110,10 +110,12 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     bool nearhit = false;
     // Each way's own free run: when no trial is taken, the eye goes the farthest way free
     // rather than into his head, the unswung one unless another runs farther.
-    float farthest = 0.0f;
+    float farthest = -1.0f;
     const CQuaternion* farthestway = &trials[0];
     for (const CQuaternion& Q : trials) {
-        const CVector3f M = rotatebyquaternion(Q, O);
+        // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q; the
+        // trial turned after the orbit differs once the orbit tilts, and let the eye through walls.
+        const CVector3f M = rotatebyquaternion(camera.orbitrotation * Q, -L) * D;
         bool anyhit = false;
         float own = 1.0f;
         for (const CCamera::CCollFace& face : camera.collfaces_vec) {
@@ -127,7 +129,7 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
                 }
             }
         }
-        if (own > farthest) {
+        if (own > farthest + kFartherBy) {
             farthest = own;
             farthestway = &Q;
         }
