@@ -240,6 +240,21 @@ Canvas blast(std::uint32_t seed)
     return c;
 }
 
+// A drop of water: a soft, see-through blue-white bead, clearest at its rim, with a bright
+// glint up on one side where the sky catches it.
+Canvas droplet()
+{
+    constexpr int size = 64;
+    return texture(size, [&](double u, double v) {
+        const double r = std::hypot(u - 0.5, v - 0.5) * 2;
+        const double glint = std::hypot(u - 0.38, v - 0.36) * 2;
+        Colour c = mix(rgb(150, 196, 240), rgb(236, 246, 255), static_cast<float>(std::max(0.0, 1.0 - r)));
+        c = mix(c, rgb(255, 255, 255), 1.0f - smoothstep(0.0, 0.3, glint));
+        c.a = 0.75f * (1.0f - smoothstep(0.45, 1.0, r)) + 0.2f * (1.0f - smoothstep(0.0, 0.3, glint));
+        return c;
+    });
+}
+
 Canvas bullethole()
 {
     constexpr int size = 32;
@@ -538,6 +553,7 @@ std::vector<GameFile> levelimages()
     files.push_back(tga(path::shotflash, hudflash(rgb(220, 20, 16)), true));
     for (std::uint32_t i = 0; i < 4; ++i)
         files.push_back(tga(path::blasts[i], blast(6100 + i), true));
+    files.push_back(tga(path::droplet, droplet(), true));
     files.push_back(tga(path::prevletter, labelledbutton(128, 64, "Previous", 26), true));
     files.push_back(tga(path::nextletter, labelledbutton(128, 64, "Next", 30), true));
     files.push_back(tga(path::closeletter, labelledbutton(128, 64, "Resume", 28), true));

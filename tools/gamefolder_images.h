@@ -22,6 +22,8 @@ inline constexpr const char* healthflash = "images/healthpack_hud_flash.tga";
 inline constexpr const char* shotflash = "images/shot_hud_flash.tga";
 inline constexpr const char* blasts[4] = {"images/blast1.tga", "images/blast2.tga", "images/blast3.tga",
                                           "images/blast4.tga"};
+// A drop of water for the fountain's spray.
+inline constexpr const char* droplet = "images/water_droplet.tga";
 inline constexpr const char* prevletter = "images/prev_letter_NMM_.tga";
 inline constexpr const char* nextletter = "images/next_letter_NMM_.tga";
 inline constexpr const char* closeletter = "images/resume_letter_NMM_.tga";

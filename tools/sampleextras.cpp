@@ -90,7 +90,7 @@ CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex)
         for (int k = 0; k < 4; ++k) {
             const float a = 1.5707964f * static_cast<float>(k) + 0.7853982f * static_cast<float>(set);
             const CVector3f out{160.0f * std::sin(a), -drop, 160.0f * std::cos(a)};
-            CBillBoard jet = effect(spout + out, 24.0f, 24.0f, {0.7f, 0.85f, 1.0f, 0.7f}, tex, {imagepath::blasts[3]});
+            CBillBoard jet = effect(spout + out, 24.0f, 24.0f, {0.8f, 0.9f, 1.0f, 0.75f}, tex, {imagepath::droplet});
             travelling(jet, 60.0f, 500, 900, out * -1.0f);
             jets.emitterbillboards.push_back(std::move(jet));
         }

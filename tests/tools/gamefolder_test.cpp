@@ -312,4 +312,50 @@ TEST(GameFolder, EveryImageALevelNamesIsInTheFolder)
     }
 }
 
+// The town's fountain throws drops of water, a see-through pale blue fading out at the rim,
+// where the braziers keep their flames of the blast images.
+TEST(GameFolder, TheFountainThrowsDropsOfWaterAndTheBraziersKeepTheirFlames)
+{
+    const auto town = gamefolder::town();
+    const auto imageof = [&](std::uint32_t texid) {
+        for (const CMaps& entry : town.scene.maps_vec)
+            if (entry.texid == texid)
+                return entry.path;
+        return std::string();
+    };
+    int sprays = 0, flames = 0;
+    for (const CModelEx& object : town.scene.models_vec) {
+        if (object.model.name == "fountain_spray")
+            for (const CParticleEmitter& emitter : object.particleemittermanager_model.particleemitter_vec)
+                for (const CBillBoard& drop : emitter.emitterbillboards) {
+                    ASSERT_EQ(drop.texture_ids_vec.size(), 1u);
+                    EXPECT_EQ(imageof(drop.texture_ids_vec[0]), gamefolder::imagepath::droplet);
+                    ++sprays;
+                }
+        if (object.model.name == "brazier")
+            for (const CBillBoard& flame : object.billboardsmanager_model.billboards_vec)
+                for (std::uint32_t texid : flame.texture_ids_vec) {
+                    EXPECT_EQ(imageof(texid).find("images/blast"), 0u) << imageof(texid);
+                    ++flames;
+                }
+    }
+    EXPECT_GT(sprays, 0);
+    EXPECT_GT(flames, 0);
+
+    const std::optional<tImageTGA> image = loadimage((generated::folder() / gamefolder::imagepath::droplet).string());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->channels, 4);
+    const auto rgba = [&](int x, int y) {
+        const std::uint8_t* p = &image->pixels[(static_cast<std::size_t>(y) * image->width + x) * 4];
+        return image->format == GL_BGRA ? std::array<int, 4>{p[2], p[1], p[0], p[3]}
+                                        : std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::array<int, 4> middle = rgba(image->width / 2, image->height / 2);
+    EXPECT_GT(middle[2], middle[0]) << "bluer than red";
+    EXPECT_GT(middle[0], 180) << "pale";
+    EXPECT_GT(middle[3], 60) << "seen";
+    EXPECT_LT(middle[3], 255) << "see-through";
+    EXPECT_EQ(rgba(0, 0)[3], 0) << "no square edge";
+}
+
 } // namespace
