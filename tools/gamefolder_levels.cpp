@@ -400,19 +400,21 @@ private:
         addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
 
         // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
-        // up. A front jump rises 108 and flies 280 on the level, so each tier takes the landings of
-        // a jump from anywhere a player stands on the one below: the low tier is 270 deep and the
-        // middle one 290 (a rise of 45 lands him 248 on, one of 85 lands him 211 on).
+        // up. A front jump rises 108 and flies 280 on the level (a rise of 45 lands him 248 on, one
+        // of 85 211 on), so each tier is deep enough to take the landings of a jump from anywhere
+        // a player stands on the one below.
         addboxes("crates", imagepath::crate, 100.0f, obstacle,
-                 {box(-700, 0, 80, -600, 40, 215), box(-600, 0, 80, -500, 40, 215), box(-700, 0, 215, -600, 40, 350),
-                  box(-600, 0, 215, -500, 40, 350), box(-700, 0, 350, -600, 85, 495), box(-600, 0, 350, -500, 85, 495),
-                  box(-700, 0, 495, -600, 85, 640), box(-600, 0, 495, -500, 85, 640), box(-700, 0, 640, -600, 170, 800),
-                  box(-600, 0, 640, -500, 170, 800)});
-        // A bevelled kerb before each tier, where a player comes to it: along the low crates'
-        // north and east faces on the ground, and on the top of the low and the middle tier before
-        // the next one's face. It stops a walker a stride or two short of the face, not against
-        // it, where a jump would knock him back: 40 deep before a rise of 40 or 45, 80 before
-        // one of 85, which the jump clears later in its flight.
+                 {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
+                  box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 450), box(-600, 0, 300, -500, 85, 450),
+                  box(-700, 0, 450, -600, 85, 600), box(-600, 0, 450, -500, 85, 600), box(-700, 0, 600, -600, 170, 760),
+                  box(-600, 0, 600, -500, 170, 760)});
+        // A bevelled kerb before each tier, where a player comes to it: on the ground along the
+        // low crates' north and east faces and the middle tier's west face, and on the top of the
+        // low and the middle tier before the next one's face. It stops a walker a stride or two
+        // short of the face, not against it, where a jump would knock him back: 40 deep before a
+        // rise of 40 or 45, 80 before one of 85, which the jump clears later in its flight. The
+        // one on the ground before the low crates is 80 deep too: a jump from its foot lands him
+        // short of the kerb on their top.
         MeshBuilder kerb("crate_kerb", tex_(imagepath::stone), 200.0f);
         // Its cross-section from the outer foot towards the crates: 10 up at 45 degrees, then flat.
         const auto kerbprofile = [](float from, float to, float y) {
@@ -421,16 +423,20 @@ private:
         };
         {
             std::vector<CVector3f> ring;
-            for (const auto& [z0, z1, y] : {std::tuple{40.0f, 80.0f, 0.0f}, {310.0f, 350.0f, 40.0f}, {560.0f, 640.0f, 85.0f}}) {
+            for (const auto& [z0, z1, y] : {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, 40.0f}, {520.0f, 600.0f, 85.0f}}) {
                 ring.clear();
                 for (const auto& [z, h] : kerbprofile(z0, z1, y))
                     ring.push_back(at(-700, h, z));
                 kerb.prism(ring, at(y > 0.0f ? -500 : -460, 0, 0) - at(-700, 0, 0));
             }
-            ring.clear();
-            for (const auto& [x, y] : kerbprofile(-460.0f, -500.0f, 0.0f))
-                ring.push_back(at(x, y, 80));
-            kerb.prism(ring, {0, 0, 270});
+            // Along the east face, and along the middle tier's west face south of the low wall's
+            // flight, where a walker along the flight's foot comes to it.
+            for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 300.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
+                ring.clear();
+                for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
+                    ring.push_back(at(x, y, z0));
+                kerb.prism(ring, {0, 0, z1 - z0});
+            }
         }
         add(kerb, obstacle);
 
@@ -590,7 +596,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 720},
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));

@@ -20,13 +20,14 @@ using testsupport::walkto;
 constexpr float kPi = 3.14159265f;
 
 // The crates, x -700 .. -500, in three tiers one behind the other going +z: low crates 40 up
-// (z 80 .. 350) behind a kerb on the ground along their north face (z 40 .. 80) and their east
-// face (x -500 .. -460), the middle tier 85 up (z 350 .. 640) and the high one 170 up (z 640 ..
-// 800), each behind a kerb on the top of the tier before it.
+// (z 80 .. 300) behind a kerb on the ground along their north face (z 0 .. 80) and their east
+// face (x -500 .. -460), the middle tier 85 up (z 300 .. 600) behind one along its west face
+// (x -780 .. -700), and the high one 170 up (z 600 .. 760), each behind a kerb on the top of the
+// tier before it.
 struct Tier {
     float top, z0, z1;
 };
-constexpr Tier kLow{40.0f, 80.0f, 350.0f}, kMiddle{85.0f, 350.0f, 640.0f}, kHigh{170.0f, 640.0f, 800.0f};
+constexpr Tier kLow{40.0f, 80.0f, 300.0f}, kMiddle{85.0f, 300.0f, 600.0f}, kHigh{170.0f, 600.0f, 760.0f};
 
 // On the top, or caught on its near rim at the end of a long flight.
 bool ontier(const CVector3f& feet, const Tier& tier)
@@ -65,12 +66,14 @@ void expectfrontjumpontier(PlayTest& play, const Tier& tier, const char* what)
 }
 
 // Faces +z, towards the next tier, and either jumps from where he landed or walks on (Up with
-// Shift) till the kerb before the next tier stops him, then jumps: onto the middle tier, then
-// onto the high one.
-void expectclimbsthetiers(PlayTest& play, bool walkup)
+// Shift) till the kerb before the next tier stops him, then jumps: onto each tier above `from`
+// in turn.
+void expectclimbsthetiers(PlayTest& play, bool walkup, const Tier* from)
 {
     const CAnimModel& hero = play.hero();
     for (const Tier* tier : {&kMiddle, &kHigh}) {
+        if (tier->top <= from->top)
+            continue;
         ASSERT_TRUE(faceto(play, 0.0f));
         if (walkup) {
             CVector3f last = hero.position;
@@ -95,7 +98,8 @@ void expectclimbsthetiers(PlayTest& play, bool walkup)
 
 // From Begin, as a player comes into the level: he runs over to the crates, walks up towards
 // them and stops where the case says (against the kerb, or short of it), then front-jumps onto
-// the low crates. From there, where he landed or where the next kerb stops him, a front jump
+// the crates: from the north and the east onto the low ones, from the west, along the low wall
+// flight's foot, onto the middle tier. From there, where he landed or where the next kerb stops him, a front jump
 // takes him onto each tier in turn. The level is loaded once: the first case starts from
 // Begin, the others stand him at their spot on the ground.
 TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTop)
@@ -107,14 +111,16 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         float letgo;       // lets go of the keys this far short of the crates' face; 0: walks on till something stops him
         float atleast;     // where he stands then, short of the face
         bool walkup;       // on the crates, walks up to each kerb before jumping; else jumps from where he landed
+        const Tier* onto;  // the tier his first jump lands him on
     };
     // Let go of, a walk carries him on a stride or two.
     const Case cases[] = {
-        {"north, against the kerb", {-600.0f, 0.0f, -400.0f}, 0.0f, 0.0f, 40.0f, false},
-        {"north, short of the kerb", {-560.0f, 0.0f, -400.0f}, 0.0f, 180.0f, 60.0f, true},
-        {"north, well back", {-640.0f, 0.0f, -500.0f}, 0.0f, 250.0f, 150.0f, false},
-        {"east, against the kerb", {-200.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true},
-        {"east, short of the kerb", {-100.0f, 0.0f, 240.0f}, -kPi / 2.0f, 250.0f, 80.0f, false},
+        {"north, against the kerb", {-600.0f, 0.0f, -400.0f}, 0.0f, 0.0f, 40.0f, false, &kLow},
+        {"north, short of the kerb", {-560.0f, 0.0f, -400.0f}, 0.0f, 180.0f, 60.0f, true, &kLow},
+        {"north, well back", {-640.0f, 0.0f, -500.0f}, 0.0f, 250.0f, 150.0f, false, &kLow},
+        {"east, against the kerb", {-200.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true, &kLow},
+        {"east, short of the kerb", {-100.0f, 0.0f, 240.0f}, -kPi / 2.0f, 250.0f, 80.0f, false, &kLow},
+        {"west, along the flight's foot", {-1100.0f, 0.0f, 325.0f}, kPi / 2.0f, 0.0f, 80.0f, true, &kMiddle},
     };
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -129,10 +135,13 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         first = false;
         ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, c.from + CVector3f{std::sin(c.heading), 0.0f, std::cos(c.heading)} * 150.0f)));
 
-        // Along the lane from there, onto it if he ran past: the crates' face: z 80 going north, x -500 going east.
+        // Along the lane from there, onto it if he ran past: the crates' face: z 80 going north, x -500 going
+        // east (-x), x -700 going west (+x).
         const bool north = c.heading == 0.0f;
         const CVector3f ahead{std::sin(c.heading), 0.0f, std::cos(c.heading)};
-        const auto shortof = [&] { return north ? 80.0f - hero.position.z : hero.position.x + 500.0f; };
+        const auto shortof = [&] {
+            return north ? 80.0f - hero.position.z : c.heading < 0.0f ? hero.position.x + 500.0f : -700.0f - hero.position.x;
+        };
         CVector3f last = hero.position;
         int still = 0;
         followline(play, c.from, c.from + ahead * 800.0f, {platform::key_up, platform::key_shift}, [&] {
@@ -146,10 +155,10 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         const float stood = shortof();
         EXPECT_GT(stood, c.atleast) << "the kerb keeps him off the crates";
 
-        expectfrontjumpontier(play, kLow, "onto the low crates");
+        expectfrontjumpontier(play, *c.onto, "onto the crates");
         if (HasFailure())
             return;
-        expectclimbsthetiers(play, c.walkup);
+        expectclimbsthetiers(play, c.walkup, c.onto);
         if (HasFailure())
             return;
         EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;

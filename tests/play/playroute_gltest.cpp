@@ -280,15 +280,16 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP || legs(play) == ST_UP_NORMALJUMP; }));
     play.releaseall();
     ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
-    EXPECT_GT(hero.position.z, 350.0f);
+    EXPECT_GT(hero.position.z, 300.0f);
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 86.0f, 3.0f) << "on the crates behind";
     ASSERT_TRUE(faceto(play, -kPi / 2));
     play.press(platform::key_up);
-    ASSERT_TRUE(until(play, 4.0, [&] { return hero.position.x < -760.0f; }));
+    ASSERT_TRUE(until(play, 4.0, [&] { return hero.position.y < samplehero::pelvisheight + 15.0f; }))
+        << hero.position.x << ", " << hero.position.y << ", " << hero.position.z;
     play.releaseall();
     ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
-    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     ASSERT_TRUE(walkto(play, {-1140.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 20.0f));
+    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     ASSERT_TRUE(followline(play, {-1140.0f, 0.0f, 470.0f}, {-1140.0f, 0.0f, 600.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
     ASSERT_TRUE(faceto(play, -kPi / 2));
