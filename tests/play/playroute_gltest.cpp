@@ -245,7 +245,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
 }
 
 // From the foot of the stairs to the crates: a run at them and a jump lands him on the low
-// ones; a second jump lands him on the crates behind them, and a run takes him off their side. Then over to the ledge block in the west; D at its east face hangs him
+// ones; a second jump lands him on the crates behind them, and a third takes him off their side. Then over to the ledge block in the west; D at its east face hangs him
 // from the rim, Shift and Left move him along it round the corner, Up with D climbs him onto the
 // top. There he crawls back over the rim into a hang (S, D and Down) and lets go: a drop to the
 // ground without a hurt.
@@ -273,7 +273,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     EXPECT_GT(hero.position.z, 80.0f);
     EXPECT_LT(hero.position.z, 300.0f);
 
-    // A jump onto the crates behind, a run west off their side down onto the grass, and round
+    // A jump onto the crates behind, a jump west off their side down onto the grass, and round
     // to the ledge block's east face, walking up to it.
     play.press(platform::key_up);
     play.press(platform::key_space);
@@ -284,7 +284,12 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 86.0f, 3.0f) << "on the crates behind";
     ASSERT_TRUE(faceto(play, -kPi / 2));
     play.press(platform::key_up);
-    ASSERT_TRUE(until(play, 4.0, [&] { return hero.position.y < samplehero::pelvisheight + 15.0f; }))
+    play.press(platform::key_space);
+    ASSERT_TRUE(until(play, 4.0, [&] {
+        if (legs(play) != ST_STAND)
+            play.releaseall();
+        return hero.position.y < samplehero::pelvisheight + 15.0f;
+    }))
         << hero.position.x << ", " << hero.position.y << ", " << hero.position.z;
     play.releaseall();
     ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
