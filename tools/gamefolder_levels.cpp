@@ -353,6 +353,29 @@ private:
             const Box step = box(-1000, 0, 40.0f + back, -700, 15.0f * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
+        // The steps go on round the flight's west side, down to the west and to the north as
+        // well as to the south: a walker coming round the wall's west end, or turning towards the
+        // flight from beside it, meets risers he steps up, not a side face that stops him.
+        // Step i covers x -1280 + 20i .. -1000 and z 20 + 20i .. 320 - 20i; each is laid as the
+        // ring round the one above it.
+        const auto westrun = [](int i) {
+            const float k = static_cast<float>(i);
+            return std::array<float, 3>{-1280.0f + 20.0f * k, 20.0f + 20.0f * k, 320.0f - 20.0f * k};
+        };
+        for (int i = 1; i <= 7; ++i) {
+            const auto [x0, z0, z1] = westrun(i);
+            const float rise = 15.0f * static_cast<float>(i);
+            std::vector<Box> ring;
+            if (i == 7) {
+                ring.push_back(box(x0, 0, z0, -1000, rise, z1));
+            } else {
+                const auto [ux0, uz0, uz1] = westrun(i + 1);
+                ring = {box(x0, 0, z0, -1000, rise, uz0), box(x0, 0, uz1, -1000, rise, z1),
+                        box(x0, 0, uz0, ux0, rise, uz1)};
+            }
+            for (const Box& b : ring)
+                stairs.box(b.lo, b.hi);
+        }
         add(stairs, obstacle);
 
         // A stone tower in the north-east corner (350 up) with ivy grown up its west face. The
@@ -376,32 +399,44 @@ private:
         // crawls back over it with his back across a cut takes hold of neither.
         addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
 
-        // Crates to climb on, the first thing a player jumps onto. A front jump rises 108 and
-        // flies 280, so a rise of 40 takes him from a stride to a long flight back, and two
-        // crates in depth catch the longest flight: low crates first, then two side by side
-        // behind them and one on those (85 and 170 up, a drop from the two no hurt).
+        // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
+        // up. A front jump rises 108 and flies 280 on the level (a rise of 45 lands him 248 on, one
+        // of 85 211 on), so each tier is deep enough to take the landings of a jump from anywhere
+        // a player stands on the one below.
         addboxes("crates", imagepath::crate, 100.0f, obstacle,
                  {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
-                  box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 400), box(-600, 0, 300, -500, 85, 400),
-                  box(-650, 85, 300, -550, 170, 400)});
-        // A bevelled kerb along the low crates' north and east faces, where a player comes to
-        // them from the start or the path: it stops a walker a stride short of them, not against
-        // them, where a jump would knock him back.
+                  box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 450), box(-600, 0, 300, -500, 85, 450),
+                  box(-700, 0, 450, -600, 85, 600), box(-600, 0, 450, -500, 85, 600), box(-700, 0, 600, -600, 170, 760),
+                  box(-600, 0, 600, -500, 170, 760)});
+        // A bevelled kerb before each tier, where a player comes to it: on the ground along the
+        // low crates' north and east faces and the middle tier's west face, and on the top of the
+        // low and the middle tier before the next one's face. It stops a walker a stride or two
+        // short of the face, not against it, where a jump would knock him back: 40 deep before a
+        // rise of 40 or 45, 80 before one of 85, which the jump clears later in its flight. The
+        // one on the ground before the low crates is 80 deep too: a jump from its foot lands him
+        // short of the kerb on their top.
         MeshBuilder kerb("crate_kerb", tex_(imagepath::stone), 200.0f);
         // Its cross-section from the outer foot towards the crates: 10 up at 45 degrees, then flat.
-        const auto kerbprofile = [](float from, float to) {
+        const auto kerbprofile = [](float from, float to, float y) {
             const float in = to > from ? 10.0f : -10.0f;
-            return std::vector<std::pair<float, float>>{{from, 0.0f}, {from + in, 10.0f}, {to, 10.0f}, {to, 0.0f}};
+            return std::vector<std::pair<float, float>>{{from, y}, {from + in, y + 10.0f}, {to, y + 10.0f}, {to, y}};
         };
         {
             std::vector<CVector3f> ring;
-            for (const auto& [z, y] : kerbprofile(40.0f, 80.0f))
-                ring.push_back(at(-700, y, z));
-            kerb.prism(ring, at(-460, 0, 0) - at(-700, 0, 0));
-            ring.clear();
-            for (const auto& [x, y] : kerbprofile(-460.0f, -500.0f))
-                ring.push_back(at(x, y, 80));
-            kerb.prism(ring, {0, 0, 220});
+            for (const auto& [z0, z1, y] : {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, 40.0f}, {520.0f, 600.0f, 85.0f}}) {
+                ring.clear();
+                for (const auto& [z, h] : kerbprofile(z0, z1, y))
+                    ring.push_back(at(-700, h, z));
+                kerb.prism(ring, at(y > 0.0f ? -500 : -460, 0, 0) - at(-700, 0, 0));
+            }
+            // Along the east face, and along the middle tier's west face south of the low wall's
+            // flight, where a walker along the flight's foot comes to it.
+            for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 300.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
+                ring.clear();
+                for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
+                    ring.push_back(at(x, y, z0));
+                kerb.prism(ring, {0, 0, z1 - z0});
+            }
         }
         add(kerb, obstacle);
 
@@ -561,7 +596,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 350},
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));

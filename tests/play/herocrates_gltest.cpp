@@ -19,21 +19,89 @@ using testsupport::walkto;
 
 constexpr float kPi = 3.14159265f;
 
-// The crates a player meets first: low crates 40 up (x -700 .. -500, z 80 .. 300) behind a
-// kerb along their north face (z 40 .. 80) and their east face (x -500 .. -460).
-constexpr float kLowTop = 40.0f;
+// The crates, x -700 .. -500, in three tiers one behind the other going +z: low crates 40 up
+// (z 80 .. 300) behind a kerb on the ground along their north face (z 0 .. 80) and their east
+// face (x -500 .. -460), the middle tier 85 up (z 300 .. 600) behind one along its west face
+// (x -780 .. -700), and the high one 170 up (z 600 .. 760), each behind a kerb on the top of the
+// tier before it.
+struct Tier {
+    float top, z0, z1;
+};
+constexpr Tier kLow{40.0f, 80.0f, 300.0f}, kMiddle{85.0f, 300.0f, 600.0f}, kHigh{170.0f, 600.0f, 760.0f};
 
-bool onlowcrates(const CVector3f& feet)
+// On the top, or caught on its near rim at the end of a long flight.
+bool ontier(const CVector3f& feet, const Tier& tier)
 {
-    return feet.x > -700.0f && feet.x < -500.0f && feet.z > 80.0f && feet.z < 300.0f &&
-           std::fabs(feet.y - kLowTop - 1.0f) < 2.0f;
+    return feet.x > -700.0f && feet.x < -500.0f && feet.z > tier.z0 - 1.0f && feet.z < tier.z1 &&
+           std::fabs(feet.y - tier.top - 1.0f) < 2.0f;
+}
+
+// Up and Space, as the controls help lists them for a front jump, for a quarter of a second:
+// he jumps, lands on `tier` and stands there, his health whole, without once being knocked back.
+void expectfrontjumpontier(PlayTest& play, const Tier& tier, const char* what)
+{
+    SCOPED_TRACE(what);
+    const CAnimModel& hero = play.hero();
+    const float health = hero.animmodelaccess.health;
+    const CVector3f from = hero.position;
+    play.press(platform::key_up);
+    play.press(platform::key_space);
+    bool jumped = false, knocked = false;
+    for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
+        if (i == PlayTest::framespersecond / 4)
+            play.releaseall();
+        play.frame();
+        jumped = jumped || legsmotion(play) == ST_FRONT_NORMALJUMP;
+        knocked = knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
+        if (jumped && i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
+            break;
+    }
+    play.releaseall();
+    EXPECT_TRUE(jumped);
+    EXPECT_FALSE(knocked);
+    EXPECT_EQ(legsmotion(play), ST_STAND);
+    const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    EXPECT_TRUE(ontier(feet, tier)) << "from " << from.x << ", " << from.z << " to " << feet.x << ", " << feet.y << ", " << feet.z;
+    EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f) << "no knock, no fall";
+}
+
+// Faces +z, towards the next tier, and either jumps from where he landed or walks on (Up with
+// Shift) till the kerb before the next tier stops him, then jumps: onto each tier above `from`
+// in turn.
+void expectclimbsthetiers(PlayTest& play, bool walkup, const Tier* from)
+{
+    const CAnimModel& hero = play.hero();
+    for (const Tier* tier : {&kMiddle, &kHigh}) {
+        if (tier->top <= from->top)
+            continue;
+        ASSERT_TRUE(faceto(play, 0.0f));
+        if (walkup) {
+            CVector3f last = hero.position;
+            int still = 0;
+            play.press(platform::key_up);
+            play.press(platform::key_shift);
+            ASSERT_TRUE(play.until(6.0, [&] {
+                still = std::hypot(hero.position.x - last.x, hero.position.z - last.z) < 0.5f ? still + 1 : 0;
+                last = hero.position;
+                return still > 5;
+            }));
+            play.releaseall();
+            ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == ST_STAND; }));
+            ASSERT_TRUE(faceto(play, 0.0f));
+            EXPECT_LT(hero.position.z, tier->z0) << "the kerb keeps him off the next tier";
+        }
+        expectfrontjumpontier(play, *tier, tier == &kMiddle ? "onto the middle tier" : "onto the high tier");
+        if (testing::Test::HasFailure())
+            return;
+    }
 }
 
 // From Begin, as a player comes into the level: he runs over to the crates, walks up towards
-// them and stops where the case says (against the kerb, or short of it), then presses Up and
-// Space as the controls help lists them for a front jump, for a quarter of a second. From
-// every spot he lands on top of the low crates and stands there, his health whole, without
-// once being knocked back.
+// them and stops where the case says (against the kerb, or short of it), then front-jumps onto
+// the crates: from the north and the east onto the low ones, from the west, along the low wall
+// flight's foot, onto the middle tier. From there, where he landed or where the next kerb stops him, a front jump
+// takes him onto each tier in turn. The level is loaded once: the first case starts from
+// Begin, the others stand him at their spot on the ground.
 TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTop)
 {
     struct Case {
@@ -42,27 +110,38 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         float heading;     // then walks this way, towards the crates
         float letgo;       // lets go of the keys this far short of the crates' face; 0: walks on till something stops him
         float atleast;     // where he stands then, short of the face
+        bool walkup;       // on the crates, walks up to each kerb before jumping; else jumps from where he landed
+        const Tier* onto;  // the tier his first jump lands him on
     };
     // Let go of, a walk carries him on a stride or two.
     const Case cases[] = {
-        {"north, against the kerb", {-600.0f, 0.0f, -400.0f}, 0.0f, 0.0f, 40.0f},
-        {"north, short of the kerb", {-560.0f, 0.0f, -400.0f}, 0.0f, 180.0f, 60.0f},
-        {"north, well back", {-640.0f, 0.0f, -500.0f}, 0.0f, 250.0f, 150.0f},
-        {"east, against the kerb", {-200.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f},
-        {"east, short of the kerb", {-100.0f, 0.0f, 240.0f}, -kPi / 2.0f, 250.0f, 80.0f},
+        {"north, against the kerb", {-600.0f, 0.0f, -400.0f}, 0.0f, 0.0f, 40.0f, false, &kLow},
+        {"north, short of the kerb", {-560.0f, 0.0f, -400.0f}, 0.0f, 180.0f, 60.0f, true, &kLow},
+        {"north, well back", {-640.0f, 0.0f, -500.0f}, 0.0f, 250.0f, 150.0f, false, &kLow},
+        {"east, against the kerb", {-200.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true, &kLow},
+        {"east, short of the kerb", {-100.0f, 0.0f, 240.0f}, -kPi / 2.0f, 250.0f, 80.0f, false, &kLow},
+        {"west, along the flight's foot", {-1100.0f, 0.0f, 325.0f}, kPi / 2.0f, 0.0f, 80.0f, true, &kMiddle},
     };
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayTest play("Tolvan2", PlayTest::Start::begin);
-        ASSERT_TRUE(play.loaded());
-        const CAnimModel& hero = play.hero();
-        ASSERT_TRUE(walkto(play, c.from, {platform::key_up}, 30.0f));
+        if (first)
+            ASSERT_TRUE(walkto(play, c.from, {platform::key_up}, 30.0f));
+        else
+            testsupport::standat(play, c.from, c.heading);
+        first = false;
         ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, c.from + CVector3f{std::sin(c.heading), 0.0f, std::cos(c.heading)} * 150.0f)));
 
-        // Along the lane from there, onto it if he ran past: the crates' face: z 80 going north, x -500 going east.
+        // Along the lane from there, onto it if he ran past: the crates' face: z 80 going north, x -500 going
+        // east (-x), x -700 going west (+x).
         const bool north = c.heading == 0.0f;
         const CVector3f ahead{std::sin(c.heading), 0.0f, std::cos(c.heading)};
-        const auto shortof = [&] { return north ? 80.0f - hero.position.z : hero.position.x + 500.0f; };
+        const auto shortof = [&] {
+            return north ? 80.0f - hero.position.z : c.heading < 0.0f ? hero.position.x + 500.0f : -700.0f - hero.position.x;
+        };
         CVector3f last = hero.position;
         int still = 0;
         followline(play, c.from, c.from + ahead * 800.0f, {platform::key_up, platform::key_shift}, [&] {
@@ -75,27 +154,13 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         ASSERT_TRUE(faceto(play, c.heading));
         const float stood = shortof();
         EXPECT_GT(stood, c.atleast) << "the kerb keeps him off the crates";
-        const float health = hero.animmodelaccess.health;
 
-        play.press(platform::key_up);
-        play.press(platform::key_space);
-        bool jumped = false, knocked = false;
-        for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
-            if (i == PlayTest::framespersecond / 4)
-                play.releaseall();
-            play.frame();
-            jumped = jumped || legsmotion(play) == ST_FRONT_NORMALJUMP;
-            knocked = knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
-            if (jumped && i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
-                break;
-        }
-        play.releaseall();
-        EXPECT_TRUE(jumped);
-        EXPECT_FALSE(knocked);
-        EXPECT_EQ(legsmotion(play), ST_STAND);
-        const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
-        EXPECT_TRUE(onlowcrates(feet)) << "from " << stood << " short, at " << feet.x << ", " << feet.y << ", " << feet.z;
-        EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f) << "no knock, no fall";
+        expectfrontjumpontier(play, *c.onto, "onto the crates");
+        if (HasFailure())
+            return;
+        expectclimbsthetiers(play, c.walkup, c.onto);
+        if (HasFailure())
+            return;
         EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
     }
 }

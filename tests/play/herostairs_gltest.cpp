@@ -34,8 +34,8 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
         {"terrace, turned west", {-880.0f, 0.0f, -560.0f}, kPi + 0.4f, false, 150.0f},
         {"terrace, turned east", {-950.0f, 0.0f, -560.0f}, kPi - 0.4f, false, 150.0f},
         {"terrace, at a run", {-850.0f, 0.0f, -520.0f}, kPi, true, 150.0f},
-        {"low wall, straight at it", {-760.0f, 0.0f, 360.0f}, kPi, false, 190.0f},
-        {"low wall, turned west", {-760.0f, 0.0f, 360.0f}, kPi + 0.4f, false, 190.0f},
+        {"low wall, straight at it", {-810.0f, 0.0f, 360.0f}, kPi, false, 190.0f},
+        {"low wall, turned west", {-810.0f, 0.0f, 360.0f}, kPi + 0.4f, false, 190.0f},
         {"low wall, turned east", {-820.0f, 0.0f, 360.0f}, kPi - 0.3f, false, 190.0f},
     };
     PlayTest play;

@@ -245,7 +245,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
 }
 
 // From the foot of the stairs to the crates: a run at them and a jump lands him on the low
-// ones; a second jump carries him over the crates behind them and down on their far side. Then over to the ledge block in the west; D at its east face hangs him
+// ones; a second jump lands him on the crates behind them, and a third takes him off their side. Then over to the ledge block in the west; D at its east face hangs him
 // from the rim, Shift and Left move him along it round the corner, Up with D climbs him onto the
 // top. There he crawls back over the rim into a hang (S, D and Down) and lets go: a drop to the
 // ground without a hurt.
@@ -273,16 +273,28 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     EXPECT_GT(hero.position.z, 80.0f);
     EXPECT_LT(hero.position.z, 300.0f);
 
-    // A jump over the crates behind and down off their far side, and round to the ledge
-    // block's east face, walking up to it.
+    // A jump onto the crates behind, a jump west off their side down onto the grass, and round
+    // to the ledge block's east face, walking up to it.
     play.press(platform::key_up);
     play.press(platform::key_space);
     ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP || legs(play) == ST_UP_NORMALJUMP; }));
     play.releaseall();
     ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
-    EXPECT_GT(hero.position.z, 400.0f);
-    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
+    EXPECT_GT(hero.position.z, 300.0f);
+    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 86.0f, 3.0f) << "on the crates behind";
+    ASSERT_TRUE(faceto(play, -kPi / 2));
+    play.press(platform::key_up);
+    play.press(platform::key_space);
+    ASSERT_TRUE(until(play, 4.0, [&] {
+        if (legs(play) != ST_STAND)
+            play.releaseall();
+        return hero.position.y < samplehero::pelvisheight + 15.0f;
+    }))
+        << hero.position.x << ", " << hero.position.y << ", " << hero.position.z;
+    play.releaseall();
+    ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
     ASSERT_TRUE(walkto(play, {-1140.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 20.0f));
+    EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     ASSERT_TRUE(followline(play, {-1140.0f, 0.0f, 470.0f}, {-1140.0f, 0.0f, 600.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
     ASSERT_TRUE(faceto(play, -kPi / 2));
@@ -427,10 +439,11 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
                 return false;
         return true;
     };
-    // The bars up high. The low wall: west along the grass south of the crates, clear of them,
-    // to a spot in line with the steps at its west end; up them from their foot and along its
+    // The bars up high. The low wall: south round the crates and west along the grass beyond
+    // them, to a spot in line with the steps at its west end; up them from their foot and along its
     // top to the bar, then back down them.
-    ASSERT_TRUE(steps({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 360.0f}, {-930.0f, 200.0f, 20.0f}}))
+    ASSERT_TRUE(steps({{-450.0f, 0.0f, 860.0f}, {-930.0f, 0.0f, 860.0f}, {-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 360.0f},
+                       {-930.0f, 200.0f, 20.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 201.0f, 2.0f) << "up on the low wall";
     ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
@@ -439,7 +452,8 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
 
     // The deck: round the crates by their south and east sides, up the terrace's stairs from
     // the yard, over to the flight up the deck's east side and up that to the bar.
-    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 470.0f}, {-400.0f, 0.0f, 0.0f}, {-1050.0f, 0.0f, -540.0f}}));
+    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 0.0f},
+                     {-1050.0f, 0.0f, -540.0f}}));
     ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
                        {-1250.0f, 300.0f, -1250.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/animotions.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/samplehero.h"
+
+namespace {
+
+using testsupport::legsmotion;
+using testsupport::PlayTest;
+
+// A quarter turn by the mouse as a player makes it: four moves of 100 pixels, one a frame
+// (the view's whole width is half a turn), made once he has come to a stand.
+void mousequarter(PlayTest& play, int direction)
+{
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    for (int i = 0; i < 4; ++i) {
+        play.cursor(400 + 100 * direction, 300);
+        play.frame();
+    }
+    play.cursor(400, 300);
+    play.frames(2);
+}
+
+// Holds Up for `seconds`; the longest run of frames he stood still meanwhile.
+int holdup(PlayTest& play, double seconds)
+{
+    int still = 0, longest = 0;
+    play.press(platform::key_up);
+    play.play(seconds, [&](int) {
+        still = legsmotion(play) == ST_STAND ? still + 1 : 0;
+        longest = std::max(longest, still);
+    });
+    play.release(platform::key_up);
+    return longest;
+}
+
+// From Begin, as a player came to the low wall's flight: down the path, west, south past the
+// wall's west end and round it, then a quarter left towards the flight beside him. Every leg
+// goes on with Up held, never leaving him standing against a face: the steps go on round the
+// flight's west side, so the last leg takes him onto the flight.
+TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    EXPECT_LT(holdup(play, 2.6), 3) << "down the path";
+    mousequarter(play, 1);
+    EXPECT_LT(holdup(play, 3.6), 3) << "west";
+    mousequarter(play, -1);
+    EXPECT_LT(holdup(play, 2.7), 3) << "south past the wall's west end";
+    mousequarter(play, -1);
+    ASSERT_NEAR(hero.globalrot.angle, 3.14159265f / 2.0f, 0.1f) << "facing east";
+    ASSERT_LT(hero.position.x, -1000.0f) << "west of the flight";
+    ASSERT_GT(hero.position.z, 40.0f) << "south of the wall";
+
+    const int stood = holdup(play, 2.0);
+    EXPECT_LT(stood, 3) << "left standing with Up held at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_GT(hero.position.x, -900.0f) << "on over the flight";
+    EXPECT_GT(hero.position.y - samplehero::pelvisheight, 39.0f) << "up on the steps";
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
