@@ -162,6 +162,12 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
     // An aimed weapon turns the hero itself.
     const CAnimModelAccess::CWeapon* weapon = currentweapon(access);
     const bool aiming = weapon != nullptr && weapon->owned != 0 && weapon->state == 4;
-    if (!aiming && hero.headmousecontrol.active == 0 && mouselookmotion(legs))
+    if (aiming || hero.headmousecontrol.active != 0)
+        return;
+    if (mouselookmotion(legs))
         mouselook(hero, cursor);
+    else if (cursor.x != screenwidth >> 1)
+        // A move the motion does not turn by is dropped now; left off centre it would land
+        // later, long after the hand stopped.
+        platform::warpcursor(screenwidth >> 1, screenheight >> 1);
 }

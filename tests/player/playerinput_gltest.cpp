@@ -109,13 +109,42 @@ TEST_F(Input, NoMouseLookWhileAimingSteeringTheHeadOrInAGatedMotion)
     hero.headmousecontrol.active = 1;
     EXPECT_FALSE(turned());
     hero.headmousecontrol.active = 0;
+    // A motion the mouse does not turn by drops the move: the cursor goes back to the centre.
     for (std::int32_t motion : {1, 19, 45, 104, 116}) {
         legs(motion);
-        EXPECT_FALSE(turned()) << motion;
+        hero.globalrot.setangle(0.5f);
+        EXPECT_EQ(frame(300, 280), (CVector2i{400, 300})) << motion;
+        EXPECT_EQ(hero.globalrot.angle, 0.5f) << motion;
     }
     for (std::int32_t motion : {18, 36, 44, 55, 90, 103}) {
         legs(motion);
         EXPECT_TRUE(turned()) << motion;
+    }
+}
+
+// The mouse moved by `dx` as a hand moves it: from wherever the cursor is now.
+TEST_F(Input, EachMouseMoveIsTakenOrDroppedInItsOwnFrame)
+{
+    const auto move = [&](int dx) {
+        CVector2i at;
+        platform::cursorpos(at.x, at.y);
+        frame(at.x + dx, at.y);
+    };
+    frame(400, 300);
+    // Moves during an arrow key's turn, together short of the quarter width that would be
+    // dropped anyway: none turns him, then or later.
+    legs(ST_RIGHT_TURN);
+    for (int i = 0; i < 5; ++i)
+        move(30);
+    EXPECT_EQ(hero.globalrot.angle, 0.5f);
+    legs(ST_STAND);
+    for (int i = 0; i < 5; ++i)
+        move(0);
+    EXPECT_EQ(hero.globalrot.angle, 0.5f) << "no swing after the hand stopped";
+    // Standing, each move turns him by itself in its frame.
+    for (int i = 1; i <= 3; ++i) {
+        move(-40);
+        EXPECT_FLOAT_EQ(hero.globalrot.angle, 0.5f + static_cast<float>(i) * 40.0f / 800.0f * 3.1415927f);
     }
 }
 
