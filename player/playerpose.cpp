@@ -77,15 +77,7 @@ void updateplayerposeandcamera(CScene& scene, std::uint32_t tick, const std::vec
     // On a fixed viewpoint the face list is not needed and keeps its last contents.
     if (camera.mode != 3)
         collectcamerafaces(scene, nodes);
-    const bool fixedview = camera.mode == 3;
     camera.update(scene.hero, aimingtemplate(scene), scene.models_vec, scene.scenedoors);
-    // A fixed viewpoint the camera gave up because a wall hid him: the follow camera places
-    // the eye among the faces around him now, and the idle time starts afresh.
-    if (fixedview && camera.mode != 3) {
-        scene.fixedcamstart = tick;
-        collectcamerafaces(scene, nodes);
-        camera.update(scene.hero, aimingtemplate(scene), scene.models_vec, scene.scenedoors);
-    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     camera.lookat();

@@ -8,9 +8,3 @@ CVector3f cameraunit(const CVector3f& v);
 
 // The rotation by `angle` radians about the unit `axis`: (cos(angle/2), axis sin(angle/2)).
 CQuaternion axisrotation(const CVector3f& axis, float angle);
-
-// The eye keeps this far from every face: the near plane lies 10 ahead of it and its corners,
-// at a 60 degree view on a 4:3 screen, about 14 away.
-inline constexpr float cameraclearance = 15.0f;
-// The follow camera's longest reach from the head: 275 plus the largest zoom offset.
-inline constexpr float camerafollowreach = 400.0f;

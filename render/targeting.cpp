@@ -21,9 +21,7 @@ constexpr float kAimBoxForward = 80.0f;
 constexpr float kCameraPointReachSq = 1000000.0f;   // 1000 units
 // The fixed view ends once the hero's torso is this far from the point it looks at.
 constexpr float kFixedViewLeave = 50.0f;
-// Every face the eye can come within its clearance of, at the longest follow reach, with a
-// little to spare.
-constexpr float kFacesCube = 2.0f * (camerafollowreach + cameraclearance) + 10.0f;
+constexpr float kFacesCube = 800.0f;
 
 CVector3f torsopoint(const CAnimModel& hero)
 {

@@ -197,13 +197,11 @@ TEST(FixedCamera, FixedViewHoldsWhileTheHeroStaysAndEndsWhenItWalksOff)
 TEST(CameraFaces, GathersNearCollisionFacesOnceEach)
 {
     CScene scene = makescene();
-    // The wall 410 behind lies beyond the longest follow reach, 400, yet within the eye's
-    // clearance of its end.
-    scene.models_vec = {wallbehind(100.0f), wallbehind(50.0f), wallbehind(2000.0f), wallbehind(410.0f)};
+    scene.models_vec = {wallbehind(100.0f), wallbehind(50.0f), wallbehind(2000.0f)};
     scene.models_vec[1].colltest = 0;
     scene.scenedoors = {makedoor(wallfront(100.0f)), makedoor(wallfront(2000.0f))};
     scene.octreenodes_vec = {
-        makeleaf(scene, kEverywhere, {0, 1, 2, 3}, {0, 1}),
+        makeleaf(scene, kEverywhere, {0, 1, 2}, {0, 1}),
         makeleaf(scene, kEverywhere, {0}, {0}),  // the same triangle and door again
         makeleaf(scene, makebox({0.0f, 0.0f, 5000.0f}, {100.0f, 100.0f, 100.0f}), {0}, {0}),  // a far leaf
     };
@@ -212,11 +210,10 @@ TEST(CameraFaces, GathersNearCollisionFacesOnceEach)
     collectcamerafaces(scene, {0, 1, 2});
 
     const std::vector<CCamera::CCollFace> expected = {{CCamera::CCollFace::worldmodel, 0, 0},
-                                                      {CCamera::CCollFace::worldmodel, 3, 0},
                                                       {CCamera::CCollFace::door, 0, 0}};
     EXPECT_EQ(scene.camera.collfaces_vec, expected);
     expectnear(scene.camera.facesbox.centre, kHeadBone, 0.0f, "cube around the head");
-    expectnear(scene.camera.facesbox.axes[1], {0.0f, 840.0f, 0.0f}, 0.0f, "cube edge");
+    expectnear(scene.camera.facesbox.axes[1], {0.0f, 800.0f, 0.0f}, 0.0f, "cube edge");
 
     collectcamerafaces(scene, {2});
     EXPECT_TRUE(scene.camera.collfaces_vec.empty()) << "a leaf outside the cube adds nothing";

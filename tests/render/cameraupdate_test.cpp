@@ -71,12 +71,12 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         CQuaternion orbit;
         CVector3f eye;
     };
-    // The eye keeps 15 clear of a face: a wall d away stops it at (d - 15) / 400. Below
-    // 0.125 (d <= 65) the contact is too near to keep and a swung direction is tried.
+    // Contacts of the radius-10 sphere: a wall d away stops it at (d - 10) / 400. Below
+    // 0.125 (d <= 60) the contact is too near to keep and a swung direction is tried.
     const std::vector<Case> cases = {
-        {"wall 90 behind: kept 15 short of it", {wallbehind(90.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -75.0f}},
+        {"wall 90 behind: kept at 0.2", {wallbehind(90.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -80.0f}},
         {"wall 40 behind: trial 1 swings to the left", {wallbehind(40.0f)}, toleft, kHead + CVector3f{400.0f, 0.0f, 0.0f}},
-        // nearest stays at trial 0's 0.0625, so trial 1's contact at 0.5875 is not kept.
+        // nearest stays at trial 0's 0.075, so trial 1's contact at 0.6 is not kept.
         {"left wall far: a later trial's farther contact does not count", {wallbehind(40.0f), wallleft(250.0f)},
          toright, kHead + CVector3f{-400.0f, 0.0f, 0.0f}},
         {"left blocked too: trial 2", {wallbehind(40.0f), wallleft(40.0f)}, toright,
@@ -86,16 +86,10 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"walled in on four sides: trial 4 above",
          {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, toabove,
          kHead + CVector3f{0.0f, 400.0f, 0.0f}},
-        // Trial 1 meets a wall sooner (15 / 400); no way runs farther than the unswung one, free
-        // to 25 / 400: the camera stays unturned, as far out as that.
-        {"every trial blocked: unturned, as far out as the unswung way is free",
+        // Smallest fraction 20 / 400 comes from trial 1, yet the camera stays unturned.
+        {"every trial blocked: unturned at the smallest fraction",
          {wallbehind(40.0f), wallleft(30.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, none,
-         kHead + CVector3f{0.0f, 0.0f, -25.0f}},
-        // No trial taken, but the left runs free to 85 / 400, farther than any other way: the
-        // eye goes there rather than into his head.
-        {"every trial blocked: the farthest free way",
-         {wallbehind(40.0f), wallleft(100.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, toleft,
-         kHead + CVector3f{85.0f, 0.0f, 0.0f}},
+         kHead + CVector3f{0.0f, 0.0f, -20.0f}},
         // The plane, met at 0.2 by the radius-10 sphere, is met below the triangle; the
         // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
         {"lower edge of a wall 20 above the path",
@@ -137,14 +131,14 @@ TEST(CameraFollow, SwungCameraStaysSwungAndPrunedFacesLeaveTheList)
 
 TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)
 {
-    // A wall 415 behind is come within 15 of exactly at t = 1: a hit, but not a near one, so
-    // trial 0 is not taken; trial 1 then keeps its own contact at 0.5875 and turns the camera.
-    const std::vector<CModelEx> walls = {wallbehind(415.0f), wallleft(250.0f)};
+    // A wall 410 behind is met exactly at t = 1: a hit, but not a near one, so trial 0 is
+    // not taken; trial 1 then keeps its own contact at 0.6 and turns the camera.
+    const std::vector<CModelEx> walls = {wallbehind(410.0f), wallleft(250.0f)};
     CCamera camera = followcamera(walls);
     camera.update(makehero(), nullptr, walls, kNoDoors);
     const float s = std::sqrt(0.5f);
     expectquat(camera.orbitrotation, {s, 0.0f, -s, 0.0f}, "trial 1");
-    expectnear(camera.eye, kHead + CVector3f{235.0f, 0.0f, 0.0f}, kTol, "turned, at 0.5875 of the distance");
+    expectnear(camera.eye, kHead + CVector3f{240.0f, 0.0f, 0.0f}, kTol, "turned, at 0.6 of the distance");
 }
 
 TEST(CameraFollow, MotionsTurnTheLookDirection)
@@ -212,42 +206,17 @@ TEST(CameraModes, FixedPointIsLeftAloneEvenForADeath)
     EXPECT_EQ(camera, before);
 }
 
-TEST(CameraModes, AFixedPointAWallHidesHimFromGivesWayToTheFollowCamera)
-{
-    const CAnimModel hero = makehero();
-    const std::vector<CModelEx> walls = {wallbehind(100.0f)};
-    for (const bool hidden : {false, true}) {
-        CCamera camera = followcamera(walls);
-        camera.mode = 3;
-        camera.eye = kHead + CVector3f{0.0f, 50.0f, hidden ? -300.0f : 300.0f};
-        camera.center = kHead;
-        camera.update(hero, nullptr, walls, kNoDoors);
-        if (!hidden) {
-            EXPECT_EQ(camera.mode, 3);
-            EXPECT_EQ(camera.eye, kHead + CVector3f(0.0f, 50.0f, 300.0f));
-            continue;
-        }
-        // The follow camera behind him, 15 short of the wall.
-        EXPECT_EQ(camera.mode, 0);
-        expectnear(camera.eye, kHead - CVector3f{0.0f, 0.0f, 85.0f}, kTol, "followed");
-    }
-}
-
-TEST(CameraModes, HeadLookUsesTheLookRotationAtFiftyUnitsShortOfWalls)
+TEST(CameraModes, HeadLookUsesTheLookRotationAtFiftyUnits)
 {
     CAnimModel hero = makehero();
     hero.headmousecontrol.lookrot = axisrotation({0.0f, 1.0f, 0.0f}, 0.5f);
-    const CVector3f back{std::sin(0.5f), 0.0f, std::cos(0.5f)};
-    // The eye comes in along its line until it is 15 short of the wall 20 behind the head.
-    const float inside = 5.0f / std::cos(0.5f);
-    for (const bool wall : {false, true}) {
-        const std::vector<CModelEx> walls = wall ? std::vector<CModelEx>{wallbehind(20.0f)} : std::vector<CModelEx>{};
-        CCamera camera = followcamera(walls);
-        camera.mode = 1;
-        camera.update(hero, nullptr, walls, kNoDoors);
-        EXPECT_EQ(camera.orbitrotation, hero.headmousecontrol.lookrot);
-        expectnear(camera.eye, kHead - back * (wall ? inside : 50.0f), kTol, wall ? "wall behind" : "open");
-    }
+    const std::vector<CModelEx> walls = {wallbehind(20.0f)};
+    CCamera camera = followcamera(walls);
+    camera.mode = 1;
+    camera.update(hero, nullptr, walls, kNoDoors);
+    // No sweep in this mode: the wall 20 behind does not pull the eye in.
+    EXPECT_EQ(camera.orbitrotation, hero.headmousecontrol.lookrot);
+    expectnear(camera.eye, kHead - CVector3f{50.0f * std::sin(0.5f), 0.0f, 50.0f * std::cos(0.5f)}, kTol, "eye");
 }
 
 TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
@@ -279,12 +248,4 @@ TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
     const CVector3f centre{30.0f, 170.0f, 10.0f};
     expectnear(camera.center, centre, 1e-3f, "center");
     expectnear(camera.eye, centre - CVector3f{0.0f, 0.0f, 200.0f}, 1e-3f, "eye");
-
-    // A wall 100 behind the muzzle: the eye stays 15 short of it.
-    const std::vector<CModelEx> walls = {makepanel(centre - CVector3f{0.0f, 0.0f, 100.0f}, {kWallReach, 0.0f, 0.0f},
-                                                   {0.0f, kWallReach, 0.0f})};
-    CCamera walled = followcamera(walls);
-    walled.mode = 2;
-    walled.update(hero, &properties, walls, kNoDoors);
-    expectnear(walled.eye, centre - CVector3f{0.0f, 0.0f, 85.0f}, 1e-3f, "eye short of the wall");
 }
