@@ -62,10 +62,12 @@ namespace {
 
 ImportBudget* runningbudget = nullptr;
 
-void budgetbox(ImportBudget& budget, const std::string& text)
+// The box a running import shows once: the budget remembers it was shown.
+void budgetbox(const std::string& text)
 {
     importerror(text);
-    budget.markreported();
+    if (runningbudget)
+        runningbudget->markreported();
 }
 
 } // namespace
@@ -118,7 +120,7 @@ std::optional<TextStream> opentextfile(const std::string& path)
         return std::nullopt;
     if (runningbudget && !runningbudget->addfile(resolved, bytes.size())) {
         if (!runningbudget->reported())
-            budgetbox(*runningbudget, "Import too large: \"" + path + "\" is read once too often");
+            budgetbox("Import too large: \"" + path + "\" is read once too often");
         return std::nullopt;
     }
     return TextStream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -306,9 +308,7 @@ bool checkcount(std::int32_t count, std::uint32_t limit, std::size_t bytesleft, 
     if (n <= limit && n <= bytesleft &&
         (!runningbudget || runningbudget->take(static_cast<std::uint64_t>(n) * recordbytes)))
         return true;
-    importerror("Vec too large, -" + member);
-    if (runningbudget)
-        runningbudget->markreported();
+    budgetbox("Vec too large, -" + member);
     return false;
 }
 

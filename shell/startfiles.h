@@ -9,11 +9,6 @@
 #include "gui/guiengine.h"
 #include "shell/fontengine.h"
 
-// The files the start reads for its first menu frame (the font's outlines and the menus'
-// images), read on other threads while the main thread changes the display mode, which
-// mostly waits on the system. Those threads make no GL, window, sound or box call; what
-// they read is handed over, and its errors shown, where the start reads it, so the player
-// sees the same boxes in the same order.
 // Runs `work` on a thread of its own through `launch` (called as std::async is); where no
 // thread can be had (std::system_error), the same work, whole, is deferred to the first take.
 // The work is shared, never moved into an attempt that may fail.
@@ -29,6 +24,11 @@ auto startreading(Work work, Launch launch)
     }
 }
 
+// The files the start reads for its first menu frame (the font's outlines and the menus'
+// images), read on other threads while the main thread changes the display mode, which
+// mostly waits on the system. Those threads make no GL, window, sound or box call; what
+// they read is handed over, and its errors shown, where the start reads it, so the player
+// sees the same boxes in the same order.
 class CStartFiles {
 public:
     // Starts reading, in `gamefolder`, the font and the images at `imagepaths`. Where no

@@ -15,8 +15,14 @@ namespace gamefolder {
 
 namespace {
 
-// Writes the file unless it already holds exactly these bytes; `written` tells which.
-bool putfile(const std::filesystem::path& folder, const GameFile& file, bool& written, std::string& error)
+GameFile textfile(const authoringtext::TextFile& file)
+{
+    return {file.path, std::vector<std::uint8_t>(file.text.begin(), file.text.end())};
+}
+
+} // namespace
+
+bool writegamefile(const std::filesystem::path& folder, const GameFile& file, bool& written, std::string& error)
 {
     written = false;
     const std::filesystem::path path = folder / file.path;
@@ -36,13 +42,6 @@ bool putfile(const std::filesystem::path& folder, const GameFile& file, bool& wr
     written = true;
     return true;
 }
-
-GameFile textfile(const authoringtext::TextFile& file)
-{
-    return {file.path, std::vector<std::uint8_t>(file.text.begin(), file.text.end())};
-}
-
-} // namespace
 
 std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels)
 {
@@ -109,7 +108,7 @@ bool writegamefolder(const std::string& folder, std::string& error)
     std::string failure;
     for (const GameFile& file : files) {
         bool written = false;
-        if (!putfile(root, file, written, failure)) {
+        if (!writegamefile(root, file, written, failure)) {
             error = failure;
             return false;
         }

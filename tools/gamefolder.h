@@ -3,6 +3,7 @@
 // made in code. Nothing of it comes from elsewhere.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::vector<GameFile> assetfiles();
 // The authoring text of the levels (each level's own files under its folder) and the
 // files every text build shares: the fog of the first level and the hero.
 std::vector<GameFile> authoringfiles(const std::vector<SampleLevel>& levels);
+
+// Writes one file of the folder, its folders made, unless it already holds exactly these
+// bytes; `written` tells which. Replaced whole, so a failed write never leaves it cut short.
+bool writegamefile(const std::filesystem::path& folder, const GameFile& file, bool& written, std::string& error);
 
 // Writes the whole folder, creating what is missing. A file that already holds the same
 // bytes is left untouched, so a second run changes nothing; the files the game writes

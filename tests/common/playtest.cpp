@@ -97,22 +97,17 @@ bool writeplayfiles(const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    std::ofstream list;
+    std::string list;
+    std::string failure;
     for (const gamefolder::GameFile& file : bakesamplefiles()) {
-        const std::filesystem::path path = folder / file.path;
-        std::filesystem::create_directories(path.parent_path(), error);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-        if (!out.flush())
+        bool written = false;
+        if (!gamefolder::writegamefile(folder, file, written, failure))
             return false;
-        if (!list.is_open())
-            list.open(folder / (std::string(kListName) + ".part"));
-        list << file.path << '\n';
+        list += file.path + '\n';
     }
     // The list comes last and whole, so a bake cut short is never read as done.
-    list.close();
-    std::filesystem::rename(folder / (std::string(kListName) + ".part"), folder / kListName, error);
-    return list && !error;
+    bool written = false;
+    return gamefolder::writegamefile(folder, {kListName, Bytes(list.begin(), list.end())}, written, failure);
 }
 
 void opengamewindow(int width, int height)
