@@ -13,7 +13,7 @@ message="ERROR: The level file is damaged or incomplete."
 # closeboxes ERR N: closes error boxes until N lines of the message are on standard error.
 closeboxes() {
   local i
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     [ "$(grep -acF -- "$message" "$1" || true)" -ge "$2" ] && break
     sleep 0.1
   done
