@@ -45,14 +45,15 @@ e2e_rest 2
 e2e_click 400 145
 e2e_rest 2
 e2e_click 230 28
-sleep 0.5
+# Two clicks a slow frame takes at once count as one, at the second's place.
+sleep 2
 e2e_click 100 525
 closeboxes err.txt 2
 e2e_alive err.txt
 
 # Still in the title menu with its buttons.
 e2e_rest 3
-e2e_screenshot menu.png
+e2e_waitscreen menu.png e2e_buttonsshown 75 145 215 285 355
 for y in 75 145 215 285 355; do
   e2e_expectpixel menu.png 340 "$y" 73 42 23 12
 done

@@ -156,6 +156,27 @@ e2e_pixelis() {
   done
 }
 
+# e2e_waitscreen FILE CHECK [ARGS...]: screenshots FILE until CHECK FILE ARGS... holds, or for
+# 60 s: a slow frame may not have drawn it yet. The checks that follow say what it shows.
+e2e_waitscreen() {
+  local file=$1 i
+  shift
+  for ((i = 0; i < 240; i++)); do
+    e2e_screenshot "$file"
+    "$1" "$file" "${@:2}" && return 0
+    sleep 0.25
+  done
+}
+
+# e2e_buttonsshown FILE Y...: true when a menu button's face lies at each height of the column.
+e2e_buttonsshown() {
+  local file=$1 y
+  shift
+  for y in "$@"; do
+    e2e_pixelis "$file" 340 "$y" 73 42 23 12 || return 1
+  done
+}
+
 # e2e_expectpixel FILE X Y R G B [TOLERANCE]: fails unless the pixel is that colour.
 e2e_expectpixel() {
   e2e_pixelis "$@" || e2e_fail "pixel ($2,$3) of $1 is $(e2e_pixel "$1" "$2" "$3"), expected $4 $5 $6"
