@@ -48,6 +48,12 @@ e2e_ownscreen() {
   exec 5<> <(:)
   Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
   E2E_XVFB=$!
+  # A script killed outright (ctest's timeout) runs no trap: its server goes with it, and the
+  # game with the server.
+  (
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    kill "$E2E_XVFB" 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
   read -r -t 60 number <&5 || e2e_fail "the $1 X server did not start"
   export DISPLAY=":$number"
 }

@@ -228,6 +228,7 @@ int main(int argc, char** argv)
     bool space = waitfor(platform::EventType::keydown, platform::key_space, 0, 20000);
     report("space", space && platform::keydown(platform::key_space));
     bool up = waitfor(platform::EventType::keyup, platform::key_space, 0, 20000);
+    draw(); // a press reads as held until a frame has been shown after it
     report("spaceup", up && !platform::keydown(platform::key_space));
 
     // A click and a tap, both over before the program looks again, as on a slow frame:
