@@ -86,7 +86,7 @@ enum Key : int {
     key_rightcontrol = 163,
 };
 
-// True while the key or mouse button is held, as of the last pollevent() pump.
+// Held as of the last pollevent() pump, or pressed since the last swapbuffers() (a quick tap).
 bool keydown(Key key);
 
 // ---------------------------------------------------------------------------------

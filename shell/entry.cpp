@@ -81,10 +81,15 @@ void falltodefaultsize()
 }
 
 // The display takes the window's size, which is the configured one. A display without
-// that mode ends the run before the first frame, through the normal shutdown.
-void setfullscreenmode()
+// that mode ends the run before the first frame, through the normal shutdown. A box may be
+// shown from a forked copy of the process (SDL's X11 boxes are), which hangs before the box
+// opens when another thread held a lock at the fork: the start's readings end first.
+void setfullscreenmode(CStartFiles& files)
 {
-    switch (platform::setfullscreen()) {
+    const platform::DisplayModeChange change = platform::setfullscreen();
+    if (change != platform::DisplayModeChange::done)
+        files.finish();
+    switch (change) {
     case platform::DisplayModeChange::done:
         return;
     case platform::DisplayModeChange::nocurrentmode:
@@ -132,15 +137,16 @@ bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
         return startfailed(platform::lasterror());
     // Going full screen mostly waits on the system: the files of the first menu frame are
     // read meanwhile. Not earlier: making the window keeps a processor busy itself.
-    CStartFiles files(guiimagepaths(guiimagelists(menuimageflag)));
+    // The volume's boxes come before the readings start, for the same reason as the display's.
     setupwavevolume(app.guiengine);
+    CStartFiles files(guiimagepaths(guiimagelists(menuimageflag)));
     int width = 0;
     int height = 0;
     if (!platform::drawablesize(width, height) || width != screenwidth || height != screenheight)
         return startfailed("The game window's drawable is " + std::to_string(width) + " x " + std::to_string(height) +
                            ", not the configured " + std::to_string(screenwidth) + " x " +
                            std::to_string(screenheight));
-    setfullscreenmode();
+    setfullscreenmode(files);
     if (!app.createglwindow())
         return startfailed(platform::lasterror());
     stage(StartStage::window);

@@ -25,4 +25,12 @@ CStartFiles::CStartFiles(std::vector<std::string> imagepaths, std::string gamefo
 
 CFontEngine::CFontOutlines CStartFiles::takefont() { return font_.valid() ? font_.get() : CFontEngine::CFontOutlines{}; }
 
+void CStartFiles::finish()
+{
+    if (font_.valid())
+        font_.wait();
+    if (images_.valid())
+        images_.wait();
+}
+
 CGuiEngine::ImagesRead CStartFiles::takeimages() { return images_.valid() ? images_.get() : CGuiEngine::ImagesRead{}; }

@@ -41,6 +41,8 @@ public:
     CFontEngine::CFontOutlines takefont();
     // The images by path, once: waits for them.
     CGuiEngine::ImagesRead takeimages();
+    // Waits until both readings have ended; what they read is still taken later.
+    void finish();
 
 private:
     // A future of std::async waits in its destructor for the reading to end, so a start

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -21,6 +22,10 @@ int cursory = 0;
 ShowCounter counter;
 CursorHandle current = nullptr;
 std::size_t shownframe = 0;
+// Presses since the last frame was shown. A tap that comes and goes between two frames'
+// looks at the keyboard (a slow frame, a busy machine) still reads as held for one frame.
+std::array<bool, SDL_NUM_SCANCODES> tappedkeys{};
+Uint32 tappedbuttons = 0;
 // SDL cursors built from our decoded cursors, one per frame; they need the video
 // subsystem, so they are made when a cursor is set on a window and dropped with it.
 std::map<CursorHandle, std::vector<SDL_Cursor*>> built;
@@ -99,7 +104,15 @@ bool scancodedown(SDL_Scancode code)
 {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    return state && code > 0 && code < count && state[code];
+    if (code <= 0 || code >= SDL_NUM_SCANCODES)
+        return false;
+    return tappedkeys[code] || (state && code < count && state[code]);
+}
+
+bool buttondown(int button)
+{
+    const Uint32 mask = SDL_BUTTON(button);
+    return ((SDL_GetMouseState(nullptr, nullptr) | tappedbuttons) & mask) != 0;
 }
 
 bool translate(const SDL_Event& e, Event& out)
@@ -113,7 +126,13 @@ bool translate(const SDL_Event& e, Event& out)
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             closedbyuser = true;
         return false;
+    case SDL_MOUSEBUTTONDOWN:
+        tappedbuttons |= SDL_BUTTON(e.button.button);
+        return false;
     case SDL_KEYDOWN:
+        if (e.key.keysym.scancode > 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+            tappedkeys[e.key.keysym.scancode] = true;
+        [[fallthrough]];
     case SDL_KEYUP:
         out.type = e.type == SDL_KEYDOWN ? EventType::keydown : EventType::keyup;
         out.key = keyfromsdl(e.key.keysym.sym);
@@ -190,9 +209,9 @@ bool keydown(Key key)
     case key_none:
         return false;
     case key_mouseleft:
-        return SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT);
+        return buttondown(SDL_BUTTON_LEFT);
     case key_mouseright:
-        return SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT);
+        return buttondown(SDL_BUTTON_RIGHT);
     case key_shift:
         return scancodedown(SDL_SCANCODE_LSHIFT) || scancodedown(SDL_SCANCODE_RSHIFT);
     case key_control:
@@ -431,6 +450,8 @@ void swapbuffers()
 {
     if (window)
         SDL_GL_SwapWindow(window);
+    tappedkeys.fill(false);
+    tappedbuttons = 0;
 }
 
 bool makecurrent()

@@ -32,7 +32,7 @@ e2e_holdkey "$E2E_WINDOW" Escape
 sleep 0.3
 e2e_releasekey Escape
 e2e_rest 2
-e2e_screenshot menu.png
+e2e_waitscreen menu.png e2e_buttonsshown 75 145 215 285 355 425
 for y in 75 145 215 285 355 425; do
   e2e_expectpixel menu.png 340 "$y" 73 42 23 12
 done

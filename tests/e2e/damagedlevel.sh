@@ -13,7 +13,7 @@ message="ERROR: The level file is damaged or incomplete."
 # closeboxes ERR N: closes error boxes until N lines of the message are on standard error.
 closeboxes() {
   local i
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     [ "$(grep -acF -- "$message" "$1" || true)" -ge "$2" ] && break
     sleep 0.1
   done
@@ -45,14 +45,15 @@ e2e_rest 2
 e2e_click 400 145
 e2e_rest 2
 e2e_click 230 28
-sleep 0.5
+# Two clicks a slow frame takes at once count as one, at the second's place.
+sleep 2
 e2e_click 100 525
 closeboxes err.txt 2
 e2e_alive err.txt
 
 # Still in the title menu with its buttons.
 e2e_rest 3
-e2e_screenshot menu.png
+e2e_waitscreen menu.png e2e_buttonsshown 75 145 215 285 355
 for y in 75 145 215 285 355; do
   e2e_expectpixel menu.png 340 "$y" 73 42 23 12
 done

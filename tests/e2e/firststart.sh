@@ -29,7 +29,7 @@ done
 [ -f ldata.lbn ] && [ ! -s ldata.lbn ] || e2e_fail "ldata.lbn missing or not empty"
 
 e2e_rest 2
-e2e_screenshot title.png
+e2e_waitscreen title.png e2e_buttonsshown 75 145 215 285 355
 # The five buttons' faces in their column, the backdrop beside them, the curtain below.
 for y in 75 145 215 285 355; do
   e2e_expectpixel title.png 340 "$y" 73 42 23 12

@@ -48,7 +48,13 @@ e2e_ownscreen() {
   exec 5<> <(:)
   Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
   E2E_XVFB=$!
-  read -r -t 20 number <&5 || e2e_fail "the $1 X server did not start"
+  # A script killed outright (ctest's timeout) runs no trap: its server goes with it, and the
+  # game with the server.
+  (
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    kill "$E2E_XVFB" 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
+  read -r -t 60 number <&5 || e2e_fail "the $1 X server did not start"
   export DISPLAY=":$number"
 }
 
@@ -81,7 +87,7 @@ e2e_waitexit() {
 # NAME. (xwininfo, since xdotool's search skips windows without a class, as SDL's
 # message boxes are.)
 e2e_waitwindow() {
-  local name=$1 timeout=${2:-20} i info
+  local name=$1 timeout=${2:-60} i info
   for ((i = 0; i < timeout * 10; i++)); do
     info=$(xwininfo -name "$name" 2>/dev/null || true)
     if grep -q "Map State: IsViewable" <<<"$info"; then
@@ -90,12 +96,17 @@ e2e_waitwindow() {
     fi
     sleep 0.1
   done
+  echo "--- windows on $DISPLAY:" >&2
+  xwininfo -root -children 2>&1 | sed -n '/child/,$p' >&2 || true
+  if [ -n "${E2E_PID:-}" ] && ! kill -0 "$E2E_PID" 2>/dev/null; then
+    e2e_fail "no window titled '$name' after ${timeout}s; program $E2E_PID has ended"
+  fi
   e2e_fail "no window titled '$name' after ${timeout}s"
 }
 
 # e2e_waitline FILE TEXT [TIMEOUT_S]: waits until FILE has a line containing TEXT.
 e2e_waitline() {
-  local file=$1 text=$2 timeout=${3:-20} i
+  local file=$1 text=$2 timeout=${3:-60} i
   for ((i = 0; i < timeout * 10; i++)); do
     grep -qF -- "$text" "$file" 2>/dev/null && return 0
     sleep 0.1
@@ -127,7 +138,7 @@ e2e_releasekey() {
 # e2e_closebox CAPTION: closes the message box titled CAPTION with the Return key.
 e2e_closebox() {
   local window
-  window=$(e2e_waitwindow "$1" "${2:-20}")
+  window=$(e2e_waitwindow "$1" "${2:-60}")
   e2e_sendkey "$window" Return
 }
 
@@ -142,15 +153,39 @@ e2e_pixel() {
     -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
 }
 
+# e2e_pixelis FILE X Y R G B [TOLERANCE]: true when the pixel is that colour.
+e2e_pixelis() {
+  local r=$4 g=$5 b=$6 tol=${7:-2} gr gg gb d
+  read -r gr gg gb <<<"$(e2e_pixel "$1" "$2" "$3")"
+  for d in $((gr - r)) $((gg - g)) $((gb - b)); do
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
+
+# e2e_waitscreen FILE CHECK [ARGS...]: screenshots FILE until CHECK FILE ARGS... holds, or for
+# 60 s: a slow frame may not have drawn it yet. The checks that follow say what it shows.
+e2e_waitscreen() {
+  local file=$1 i
+  shift
+  for ((i = 0; i < 240; i++)); do
+    e2e_screenshot "$file"
+    "$1" "$file" "${@:2}" && return 0
+    sleep 0.25
+  done
+}
+
+# e2e_buttonsshown FILE Y...: true when a menu button's face lies at each height of the column.
+e2e_buttonsshown() {
+  local file=$1 y
+  shift
+  for y in "$@"; do
+    e2e_pixelis "$file" 340 "$y" 73 42 23 12 || return 1
+  done
+}
+
 # e2e_expectpixel FILE X Y R G B [TOLERANCE]: fails unless the pixel is that colour.
 e2e_expectpixel() {
-  local file=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=${7:-2} got
-  got=$(e2e_pixel "$file" "$x" "$y")
-  read -r gr gg gb <<<"$got"
-  local d
-  for d in $((gr - r)) $((gg - g)) $((gb - b)); do
-    [ "${d#-}" -le "$tol" ] || e2e_fail "pixel ($x,$y) of $file is $got, expected $r $g $b"
-  done
+  e2e_pixelis "$@" || e2e_fail "pixel ($2,$3) of $1 is $(e2e_pixel "$1" "$2" "$3"), expected $4 $5 $6"
 }
 
 # Every script has an X server of its own at the game's default size, on a display number
@@ -182,7 +217,7 @@ e2e_startgame() {
   [ -x "$game" ] || e2e_fail "missing $game"
   e2e_start "$1" "$2" "$game"
   E2E_WINDOW=
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < 900; i++)); do
     for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null || true); do
       if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
         E2E_WINDOW=$id
@@ -192,7 +227,7 @@ e2e_startgame() {
     kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended before showing its window: $(cat "$2")"
     sleep 0.1
   done
-  e2e_fail "no window of the game after 30s"
+  e2e_fail "no window of the game after 90s"
 }
 
 # e2e_waitinstalled: waits until the first frame's installation has baked the grid of
@@ -263,14 +298,27 @@ e2e_waithero() {
   e2e_fail "the hero is not in the middle of the view (shirt fraction $middle)"
 }
 
-# e2e_begin: a fresh sample game folder, the game started in it (out.txt, err.txt), its
-# installation waited for, and Begin clicked: the default level loads.
+# e2e_clickbegin: Begin clicked in the title menu once the installation has finished;
+# returns when the menu's Begin button has left the screen: the default level loads.
+e2e_clickbegin() {
+  local i
+  e2e_waitinstalled
+  e2e_rest 2
+  e2e_click 400 75
+  for ((i = 0; i < 240; i++)); do
+    e2e_screenshot begin.png
+    e2e_pixelis begin.png 340 75 73 42 23 12 || return 0
+    e2e_alive err.txt
+    sleep 0.25
+  done
+  e2e_fail "Begin did not leave the title menu within 60s"
+}
+
+# e2e_begin: a fresh sample game folder, the game started in it (out.txt, err.txt), and
+# Begin clicked: the default level loads.
 e2e_begin() {
   e2e_gamefolder "$E2E_TMP/game"
   cd "$E2E_TMP/game" || e2e_fail "no game folder"
   e2e_startgame out.txt err.txt
-  local i
-  for ((i = 0; i < 600; i++)); do [ -s levels/Tolvan2/world.gbn ] && break; sleep 0.1; done
-  e2e_rest 2
-  e2e_click 400 75
+  e2e_clickbegin
 }

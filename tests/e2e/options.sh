@@ -26,8 +26,9 @@ for ((try = 0; try < 4 && green <= 1000; try++)); do
 done
 [ "$green" -gt 1000 ] || e2e_fail "no controls lines on the Options panel ($green green pixels)"
 
-# Volume up (held a little longer than a click, so a slow frame still sees it), then OK;
-# OK is pressed again while the file stays as it was.
+# Volume up once the panel has slid fully open (the arrows act only then), held a little
+# longer than a click; then OK, pressed again while the file stays as it was.
+e2e_rest 2
 xdotool mousemove 520 88
 sleep 0.2
 xdotool mousedown 1

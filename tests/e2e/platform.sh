@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The SDL backend on a real X server: full-screen window with the GL extensions the
-# game needs, a drawn colour on screen, keys, a message box closed with Return, a wave
+# game needs, a drawn colour on screen, keys (a click and a tap both over between two
+# frames still read as held for one frame), a message box closed with Return, a wave
 # played to its end on the sound device opened after all that; then, where the sound
 # library cannot be loaded, the same wave played silently.
 source "$GAME_E2E_LIB"
@@ -21,6 +22,11 @@ e2e_expectpixel shot.png 799 599 51 153 102
 e2e_holdkey "$window" space
 e2e_waitline out.txt "PROBE space "
 e2e_releasekey space
+# A click and a tap while the probe takes no events; the file tells it they are done.
+e2e_waitline out.txt "PROBE tap ready"
+xdotool click 1
+e2e_sendkey "$window" space
+: >tapped
 
 e2e_waitline err.txt 'PROBE: Close me,\nplease.'
 e2e_closebox PROBE
@@ -32,7 +38,7 @@ if grep -q FAILED out.txt; then
   e2e_fail "probe reported failures"
 fi
 for check in cursorsloaded drawable fullscreen depth GL_ARB_multitexture GL_ARB_texture_env_combine \
-  GL_EXT_compiled_vertex_array GL_EXT_fog_coord entrypoints space spaceup warp showcursor boxclosed \
+  GL_EXT_compiled_vertex_array GL_EXT_fog_coord entrypoints space spaceup tap tapover warp showcursor boxclosed \
   volume mixerdeferred mixerloaded devicevolume play soundfinished missingwave; do
   grep -qx "PROBE $check ok" out.txt || e2e_fail "probe did not report $check"
 done

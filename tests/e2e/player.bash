@@ -105,24 +105,37 @@ play_nudgeaim() {
 
 # play_aimandfire: the drawn weapon raised to the aim, the aim nudged a little to his right (away
 # from where the raise may have fired) and a round fired at what he faces; screenshots just
-# before and after the shot as aimed.png and shot.png.
+# before and after the shot as aimed.png and shot.png. The screen is watched for the hole a
+# while; a click a slow frame took while the arms were still rising fires nothing, so the
+# trigger is pulled again then, as a player would.
 play_aimandfire() {
   play_aim
   play_nudgeaim -30
   play_screen aimed
-  play_fire
-  play_screen shot
+  local try i
+  for ((try = 0; try < 3; try++)); do
+    play_fire
+    for ((i = 0; i < 20; i++)); do
+      play_screen shot
+      play_holeshows aimed shot && return 0
+      e2e_alive err.txt
+      sleep 0.25
+    done
+  done
 }
 
-# play_hole BEFORE AFTER: fails unless a dark patch lies under the crosshair in the screenshot
+# play_holeshows BEFORE AFTER: true when a dark patch lies under the crosshair in the screenshot
 # AFTER.png that was not there in BEFORE.png: a bullet hole, a few pixels across at a wall's
-# distance, around the crosshair's centre dot.
+# distance, around the crosshair's centre dot. play_hole fails unless one does.
+play_holeshows() {
+  local dark="r+g+b<0.6"
+  hole_before=$(e2e_fraction "$1.png" 394 294 12 12 "$dark")
+  hole_after=$(e2e_fraction "$2.png" 394 294 12 12 "$dark")
+  awk -v a="$hole_after" -v b="$hole_before" 'BEGIN { exit !(a >= b + 0.04) }'
+}
 play_hole() {
-  local dark="r+g+b<0.6" before after
-  before=$(e2e_fraction "$1.png" 394 294 12 12 "$dark")
-  after=$(e2e_fraction "$2.png" 394 294 12 12 "$dark")
-  awk -v a="$after" -v b="$before" 'BEGIN { exit !(a >= b + 0.04) }' ||
-    e2e_fail "no dark hole under the crosshair (dark share $before in $1, $after in $2)"
+  play_holeshows "$1" "$2" ||
+    e2e_fail "no dark hole under the crosshair (dark share $hole_before in $1, $hole_after in $2)"
 }
 
 # play_heard: fails unless a sound was played: SDL's disk audio driver (SDL_AUDIODRIVER=disk,
@@ -198,12 +211,7 @@ play_exit() {
 # machine draws out); returns when the level's sky is up and the hero stands in the middle of
 # the view (start.png).
 play_begin() {
-  e2e_gamefolder "$E2E_TMP/game"
-  cd "$E2E_TMP/game" || e2e_fail "no game folder"
-  e2e_startgame out.txt err.txt
-  e2e_waitinstalled
-  e2e_rest 2
-  e2e_click 400 75
+  e2e_begin
   xdotool mousemove 400 300
   play_waitfor level 0 60 800 200 "b>r+0.15" 0.3 30
   e2e_waithero start.png

@@ -103,7 +103,7 @@ route_fireatwall() {
   play_turn left 2.1
   sleep 1.5
   play_draw
-  play_waitfor drawn 680 10 110 50 "$panelicon" 0.04 5
+  play_waitfor drawn 680 10 110 50 "$panelicon" 0.04 20
   play_aimandfire
   play_hole aimed shot
   play_changed aimed shot 8 690 68 100 26

@@ -13,9 +13,7 @@ grep -q "wrote levels/Tolvan2/level.lbn" build.txt || e2e_fail "buildlevel said:
 [ "$(md5sum levels/Tolvan2/level.lbn)" != "$before" ] || e2e_fail "level.lbn was not rewritten"
 
 e2e_startgame out.txt err.txt
-e2e_waitinstalled
-e2e_rest 2
-e2e_click 400 75
+e2e_clickbegin
 xdotool mousemove 799 599
 
 # The level: the health gauge's blue, and sky across the upper part.

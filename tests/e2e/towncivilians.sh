@@ -10,9 +10,7 @@ cd "$E2E_TMP/game" || e2e_fail "no game folder"
 rm -rf levels/Tolvan2
 mv levels/Town levels/Tolvan2
 e2e_startgame out.txt err.txt
-e2e_waitinstalled
-e2e_rest 2
-e2e_click 400 75
+e2e_clickbegin
 xdotool mousemove 400 300
 
 # The kinds' clothes: yellow, cyan, red, green and blue, none of them in the town itself.

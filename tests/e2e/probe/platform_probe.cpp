@@ -52,6 +52,18 @@ bool waitfor(platform::EventType type, int key, int soundid, std::uint32_t ms)
     return false;
 }
 
+// Waits up to `ms` for the test to create `path`, taking no events meanwhile.
+bool waitforfile(const char* path, std::uint32_t ms)
+{
+    const std::uint32_t start = platform::tickcount();
+    while (platform::tickcount() - start < ms) {
+        if (std::ifstream(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 void put(std::vector<std::uint8_t>& b, std::uint32_t v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -216,7 +228,17 @@ int main(int argc, char** argv)
     bool space = waitfor(platform::EventType::keydown, platform::key_space, 0, 20000);
     report("space", space && platform::keydown(platform::key_space));
     bool up = waitfor(platform::EventType::keyup, platform::key_space, 0, 20000);
+    draw(); // a press reads as held until a frame has been shown after it
     report("spaceup", up && !platform::keydown(platform::key_space));
+
+    // A click and a tap, both over before the program looks again, as on a slow frame:
+    // held until the next frame is shown, then not.
+    std::printf("PROBE tap ready\n");
+    std::fflush(stdout);
+    const bool tapped = waitforfile("tapped", 60000) && waitfor(platform::EventType::keyup, platform::key_space, 0, 20000);
+    report("tap", tapped && platform::keydown(platform::key_space) && platform::keydown(platform::key_mouseleft));
+    platform::swapbuffers();
+    report("tapover", !platform::keydown(platform::key_space) && !platform::keydown(platform::key_mouseleft));
 
     platform::setcursor(still);
     platform::freecursor(busy);
