@@ -68,6 +68,11 @@ struct CCamera {
     // `look` is the look direction, hence the name.)
     void lookat() const;
 
+    // The first fraction t in [0, 1] of the motion at which a sphere of radius r, its centre
+    // moving from `start` by `motion`, comes within r of the triangle, from either side, its
+    // face, edges or corners. A sphere already within r counts at 0 when the motion takes it
+    // nearer, and not at all when it does not. False when it never comes that near.
+    static bool sweepclearance(const CVector3f& start, const CVector3f& motion, float r, const CTriangle& tri, float& t);
     // The first contact of a sphere of radius 30 moving from `start` by `motion` with the
     // triangle's edges and corners, worked out where the sphere has radius 1. A contact
     // counts when its fraction lies in [0, 1] and below `t`, which it then lowers; true when

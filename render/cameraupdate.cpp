@@ -2,11 +2,13 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "anim/animmodel.h"
+#include "geometry/triangle.h"
 #include "render/camera.h"
 #include "render/door.h"
 #include "scene/itemtemplates.h"
@@ -26,6 +28,9 @@ constexpr float kContactRun = 400.0f;
 // The bound handed to the edge test when the face's plane is not reached.
 constexpr float kNoContact = 100000.0f;
 constexpr CVector3f kWorldUp{0.0f, 1.0f, 0.0f};
+constexpr float kEyeClearance = cameraclearance;
+// A swung way replaces the unswung one only when it runs clearly farther, not by a rounding.
+constexpr float kFartherBy = 0.01f;
 
 bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
 
@@ -58,14 +63,32 @@ bool isleftstrafe(std::int32_t id)
            id == SQ_LEFT_CRAWLSTRAFE_CONTINUE;
 }
 
+// The first contact of the eye's sweep from H by M with one face: the first the camera's own
+// sphere and edge tests find, or, when sooner, the moment the eye comes within kEyeClearance of
+// it from either side. The clearance keeps the near plane's corners out of walls; the own
+// tests alone meet a face from behind only once the sphere is through it and let an edge pass
+// within their sphere unnoticed when the sweep starts near it.
+bool facecontact(const CCamera& camera, const CTriangle& tri, const CVector3f& H, const CVector3f& M, float& t)
+{
+    t = kNoContact;
+    CVector3f q;
+    bool hit = sweepsphereplane(camera.collsphere, tri.plane, H, M, q, t) && pointontriangleface(tri, q);
+    if (!hit)
+        hit = CCamera::sweepspheretriedges(H, M, t, tri);
+    float near = 0.0f;
+    if (CCamera::sweepclearance(H, M, kEyeClearance, tri, near) && (!hit || near < t)) {
+        t = near;
+        hit = true;
+    }
+    return hit;
+}
+
 // The follow camera's sweep from the head H: first the wanted direction, then four swung
 // ones; the first direction that is free, or blocked far enough out, is kept (it turns
 // orbitrotation for good). Returns the fraction of the follow distance to place the eye at.
 float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, const CVector3f& L, float D,
                   const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
 {
-    const CVector3f O = rotatebyquaternion(camera.orbitrotation, -L) * D;
-
     // A face the head sphere already touches cannot be swept away from; drop it.
     std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
         return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
@@ -85,23 +108,30 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     // while no earlier trial found a contact below the full distance.
     float nearest = 1.0f;
     bool nearhit = false;
+    // Each way's own free run: when no trial is taken, the eye goes the farthest way free
+    // rather than into his head, the unswung one unless another runs farther.
+    float farthest = -1.0f;
+    const CQuaternion* farthestway = &trials[0];
     for (const CQuaternion& Q : trials) {
-        const CVector3f M = rotatebyquaternion(Q, O);
+        // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q; the
+        // trial turned after the orbit differs once the orbit tilts, and let the eye through walls.
+        const CVector3f M = rotatebyquaternion(camera.orbitrotation * Q, -L) * D;
         bool anyhit = false;
+        float own = 1.0f;
         for (const CCamera::CCollFace& face : camera.collfaces_vec) {
-            const CTriangle& tri = face.triangle(models, doors);
             float t = kNoContact;
-            CVector3f q;
-            bool hit = sweepsphereplane(camera.collsphere, tri.plane, H, M, q, t) && pointontriangleface(tri, q);
-            if (!hit)
-                hit = CCamera::sweepspheretriedges(H, M, t, tri);
-            if (hit) {
+            if (facecontact(camera, face.triangle(models, doors), H, M, t)) {
                 anyhit = true;
+                own = std::min(own, t);
                 if (t < nearest) {
                     nearest = t;
                     nearhit = true;
                 }
             }
+        }
+        if (own > farthest + kFartherBy) {
+            farthest = own;
+            farthestway = &Q;
         }
         if (!anyhit) {
             camera.orbitrotation = camera.orbitrotation * Q;
@@ -112,7 +142,22 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
             return nearest;
         }
     }
-    return nearest;
+    camera.orbitrotation = camera.orbitrotation * *farthestway;
+    return farthest;
+}
+
+// How far from `from` by `motion` the eye may go before it comes within kEyeClearance of a
+// listed face, as a fraction of the motion.
+float clearrun(const CCamera& camera, const CVector3f& from, const CVector3f& motion,
+               const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
+{
+    float run = 1.0f;
+    for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        float t = 1.0f;
+        if (CCamera::sweepclearance(from, motion, kEyeClearance, face.triangle(models, doors), t))
+            run = std::min(run, t);
+    }
+    return run;
 }
 
 // The carried weapon the aiming camera looks along, or null when the hero has none in hand.
@@ -210,6 +255,9 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     if (!centred)
         center = hero.bones_vec[target].position + hero.position;
     const CVector3f E = rotatebyquaternion(orbitrotation, cameraunit(L));
+    // The head look and the aiming view do not swing; they only come in short of a wall.
+    if (mode == 1 || mode == 2)
+        T = clearrun(*this, center, E * -D, models, doors);
     eye = center - E * (D * T);
     up = rotatebyquaternion(orbitrotation, kWorldUp);
 }

@@ -8,3 +8,10 @@ CVector3f cameraunit(const CVector3f& v);
 
 // The rotation by `angle` radians about the unit `axis`: (cos(angle/2), axis sin(angle/2)).
 CQuaternion axisrotation(const CVector3f& axis, float angle);
+
+// The eye keeps this far from every face, the near plane's distance. Swept along the line of
+// sight it also keeps the near plane's rectangle clear: at a 60 degree view on a 4:3 screen its
+// corners lie 9.6 off that line.
+inline constexpr float cameraclearance = 10.0f;
+// The follow camera's longest reach from the head: 275 plus the largest zoom offset.
+inline constexpr float camerafollowreach = 400.0f;

@@ -25,14 +25,15 @@ struct CPhyscAnimModel_Door {
     static constexpr float usereachsq = 30000.0f;
 
     // One frame of a moving door: turns it by the time since the last step, stopping at
-    // either end, unless the turned door would meet `herobox`; a refused step stops the
-    // door where it was and remembers its direction. Then ages and places its decals.
+    // either end, unless the turned door would meet `herobox` that the door as it stands is
+    // clear of; a refused step stops the door where it was and remembers its direction.
+    // Then ages and places its decals.
     void update(std::uint32_t now, const CBox& herobox);
     // Draws the twelve triangles from the mesh's current corners with the first texture
     // frame and the colour vertices, then the decals.
     void render(float farplane, float nearplane, std::uint32_t depthbits, CMatrix4x4f projection);
-    // The hero at `heroposition` with main box `herobox` is near enough to use the door and
-    // has the hinge beyond the box's sixth face.
+    // The hero at `heroposition` with main box `herobox` is near enough to the hinge to use the
+    // door and has the hinge or a corner of the door beyond the box's sixth face.
     bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
     // The use key on this door: a closed door opens, a stopped one goes on the way it was
     // going when refused, or else closes. False, and nothing changed, while it moves.

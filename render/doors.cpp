@@ -112,13 +112,25 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
 
         // The culling box stands a margin off the door's faces; he may rest against the door
         // itself, so the door's own body, not that margin, is what must keep clear of him.
-        CBox body = box;
-        for (CVector3f& a : body.axes) {
-            const float size = length(a);
-            if (size > 2.0f * cullingboxmargin)
-                a = a * ((size - 2.0f * cullingboxmargin) / size);
-        }
-        if (herobox.outsideplanes(body)) {
+        // Apart when either box's faces separate them: his box turned a little beside a door
+        // he stands against is clear of it, though none of its own faces has the door wholly
+        // beyond.
+        const auto apart = [&](const CBox& culling) {
+            CBox body = culling;
+            for (CVector3f& a : body.axes) {
+                const float size = length(a);
+                if (size > 2.0f * cullingboxmargin)
+                    a = a * ((size - 2.0f * cullingboxmargin) / size);
+            }
+            body.computecorners();
+            body.setupfaces();
+            body.computeplanes();
+            return herobox.outsideplanes(body) || body.outsideplanes(herobox);
+        };
+        // Only a step into him is refused. His box is deeper at its corners than the body he
+        // walks with: turned a little against a closed door it reaches into it, and a door
+        // that would not move off it could never be opened from where he stands.
+        if (apart(box) || !apart(modelex.modelbox)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
             // The triangles' corners, planes and edges swing with it: walking, the contact
             // correction and the camera meet the door where it is drawn, not where it was
@@ -180,7 +192,14 @@ void CPhyscAnimModel_Door::render(float farplane, float nearplane, std::uint32_t
 bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox& herobox) const
 {
     const CVector3f& hinge = modelex.model.nodeposition;
-    return lengthsq(heroposition - hinge) < usereachsq && herobox.planes[5].distance(hinge) < 0.0f;
+    if (!(lengthsq(heroposition - hinge) < usereachsq))
+        return false;
+    // The hinge is at one edge of the door: standing against it and turned a little away from
+    // that edge, the hinge lies behind his front face though the door is before him. Any corner
+    // of the door beyond that face will do.
+    const CPlane& front = herobox.planes[5];
+    return front.distance(hinge) < 0.0f || std::any_of(modelex.model.verts_vec.begin(), modelex.model.verts_vec.end(),
+                                                        [&](const CVector3f& v) { return front.distance(v) < 0.0f; });
 }
 
 bool CPhyscAnimModel_Door::use(std::uint32_t now)

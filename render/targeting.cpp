@@ -1,9 +1,11 @@
 #include "render/targeting.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "geometry/octreequery.h"
+#include "geometry/triangle.h"
 #include "platform/platform.h"
 #include "render/cameraupdate.h"
 #include "scene/scene.h"
@@ -21,21 +23,59 @@ constexpr float kAimBoxForward = 80.0f;
 constexpr float kCameraPointReachSq = 1000000.0f;   // 1000 units
 // The fixed view ends once the hero's torso is this far from the point it looks at.
 constexpr float kFixedViewLeave = 50.0f;
-constexpr float kFacesCube = 800.0f;
+// Every face the eye can come within its clearance of, at the longest follow reach, with a
+// little to spare.
+constexpr float kFacesCube = 2.0f * (camerafollowreach + cameraclearance) + 10.0f;
+static_assert(cameraclearance == nearplane, "the eye keeps the near plane's distance from walls");
 
 CVector3f torsopoint(const CAnimModel& hero)
 {
     return hero.position + hero.bones_vec[hero.torsobonesids_vec[1]].position;
 }
 
-// The first camera point of the visible leaves near enough to the hero, or null.
+CVector3f headpoint(const CAnimModel& hero)
+{
+    return hero.position + hero.bones_vec[hero.headbonesids_vec[1]].position;
+}
+
+// Whether a collision-tested face of a world model or a door stands between a and b.
+bool blockedsight(const CScene& scene, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    const CVector3f hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    const CVector3f middle = (a + b) * 0.5f;
+    const CVector3f half = (b - a) * 0.5f;
+    const auto crosses = [&](const CModelEx& object) {
+        if (!object.colltest)
+            return false;
+        for (const CTriangle& tri : object.model.trifaces_vec) {
+            const std::array<CVector3f, 3>& c = tri.cornerpoints;
+            if (std::max({c[0].x, c[1].x, c[2].x}) < lo.x || std::min({c[0].x, c[1].x, c[2].x}) > hi.x ||
+                std::max({c[0].y, c[1].y, c[2].y}) < lo.y || std::min({c[0].y, c[1].y, c[2].y}) > hi.y ||
+                std::max({c[0].z, c[1].z, c[2].z}) < lo.z || std::min({c[0].z, c[1].z, c[2].z}) > hi.z)
+                continue;
+            CVector3f q;
+            float t = 0.0f;
+            if (segmenttriangle(tri, middle, half, q, t))
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(scene.models_vec.begin(), scene.models_vec.end(), crosses) ||
+           std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(),
+                       [&](const CPhyscAnimModel_Door& door) { return crosses(door.modelex); });
+}
+
+// The first camera point of the visible leaves near enough to the hero that no wall hides his
+// head from, or null.
 const CVector3f* nearcamerapoint(const CScene& scene)
 {
+    const CVector3f head = headpoint(scene.hero);
     for (std::int32_t leaf : scene.camera.visibleleaves_vec) {
         const COctreeNode& node = scene.octreenodes_vec[static_cast<std::size_t>(leaf)];
         for (std::uint32_t k : node.auxcams_index_vec) {
             const CVector3f& p = scene.auxcams_vec[k];
-            if (lengthsq(p - scene.hero.position) < kCameraPointReachSq)
+            if (lengthsq(p - scene.hero.position) < kCameraPointReachSq && !blockedsight(scene, p, head))
                 return &p;
         }
     }
@@ -101,9 +141,11 @@ void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick)
     }
 
     if (camera.mode == 3) {
-        // The fixed view looks where the torso was when it began; a hero walking off it
-        // gets the follow camera back and a fresh idle time.
-        if (lengthsq(torsopoint(scene.hero) - camera.center) > kFixedViewLeave * kFixedViewLeave) {
+        // The fixed view looks where the torso was when it began; a hero walking off it, or
+        // behind a wall from it, gets the follow camera back and a fresh idle time. Decided
+        // here, before the faces are gathered, so the follow camera sweeps this frame's.
+        if (lengthsq(torsopoint(scene.hero) - camera.center) > kFixedViewLeave * kFixedViewLeave ||
+            blockedsight(scene, camera.eye, headpoint(scene.hero))) {
             camera.mode = 0;
             scene.fixedcamstart = tick;
             return;

@@ -15,13 +15,15 @@ void updatetargetingcamera(CScene& scene, std::uint32_t tick, const std::vector<
 
 // The idle follow camera takes a fixed viewpoint (mode 3): once `fixedcamdelay` ms have
 // passed since the idle time started with the right button up, the first camera point of
-// the last frame's visible leaves within 1000 units of the hero becomes the eye, looking at
-// the hero's torso. The idle time starts with the level's first frame and again whenever
-// the fixed view ends; it ends when the hero walks away from the point it looks at. Holding
-// the right button in mode 3 restarts the idle time. Head look and aiming are left alone.
+// the last frame's visible leaves within 1000 units of the hero with no collision-tested
+// face between it and his head becomes the eye, looking at the hero's torso. The idle time
+// starts with the level's first frame and again whenever the fixed view ends; it ends when
+// the hero walks away from the point it looks at or a face comes between the eye and his
+// head. Holding the right button in mode 3 restarts the idle time. Head look and aiming are
+// left alone.
 void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick);
 
 // Refills the camera's face list with the triangles of collision-tested world models and
-// doors in `nodes` whose boxes reach the 800-unit cube around the hero's head, each
-// triangle once.
+// doors in `nodes` whose boxes reach the cube around the hero's head (the follow reach and
+// the eye's clearance every way), each triangle once.
 void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes);

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
+#include "base/bytes.h"
 #include "base/oncebox.h"
 #include "gui/guitextures.h"
 #include "scene/installation.h"
@@ -27,28 +31,89 @@ constexpr int kHeight = 600;
 // How far a player moves the mouse for a radian of aim, about what the aim turns by.
 constexpr float kPixelsPerRadian = 500.0f;
 
-// The sample levels, their images and the shot sounds, made once per test program.
-const std::vector<gamefolder::GameFile>& samplefiles()
+// The sample levels, their images and the shot sounds.
+std::vector<gamefolder::GameFile> samplefiles()
+{
+    std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
+    for (int type = 0; type < 5; ++type)
+        all.push_back(gamefolder::shotsound(type));
+    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
+        all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+    return all;
+}
+
+// The sample files with the navigation grids the first start's installation bakes from them,
+// made in a folder of their own. The game window must be open.
+std::vector<gamefolder::GameFile> bakesamplefiles()
+{
+    std::vector<gamefolder::GameFile> files = samplefiles();
+    WorkingFolder folder("playbake");
+    for (const gamefolder::GameFile& file : files)
+        folder.write(file.path, file.bytes);
+    COGL app;
+    app.makeworldgbn.busy = 1;
+    ::makeworldgbn(app);
+    for (const gamefolder::SampleLevel& sample : gamefolder::samplelevels()) {
+        const std::string path = "levels/" + sample.name + "/world.gbn";
+        files.push_back({path, folder.read(path)});
+    }
+    return files;
+}
+
+constexpr const char* kListName = "files.txt";
+
+// What a bake step left in `folder` for this test run; empty when it left nothing whole.
+std::vector<gamefolder::GameFile> readplayfiles(const std::filesystem::path& folder)
+{
+    std::vector<gamefolder::GameFile> files;
+    std::ifstream list(folder / kListName);
+    for (std::string path; std::getline(list, path);) {
+        Bytes bytes;
+        if (!readwholefile((folder / path).string(), bytes))
+            return {};
+        files.push_back({path, std::move(bytes)});
+    }
+    return files;
+}
+
+// Made once per test run by the bake step when the test runner names its folder, otherwise
+// once per test program: baking the grids costs every play test more than its own play.
+const std::vector<gamefolder::GameFile>& playfiles()
 {
     static const std::vector<gamefolder::GameFile> files = [] {
-        std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
-        for (int type = 0; type < 5; ++type)
-            all.push_back(gamefolder::shotsound(type));
-        for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
-            all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
-        return all;
+        if (const char* folder = std::getenv("GAME_PLAYFILES"); folder && *folder) {
+            std::vector<gamefolder::GameFile> cached = readplayfiles(folder);
+            if (!cached.empty())
+                return cached;
+        }
+        return bakesamplefiles();
     }();
     return files;
 }
 
-// The navigation grids the installation bakes, kept after the first play test made them.
-std::vector<gamefolder::GameFile>& bakedgrids()
-{
-    static std::vector<gamefolder::GameFile> grids;
-    return grids;
-}
-
 } // namespace
+
+bool writeplayfiles(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::ofstream list;
+    for (const gamefolder::GameFile& file : bakesamplefiles()) {
+        const std::filesystem::path path = folder / file.path;
+        std::filesystem::create_directories(path.parent_path(), error);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+        if (!out.flush())
+            return false;
+        if (!list.is_open())
+            list.open(folder / (std::string(kListName) + ".part"));
+        list << file.path << '\n';
+    }
+    // The list comes last and whole, so a bake cut short is never read as done.
+    list.close();
+    std::filesystem::rename(folder / (std::string(kListName) + ".part"), folder / kListName, error);
+    return list && !error;
+}
 
 void opengamewindow(int width, int height)
 {
@@ -77,19 +142,11 @@ PlayTest::PlayTest(const std::string& level, Start start) : folder_("playtest")
     forgetshownboxes();
     quitflag = 0;
     opengamewindow(kWidth, kHeight);
-    for (const gamefolder::GameFile& file : samplefiles())
-        folder_.write(file.path, file.bytes);
-    for (const gamefolder::GameFile& file : bakedgrids())
+    for (const gamefolder::GameFile& file : playfiles())
         folder_.write(file.path, file.bytes);
     app_ = std::make_unique<COGL>();
-    // The first start's installation, once: later play tests reuse its grids.
-    app_->makeworldgbn.busy = bakedgrids().empty() ? 1 : 0;
+    // The start's installation, which finds every grid baked.
     ::makeworldgbn(*app_);
-    if (bakedgrids().empty())
-        for (const gamefolder::SampleLevel& sample : gamefolder::samplelevels()) {
-            const std::string path = "levels/" + sample.name + "/world.gbn";
-            bakedgrids().push_back({path, folder_.read(path)});
-        }
     start_ = platform::tickcount();
     if (start == Start::begin) {
         beginfromtitlemenu(level);

@@ -5,6 +5,7 @@
 // every frame.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,12 @@ namespace testsupport {
 // GL state, as after the start-up. `closegamewindow` undoes it.
 void opengamewindow(int width, int height);
 void closegamewindow();
+
+// Writes into `folder`, emptied first, the files every play test's game folder starts with:
+// the sample levels, their images, the shot sounds and the grids the first start bakes. Play
+// tests then read them from there when GAME_PLAYFILES names the folder. The game window must
+// be open. False when a file could not be written.
+bool writeplayfiles(const std::filesystem::path& folder);
 
 class PlayTest {
 public:

@@ -131,6 +131,8 @@ TEST_F(PoseAndCamera, HeroIsLitByLastFramesVisibleLightsSkinnedAndHisItemsTurned
 TEST_F(PoseAndCamera, FixedViewpointKeepsItsEyeAndItsFaceList)
 {
     CScene scene = level();
+    // The wall stands farther behind him than the point, so it does not hide him.
+    scene.models_vec = {wallbehind(600.0f)};
     scene.camera.mode = 3;
     scene.camera.eye = {0.0f, 300.0f, -500.0f};
     scene.camera.center = kTorsoBone;
@@ -145,6 +147,26 @@ TEST_F(PoseAndCamera, FixedViewpointKeepsItsEyeAndItsFaceList)
     EXPECT_EQ(scene.camera.collfaces_vec, stale) << "no faces gathered on a fixed viewpoint";
     EXPECT_EQ(scene.camera.eye, (CVector3f{0.0f, 300.0f, -500.0f}));
     EXPECT_EQ(scene.camera.visibleleaves_vec, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST_F(PoseAndCamera, FixedViewpointAWallHidesHimFromGivesWayToTheFollowCameraInTheSameFrame)
+{
+    // The point lies beyond the wall 90 behind him. The face list left from the fixed view
+    // names a triangle the door does not have: the follow camera must sweep this frame's
+    // faces, never that list.
+    CScene scene = level();
+    scene.camera.mode = 3;
+    scene.camera.eye = {0.0f, 300.0f, -500.0f};
+    scene.camera.center = kTorsoBone;
+    scene.camera.collfaces_vec = {{CCamera::CCollFace::door, 0, 5}};
+
+    updateplayerposeandcamera(scene, kTick, nodes, {});
+
+    EXPECT_EQ(scene.camera.mode, 0);
+    EXPECT_EQ(scene.fixedcamstart, kTick) << "the idle time starts afresh";
+    EXPECT_EQ(scene.camera.collfaces_vec, (std::vector<CCamera::CCollFace>{{CCamera::CCollFace::worldmodel, 0, 0}}));
+    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -80.0f}, 0.01f, "follow eye, this side of the wall");
+    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -80.0f}, 0.01f, "head in view");
 }
 
 TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
@@ -180,9 +202,11 @@ TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
         ASSERT_TRUE(platform::cursorpos(x, y));
         EXPECT_EQ(x, wallahead ? 400 : 0);
         EXPECT_EQ(y, wallahead ? 300 : 0);
-        // The camera looks along the weapon from 200 behind its muzzle point either way.
+        // The camera looks along the weapon from behind its muzzle point either way: 200
+        // behind would put the eye 70 beyond the wall 90 behind him, so it stops 10 short of
+        // that wall.
         expectnear(scene.camera.center, {25.0f, 140.0f, 40.0f}, 1e-3f, "muzzle");
-        expectnear(scene.camera.eye, {25.0f, 140.0f, -160.0f}, 1e-3f, "eye");
+        expectnear(scene.camera.eye, {25.0f, 140.0f, -80.0f}, 1e-3f, "eye");
         platform::headless::setcursorpos(0, 0);
     }
 }

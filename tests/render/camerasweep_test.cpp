@@ -105,3 +105,38 @@ TEST(CameraSweep, EdgeAndPointPrimitives)
     EXPECT_FALSE(CCamera::sweepspherepoint({0, 0, 50}, {0, 0, 100}, 900.0f, point, u)) << "stops short";
     EXPECT_FALSE(CCamera::sweepspherepoint({0, 0, 200}, {0, 0, 10}, 900.0f, point, u)) << "starts inside";
 }
+
+TEST(CameraSweep, ClearanceFromEitherSideOfAFaceAndFromEdgesSeenEdgeOn)
+{
+    // A triangle with its plane, facing along (b - a) x (c - a).
+    const auto faced = [](const CVector3f& a, const CVector3f& b, const CVector3f& c) {
+        CTriangle tri = triangle(a, b, c);
+        const CVector3f n = cross(tri.cornerpoints[1] - tri.cornerpoints[0], tri.cornerpoints[2] - tri.cornerpoints[0]);
+        tri.plane.setequation(n, -dot(n, tri.cornerpoints[0]));
+        return tri;
+    };
+    struct Case {
+        const char* what;
+        CTriangle tri;
+        bool met;
+        float t;
+    };
+    // Runs of 200 along +z with a clearance of 15.
+    const std::vector<Case> cases = {
+        {"face 100 ahead, seen from its front", faced({-200, -200, 100}, {0, 200, 100}, {200, -200, 100}), true, 0.425f},
+        {"face 100 ahead, seen from behind", faced({-200, -200, 100}, {200, -200, 100}, {0, 200, 100}), true, 0.425f},
+        // In the plane x = 10, along the motion: its near edge, z = 50, is met 15 off.
+        {"face edge-on 10 beside the path", faced({10, -100, 50}, {10, 100, 50}, {10, 0, 150}), true,
+         (50.0f - std::sqrt(125.0f)) / 200.0f},
+        {"face edge-on 16 beside the path", faced({16, -100, 50}, {16, 100, 50}, {16, 0, 150}), false, 1.0f},
+        {"face 10 behind the start, moving off", faced({-200, -200, -10}, {0, 200, -10}, {200, -200, -10}), false, 1.0f},
+        {"face 10 ahead of the start, moving in", faced({-200, -200, 10}, {200, -200, 10}, {0, 200, 10}), true, 0.0f},
+        {"face beyond the run", faced({-200, -200, 300}, {0, 200, 300}, {200, -200, 300}), false, 1.0f},
+        {"no area", faced({0, 0, 100}, {0, 0, 100}, {10, 0, 100}), false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        float t = 1.0f;
+        EXPECT_EQ(CCamera::sweepclearance(kStart, {0, 0, 200}, 15.0f, c.tri, t), c.met) << c.what;
+        EXPECT_NEAR(t, c.t, 1e-4f) << c.what;
+    }
+}

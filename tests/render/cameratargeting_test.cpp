@@ -194,14 +194,58 @@ TEST(FixedCamera, FixedViewHoldsWhileTheHeroStaysAndEndsWhenItWalksOff)
     EXPECT_EQ(scene.camera.mode, 0) << "not back to the fixed view at once";
 }
 
+TEST(FixedCamera, NoPointAWallHidesHisHeadFromAndAWallComingBetweenEndsTheView)
+{
+    // Across the line from the point 999.9 ahead to his head, halfway.
+    const CModelEx between = makepanel({0.0f, 85.0f, 500.0f}, {200.0f, 0.0f, 0.0f}, {0.0f, 200.0f, 0.0f});
+    struct Case {
+        const char* what;
+        std::optional<CModelEx> wall;
+        std::optional<CModelEx> door;
+        bool taken;
+    };
+    CModelEx passable = between;
+    passable.colltest = 0;
+    const CModelEx beside = makepanel({500.0f, 85.0f, 500.0f}, {200.0f, 0.0f, 0.0f}, {0.0f, 200.0f, 0.0f});
+    const std::vector<Case> cases = {
+        {"a wall between", between, std::nullopt, false},
+        {"a door between", std::nullopt, between, false},
+        {"a wall left out of collisions", passable, std::nullopt, true},
+        {"a wall beside the line", beside, std::nullopt, true},
+    };
+    const std::uint32_t due = 5000 + 600000 + 1;
+    for (const Case& c : cases) {
+        CScene scene = fixedpointscene();
+        if (c.wall)
+            scene.models_vec.push_back(*c.wall);
+        if (c.door)
+            scene.scenedoors.push_back(makedoor(*c.door));
+        updatefixedcamera(scene, false, due);
+        EXPECT_EQ(scene.camera.mode, c.taken ? 3 : 0) << c.what;
+    }
+
+    // Taken in the open; then a door swings into the line: the follow camera is back at once.
+    CScene scene = fixedpointscene();
+    updatefixedcamera(scene, false, due);
+    ASSERT_EQ(scene.camera.mode, 3);
+    updatefixedcamera(scene, false, due + 40);
+    EXPECT_EQ(scene.camera.mode, 3) << "nothing between yet";
+    scene.scenedoors.push_back(makedoor(between));
+    updatefixedcamera(scene, true, due + 80);
+    EXPECT_EQ(scene.camera.mode, 0);
+    EXPECT_EQ(scene.fixedcamstart, due + 80);
+}
+
 TEST(CameraFaces, GathersNearCollisionFacesOnceEach)
 {
     CScene scene = makescene();
-    scene.models_vec = {wallbehind(100.0f), wallbehind(50.0f), wallbehind(2000.0f)};
+    // The wall 405 behind lies beyond the longest follow reach, 400, yet within the eye's
+    // clearance of its end.
+    scene.models_vec = {wallbehind(100.0f), wallbehind(50.0f), wallbehind(2000.0f), wallbehind(405.0f)};
     scene.models_vec[1].colltest = 0;
     scene.scenedoors = {makedoor(wallfront(100.0f)), makedoor(wallfront(2000.0f))};
     scene.octreenodes_vec = {
-        makeleaf(scene, kEverywhere, {0, 1, 2}, {0, 1}),
+        makeleaf(scene, kEverywhere, {0, 1, 2, 3}, {0, 1}),
         makeleaf(scene, kEverywhere, {0}, {0}),  // the same triangle and door again
         makeleaf(scene, makebox({0.0f, 0.0f, 5000.0f}, {100.0f, 100.0f, 100.0f}), {0}, {0}),  // a far leaf
     };
@@ -210,10 +254,11 @@ TEST(CameraFaces, GathersNearCollisionFacesOnceEach)
     collectcamerafaces(scene, {0, 1, 2});
 
     const std::vector<CCamera::CCollFace> expected = {{CCamera::CCollFace::worldmodel, 0, 0},
+                                                      {CCamera::CCollFace::worldmodel, 3, 0},
                                                       {CCamera::CCollFace::door, 0, 0}};
     EXPECT_EQ(scene.camera.collfaces_vec, expected);
     expectnear(scene.camera.facesbox.centre, kHeadBone, 0.0f, "cube around the head");
-    expectnear(scene.camera.facesbox.axes[1], {0.0f, 800.0f, 0.0f}, 0.0f, "cube edge");
+    expectnear(scene.camera.facesbox.axes[1], {0.0f, 830.0f, 0.0f}, 0.0f, "cube edge");
 
     collectcamerafaces(scene, {2});
     EXPECT_TRUE(scene.camera.collfaces_vec.empty()) << "a leaf outside the cube adds nothing";

@@ -86,10 +86,17 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"walled in on four sides: trial 4 above",
          {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, toabove,
          kHead + CVector3f{0.0f, 400.0f, 0.0f}},
-        // Smallest fraction 20 / 400 comes from trial 1, yet the camera stays unturned.
-        {"every trial blocked: unturned at the smallest fraction",
+        // Trial 1 meets a wall sooner (20 / 400); no way runs farther than the unswung one, free
+        // to 30 / 400: the camera stays unturned, as far out as that, not at the smallest
+        // fraction of all trials, which would press the eye against his head.
+        {"every trial blocked: unturned, as far out as the unswung way is free",
          {wallbehind(40.0f), wallleft(30.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, none,
-         kHead + CVector3f{0.0f, 0.0f, -20.0f}},
+         kHead + CVector3f{0.0f, 0.0f, -30.0f}},
+        // No trial taken, but the left runs free to 90 / 400, farther than any other way: the
+        // eye goes there rather than into his head.
+        {"every trial blocked: the farthest free way",
+         {wallbehind(40.0f), wallleft(100.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, toleft,
+         kHead + CVector3f{90.0f, 0.0f, 0.0f}},
         // The plane, met at 0.2 by the radius-10 sphere, is met below the triangle; the
         // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
         {"lower edge of a wall 20 above the path",
@@ -206,17 +213,21 @@ TEST(CameraModes, FixedPointIsLeftAloneEvenForADeath)
     EXPECT_EQ(camera, before);
 }
 
-TEST(CameraModes, HeadLookUsesTheLookRotationAtFiftyUnits)
+TEST(CameraModes, HeadLookUsesTheLookRotationAtFiftyUnitsShortOfWalls)
 {
     CAnimModel hero = makehero();
     hero.headmousecontrol.lookrot = axisrotation({0.0f, 1.0f, 0.0f}, 0.5f);
-    const std::vector<CModelEx> walls = {wallbehind(20.0f)};
-    CCamera camera = followcamera(walls);
-    camera.mode = 1;
-    camera.update(hero, nullptr, walls, kNoDoors);
-    // No sweep in this mode: the wall 20 behind does not pull the eye in.
-    EXPECT_EQ(camera.orbitrotation, hero.headmousecontrol.lookrot);
-    expectnear(camera.eye, kHead - CVector3f{50.0f * std::sin(0.5f), 0.0f, 50.0f * std::cos(0.5f)}, kTol, "eye");
+    const CVector3f back{std::sin(0.5f), 0.0f, std::cos(0.5f)};
+    // The eye comes in along its line until it is 10 short of the wall 20 behind the head.
+    const float inside = 10.0f / std::cos(0.5f);
+    for (const bool wall : {false, true}) {
+        const std::vector<CModelEx> walls = wall ? std::vector<CModelEx>{wallbehind(20.0f)} : std::vector<CModelEx>{};
+        CCamera camera = followcamera(walls);
+        camera.mode = 1;
+        camera.update(hero, nullptr, walls, kNoDoors);
+        EXPECT_EQ(camera.orbitrotation, hero.headmousecontrol.lookrot);
+        expectnear(camera.eye, kHead - back * (wall ? inside : 50.0f), kTol, wall ? "wall behind" : "open");
+    }
 }
 
 TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
@@ -248,4 +259,12 @@ TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
     const CVector3f centre{30.0f, 170.0f, 10.0f};
     expectnear(camera.center, centre, 1e-3f, "center");
     expectnear(camera.eye, centre - CVector3f{0.0f, 0.0f, 200.0f}, 1e-3f, "eye");
+
+    // A wall 100 behind the muzzle: the eye stays 10 short of it.
+    const std::vector<CModelEx> walls = {makepanel(centre - CVector3f{0.0f, 0.0f, 100.0f}, {kWallReach, 0.0f, 0.0f},
+                                                   {0.0f, kWallReach, 0.0f})};
+    CCamera walled = followcamera(walls);
+    walled.mode = 2;
+    walled.update(hero, &properties, walls, kNoDoors);
+    expectnear(walled.eye, centre - CVector3f{0.0f, 0.0f, 90.0f}, 1e-3f, "eye short of the wall");
 }

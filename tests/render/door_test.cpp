@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,38 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
                    "closed corner " + std::to_string(i));
 }
 
+// A hero box turned a little as he stands against the door's back (z 10), its swing towards -z
+// taking it away from him: clear of the door though none of his box's faces has the whole door
+// beyond it, or with a corner reaching into it as a turned box does where his body rests against
+// the door. Either way the door swings fully open.
+TEST(DoorSwing, OpensAwayFromAHeroTurnedAgainstIt)
+{
+    struct Row {
+        const char* name;
+        float z;        // his box's middle
+        bool overlaps;  // a corner reaches into the closed door
+    };
+    for (const Row& row : {Row{"clear of it", 33.0f, false}, Row{"reaching into it", 25.0f, true}}) {
+        SCOPED_TRACE(row.name);
+        CBox hero = makebox({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f});
+        const float turn = 3.14159265f - 0.3f;
+        hero.axes = {CVector3f{std::cos(turn), 0.0f, -std::sin(turn)} * 50.0f, CVector3f{0.0f, 180.0f, 0.0f},
+                     CVector3f{std::sin(turn), 0.0f, std::cos(turn)} * 30.0f};
+        hero.computecorners();
+        hero.setupfaces();
+        hero.computeplanes();
+        float nearest = 1.0e9f;
+        for (const CVector3f& c : hero.corners)
+            nearest = std::min(nearest, c.z);
+        ASSERT_EQ(nearest < 10.0f, row.overlaps);
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        ASSERT_TRUE(door.use(kT));
+        swinguntilstill(door, kT, hero);
+        EXPECT_EQ(door.angle, kQuarterTurn);
+        EXPECT_EQ(door.nextdir, -1);
+    }
+}
+
 TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
 {
     struct Row {
@@ -262,6 +295,24 @@ TEST(DoorUse, UseStartsOnlyAStillDoorAndPicksItsWay)
     EXPECT_TRUE(door.inusereach({0.0f, 0.0f, -40.0f}, before));
     EXPECT_FALSE(door.inusereach({0.0f, 0.0f, -200.0f}, before));
     EXPECT_FALSE(door.inusereach({0.0f, 0.0f, 40.0f}, behind));
+
+    // Against the door's free end, turned a little away from the hinge (17 degrees): the hinge
+    // is behind his front face, the door's free corners are before it. Turned half round, the
+    // whole door is behind him.
+    const auto turned = [](const CVector3f& centre, float angle) {
+        CBox b = makebox(centre, {50.0f, 180.0f, 30.0f});
+        const CVector3f side{std::cos(angle), 0.0f, -std::sin(angle)}, ahead{std::sin(angle), 0.0f, std::cos(angle)};
+        b.axes = {side * 50.0f, CVector3f{0.0f, 180.0f, 0.0f}, ahead * 30.0f};
+        b.computecorners();
+        b.setupfaces();
+        b.computeplanes();
+        b.setupfaceedges();
+        return b;
+    };
+    const CBox against = turned({80.0f, 100.0f, -18.0f}, 0.3f);
+    ASSERT_GT(against.planes[5].distance(doorhinge), 0.0f) << "the hinge behind his front face";
+    EXPECT_TRUE(door.inusereach({80.0f, 0.0f, -18.0f}, against));
+    EXPECT_FALSE(door.inusereach({80.0f, 0.0f, -18.0f}, turned({80.0f, 100.0f, -18.0f}, 0.3f + 3.14159265f)));
 }
 
 TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)

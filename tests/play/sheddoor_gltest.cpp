@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "anim/animotions.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+
+namespace {
+
+using testsupport::faceto;
+using testsupport::legsmotion;
+using testsupport::PlayTest;
+using testsupport::walkto;
+
+const CPhyscAnimModel_Door& northdoor(const CScene& scene)
+{
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors)
+        if (std::fabs(door.modelex.model.nodeposition.z - 410.0f) < 1.0f)
+            return door;
+    throw std::logic_error("no north door");
+}
+
+// Walks him on with Up and Shift until the closed door stops him, then lets go.
+void walkagainstthedoor(PlayTest& play)
+{
+    const CAnimModel& hero = play.hero();
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    float last = hero.position.z;
+    int still = 0;
+    play.until(6.0, [&] {
+        still = hero.position.z - last < 0.01f ? still + 1 : 0;
+        last = hero.position.z;
+        return still > 5;
+    });
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
+// A press of Ctrl; true once the door has swung fully open, or shut when `shut`.
+bool usedoor(PlayTest& play, const CPhyscAnimModel_Door& door, bool shut = false)
+{
+    play.press(platform::key_control);
+    play.frames(3);
+    play.release(platform::key_control);
+    return play.until(3.0, [&] { return shut ? door.state == 0 : door.angle >= door.maxangle; });
+}
+
+// A step back out of the door's way, then a press of Ctrl that shuts it; true once it is shut.
+bool stepbackandshut(PlayTest& play, const CPhyscAnimModel_Door& door)
+{
+    play.press(platform::key_down);
+    play.play(0.25);
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    return usedoor(play, door, true);
+}
+
+// The shed's north door from the yard, as a player comes to it from Begin: across the yard to
+// the door, facing it but turned a little east, away from its hinge at the doorway's west post,
+// he walks on until it stops him, and Ctrl opens it. Then, stood before it here and there
+// along the doorway and turned either way, each press opens it; a step back and the next one
+// shuts it.
+TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& door = northdoor(play.scene());
+    ASSERT_TRUE(walkto(play, {750.0f, 0.0f, 300.0f}, {platform::key_up}, 20.0f));
+    ASSERT_TRUE(faceto(play, 0.25f));
+    walkagainstthedoor(play);
+    ASSERT_GT(hero.position.z, 370.0f) << "against the door";
+    ASSERT_EQ(door.state, 0);
+    EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z << " facing "
+                                     << hero.globalrot.angle;
+    ASSERT_TRUE(stepbackandshut(play, door));
+
+    for (const float x : {715.0f, 750.0f, 785.0f})
+        for (const float heading : {-0.2f, 0.0f, 0.2f}) {
+            SCOPED_TRACE(testing::Message() << "from x " << x << " facing " << heading);
+            testsupport::standat(play, {x, 0.0f, 330.0f}, heading);
+            walkagainstthedoor(play);
+            ASSERT_GT(hero.position.z, 370.0f) << "against the door";
+            EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z;
+            ASSERT_TRUE(stepbackandshut(play, door));
+        }
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+} // namespace
