@@ -102,9 +102,12 @@ std::int32_t forwardstep(std::int32_t id, bool rightfoot, Intent intent)
     switch (intent) {
     case Intent::walk: return rightfoot ? ST_FW_LEFTFOOT_WALK_CONTINUE : ST_FW_RIGHTFOOT_WALK_CONTINUE;
     case Intent::run:
+        // Two short walking strides before the run, as long as one long one.
         if (id == ST_FW_RIGHTFOOT_WALK_START)
             return ST_FW_RIGHTFOOT_WALK_CONTINUE;
         if (id == ST_FW_LEFTFOOT_WALK_START)
+            return ST_FW_LEFTFOOT_WALK_CONTINUE;
+        if (id == ST_FW_RIGHTFOOT_WALK_CONTINUE)
             return ST_FW_LEFTFOOT_WALK_CONTINUE;
         if (walking)
             return rightfoot ? ST_FS_LEFTFOOT_SLOWRUN_START : ST_FS_RIGHTFOOT_SLOWRUN_START;
@@ -318,28 +321,31 @@ const std::vector<MotionSpec>& motions()
         // The falls come with the jumps (samplelevel::addairbornemotions).
         // Walking, running and sprinting forward, walking back, strafing: the right-foot
         // motions, then the left-foot ones (no stop for the sprint: it slows to a run).
+        // A tap of a key plays a start and its stop: each pair carries him less than his hands
+        // reach (about 34 units along his path at his side), so taps bring any item within reach.
+        // Walking strides are short for the same reason; a run keeps its long ones.
         for (const float lead : {0.0f, 1.0f}) {
             const std::int32_t l = lead > 0.5f ? 3 : 0;
-            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_START + l, 500, 3, {0, 0, 35}, 0, 20, lead));
-            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_CONTINUE + l, 800, 5, {0, 0, 110}, 0, 25, lead));
-            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_STOP + l, 500, 3, {0, 0, 30}, 0, 15, lead));
+            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_START + l, 500, 3, {0, 0, 15}, 0, 15, lead));
+            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_CONTINUE + l, 400, 5, {0, 0, 55}, 0, 20, lead));
+            t.push_back(ground(ST_FW_RIGHTFOOT_WALK_STOP + l, 500, 3, {0, 0, 12}, 0, 10, lead));
             t.push_back(ground(ST_FS_RIGHTFOOT_SLOWRUN_START + l, 400, 3, {0, 0, 90}, 0, 35, lead));
             t.push_back(ground(ST_FS_RIGHTFOOT_SLOWRUN_CONTINUE + l, 600, 5, {0, 0, 210}, 0, 40, lead));
             t.push_back(ground(ST_FS_RIGHTFOOT_SLOWRUN_STOP + l, 450, 3, {0, 0, 70}, 0, 20, lead));
             const std::int32_t f = lead > 0.5f ? 2 : 0;
             t.push_back(ground(ST_FF_RIGHTFOOT_FASTRUN_START + f, 350, 3, {0, 0, 120}, 0, 45, lead));
             t.push_back(ground(ST_FF_RIGHTFOOT_FASTRUN_CONTINUE + f, 500, 5, {0, 0, 270}, 0, 50, lead));
-            t.push_back(ground(ST_BW_RIGHTFOOT_WALK_START + l, 500, 3, {0, 0, -30}, 0, 15, lead));
+            t.push_back(ground(ST_BW_RIGHTFOOT_WALK_START + l, 500, 3, {0, 0, -14}, 0, 10, lead));
             t.push_back(ground(ST_BW_RIGHTFOOT_WALK_CONTINUE + l, 900, 5, {0, 0, -90}, 0, 20, lead));
-            t.push_back(ground(ST_BW_RIGHTFOOT_WALK_STOP + l, 500, 3, {0, 0, -25}, 0, 10, lead));
+            t.push_back(ground(ST_BW_RIGHTFOOT_WALK_STOP + l, 500, 3, {0, 0, -12}, 0, 8, lead));
         }
         // His right is -x.
-        t.push_back(ground(ST_RIGHT_STRAFE_START, 400, 3, {-30, 0, 0}, 0, 15, 0));
+        t.push_back(ground(ST_RIGHT_STRAFE_START, 400, 3, {-14, 0, 0}, 0, 10, 0));
         t.push_back(ground(ST_RIGHT_STRAFE_CONTINUE, 700, 5, {-80, 0, 0}, 0, 20, 0));
-        t.push_back(ground(ST_RIGHT_STRAFE_STOP, 400, 3, {-25, 0, 0}, 0, 10, 0));
-        t.push_back(ground(ST_LEFT_STRAFE_START, 400, 3, {30, 0, 0}, 0, 15, 1));
+        t.push_back(ground(ST_RIGHT_STRAFE_STOP, 400, 3, {-12, 0, 0}, 0, 8, 0));
+        t.push_back(ground(ST_LEFT_STRAFE_START, 400, 3, {14, 0, 0}, 0, 10, 1));
         t.push_back(ground(ST_LEFT_STRAFE_CONTINUE, 700, 5, {80, 0, 0}, 0, 20, 1));
-        t.push_back(ground(ST_LEFT_STRAFE_STOP, 400, 3, {25, 0, 0}, 0, 10, 1));
+        t.push_back(ground(ST_LEFT_STRAFE_STOP, 400, 3, {12, 0, 0}, 0, 8, 1));
         return t;
     }();
     return table;

@@ -272,13 +272,19 @@ bool PlayTest::aimat(const CVector3f& target, float tolerance, double seconds)
         const CVector3f wanted = target - origin;
         const CVector3f along = normalised(a2);
         const float miss = length(wanted - along * dot(wanted, along));
-        if (weapon.state == 4 && atrest && dot(wanted, along) > 0.0f && miss <= tolerance)
+        const bool on = weapon.state == 4 && dot(wanted, along) > 0.0f && miss <= tolerance;
+        if (on && atrest)
             return true;
         float turn = heading(wanted) - heading(along);
         turn = std::remainder(turn, 6.2831853f);
         const float up = tilt(wanted) - tilt(along);
-        const int x = std::clamp(centrex - static_cast<int>(std::lround(turn * kPixelsPerRadian)), 0, kWidth - 1);
-        const int y = std::clamp(centrey - static_cast<int>(std::lround(up * kPixelsPerRadian)), 0, kHeight - 1);
+        // On the target the hand keeps still: a pixel's nudge may step the aim past it and back
+        // for ever when the target lies between two of the mouse's steps.
+        int x = centrex, y = centrey;
+        if (!on) {
+            x = std::clamp(centrex - static_cast<int>(std::lround(turn * kPixelsPerRadian)), 0, kWidth - 1);
+            y = std::clamp(centrey - static_cast<int>(std::lround(up * kPixelsPerRadian)), 0, kHeight - 1);
+        }
         atrest = x == centrex && y == centrey;
         cursor(x, y);
         frame();

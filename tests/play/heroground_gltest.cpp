@@ -115,14 +115,15 @@ TEST(PlayHeroGround, HoldingUpWalksThenRunsHimDownThePath)
     play.frame();
     const CVector3f start = play.hero().position;
     const std::vector<Played> played = playheld(play, {platform::key_up}, 4.0);
-    ASSERT_GE(played.size(), 4u);
+    ASSERT_GE(played.size(), 5u);
     EXPECT_EQ(played[0].id, ST_FW_RIGHTFOOT_WALK_START);
     EXPECT_EQ(played[1].id, ST_FW_RIGHTFOOT_WALK_CONTINUE);
-    EXPECT_EQ(played[2].id, ST_FS_LEFTFOOT_SLOWRUN_START);
-    EXPECT_EQ(played[3].id, ST_FS_RIGHTFOOT_SLOWRUN_CONTINUE);
+    EXPECT_EQ(played[2].id, ST_FW_LEFTFOOT_WALK_CONTINUE);
+    EXPECT_EQ(played[3].id, ST_FS_RIGHTFOOT_SLOWRUN_START);
+    EXPECT_EQ(played[4].id, ST_FS_LEFTFOOT_SLOWRUN_CONTINUE);
     expectrootmotion(played);
     EXPECT_NEAR(play.hero().position.x, start.x, 0.5f);
-    EXPECT_GT(play.hero().position.z - start.z, 35.0f + 110.0f + 90.0f + 210.0f);
+    EXPECT_GT(play.hero().position.z - start.z, 15.0f + 55.0f + 55.0f + 90.0f + 210.0f);
 
     // Let go: he stops within a step and stands.
     const CVector3f stopping = play.hero().position;

@@ -34,7 +34,7 @@ struct PaceCase {
 
 class PlayHeroPace : public testing::TestWithParam<PaceCase> {};
 
-// Up with Shift keeps walking, Up alone walks a step and runs, Up with F sprints at once.
+// Up with Shift keeps walking, Up alone walks two short steps and runs, Up with F sprints at once.
 TEST_P(PlayHeroPace, TheKeysHeldWithUpChooseHisPace)
 {
     const PaceCase& c = GetParam();
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                               ST_FW_LEFTFOOT_WALK_CONTINUE}},
                     PaceCase{"run",
                              {platform::key_up},
-                             {ST_FW_RIGHTFOOT_WALK_START, ST_FW_RIGHTFOOT_WALK_CONTINUE, ST_FS_LEFTFOOT_SLOWRUN_START,
-                              ST_FS_RIGHTFOOT_SLOWRUN_CONTINUE, ST_FS_LEFTFOOT_SLOWRUN_CONTINUE}},
+                             {ST_FW_RIGHTFOOT_WALK_START, ST_FW_RIGHTFOOT_WALK_CONTINUE, ST_FW_LEFTFOOT_WALK_CONTINUE,
+                              ST_FS_RIGHTFOOT_SLOWRUN_START, ST_FS_LEFTFOOT_SLOWRUN_CONTINUE}},
                     PaceCase{"sprint",
                              {platform::key_up, platform::key_f},
                              {ST_FF_RIGHTFOOT_FASTRUN_START, ST_FF_LEFTFOOT_FASTRUN_CONTINUE,

@@ -35,7 +35,7 @@ void takestartberettas(PlayTest& play, bool magazine)
 {
     play.press(platform::key_up);
     play.press(platform::key_shift);
-    play.play(0.6);
+    play.play(0.8);
     ASSERT_GT(play.hero().position.z, gamefolder::yardherostartz + 40.0f);
     const auto weaponslying = [&] { return play.scene().worldaccess.weapons_vec.size(); };
     const std::size_t before = weaponslying();

@@ -222,7 +222,17 @@ TEST_F(PlayTownCalm, AStandingOneShufflesAndShieldsHisFaceWhenRunInto)
     })) << changed;
     ASSERT_NE(standingat(at), nullptr);
 
-    // Running at him.
+    // Running at him from his side away from the well in the middle of the close, which would
+    // stand between them on the line from the gate, from far enough off that the run has begun
+    // when he comes to him.
+    const float away = at.x < gamefolder::townyardgatex ? -1.0f : 1.0f;
+    const CVector3f runfrom{
+        std::clamp(at.x + away * 450.0f, gamefolder::townyardwest + 100.0f, gamefolder::townyardeast - 100.0f), 0.0f,
+        at.z};
+    for (const CVector3f& p : {CVector3f{runfrom.x, 0.0f, play.hero().position.z}, runfrom})
+        ASSERT_TRUE(walkto(play, p, {platform::key_shift, platform::key_up}, 40.0f, 20.0)) << p.x << " " << p.z;
+    ASSERT_TRUE(faceto(play, headingto(play.hero().position, at)));
+    ASSERT_GT(flat(play.hero().position, at), 350.0f);
     bool shielded = false;
     ASSERT_TRUE(play.until(6.0, [&] {
         const CNPC* him = standingat(at);
