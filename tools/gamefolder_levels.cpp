@@ -337,14 +337,17 @@ private:
         // and on up from the terrace to the deck, whose rim is too low to hang from. The flight
         // from the yard runs the terrace's whole width: the high end of a narrower one stood
         // beside the terrace's face as a wall, a corner that turned back every way a walker
-        // tried into it.
+        // tried into it. The deck's steps run along both its open faces, south and east, from
+        // wall to wall and round the corner between them: a walker on the terrace who heads for
+        // the deck from anywhere meets risers, never a flight's side.
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
         for (int i = 1; i <= 9; ++i) {
             const float back = static_cast<float>(9 - i) * 20.0f, rise = 15.0f * static_cast<float>(i);
             const Box step = box(-half, 0, -800.0f + back, -800, rise, -780.0f + back);
             stairs.box(step.lo, step.hi);
-            const Box upper = box(-1200.0f + back, 150, -1350, -1180.0f + back, 150.0f + rise, -1150);
-            stairs.box(upper.lo, upper.hi);
+            for (const Box& upper : {box(-half, 150, -1100.0f + back, -1180.0f + back, 150.0f + rise, -1080.0f + back),
+                                     box(-1200.0f + back, 150, -half, -1180.0f + back, 150.0f + rise, -1100.0f + back)})
+                stairs.box(upper.lo, upper.hi);
         }
         // And up the low wall's south face, whose rim is too low to hang from too: thirteen
         // steps to 195, one short step below its top, the wall's whole length for the same reason.
@@ -391,10 +394,23 @@ private:
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
 
         // The shed, a doorway in its north and south walls, and its roof.
-        addboxes("shed", imagepath::brick, 200.0f, obstacle,
-                 {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420), box(700, 220, 400, 800, 280, 420),
-                  box(500, 0, 780, 700, 280, 800), box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
-                  box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
+        MeshBuilder shed("shed", tex_(imagepath::brick), 200.0f);
+        for (const Box& b : {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420),
+                             box(700, 220, 400, 800, 280, 420), box(500, 0, 780, 700, 280, 800),
+                             box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
+                             box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)})
+            shed.box(b.lo, b.hi);
+        // Splayed jambs outside each doorway: a square post stops a walker a little off the
+        // doorway's line head-on, while a face 34 degrees off his way turns him in along it.
+        // Their outer faces lie as flat against the wall, so a walker along it slides by.
+        for (const float side : {-1.0f, 1.0f})
+            for (const auto& [post, out] : {std::pair{700.0f, -1.0f}, {800.0f, 1.0f}}) {
+                const float face = side < 0.0f ? 400.0f : 800.0f;
+                shed.prism({at(post, 0, face), at(post + 40.0f * out, 0, face + 60.0f * side),
+                            at(post + 130.0f * out, 0, face)},
+                           {0, 280, 0});
+            }
+        add(shed, obstacle);
         // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
         // crawls back over it with his back across a cut takes hold of neither.
         addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
@@ -596,7 +612,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 680},
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-900, 151, -1050}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));

@@ -5,8 +5,8 @@
 # and a run there ends against the terrace's east face. A quarter turn left, and a run south
 # beside the terrace ends at the low wall's north face; a quarter right, and a run west along the
 # low wall ends at the yard's west wall; a quarter right again, and a run north up the flight,
-# which runs the terrace's whole width, takes him onto the terrace, where the deck's south face
-# stops him.
+# which runs the terrace's whole width, takes him onto the terrace and on up the deck's steps,
+# which run the deck's whole south face, across the deck to the yard's north wall, which stops him.
 source "$GAME_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 
@@ -42,13 +42,19 @@ play_runto lowwall play_shows 440 260 220 220 "$brick" 0.6
 play_mouseturn right
 play_runto westwall play_shows 40 80 300 400 "$brick" 0.7
 
-# North up the flight, until the view is the one from the terrace and he has come to rest against
-# the deck's face.
+# North up the flight and on up the deck's steps, until the yard's north wall stops him on the
+# deck: brick fills the view above and left of him.
 play_mouseturn right
-play_runto deckface uptop
-uptop deckface.png || e2e_fail "not up on the terrace: $(e2e_fraction deckface.png 0 300 800 300 "$grass") grass and" \
-  "$(e2e_fraction deckface.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction deckface.png 480 180 300 100 "$brick") brick over it"
+play_runto deckface play_shows 0 0 340 300 "$brick" 0.7
 e2e_waithero deckface.png
+
+# A half turn: the view from up on the deck, back over it and the terrace.
+play_mouseturn right
+play_mouseturn right
+play_waitstill overdeck
+cp overdeck.png /tmp/h4shots/
+uptop overdeck.png || e2e_fail "not up on the deck: $(e2e_fraction overdeck.png 0 300 800 300 "$grass") grass and" \
+  "$(e2e_fraction overdeck.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction overdeck.png 480 180 300 100 "$brick") brick over it"
 play_noerrors
 play_exit
 echo "terracestairs e2e passed"
