@@ -15,13 +15,13 @@ stone="abs(r-g)<0.06&&abs(g-b)<0.06"
 brick="r>g+0.12&&r>b+0.12"
 grass="g>r+0.1&&g>b+0.1&&g>0.35"
 
-# uptop FILE: the view from up on the terrace, facing the deck, where the camera keeps his height,
-# 150 above the yard: no grass anywhere below the middle of the view, the deck's face there right
-# of him, and over its top the yard's far wall. From the foot of the flight the yard's grass lies
-# in view before the steps, and the deck and the terrace rise over the middle of the view.
+# uptop FILE: the view a step back from the yard's north-west corner up on the deck, 300 above
+# the yard: the deck's grey stone under him, the yard's brick walls rising round him, no grass
+# anywhere below the middle of the view. On the ground the yard's grass lies under him, and on
+# the terrace the deck's stone face stands before him.
 uptop() {
   e2e_atleast 0.002 "$(e2e_fraction "$1" 0 300 800 300 "$grass")" &&
-    play_shows "$1" 620 380 160 60 "$stone" 0.6 && play_shows "$1" 480 180 300 100 "$brick" 0.7
+    play_shows "$1" 480 530 250 50 "$stone" 0.6 && play_shows "$1" 0 150 800 250 "$brick" 0.6
 }
 
 e2e_tmpdir
@@ -48,13 +48,11 @@ play_mouseturn right
 play_runto deckface play_shows 0 0 340 300 "$brick" 0.7
 e2e_waithero deckface.png
 
-# A half turn: the view from up on the deck, back over it and the terrace.
-play_mouseturn right
-play_mouseturn right
+# A step back from the corner: the view from up on the deck.
+play_hold 0.8 Down
 play_waitstill overdeck
-cp overdeck.png /tmp/h4shots/
-uptop overdeck.png || e2e_fail "not up on the deck: $(e2e_fraction overdeck.png 0 300 800 300 "$grass") grass and" \
-  "$(e2e_fraction overdeck.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction overdeck.png 480 180 300 100 "$brick") brick over it"
+uptop overdeck.png || e2e_fail "not up on the deck: $(e2e_fraction overdeck.png 0 300 800 300 "$grass") grass below the" \
+  "middle, $(e2e_fraction overdeck.png 480 530 250 50 "$stone") stone under him, $(e2e_fraction overdeck.png 0 150 800 250 "$brick") brick round him"
 play_noerrors
 play_exit
 echo "terracestairs e2e passed"
