@@ -394,23 +394,10 @@ private:
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
 
         // The shed, a doorway in its north and south walls, and its roof.
-        MeshBuilder shed("shed", tex_(imagepath::brick), 200.0f);
-        for (const Box& b : {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420),
-                             box(700, 220, 400, 800, 280, 420), box(500, 0, 780, 700, 280, 800),
-                             box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
-                             box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)})
-            shed.box(b.lo, b.hi);
-        // Splayed jambs outside each doorway: a square post stops a walker a little off the
-        // doorway's line head-on, while a face 34 degrees off his way turns him in along it.
-        // Their outer faces lie as flat against the wall, so a walker along it slides by.
-        for (const float side : {-1.0f, 1.0f})
-            for (const auto& [post, out] : {std::pair{700.0f, -1.0f}, {800.0f, 1.0f}}) {
-                const float face = side < 0.0f ? 400.0f : 800.0f;
-                shed.prism({at(post, 0, face), at(post + 40.0f * out, 0, face + 60.0f * side),
-                            at(post + 130.0f * out, 0, face)},
-                           {0, 280, 0});
-            }
-        add(shed, obstacle);
+        addboxes("shed", imagepath::brick, 200.0f, obstacle,
+                 {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420), box(700, 220, 400, 800, 280, 420),
+                  box(500, 0, 780, 700, 280, 800), box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
+                  box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
         // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
         // crawls back over it with his back across a cut takes hold of neither.
         addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});

@@ -9,23 +9,18 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 using testsupport::faceto;
-using testsupport::holdupuntil;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 using testsupport::walkto;
 
-const CPhyscAnimModel_Door& shutdoor(const CScene& scene, float z)
+const CPhyscAnimModel_Door& northdoor(const CScene& scene)
 {
     for (const CPhyscAnimModel_Door& door : scene.scenedoors)
-        if (std::fabs(door.modelex.model.nodeposition.z - z) < 1.0f)
+        if (std::fabs(door.modelex.model.nodeposition.z - 410.0f) < 1.0f)
             return door;
-    throw std::logic_error("no such door");
+    throw std::logic_error("no north door");
 }
-
-const CPhyscAnimModel_Door& northdoor(const CScene& scene) { return shutdoor(scene, 410.0f); }
 
 // Walks him on with Up and Shift until the closed door stops him, then lets go.
 void walkagainstthedoor(PlayTest& play)
@@ -33,11 +28,11 @@ void walkagainstthedoor(PlayTest& play)
     const CAnimModel& hero = play.hero();
     play.press(platform::key_up);
     play.press(platform::key_shift);
-    CVector3f last = hero.position;
+    float last = hero.position.z;
     int still = 0;
     play.until(6.0, [&] {
-        still = std::hypot(hero.position.x - last.x, hero.position.z - last.z) < 0.01f ? still + 1 : 0;
-        last = hero.position;
+        still = hero.position.z - last < 0.01f ? still + 1 : 0;
+        last = hero.position.z;
         return still > 5;
     });
     play.releaseall();
@@ -91,42 +86,6 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
             ASSERT_GT(hero.position.z, 370.0f) << "against the door";
             EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z;
             ASSERT_TRUE(stepbackandshut(play, door));
-        }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
-
-// Through either doorway from the yard with its door open: from Begin, as a player comes to the
-// north door, then from spots along both doorways up to 70 off their middle line, Up held takes
-// him on into the shed; he is never left standing against a post.
-TEST(PlayShedDoor, OffTheDoorwaysLineHeGoesOnInThroughIt)
-{
-    PlayTest play("Tolvan2", PlayTest::Start::begin);
-    ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
-    const auto inside = [&] { return hero.position.z > 470.0f; };
-    ASSERT_TRUE(walkto(play, {750.0f, 0.0f, 300.0f}, {platform::key_up}, 20.0f));
-    ASSERT_TRUE(faceto(play, 0.25f));
-    walkagainstthedoor(play);
-    ASSERT_TRUE(usedoor(play, northdoor(play.scene())));
-    EXPECT_LT(holdupuntil(play, 4.0, inside), 3) << "left standing at " << hero.position.x << ", " << hero.position.z;
-    EXPECT_TRUE(inside()) << "at " << hero.position.x << ", " << hero.position.z;
-
-    // The south door from the yard south of the shed.
-    testsupport::standat(play, {750.0f, 0.0f, 900.0f}, kPi);
-    walkagainstthedoor(play);
-    ASSERT_LT(hero.position.z, 830.0f) << "against the south door";
-    ASSERT_TRUE(usedoor(play, shutdoor(play.scene(), 790.0f)));
-
-    for (const float x : {680.0f, 700.0f, 715.0f, 785.0f, 800.0f, 820.0f})
-        for (const auto& [z, heading] : {std::pair{250.0f, 0.0f}, {950.0f, kPi}}) {
-            SCOPED_TRACE(testing::Message() << "from " << x << ", " << z);
-            testsupport::standat(play, {x, 0.0f, z}, heading);
-            // Past the doorway's inner face and a stride on.
-            const auto through = [&] { return heading == 0.0f ? hero.position.z > 470.0f : hero.position.z < 730.0f; };
-            bool passed = false;
-            EXPECT_LT(holdupuntil(play, 4.0, [&] { return passed = through(); }), 3)
-                << "left standing at " << hero.position.x << ", " << hero.position.z;
-            EXPECT_TRUE(passed) << "at " << hero.position.x << ", " << hero.position.z;
         }
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
