@@ -337,14 +337,17 @@ private:
         // and on up from the terrace to the deck, whose rim is too low to hang from. The flight
         // from the yard runs the terrace's whole width: the high end of a narrower one stood
         // beside the terrace's face as a wall, a corner that turned back every way a walker
-        // tried into it.
+        // tried into it. The deck's steps run along both its open faces, south and east, from
+        // wall to wall and round the corner between them: a walker on the terrace who heads for
+        // the deck from anywhere meets risers, never a flight's side.
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
         for (int i = 1; i <= 9; ++i) {
             const float back = static_cast<float>(9 - i) * 20.0f, rise = 15.0f * static_cast<float>(i);
             const Box step = box(-half, 0, -800.0f + back, -800, rise, -780.0f + back);
             stairs.box(step.lo, step.hi);
-            const Box upper = box(-1200.0f + back, 150, -1350, -1180.0f + back, 150.0f + rise, -1150);
-            stairs.box(upper.lo, upper.hi);
+            for (const Box& upper : {box(-half, 150, -1100.0f + back, -1180.0f + back, 150.0f + rise, -1080.0f + back),
+                                     box(-1200.0f + back, 150, -half, -1180.0f + back, 150.0f + rise, -1100.0f + back)})
+                stairs.box(upper.lo, upper.hi);
         }
         // And up the low wall's south face, whose rim is too low to hang from too: thirteen
         // steps to 195, one short step below its top, the wall's whole length for the same reason.
@@ -596,7 +599,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-1150, 151, -1000}, {900, 1, 600}, {-600, 171, 680},
+        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-900, 151, -1050}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));

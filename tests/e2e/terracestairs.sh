@@ -5,8 +5,8 @@
 # and a run there ends against the terrace's east face. A quarter turn left, and a run south
 # beside the terrace ends at the low wall's north face; a quarter right, and a run west along the
 # low wall ends at the yard's west wall; a quarter right again, and a run north up the flight,
-# which runs the terrace's whole width, takes him onto the terrace, where the deck's south face
-# stops him.
+# which runs the terrace's whole width, takes him onto the terrace and on up the deck's steps,
+# which run the deck's whole south face, across the deck to the yard's north wall, which stops him.
 source "$GAME_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 
@@ -15,13 +15,13 @@ stone="abs(r-g)<0.06&&abs(g-b)<0.06"
 brick="r>g+0.12&&r>b+0.12"
 grass="g>r+0.1&&g>b+0.1&&g>0.35"
 
-# uptop FILE: the view from up on the terrace, facing the deck, where the camera keeps his height,
-# 150 above the yard: no grass anywhere below the middle of the view, the deck's face there right
-# of him, and over its top the yard's far wall. From the foot of the flight the yard's grass lies
-# in view before the steps, and the deck and the terrace rise over the middle of the view.
+# uptop FILE: the view a step back from the yard's north-west corner up on the deck, 300 above
+# the yard: the deck's grey stone under him, the yard's brick walls rising round him, no grass
+# anywhere below the middle of the view. On the ground the yard's grass lies under him, and on
+# the terrace the deck's stone face stands before him.
 uptop() {
   e2e_atleast 0.002 "$(e2e_fraction "$1" 0 300 800 300 "$grass")" &&
-    play_shows "$1" 620 380 160 60 "$stone" 0.6 && play_shows "$1" 480 180 300 100 "$brick" 0.7
+    play_shows "$1" 480 530 250 50 "$stone" 0.6 && play_shows "$1" 0 150 800 250 "$brick" 0.6
 }
 
 e2e_tmpdir
@@ -42,13 +42,17 @@ play_runto lowwall play_shows 440 260 220 220 "$brick" 0.6
 play_mouseturn right
 play_runto westwall play_shows 40 80 300 400 "$brick" 0.7
 
-# North up the flight, until the view is the one from the terrace and he has come to rest against
-# the deck's face.
+# North up the flight and on up the deck's steps, until the yard's north wall stops him on the
+# deck: brick fills the view above and left of him.
 play_mouseturn right
-play_runto deckface uptop
-uptop deckface.png || e2e_fail "not up on the terrace: $(e2e_fraction deckface.png 0 300 800 300 "$grass") grass and" \
-  "$(e2e_fraction deckface.png 620 380 160 60 "$stone") stone below the middle, $(e2e_fraction deckface.png 480 180 300 100 "$brick") brick over it"
+play_runto deckface play_shows 0 0 340 300 "$brick" 0.7
 e2e_waithero deckface.png
+
+# A step back from the corner: the view from up on the deck.
+play_hold 0.8 Down
+play_waitstill overdeck
+uptop overdeck.png || e2e_fail "not up on the deck: $(e2e_fraction overdeck.png 0 300 800 300 "$grass") grass below the" \
+  "middle, $(e2e_fraction overdeck.png 480 530 250 50 "$stone") stone under him, $(e2e_fraction overdeck.png 0 150 800 250 "$brick") brick round him"
 play_noerrors
 play_exit
 echo "terracestairs e2e passed"

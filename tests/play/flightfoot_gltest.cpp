@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using testsupport::holdupuntil;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
@@ -62,6 +64,58 @@ TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
     EXPECT_LT(stood, 3) << "left standing with Up held at " << hero.position.x << ", " << hero.position.z;
     EXPECT_GT(hero.position.x, -900.0f) << "on over the flight";
     EXPECT_GT(hero.position.y - samplehero::pelvisheight, 39.0f) << "up on the steps";
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+}
+
+// The deck's steps run along its south and east faces and round the corner between them. From
+// Begin, as a player finds the terrace's stairs (west until the terrace's face stops him, south
+// beside it until the low wall does, west along the wall to the yard's west wall), a quarter
+// right and Up held takes him up the terrace's stairs and on up the deck's, never stopped. Then,
+// from the terrace, walkers heading for the deck from its east, from the corner and beside the
+// deck's east face go up it as well.
+TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
+    const auto ondeck = [&] { return feet() > 299.0f && hero.position.x < -1220.0f && hero.position.z < -1120.0f; };
+    mousequarter(play, 1);
+    holdup(play, 3.5);
+    ASSERT_GT(hero.position.x, -800.0f) << "against the terrace's east face";
+    mousequarter(play, -1);
+    holdup(play, 5.0);
+    ASSERT_LT(hero.position.z, 0.0f) << "against the low wall";
+    mousequarter(play, 1);
+    holdup(play, 5.0);
+    ASSERT_LT(hero.position.x, -1400.0f) << "against the yard's west wall";
+    mousequarter(play, 1);
+    ASSERT_NEAR(std::fabs(testsupport::wrappedangle(hero.globalrot.angle)), 3.14159265f, 0.1f) << "facing north";
+    EXPECT_LT(holdupuntil(play, 8.0, ondeck), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
+                                                 << hero.position.z;
+    EXPECT_TRUE(ondeck()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
+
+    struct Case {
+        const char* name;
+        CVector3f feet;
+        float heading;
+    };
+    const Case cases[] = {
+        {"from the east", {-850.0f, 150.0f, -1300.0f}, -3.14159265f / 2},
+        {"from the east, turned north", {-850.0f, 150.0f, -1200.0f}, -3.14159265f / 2 - 0.3f},
+        {"at the corner", {-880.0f, 150.0f, -880.0f}, -3.14159265f * 3 / 4},
+        {"from the south by the deck's east face", {-1150.0f, 150.0f, -860.0f}, 3.14159265f},
+        {"from the south, turned east", {-1400.0f, 150.0f, -860.0f}, 3.14159265f - 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::standat(play, c.feet, c.heading);
+        // Up the steps: 100 above the terrace is on the deck or high up its steps.
+        const auto up = [&] { return feet() > 250.0f; };
+        EXPECT_LT(holdupuntil(play, 6.0, up), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
+                                                 << hero.position.z;
+        EXPECT_TRUE(up()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
+    }
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 

@@ -451,18 +451,17 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
 
     // The deck: round the crates by their south and east sides, up the terrace's stairs from
-    // the yard, over to the flight up the deck's east side and up that to the bar.
+    // the yard, across the terrace and up the deck's steps along its south face to the bar.
     ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 0.0f},
                      {-1050.0f, 0.0f, -540.0f}}));
-    ASSERT_TRUE(steps({{-1050.0f, 150.0f, -1000.0f}, {-900.0f, 150.0f, -1100.0f}, {-950.0f, 150.0f, -1250.0f},
-                       {-1250.0f, 300.0f, -1250.0f}}))
+    ASSERT_TRUE(steps({{-1050.0f, 150.0f, -880.0f}, {-1250.0f, 150.0f, -880.0f}, {-1250.0f, 300.0f, -1250.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 301.0f, 2.0f) << "up on the deck";
     ASSERT_TRUE(take({-1350.0f, 301.0f, -1300.0f})) << "on the deck";
 
     // Back down both flights to the yard.
-    ASSERT_TRUE(steps({{-1250.0f, 300.0f, -1250.0f}, {-950.0f, 150.0f, -1250.0f}, {-900.0f, 150.0f, -1100.0f},
-                       {-1050.0f, 150.0f, -900.0f}, {-1050.0f, 0.0f, -540.0f}}))
+    ASSERT_TRUE(steps({{-1250.0f, 300.0f, -1250.0f}, {-1250.0f, 150.0f, -880.0f}, {-1050.0f, 150.0f, -880.0f},
+                       {-1050.0f, 0.0f, -540.0f}}))
         << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
 
     // The tower: across the yard to the ivy on its west face, D takes hold of the ivy, Up with

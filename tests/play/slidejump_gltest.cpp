@@ -34,7 +34,7 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     ASSERT_TRUE(walkto(play, {-700.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(faceto(play, kPi));
-    ASSERT_TRUE(walkto(play, {-1050.0f, 150.0f, -1000.0f}, {platform::key_up, platform::key_shift}, 20.0f));
+    ASSERT_TRUE(walkto(play, {-950.0f, 150.0f, -1000.0f}, {platform::key_up, platform::key_shift}, 20.0f));
     ASSERT_NEAR(feet(), 151.0f, 3.0f) << "up on the terrace";
     ASSERT_TRUE(walkto(play, {-900.0f, 150.0f, -1290.0f}, {platform::key_up, platform::key_shift}, 20.0f));
     ASSERT_TRUE(walkto(play, {-810.0f, 150.0f, -1290.0f}, {platform::key_up, platform::key_shift}, 10.0f));

@@ -48,6 +48,20 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
 
 std::int32_t legsmotion(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
+int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived)
+{
+    int still = 0, longest = 0;
+    play.press(platform::key_up);
+    play.until(seconds, [&] {
+        still = legsmotion(play) == ST_STAND ? still + 1 : 0;
+        longest = std::max(longest, still);
+        return arrived();
+    });
+    play.release(platform::key_up);
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    return longest;
+}
+
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
     play.placehero(feet, angle);

@@ -49,6 +49,10 @@ void readletter(PlayTest& play);
 bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seconds,
                  std::vector<std::int32_t>* motions = nullptr);
 
+// Holds Up until `arrived` or `seconds` pass, then lets him come to a stand; the longest run of
+// frames he stood still with Up held.
+int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived);
+
 // The heading (0 faces +z, pi/2 +x) from `from` towards `to`, and an angle brought into -pi..pi.
 float headingto(const CVector3f& from, const CVector3f& to);
 float wrappedangle(float angle);
