@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t kNow = 8000;
+constexpr std::uint32_t kJumpNow = 8000;
 
 struct Jump {
     CAnimModel::CJumpPhysc physc;
@@ -25,13 +25,13 @@ TEST(JumpStep, TheFirstStepCapturesTheStartAndMovesNothing)
 {
     Jump j;
     const CVector3f at{10.0f, 50.0f, -20.0f};
-    EXPECT_TRUE(j.step(at, kNow, ST_FRONT_NORMALJUMP, animtest::turnabouty(1.5707964f)));
+    EXPECT_TRUE(j.step(at, kJumpNow, ST_FRONT_NORMALJUMP, animtest::turnabouty(1.5707964f)));
     EXPECT_EQ(j.vertical, CVector3f{});
     EXPECT_EQ(j.horizontal, CVector3f{});
     EXPECT_EQ(j.physc.restart, 0);
     EXPECT_EQ(j.physc.perjumpdata_index, 0);
     EXPECT_EQ(j.physc.startposition, at);
-    EXPECT_EQ(j.physc.lasttick, kNow);
+    EXPECT_EQ(j.physc.lasttick, kJumpNow);
     // (0, 460, 300) turned a quarter about +y: forward becomes +x.
     EXPECT_NEAR(j.physc.horizontalvelocity.x, 300.0f, 1e-3f);
     EXPECT_NEAR(j.physc.horizontalvelocity.z, 0.0f, 1e-3f);
@@ -41,9 +41,9 @@ TEST(JumpStep, TheFirstStepCapturesTheStartAndMovesNothing)
 TEST(JumpStep, TwentyMillisecondsRiseByTheLaunchLessHalfGravity)
 {
     Jump j;
-    ASSERT_TRUE(j.step({}, kNow, ST_FRONT_NORMALJUMP));
+    ASSERT_TRUE(j.step({}, kJumpNow, ST_FRONT_NORMALJUMP));
     // The launch is turned once: a later heading changes nothing.
-    ASSERT_TRUE(j.step({}, kNow + 20, ST_UP_NORMALJUMP, animtest::turnabouty(1.0f)));
+    ASSERT_TRUE(j.step({}, kJumpNow + 20, ST_UP_NORMALJUMP, animtest::turnabouty(1.0f)));
     EXPECT_NEAR(j.vertical.y, 9.004f, 1e-4f);
     EXPECT_EQ(j.vertical.x, 0.0f);
     EXPECT_EQ(j.vertical.z, 0.0f);
@@ -65,10 +65,10 @@ TEST_P(JumpDrop, EndsBelowTheMotionsDropLimit)
 {
     const DropCase& c = GetParam();
     Jump j;
-    ASSERT_TRUE(j.step({0.0f, 100.0f, 0.0f}, kNow, c.id));
+    ASSERT_TRUE(j.step({0.0f, 100.0f, 0.0f}, kJumpNow, c.id));
     j.vertical = {-1.0f, -1.0f, -1.0f};
-    EXPECT_EQ(j.step({0.0f, 100.0f - c.sink, 0.0f}, kNow + 40, c.id), c.moves);
-    EXPECT_EQ(j.physc.lasttick, kNow + 40) << "the clock moves either way";
+    EXPECT_EQ(j.step({0.0f, 100.0f - c.sink, 0.0f}, kJumpNow + 40, c.id), c.moves);
+    EXPECT_EQ(j.physc.lasttick, kJumpNow + 40) << "the clock moves either way";
     if (!c.moves) {
         EXPECT_EQ(j.vertical, (CVector3f{-1.0f, -1.0f, -1.0f}));
     }
@@ -86,7 +86,7 @@ TEST(JumpStep, AMotionOutsideTheTableIsRefused)
 {
     Jump j;
     const CAnimModel::CJumpPhysc before = j.physc;
-    EXPECT_FALSE(j.step({1.0f, 2.0f, 3.0f}, kNow, ST_STAND));
+    EXPECT_FALSE(j.step({1.0f, 2.0f, 3.0f}, kJumpNow, ST_STAND));
     EXPECT_EQ(j.physc, before);
     EXPECT_EQ(j.vertical, (CVector3f{-1.0f, -1.0f, -1.0f}));
     EXPECT_EQ(j.horizontal, (CVector3f{-1.0f, -1.0f, -1.0f}));
@@ -99,7 +99,7 @@ TEST(JumpStep, WithTheLaunchSlowedEachFrameTheArcLands)
     Jump j;
     CVector3f position{0.0f, 0.0f, 0.0f};
     float highest = 0.0f;
-    std::uint32_t now = kNow;
+    std::uint32_t now = kJumpNow;
     int frames = 0;
     while (j.step(position, now, ST_UP_NORMALJUMP) && frames < 200) {
         position = position + j.vertical + j.horizontal;

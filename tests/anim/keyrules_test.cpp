@@ -17,7 +17,7 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-constexpr std::uint32_t kNow = 10000;
+constexpr std::uint32_t kRulesNow = 10000;
 
 // Motions every bone of the test character holds, in this order.
 const std::vector<std::int32_t> kMotions = {ST_STAND,         ST_FRONT_SLIDE, ST_FRONT_NORMALJUMP, HA_HANG,
@@ -137,7 +137,7 @@ protected:
 };
 
 // One key rule application: the character as set up, the keys pressed, what must hold.
-struct RuleCase {
+struct KeyRuleCase {
     const char* name;
     std::function<void(CAnimModel&)> setup;
     Keys keys;
@@ -147,7 +147,7 @@ struct RuleCase {
 const Keys kUp{"UP"};
 const Keys kUpQuote{"UP", "QUOTE"};
 
-std::vector<RuleCase> rulecases()
+std::vector<KeyRuleCase> rulecases()
 {
     return {
         {"exact list in order and length",
@@ -371,11 +371,11 @@ std::vector<RuleCase> rulecases()
 
 TEST_F(KeyRules, FirstMatchingRuleApplies)
 {
-    for (const RuleCase& rc : rulecases()) {
+    for (const KeyRuleCase& rc : rulecases()) {
         SCOPED_TRACE(rc.name);
         CAnimModel c = character();
         rc.setup(c);
-        ombrelkeyboardupdate(c, rc.keys, 0, 0, kNow);
+        ombrelkeyboardupdate(c, rc.keys, 0, 0, kRulesNow);
         rc.check(c);
     }
     EXPECT_TRUE(platform::headless::messageboxes().empty());
@@ -396,8 +396,8 @@ TEST_F(KeyRules, JumpsFallsDeathsAndTheDeadIgnoreKeysAndArrows)
         c.animodata_vec[data_stand].turnallowed = 1;
         addrule(c, rule(kUp, ST_RIGHT_TURN, data_turn, true));
         const CAnimModel before = c;
-        ombrelkeyboardupdate(c, kUp, 1, 0, kNow);
-        ombrelkeyboardupdate(c, {"DOWN"}, 1, 0, kNow);
+        ombrelkeyboardupdate(c, kUp, 1, 0, kRulesNow);
+        ombrelkeyboardupdate(c, {"DOWN"}, 1, 0, kRulesNow);
         EXPECT_EQ(c, before);
     }
     EXPECT_TRUE(platform::headless::messageboxes().empty());
@@ -430,12 +430,12 @@ TEST_F(KeyRules, ArrowsTurnAQuarterTurnASecondCappedAt112Ms)
         c.animodata_vec[data_stand].turnallowed = k.allowed ? 0 : 1;
         addrule(c, rule(kUp, ST_RIGHT_TURN, data_turn, true));
         c.globalrot.setangle(1.0f);
-        c.globalrot.lastturntick = kNow - k.since;
-        ombrelkeyboardupdate(c, kUp, k.right, k.left, kNow);
+        c.globalrot.lastturntick = kRulesNow - k.since;
+        ombrelkeyboardupdate(c, kUp, k.right, k.left, kRulesNow);
         EXPECT_NEAR(c.globalrot.angle - 1.0f, k.turn, 1e-6f);
         EXPECT_FLOAT_EQ(c.globalrot.rotation.w, std::cos(c.globalrot.angle / 2.0f));
         EXPECT_FLOAT_EQ(c.globalrot.rotation.y, std::sin(c.globalrot.angle / 2.0f));
-        EXPECT_EQ(c.globalrot.lastturntick, k.stamped ? kNow : kNow - k.since);
+        EXPECT_EQ(c.globalrot.lastturntick, k.stamped ? kRulesNow : kRulesNow - k.since);
     }
 }
 
@@ -444,13 +444,13 @@ TEST_F(KeyRules, NoMatchShowsOneBoxThenLogsAndStillTurns)
     CAnimModel c = character();
     c.animodata_vec[data_stand].turnallowed = 1;
     addrule(c, rule(kUpQuote, ST_RIGHT_TURN, data_turn, true));
-    c.globalrot.lastturntick = kNow - 40;
+    c.globalrot.lastturntick = kRulesNow - 40;
     const CAnimModel before = c;
 
     testing::internal::CaptureStderr();
-    ombrelkeyboardupdate(c, kUp, 1, 0, kNow);
-    ombrelkeyboardupdate(c, kUp, 1, 0, kNow + 40);
-    ombrelkeyboardupdate(c, kUp, 0, 0, kNow + 80);
+    ombrelkeyboardupdate(c, kUp, 1, 0, kRulesNow);
+    ombrelkeyboardupdate(c, kUp, 1, 0, kRulesNow + 40);
+    ombrelkeyboardupdate(c, kUp, 0, 0, kRulesNow + 80);
     const std::string log = testing::internal::GetCapturedStderr();
 
     const std::vector<platform::headless::Box>& boxes = platform::headless::messageboxes();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anim/animmodel.h"
+#include "support/skeleton.h"
 #include "tools/samplelevels.h"
 
 namespace {
@@ -20,7 +21,7 @@ void expectnear(const CVector3f& actual, const CVector3f& expected, const std::s
     EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
 }
 
-CQuaternion turnabouty(float angle) { return {std::cos(angle / 2.0f), 0.0f, std::sin(angle / 2.0f), 0.0f}; }
+using animtest::turnabouty;
 
 struct FitCase {
     const char* name;

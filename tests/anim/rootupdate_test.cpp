@@ -14,11 +14,11 @@ using animtest::timedmotion;
 using animtest::turnaboutx;
 using animtest::turnabouty;
 
-constexpr std::uint32_t kNow = 5000;
+constexpr std::uint32_t kRootNow = 5000;
 constexpr float kEighth = 0.7853982f;
 constexpr float kQuarter = 1.5707964f;
 
-void expectnear(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
+void expectrootnear(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
 {
     EXPECT_NEAR(actual.w, expected.w, 1e-5f) << what;
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
@@ -26,7 +26,7 @@ void expectnear(const CQuaternion& actual, const CQuaternion& expected, const st
     EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
 }
 
-void expectnear(const CVector3f& actual, const CVector3f& expected, const std::string& what)
+void expectrootnear(const CVector3f& actual, const CVector3f& expected, const std::string& what)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
@@ -71,11 +71,11 @@ TEST_P(RootTurn, ByAnEighthWhenATurnEnds)
     const CQuaternion viewbefore = turnaboutx(0.3f);
     CQuaternion view = viewbefore;
 
-    updaterootbone(hero, kNow, view, c.player);
+    updaterootbone(hero, kRootNow, view, c.player);
 
     EXPECT_NEAR(hero.globalrot.angle, 0.5f + c.headingturn, 1e-6f);
-    expectnear(hero.globalrot.rotation, turnabouty(0.5f + c.headingturn), "heading rebuilt");
-    expectnear(view, viewbefore * turnabouty(c.viewturn), "view");
+    expectrootnear(hero.globalrot.rotation, turnabouty(0.5f + c.headingturn), "heading rebuilt");
+    expectrootnear(view, viewbefore * turnabouty(c.viewturn), "view");
     EXPECT_EQ(hero.bones_vec[0].currid, c.ended) << "the turn plays again";
 }
 
@@ -102,7 +102,7 @@ TEST_P(RootView, ResetsWhenTheHeroStartsToMove)
     CAnimModel hero = heroendingmotion(ST_STAND, c.next);
     const CQuaternion before = turnabouty(0.4f);
     CQuaternion view = before;
-    updaterootbone(hero, kNow, view, c.player);
+    updaterootbone(hero, kRootNow, view, c.player);
     EXPECT_EQ(hero.bones_vec[0].currid, c.next);
     EXPECT_EQ(view, c.reset ? CQuaternion{} : before);
 }
@@ -131,16 +131,16 @@ TEST(RootUpdate, ALoopRestartsOneLengthLaterFromZero)
     CAnimotion& motion = hero.bones_vec[0].animotions_vec[static_cast<std::size_t>(index)];
     EXPECT_EQ(motion.transforms.animpos.starttime, 1000u);
     updaterootbone(hero, 1200, view, true);
-    expectnear(hero.rootdisplacement, forward * 40.0f, "half way");
+    expectrootnear(hero.rootdisplacement, forward * 40.0f, "half way");
     updaterootbone(hero, 1430, view, true);  // runs out: the last key
-    expectnear(hero.rootdisplacement, forward * 40.0f, "to the end");
+    expectrootnear(hero.rootdisplacement, forward * 40.0f, "to the end");
     EXPECT_EQ(motion.finished, 1);
 
     updaterootbone(hero, 1450, view, true);
     for (std::uint32_t start : {motion.transforms.animpos.starttime, motion.transforms.animrot.starttime,
                                 motion.transforms.animscale.starttime})
         EXPECT_EQ(start, 1400u);
-    expectnear(hero.rootdisplacement, forward * 10.0f, "50 ms into the next round, from zero");
+    expectrootnear(hero.rootdisplacement, forward * 10.0f, "50 ms into the next round, from zero");
     EXPECT_EQ(motion.finished, 0);
 }
 
@@ -161,7 +161,7 @@ TEST(RootUpdate, TakesTheCollisionSwitchAndTheJumpMarkerFromTheRotationKeys)
         std::uint8_t collision, marker;
     } frames[] = {{0, 0, 1}, {500, 0, 0}, {600, 1, 0}};
     for (const auto& f : frames) {
-        updaterootbone(hero, kNow + f.ms, view, true);
+        updaterootbone(hero, kRootNow + f.ms, view, true);
         EXPECT_EQ(hero.flags[CAnimModel::flag_collisiontest], f.collision) << f.ms;
         EXPECT_EQ(hero.flags[CAnimModel::flag_markerreached], f.marker) << f.ms;
         EXPECT_EQ(hero.flags[CAnimModel::flag_rootupdated0], 1);
@@ -171,7 +171,7 @@ TEST(RootUpdate, TakesTheCollisionSwitchAndTheJumpMarkerFromTheRotationKeys)
     // The same key on a walk marks nothing.
     CAnimModel walker = heroendingmotion(ST_STAND, ST_FW_RIGHTFOOT_WALK_START);
     walker.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys.edit()[1].marker = 1;
-    updaterootbone(walker, kNow, view, true);
+    updaterootbone(walker, kRootNow, view, true);
     EXPECT_EQ(walker.flags[CAnimModel::flag_markerreached], 0);
 }
 
@@ -186,7 +186,7 @@ TEST(RootUpdate, TurnsLeanTheUpperBodyOnlyWhenItPlaysApart)
         hero.bones_vec[hero.legbonesids_vec[0]].currid = ST_RIGHT_TURN;
         hero.globalrot.rotation = turnabouty(1.0f);
         CQuaternion view;
-        updaterootbone(hero, kNow, view, true);
+        updaterootbone(hero, kRootNow, view, true);
         for (std::size_t b = 9; b <= 32; ++b)
             EXPECT_EQ(hero.bones_vec[b].correctionrot, apart ? turnaboutx(0.3f) : CQuaternion{}) << b;
         EXPECT_EQ(hero.bones_vec[8].correctionrot, CQuaternion{});
@@ -200,7 +200,7 @@ TEST(RootUpdate, WhileTheHeadLooksOnlyTheHeadIsCorrected)
     hero.bones_vec[20].correctionrot = turnabouty(0.1f);
     hero.headmousecontrol.returning = 1;
     CQuaternion view;
-    updaterootbone(hero, kNow, view, true);
+    updaterootbone(hero, kRootNow, view, true);
     EXPECT_EQ(hero.bones_vec[32].correctionrot, turnaboutx(0.3f));
     EXPECT_EQ(hero.bones_vec[20].correctionrot, turnabouty(0.1f));
 }
@@ -214,7 +214,7 @@ TEST(RootUpdate, BuildsTheStandUpBoxWhileRisingUncleared)
         hero.position = {100.0f, 0.0f, 0.0f};
         hero.flags[CAnimModel::flag_risecleared] = cleared;
         CQuaternion view;
-        updaterootbone(hero, kNow, view, true);
+        updaterootbone(hero, kRootNow, view, true);
         const std::array<CVector3f, 8>& k = hero.standupbox.corners;
         if (cleared) {
             EXPECT_EQ(k[0], CVector3f{});
@@ -223,13 +223,13 @@ TEST(RootUpdate, BuildsTheStandUpBoxWhileRisingUncleared)
         // Standing helpers: half-axes 25 across (-x), 15 deep (-z); the squat is 99.9 high.
         const CVector3f c{100.0f, 92.85f, 0.0f};
         const CVector3f A{-10.0f, 0.0f, 0.0f}, B{0.0f, 0.0f, -6.0f}, D{0.0f, 49.95f, 0.0f};
-        expectnear(k[0], c - A - B - D, "corner 0");
-        expectnear(k[3], c + A - B - D, "corner 3");
-        expectnear(k[5], c + A + B - D, "corner 5");
-        expectnear(k[7], c - A + B - D, "corner 7");
+        expectrootnear(k[0], c - A - B - D, "corner 0");
+        expectrootnear(k[3], c + A - B - D, "corner 3");
+        expectrootnear(k[5], c + A + B - D, "corner 5");
+        expectrootnear(k[7], c - A + B - D, "corner 7");
         for (int low : {0, 3, 5, 7}) {
             const int high = low == 0 ? 1 : low == 3 ? 2 : low == 5 ? 4 : 6;
-            expectnear(k[high] - k[low], {0.0f, 184.7f, 0.0f}, "rise");
+            expectrootnear(k[high] - k[low], {0.0f, 184.7f, 0.0f}, "rise");
         }
         EXPECT_GT(hero.standupbox.planes[0].distance(c), 0.0f) << "planes computed, inward";
     }
@@ -249,21 +249,21 @@ TEST_P(RootRefresh, FitsTheVolumesUnderTheNewHeading)
     const RefreshCase& c = GetParam();
     CAnimModel hero = samplelevel::makeminimalhero({0.0f, 10.0f, 0.0f});
     CQuaternion view;
-    updaterootbone(hero, kNow, view, true);
+    updaterootbone(hero, kRootNow, view, true);
     const CVector3f offset = hero.centreoffset;
     hero.globalrot.angle = c.heading;
     hero.globalrot.rotation = turnabouty(c.heading);
     hero.position = {50.0f, 10.0f, 0.0f};
     hero.rootdisplacement = {1.0f, 2.0f, 3.0f};
 
-    hero.refreshrootpose(kNow + 40);
+    hero.refreshrootpose(kRootNow + 40);
 
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(hero.collextents[i], c.extents[i], 1e-3f) << i;
     EXPECT_EQ(hero.centreoffset, offset);
-    expectnear(hero.collsphere.centre, hero.position + offset, "ellipsoid centre");
-    expectnear(hero.mainbox.centre, hero.position + offset, "box centre");
-    expectnear(hero.collsphere.semiaxes[0], rotatebyquaternion(turnabouty(c.heading), {-25.0f, 0.0f, 0.0f}), "across");
+    expectrootnear(hero.collsphere.centre, hero.position + offset, "ellipsoid centre");
+    expectrootnear(hero.mainbox.centre, hero.position + offset, "box centre");
+    expectrootnear(hero.collsphere.semiaxes[0], rotatebyquaternion(turnabouty(c.heading), {-25.0f, 0.0f, 0.0f}), "across");
     EXPECT_EQ(hero.rootdisplacement, (CVector3f{1.0f, 2.0f, 3.0f}));
     EXPECT_NEAR(hero.bodyheight, 185.8f, 1e-3f);
     EXPECT_NEAR(hero.collsphere.tounit.at(0, 0), 1.0f / c.extents[0], 1e-6f);
@@ -281,9 +281,9 @@ TEST(RootRefresh, SquattingTheVolumesFollowTheHeadingAndNoStandUpBox)
     for (CRotKey& key : hero.bones_vec[0].animotions_vec[1].transforms.animrot.rotkeys.edit())
         key.rot = turnaboutx(0.5f);
     hero.globalrot.rotation = turnabouty(kQuarter);
-    hero.refreshrootpose(kNow);
-    expectnear(hero.bones_vec[0].rotation, turnabouty(kQuarter) * turnaboutx(0.5f), "the bone keeps its turn");
-    expectnear(hero.rootrotation, turnabouty(kQuarter), "the volumes the heading");
+    hero.refreshrootpose(kRootNow);
+    expectrootnear(hero.bones_vec[0].rotation, turnabouty(kQuarter) * turnaboutx(0.5f), "the bone keeps its turn");
+    expectrootnear(hero.rootrotation, turnabouty(kQuarter), "the volumes the heading");
     EXPECT_EQ(hero.standupbox.corners[0], CVector3f{});
     EXPECT_EQ(hero.bones_vec[0].currindex, 1);
 }
@@ -308,18 +308,18 @@ TEST_P(EnlargedBox, GrowsEachAxisByTheProbesReach)
     const std::array<float, 3> sizes{40.0f, 100.0f, 60.0f};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(box.sizes[i], sizes[i] * c.growth[i], 1e-3f) << i;
-        expectnear(box.axes[i], hero.mainbox.axes[i] * c.growth[i], "axis");
+        expectrootnear(box.axes[i], hero.mainbox.axes[i] * c.growth[i], "axis");
     }
     EXPECT_EQ(box.centre, centre);
-    expectnear(transformpoint(box.worldtobox, centre), {}, "centred");
-    expectnear(transformpoint(box.worldtobox, centre + box.axes[1] * 0.5f), {0.0f, box.sizes[1] * 0.5f, 0.0f},
+    expectrootnear(transformpoint(box.worldtobox, centre), {}, "centred");
+    expectrootnear(transformpoint(box.worldtobox, centre + box.axes[1] * 0.5f), {0.0f, box.sizes[1] * 0.5f, 0.0f},
                "half up");
     EXPECT_EQ(box.worldtoboxtransposed, transposed(box.worldtobox));
     EXPECT_NEAR(box.sphere.radius, length(box.axes[0] + box.axes[1] + box.axes[2]) * 0.5f, 1e-3f);
     CVector3f sum;
     for (const CVector3f& corner : box.corners)
         sum = sum + corner;
-    expectnear(sum * 0.125f, centre, "corners round the centre");
+    expectrootnear(sum * 0.125f, centre, "corners round the centre");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnlargedBox,

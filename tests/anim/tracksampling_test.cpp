@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/animmodel.h"
+#include "support/skeleton.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(ScaleSampling, BlendsAndClampsLikePositions)
     EXPECT_EQ(track.elapsedtime, 200u);
 }
 
-CQuaternion turnaboutz(float angle) { return {std::cos(angle / 2.0f), 0.0f, 0.0f, std::sin(angle / 2.0f)}; }
+using animtest::turnaboutz;
 
 CRotKey rotkey(std::uint32_t time, const CQuaternion& q, std::uint8_t marker)
 {

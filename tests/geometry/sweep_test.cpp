@@ -47,7 +47,7 @@ struct SweepWorld {
     }
 };
 
-CModelEx onetriangle(const CVector3f& a, const CVector3f& b, const CVector3f& c)
+CModelEx sweeptriangle(const CVector3f& a, const CVector3f& b, const CVector3f& c)
 {
     return makemesh({a, b, c}, {{0, 1, 2}});
 }
@@ -83,10 +83,10 @@ TEST(Sweep, FindsFaceEdgeAndCornerHits)
         {"already cutting the plane, sinking past the edge", {ledge(5)}, {0.9f, 0.5f, 0}, unit, {0, -2, 0}, 2,
          (0.5f - std::sqrt(0.19f)) / 2, {0, 0, 0}, 1, 1},
         // Met as the start of edge 0 and again as the end of edge 2 at the same t: edge 0 stays.
-        {"into a corner", {onetriangle({0, 0, 0}, {0, 0, -10}, {-10, 0, 0})}, {2, 0.5f, 2}, unit, {-2, 0, -2}, 3,
+        {"into a corner", {sweeptriangle({0, 0, 0}, {0, 0, -10}, {-10, 0, 0})}, {2, 0.5f, 2}, unit, {-2, 0, -2}, 3,
          (2 - std::sqrt(0.375f)) / 2, {0, 0, 0}, 0, 0},
         // The edge and its end corner are met at exactly t = 0.5: the edge, tested first, stays.
-        {"edge end met with its corner", {onetriangle({1.5f, 0, 0}, {1.5f, 0, 5}, {6, 0, 0})}, {0, 0, 0}, unit,
+        {"edge end met with its corner", {sweeptriangle({1.5f, 0, 0}, {1.5f, 0, 5}, {6, 0, 0})}, {0, 0, 0}, unit,
          {1, 0, 0}, 2, 0.5f, {1.5f, 0, 0}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST(Sweep, FaceHitAfterAnEdgeHitKeepsTheEdgeFlagAndEdge)
     // Gathered first: a wall in the plane z = 0 whose top edge the sphere meets at t = 0.6;
     // then a floor met face on at t = 0.4.
     const float top = 2.0f - 0.6f - std::sqrt(0.75f);
-    SweepWorld world({onetriangle({-5, top, 0}, {5, top, 0}, {0, top - 10, 0}), makefloor(0.6f, 10)},
+    SweepWorld world({sweeptriangle({-5, top, 0}, {5, top, 0}, {0, top - 10, 0}), makefloor(0.6f, 10)},
                      {0, 2, 0.5f}, {1, 1, 1});
     CCollResult r;
     EXPECT_TRUE(sweepcollbboxtris(world.scene, world.character, {0, -1, 0}, r));

@@ -40,7 +40,7 @@ protected:
 using Pixel = std::array<std::uint8_t, 4>;
 
 // The colour at an upward (x, y), within two levels per channel.
-void expectcolour(int x, int y, int r, int g, int b, const char* what)
+void expectmenucolour(int x, int y, int r, int g, int b, const char* what)
 {
     const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
     EXPECT_LE(std::abs(p[0] - r), 2) << what << ": red " << int(p[0]);
@@ -68,11 +68,11 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
 
     gui.rendermenus(fontengine);
     EXPECT_EQ(platform::headless::swapcount(), 1);
-    expectcolour(790, 590, 0, 0, 255, "background");
-    expectcolour(400, 525, 0, 204, 51, "Begin, 0.8 alpha over the background");
-    expectcolour(400, 245, 0, 204, 51, "About");
-    expectcolour(400, 200, 0, 0, 255, "below the last title button");
-    expectcolour(400, 10, 255, 0, 0, "curtain over the bottom strip");
+    expectmenucolour(790, 590, 0, 0, 255, "background");
+    expectmenucolour(400, 525, 0, 204, 51, "Begin, 0.8 alpha over the background");
+    expectmenucolour(400, 245, 0, 204, 51, "About");
+    expectmenucolour(400, 200, 0, 0, 255, "below the last title button");
+    expectmenucolour(400, 10, 255, 0, 0, "curtain over the bottom strip");
     EXPECT_EQ(gui.menuaction, -1);
 
     // The Begin panel once open: the backdrop and "Loading...", and the action raised.
@@ -80,7 +80,7 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
     gui.titlepanelstate = 2;
     gui.rendermenus(fontengine);
     EXPECT_EQ(gui.menuaction, 0);
-    expectcolour(780, 130, 143, 143, 194, "backdrop: grey 0.8 over the background");
+    expectmenucolour(780, 130, 143, 143, 194, "backdrop: grey 0.8 over the background");
     int inked = 0;
     for (int x = 250; x < 550; x += 2) {
         for (int y = 290; y < 340; y += 2) {
@@ -89,7 +89,7 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
         }
     }
     EXPECT_GT(inked, 50) << "black text in the middle";
-    expectcolour(100, 300, 0, 0, 255, "left of the panel");
+    expectmenucolour(100, 300, 0, 0, 255, "left of the panel");
     EXPECT_TRUE(platform::headless::messageboxes().empty());
 }
 

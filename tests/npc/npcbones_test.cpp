@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTick = 4000;
+constexpr std::uint32_t kBoneTick = 4000;
 
 CNPC civilian(const CVector3f& position = {})
 {
@@ -52,7 +52,7 @@ TEST(CivilianBones, LightIsTheSmallestRangeHoldingTheCivilianInItsQuarter)
         scene.visiblelights_vec = c.visible;
         CNPC npc = civilian();
         npc.animmodel.nearestlight_index = 7;
-        updatenpcbones(scene, npc, kTick, {});
+        updatenpcbones(scene, npc, kBoneTick, {});
         EXPECT_EQ(npc.animmodel.nearestlight_index, c.chosen) << c.name;
     }
 }
@@ -73,7 +73,7 @@ TEST(CivilianBones, SkinningAddsWeightedPosedOffsetsWithoutRenormalising)
 {
     CScene scene;
     CNPC npc = skinnedcivilian();
-    updatenpcbones(scene, npc, kTick, {});
+    updatenpcbones(scene, npc, kBoneTick, {});
     const CAnimModel& body = npc.animmodel;
     const CBone& hand = body.bones_vec[samplelevel::kRightHand];
     const CVector3f scaled{3.0f * hand.scale.x, -2.0f * hand.scale.y, 7.0f * hand.scale.z};
@@ -94,8 +94,8 @@ TEST(CivilianBones, TheRightButtonChangesNothing)
     CNPC down = skinnedcivilian();
     CNPCFrameShared held;
     held.rightbutton = true;
-    updatenpcbones(scene, up, kTick, {});
-    updatenpcbones(scene, down, kTick, held);
+    updatenpcbones(scene, up, kBoneTick, {});
+    updatenpcbones(scene, down, kBoneTick, held);
     EXPECT_EQ(up.animmodel, down.animmodel);
     EXPECT_EQ(scene.camera.orbitrotation, CQuaternion{});
 }
@@ -111,7 +111,7 @@ TEST(CivilianBones, ACopyWithoutSkinnedVerticesIsPosedWithoutWritingPastThem)
     CNPC npc(templ);
     ASSERT_TRUE(npc.animmodel.skinnedverts_vec.empty());
     CScene scene;
-    updatenpcbones(scene, npc, kTick, {});
+    updatenpcbones(scene, npc, kBoneTick, {});
     EXPECT_TRUE(npc.animmodel.skinnedverts_vec.empty());
 }
 

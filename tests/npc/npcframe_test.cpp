@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTick = 1000;
+constexpr std::uint32_t kFrameTick = 1000;
 
 CPlane plane(const CVector3f& inward, float d)
 {
@@ -30,7 +30,7 @@ void setview(CScene& scene)
                                   plane({0, -1, 0}, 1000), plane({0, 0, 1}, 1000), plane({0, 0, -1}, 1000)};
 }
 
-CNPC civilian(const CVector3f& position)
+CNPC framecivilian(const CVector3f& position)
 {
     CNPC_Template templ;
     templ.animmodel = samplelevel::makeminimalhero(position);
@@ -41,7 +41,7 @@ CNPC civilian(const CVector3f& position)
 // centred on `centre`, standing far from it so that nothing else decides.
 CNPC boxedcivilian(const CVector3f& centre)
 {
-    CNPC npc = civilian({0.0f, 0.0f, 5000.0f});
+    CNPC npc = framecivilian({0.0f, 0.0f, 5000.0f});
     npc.animmodel.mainbox = samplelevel::makeaxisbox(centre, {20.0f, 20.0f, 20.0f});
     npc.lastseentime = 77;
     return npc;
@@ -68,13 +68,13 @@ TEST(CivilianFrame, TheViewTestListsCiviliansInViewInOrder)
     for (const ViewCase& c : cases)
         scene.NPCs_vec.push_back(boxedcivilian({c.x, 0.0f, 0.0f}));
 
-    updatenpcs(scene, kTick, {});
+    updatenpcs(scene, kFrameTick, {});
 
     std::vector<std::uint32_t> expected;
     for (std::uint32_t i = 0; i < cases.size(); ++i) {
         if (cases[i].seen)
             expected.push_back(i);
-        EXPECT_EQ(scene.NPCs_vec[i].lastseentime, cases[i].seen ? kTick : 77u) << cases[i].name;
+        EXPECT_EQ(scene.NPCs_vec[i].lastseentime, cases[i].seen ? kFrameTick : 77u) << cases[i].name;
     }
     EXPECT_EQ(scene.visiblenpcs_vec, expected);
 }
@@ -83,7 +83,7 @@ TEST(CivilianFrame, WithoutCiviliansTheListIsOnlyEmptied)
 {
     CScene scene;
     scene.visiblenpcs_vec = {0, 1};
-    updatenpcs(scene, kTick, {});
+    updatenpcs(scene, kFrameTick, {});
     EXPECT_TRUE(scene.visiblenpcs_vec.empty());
 }
 
@@ -105,7 +105,7 @@ TEST(CivilianFrame, AnUnseenCivilianStillMovesAndIsPosed)
     root.model_octree_rep_vec.push_back(rep);
     scene.octreenodes_vec.push_back(root);
 
-    CNPC npc = civilian({500.0f, 1.0f, 0.0f});
+    CNPC npc = framecivilian({500.0f, 1.0f, 0.0f});
     // A stationary civilian: a walker without a path would stop at once.
     npc.properties.iswalker = 0;
     CAnimotion walk = animtest::timedmotion(ST_FW_RIGHTFOOT_WALK_CONTINUE, {0, 400});
@@ -120,8 +120,8 @@ TEST(CivilianFrame, AnUnseenCivilianStillMovesAndIsPosed)
     scene.NPCs_vec.push_back(std::move(npc));
     const std::vector<std::uint32_t> nodes{0};
 
-    updatenpcs(scene, kTick, nodes);       // the walk switches in
-    updatenpcs(scene, kTick + 200, nodes);  // half of it
+    updatenpcs(scene, kFrameTick, nodes);       // the walk switches in
+    updatenpcs(scene, kFrameTick + 200, nodes);  // half of it
 
     const CNPC& after = scene.NPCs_vec[0];
     EXPECT_TRUE(scene.visiblenpcs_vec.empty());

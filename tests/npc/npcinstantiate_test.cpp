@@ -14,7 +14,7 @@ namespace {
 
 using popworld::civilian;
 
-constexpr std::uint32_t kTick = 70000;
+constexpr std::uint32_t kSpawnTick = 70000;
 constexpr std::uint32_t kCell = 30 + 30 * 60;
 
 CWeaponProperties weapontemplate(std::int32_t type)
@@ -76,7 +76,7 @@ TEST(Instantiation, ArmedCivilianFromTheShuffledMenWithAWeaponFromTheShuffledPic
     const bool odd = (gamerand() & 1) != 0;
 
     gamesrand(21);
-    const std::size_t at = instantiatenpc(scene, kTick, kCell, 0.0f, true, true);
+    const std::size_t at = instantiatenpc(scene, kSpawnTick, kCell, 0.0f, true, true);
     const int next = gamerand();
     EXPECT_EQ(next, drawafter(21, 1 + 4 + 1 + 1)) << "men, picks, odd test, activity";
     ASSERT_EQ(at, 0u);
@@ -138,7 +138,7 @@ TEST_P(ArmedFallback, PlainCivilianWithoutMenOrWeapons)
     if (!c.weapons)
         scene.worldweapons.clear();
     gamesrand(5);
-    instantiatenpc(scene, kTick, kCell, 0.0f, true, true);
+    instantiatenpc(scene, kSpawnTick, kCell, 0.0f, true, true);
     const int next = gamerand();
     EXPECT_EQ(next, drawafter(5, 2)) << "template and activity";
     EXPECT_EQ(scene.NPCs_vec.back().isarmed, 0);
@@ -160,11 +160,11 @@ TEST(Instantiation, CommonStateAndHeadingTurnedByTheFacing)
     gamesrand(3);
     const int draw = drawafter(3, 1);
     gamesrand(3);
-    const CNPC& npc = scene.NPCs_vec[instantiatenpc(scene, kTick, kCell, 1.5707964f, false, true)];
+    const CNPC& npc = scene.NPCs_vec[instantiatenpc(scene, kSpawnTick, kCell, 1.5707964f, false, true)];
     EXPECT_EQ(npc.path_vec, (std::vector<CVector2ui>{{30, 30}}));
     EXPECT_EQ(npc.currentcell, (CVector2ui{30, 30}));
-    EXPECT_EQ(npc.lastseentime, kTick);
-    EXPECT_EQ(npc.waitstarttime, kTick);
+    EXPECT_EQ(npc.lastseentime, kSpawnTick);
+    EXPECT_EQ(npc.waitstarttime, kSpawnTick);
     EXPECT_EQ(npc.lifetime, 10000u);
     EXPECT_EQ(npc.walkwaittime, 777u) << "a walker keeps its template's";
     EXPECT_EQ(npc.properties.iswalker, 1);
@@ -205,7 +205,7 @@ TEST_P(StationaryActivity, ByTheDrawModuloTheRules)
     while (c.rules != 0 && static_cast<std::size_t>(drawafter(seed, 1)) % c.rules != c.k)
         ++seed;
     gamesrand(seed);
-    const CNPC& npc = scene.NPCs_vec[instantiatenpc(scene, kTick, kCell, 0.0f, false, false)];
+    const CNPC& npc = scene.NPCs_vec[instantiatenpc(scene, kSpawnTick, kCell, 0.0f, false, false)];
     const int next = gamerand();
     EXPECT_EQ(next, drawafter(seed, 2));
     EXPECT_EQ(npc.properties.iswalker, 0);

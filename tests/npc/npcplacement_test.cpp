@@ -13,7 +13,7 @@ namespace {
 
 using collisionworld::makequad;
 
-constexpr std::uint32_t kTick = 90000;
+constexpr std::uint32_t kPlaceTick = 90000;
 constexpr std::uint32_t kCellX = 30;
 constexpr std::uint32_t kCellZ = 30;
 constexpr float kCentreX = 3050.0f;
@@ -26,10 +26,10 @@ CModelEx marked(CModelEx model, std::int32_t digit)
 }
 
 // A civilian of the sample skeleton over a world of the given models under one root leaf.
-struct Drop {
+struct DropWorld {
     CScene scene = popworld::spawnlevel();
 
-    explicit Drop(std::vector<CModelEx> models)
+    explicit DropWorld(std::vector<CModelEx> models)
     {
         for (CModelEx& m : models)
             collisionworld::addmodel(scene, std::move(m));
@@ -38,7 +38,7 @@ struct Drop {
     }
     CNPC& run(bool walker)
     {
-        placenpconground(scene, 0, popworld::cellindex(scene.worldgrid, kCellX, kCellZ), kTick, {0}, walker);
+        placenpconground(scene, 0, popworld::cellindex(scene.worldgrid, kCellX, kCellZ), kPlaceTick, {0}, walker);
         return scene.NPCs_vec.front();
     }
 };
@@ -61,7 +61,7 @@ class GroundFloor : public testing::TestWithParam<FloorCase> {};
 TEST_P(GroundFloor, LandsOnlyOnTheFloorsItMay)
 {
     const FloorCase& c = GetParam();
-    Drop drop({marked(collisionworld::makefloor(-20.0f, 5000.0f), c.digit)});
+    DropWorld drop({marked(collisionworld::makefloor(-20.0f, 5000.0f), c.digit)});
     const CNPC& npc = drop.run(c.walker);
     EXPECT_EQ(npc.removeflag, c.lands ? 0 : 1);
     const CVector3f& at = npc.animmodel.position;
@@ -109,7 +109,7 @@ TEST_P(GroundRidge, FeetGoOnTheContactOneUp)
     else
         model = makequad({p.x, p.y, p.z - 500.0f}, {p.x, p.y, p.z + 500.0f}, {p.x, p.y - drop, p.z + 500.0f},
                          {p.x, p.y - drop, p.z - 500.0f});
-    Drop ridge({marked(model, 3)});
+    DropWorld ridge({marked(model, 3)});
     const CNPC& npc = ridge.run(false);
     EXPECT_EQ(npc.removeflag, 0);
     const CVector3f& at = npc.animmodel.position;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GroundPlacement, NothingBelowMarksForRemovalAndStillRefitsTheBody)
 {
-    Drop drop({});
+    DropWorld drop({});
     const CNPC& npc = drop.run(true);
     EXPECT_EQ(npc.removeflag, 1);
     EXPECT_EQ(npc.animmodel.position, (CVector3f{kCentreX, 100000.0f, kCentreZ}));
@@ -143,12 +143,12 @@ TEST(GroundPlacement, SlideLimitLeavesTheCivilianAtTheDropHeight)
 {
     CNPC probe(popworld::civilian());
     CQuaternion view;
-    updaterootbone(probe.animmodel, kTick, view, false);
+    updaterootbone(probe.animmodel, kPlaceTick, view, false);
     const float r = probe.animmodel.collsphere.semiaxislengths[0];
     const float w = 0.955f * r + 1.0f;
     const float y = 100000.0f + 40.0f;
     const float zlo = kCentreZ - 5000.0f, zhi = kCentreZ + 5000.0f;
-    Drop drop({marked(makequad({kCentreX - 3000.0f, y, zhi}, {kCentreX - w, y, zhi}, {kCentreX - w, y, zlo},
+    DropWorld drop({marked(makequad({kCentreX - 3000.0f, y, zhi}, {kCentreX - w, y, zhi}, {kCentreX - w, y, zlo},
                                {kCentreX - 3000.0f, y, zlo}),
                       3),
                marked(makequad({kCentreX + w, y, zhi}, {kCentreX + 3000.0f, y, zhi}, {kCentreX + 3000.0f, y, zlo},

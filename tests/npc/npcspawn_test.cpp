@@ -19,7 +19,7 @@ using popworld::settype;
 using popworld::spawnlevel;
 
 // Candidate cells of spawnlevel(): ahead, 30 degrees left (+z) and right (-z) of it.
-constexpr CVector2ui kAhead{55, 30};
+constexpr CVector2ui kAheadCell{55, 30};
 constexpr CVector2ui kLeft{48, 55};
 constexpr CVector2ui kRight{48, 5};
 
@@ -80,7 +80,7 @@ TEST_F(SpawnPass, TargetAtThePopulationAddsNoneAboveItAtMostTheDifference)
     spawn(scene, 6, 10);
     ASSERT_EQ(scene.NPCs_vec.size(), 6u) << "all three candidates qualify";
     for (const CVector2ui& cell : spawncells(scene, 4))
-        EXPECT_TRUE(cell == kAhead || cell == kLeft || cell == kRight);
+        EXPECT_TRUE(cell == kAheadCell || cell == kLeft || cell == kRight);
     EXPECT_EQ(scene.npcspawndata.plainspawned, 3.0f);
 }
 
@@ -127,7 +127,7 @@ TEST_F(SpawnPass, OffGridAndUnspawnableCandidatesAreSkippedWithoutADraw)
     ASSERT_EQ(expected.size(), 2u);
     for (std::int32_t type : {CELL_BORDER_RING1, CELL_BORDER_RING2, CELL_ZONE_RING1, CELL_BORDER, CELL_OBSTACLE}) {
         CScene scene = spawnlevel(60, {5, 25});
-        settype(scene.worldgrid, kAhead.x, 25, type);
+        settype(scene.worldgrid, kAheadCell.x, 25, type);
         spawn(scene, 3, 3);
         EXPECT_TRUE(made(scene) == expected) << type;
     }
@@ -139,7 +139,7 @@ TEST_F(SpawnPass, StationaryCivilianReachingTheTargetSkipsThePathCheck)
 {
     for (std::uint32_t target : {1u, 2u}) {
         CScene scene = spawnlevel();
-        for (const CVector2ui& c : {kAhead, kLeft})
+        for (const CVector2ui& c : {kAheadCell, kLeft})
             settype(scene.worldgrid, c.x, c.y, CELL_BORDER_RING2);
         settype(scene.worldgrid, kRight.x, kRight.y, CELL_ZONE_RING2);
         scene.NPC_templates_vec.front().path_vec = {{0, 0}};

@@ -175,17 +175,17 @@ TEST(WalkPath, ADetourThatReachesItsGuideCellLetsTheLineGoOn)
     EXPECT_EQ(Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 }
 
-struct CutCase {
+struct WalkCutCase {
     std::string name;
     std::size_t blocking;  // index of the one blocking cell, past the end for none
     std::size_t kept;
 };
 
-class WalkCut : public testing::TestWithParam<CutCase> {};
+class WalkCut : public testing::TestWithParam<WalkCutCase> {};
 
 TEST_P(WalkCut, KeepsThePathUpToItsFirstBlockingCell)
 {
-    const CutCase& c = GetParam();
+    const WalkCutCase& c = GetParam();
     CScene scene = navworld::gridscene(30);
     const Path path{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}};
     if (c.blocking < path.size())
@@ -197,8 +197,8 @@ TEST_P(WalkCut, KeepsThePathUpToItsFirstBlockingCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCut,
-                         testing::Values(CutCase{"BlockingStart", 0, 1}, CutCase{"ThirdCellRing", 2, 3},
-                                         CutCase{"LastCellOnly", 99, 5}),
-                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+                         testing::Values(WalkCutCase{"BlockingStart", 0, 1}, WalkCutCase{"ThirdCellRing", 2, 3},
+                                         WalkCutCase{"LastCellOnly", 99, 5}),
+                         [](const testing::TestParamInfo<WalkCutCase>& info) { return info.param.name; });
 
 }  // namespace

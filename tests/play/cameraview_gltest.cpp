@@ -19,7 +19,7 @@ using testsupport::PlayTest;
 using testsupport::followline;
 using testsupport::standat;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 using Triangle = std::array<CVector3f, 3>;
 

@@ -16,7 +16,7 @@ using testsupport::Ledge;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // D and Space leap far; once the leap is on, Space is let go and D kept held. The legs' motions
 // from the leap on, until `caught` plays (empty when he never leaps).

@@ -26,7 +26,7 @@ bool inair(std::int32_t legs)
 }
 
 // Puts him standing at `feet`, his heading `angle` (0 faces +z, the way down the path).
-void standat(PlayTest& play, const CVector3f& feet, float angle)
+void placeat(PlayTest& play, const CVector3f& feet, float angle)
 {
     play.placehero(feet, angle);
     play.frame();
@@ -135,7 +135,7 @@ TEST(HeroAir, ARunAndSpaceJumpsHimOntoTheCrates)
     ASSERT_TRUE(play.loaded());
     // Lined up with the east low crate (x -600 .. -500, its face at z 80 behind a kerb from
     // z 40), well back.
-    standat(play, {-522.0f, 0.0f, -450.0f}, 0.0f);
+    placeat(play, {-522.0f, 0.0f, -450.0f}, 0.0f);
     runthenjump(play, {platform::key_up}, 290.0f);
     const std::int32_t running = legsof(play.hero());
     EXPECT_TRUE(running >= ST_FS_RIGHTFOOT_SLOWRUN_START && running <= ST_FS_LEFTFOOT_SLOWRUN_CONTINUE) << running;
@@ -215,7 +215,7 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         PlayTest play;
         ASSERT_TRUE(play.loaded());
         // On the platform, facing its north rim 150 ahead.
-        standat(play, {c.x, c.height, 1150.0f}, 0.0f);
+        placeat(play, {c.x, c.height, 1150.0f}, 0.0f);
         ASSERT_NEAR(play.hero().position.y, c.height + kHeight, 2.0f);
         const float health = play.hero().animmodelaccess.health;
         press(play, {platform::key_up, platform::key_f});
@@ -268,7 +268,7 @@ TEST(HeroAir, AJumpOffAPlatformFallsOnceItDropsPastItsLimit)
         SCOPED_TRACE(c.name);
         PlayTest play;
         ASSERT_TRUE(play.loaded());
-        standat(play, c.feet, c.angle);
+        placeat(play, c.feet, c.angle);
         const float health = play.hero().animmodelaccess.health;
         runthenjump(play, c.keys, 50.0f);
         const Flight f = fly(play, 5.0);
@@ -318,7 +318,7 @@ TEST(HeroAir, ASpinJumpUnderTheLowRoofBumpsAtOnceAndInTheOpenFlies)
         SCOPED_TRACE(c.name);
         PlayTest play;
         ASSERT_TRUE(play.loaded());
-        standat(play, c.feet, 0.0f);
+        placeat(play, c.feet, 0.0f);
         const float ground = play.hero().position.y;
         press(play, c.keys);
         play.frame();

@@ -12,7 +12,7 @@ namespace {
 
 using testsupport::PlayTest;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // The climbable block stands over x 1110..1410, z 210..330, 350 high; the crawl tunnel south of
 // it runs from its open end at z 990 north to its end wall at z 610, between x 1150 and 1350.
@@ -22,7 +22,7 @@ void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
         play.press(k);
 }
 
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+using testsupport::legsmotion;
 
 // Runs frames until `done` or `limit` frames; true when done.
 template <class Done>
@@ -48,7 +48,7 @@ bool jumpontowall(PlayTest& play, const CVector3f& feet = {1250, 0, 360}, float 
     play.placehero(feet, angle);
     play.frame();
     hold(play, {platform::key_d});
-    return until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; });
+    return until(play, 60, [&] { return legsmotion(play) == HA_CLIMB_HANG; });
 }
 
 // Up with D from the wall; true once he has climbed to the rim and holds it.
@@ -56,7 +56,7 @@ bool climbtorim(PlayTest& play, bool& climbed)
 {
     hold(play, {platform::key_up});
     return until(play, 200, [&] {
-        climbed = climbed || legs(play) == HA_UC_LEFTFOOT_CONTINUE;
+        climbed = climbed || legsmotion(play) == HA_UC_LEFTFOOT_CONTINUE;
         return play.hero().flags[CAnimModel::flag_onledge] != 0;
     });
 }
@@ -78,9 +78,9 @@ TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
     EXPECT_EQ(play.hero().edgehangdata.edgepoints[0].y, 350.0f);
     EXPECT_EQ(play.hero().edgehangdata.edgepoints[0].z, 330.0f);
     // Still Up and D: up onto the top, where he stands up once the keys are let go.
-    ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
+    ASSERT_TRUE(until(play, 20, [&] { return legsmotion(play) == HA_HANG_TOSQUOTED; }));
     play.releaseall();
-    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(play.hero().position.y - samplehero::pelvisheight, 351.0f, 2.0f);
     EXPECT_LT(play.hero().position.z, 330.0f);
     expectclean(play);
@@ -103,9 +103,9 @@ TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
         EXPECT_TRUE(climbed);
         EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
         EXPECT_EQ(h.edgehangdata.edgepoints[0].x, 970.0f);
-        ASSERT_TRUE(until(play, 20, [&] { return legs(play) == HA_HANG_TOSQUOTED; }));
+        ASSERT_TRUE(until(play, 20, [&] { return legsmotion(play) == HA_HANG_TOSQUOTED; }));
         play.releaseall();
-        ASSERT_TRUE(until(play, 150, [&] { return legs(play) == ST_STAND; }));
+        ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
         EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 2.0f);
         // On the ivy's own top, short of the tower behind it.
         EXPECT_GT(h.position.x, 970.0f);
@@ -122,22 +122,22 @@ TEST(PlayHeroClimb, DAndSpaceOnTheWallJumpBackOffIt)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(jumpontowall(play, {1450, 0, -800}, kPi / 2));
-    ASSERT_TRUE(until(play, 10, [&] { return legs(play) == HA_CLIMB_HANG; }));
+    ASSERT_TRUE(until(play, 10, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
     const CAnimModel& h = play.hero();
     const CVector3f onwall = h.position;
     const float heading = h.globalrot.angle;
     hold(play, {platform::key_space});
-    ASSERT_TRUE(until(play, 5, [&] { return legs(play) == HA_CLIMB_HANG_BACKSPIN_JUMP; }));
+    ASSERT_TRUE(until(play, 5, [&] { return legsmotion(play) == HA_CLIMB_HANG_BACKSPIN_JUMP; }));
     play.releaseall();
     float highest = onwall.y;
     bool bumped = false;
     ASSERT_TRUE(until(play, 4 * PlayTest::framespersecond, [&] {
         highest = std::fmax(highest, h.position.y);
-        bumped = bumped || legs(play) == ST_BUMPONJUMP;
-        return legs(play) != HA_CLIMB_HANG_BACKSPIN_JUMP && legs(play) != ST_FALLING;
+        bumped = bumped || legsmotion(play) == ST_BUMPONJUMP;
+        return legsmotion(play) != HA_CLIMB_HANG_BACKSPIN_JUMP && legsmotion(play) != ST_FALLING;
     }));
     EXPECT_FALSE(bumped);
-    EXPECT_EQ(legs(play), ST_STAND);
+    EXPECT_EQ(legsmotion(play), ST_STAND);
     EXPECT_NEAR(h.position.y, samplehero::pelvisheight, 2.0f);
     // Up off the wall, then back from it, the way he faced away from.
     EXPECT_GT(highest, onwall.y + 50.0f);
@@ -157,14 +157,14 @@ TEST(PlayHeroClimb, DownAndDAtTheRimDropOntoTheFaceBelow)
     bool climbed = false;
     ASSERT_TRUE(climbtorim(play, climbed));
     play.release(platform::key_up);
-    ASSERT_TRUE(until(play, 60, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(until(play, 60, [&] { return legsmotion(play) == HA_HANG; }));
     const float hanging = play.hero().position.y;
     hold(play, {platform::key_down});
-    ASSERT_TRUE(until(play, 10, [&] { return legs(play) == HA_TOCLIMB_HANG; }));
+    ASSERT_TRUE(until(play, 10, [&] { return legsmotion(play) == HA_TOCLIMB_HANG; }));
     EXPECT_EQ(play.hero().flags[CAnimModel::flag_onledge], 0);
     EXPECT_LT(play.hero().position.y, hanging);
     play.release(platform::key_down);
-    ASSERT_TRUE(until(play, 60, [&] { return legs(play) == HA_CLIMB_HANG; }));
+    ASSERT_TRUE(until(play, 60, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
     expectclean(play);
 }
 
@@ -174,7 +174,7 @@ bool squatat(PlayTest& play, const CVector3f& feet)
     play.placehero(feet, kPi);
     play.frame();
     hold(play, {platform::key_s});
-    return until(play, 40, [&] { return legs(play) == SQ_SQUOTED; });
+    return until(play, 40, [&] { return legsmotion(play) == SQ_SQUOTED; });
 }
 
 // S squats at the tunnel's mouth, Up with S crawls in and up its ramp, and he stops at its end
@@ -199,14 +199,14 @@ TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
     hold(play, {platform::key_up});
     bool crawled = false;
     play.play(3.0, [&](int) {
-        crawled = crawled || (legs(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP);
+        crawled = crawled || (legsmotion(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP);
     });
     EXPECT_TRUE(crawled);
     const CAnimModel& h = play.hero();
     const CVector3f stopped = h.position;
     // Up and S still held: he stays where the floor ended.
     play.play(1.0);
-    EXPECT_EQ(legs(play), SQ_SQUOTED);
+    EXPECT_EQ(legsmotion(play), SQ_SQUOTED);
     EXPECT_EQ(h.position.z, stopped.z);
     EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 0.5f);
     // His front reaches past the rim by less than a frame's crawl; his body is over the top.
@@ -226,8 +226,8 @@ TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
     hold(play, {platform::key_d, platform::key_down});
     bool crawled = false;
     ASSERT_TRUE(until(play, 150, [&] {
-        crawled = crawled || (legs(play) >= SQ_BC_RIGHTFOOT_CRAWL_START && legs(play) <= SQ_BC_LEFTFOOT_CRAWL_STOP);
-        return legs(play) == HA_SQ_TOHANG;
+        crawled = crawled || (legsmotion(play) >= SQ_BC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_BC_LEFTFOOT_CRAWL_STOP);
+        return legsmotion(play) == HA_SQ_TOHANG;
     }));
     EXPECT_TRUE(crawled);
     const CAnimModel& h = play.hero();
@@ -236,7 +236,7 @@ TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
     EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 330.0f);
     play.releaseall();
     hold(play, {platform::key_d});
-    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == HA_HANG; }));
     EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
     expectclean(play);
 }
@@ -255,16 +255,16 @@ TEST_P(PlayShedRoofRim, BackCrawlsOverItIntoAHangAndDropsOffIt)
     const CAnimModel& h = play.hero();
     const float health = h.animmodelaccess.health;
     hold(play, {platform::key_d, platform::key_down});
-    ASSERT_TRUE(until(play, 150, [&] { return legs(play) == HA_SQ_TOHANG; }))
+    ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == HA_SQ_TOHANG; }))
         << "stopped squatting at " << h.position.x << ", " << h.position.z;
     EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
     EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 300.0f);
     EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 820.0f);
     play.releaseall();
     hold(play, {platform::key_d});
-    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == HA_HANG; }));
     play.releaseall();
-    ASSERT_TRUE(until(play, 100, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(h.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     EXPECT_GT(h.position.z, 820.0f);
     EXPECT_NEAR(h.animmodelaccess.health, health, 1.0f) << "a drop from the hang does not hurt";

@@ -7,18 +7,19 @@
 #include "anim/animotions.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
 namespace {
 
 using testsupport::PlayTest;
 
-constexpr float kPi = 3.14159265f;
-constexpr float kHeight = samplehero::pelvisheight;
+using testsupport::kPi;
+constexpr float kPelvisHeight = samplehero::pelvisheight;
 
 // The course lies beyond the walls at the far end of the path: he is put where the path
 // leads round to it, facing back up the path (-z).
-void standat(PlayTest& play, const CVector3f& feet, float angle)
+void putat(PlayTest& play, const CVector3f& feet, float angle)
 {
     play.placehero(feet, angle);
     play.frame();
@@ -29,7 +30,7 @@ struct Trace {
     float highest = -1e9f;
 };
 
-Trace hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+Trace coursehold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
 {
     for (platform::Key k : keys)
         play.press(k);
@@ -58,10 +59,10 @@ TEST(PlayHeroCourse, WalkingUpTheStepsRaisesHimOntoThePlatformAndTheRampBringsHi
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    standat(play, {0, 0, 1250}, kPi);
-    const Trace t = hold(play, {platform::key_up, platform::key_shift}, 6.0);
+    putat(play, {0, 0, 1250}, kPi);
+    const Trace t = coursehold(play, {platform::key_up, platform::key_shift}, 6.0);
     // Three steps of 12 up to the platform at 36.
-    EXPECT_NEAR(t.highest, 36.0f + kHeight, 3.0f);
+    EXPECT_NEAR(t.highest, 36.0f + kPelvisHeight, 3.0f);
     // Down the ramp and on past its foot.
     EXPECT_LT(play.hero().position.z, 861.0f);
     EXPECT_GT(play.hero().position.z, 400.0f);
@@ -73,7 +74,7 @@ TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     // Past the kerb, the head-on wall 250 ahead.
-    standat(play, {0, 0, 650}, kPi);
+    putat(play, {0, 0, 650}, kPi);
     const float health = play.hero().animmodelaccess.health;
     play.press(platform::key_up);
     play.press(platform::key_f);
@@ -106,11 +107,11 @@ TEST(PlayHeroCourse, OnASteepSlopeHeSlidesDownAndStopsAtItsFoot)
     // Half way down the 40 degree slope west of the path, which falls towards -z to z 497.
     const float foot = 640.0f - 120.0f / std::tan(40.0f * kPi / 180.0f);
     const float z = foot + 80.0f;
-    standat(play, {-140, (z - foot) * std::tan(40.0f * kPi / 180.0f) + 1.0f, z}, kPi);
-    const Trace t = hold(play, {}, 4.0);
+    putat(play, {-140, (z - foot) * std::tan(40.0f * kPi / 180.0f) + 1.0f, z}, kPi);
+    const Trace t = coursehold(play, {}, 4.0);
     EXPECT_TRUE(played(t.legs, ST_FRONT_SLIDE) || played(t.legs, ST_BACK_SLIDE));
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
-    EXPECT_NEAR(play.hero().position.y, kHeight, 2.0f);
+    EXPECT_NEAR(play.hero().position.y, kPelvisHeight, 2.0f);
     EXPECT_LT(play.hero().position.z, foot + 5.0f);
     EXPECT_GT(play.hero().position.z, foot - 80.0f);
 }

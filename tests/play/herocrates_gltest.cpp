@@ -17,7 +17,7 @@ using testsupport::legsmotion;
 using testsupport::PlayTest;
 using testsupport::walkto;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // The crates, x -700 .. -500, in three tiers one behind the other going +z: low crates 40 up
 // (z 80 .. 300) behind a kerb on the ground along their north face (z 0 .. 80) and their east

@@ -15,14 +15,14 @@ using testsupport::heldledge;
 using testsupport::Ledge;
 using testsupport::PlayTest;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 constexpr float kRim = 250.0f;
 
 // The hanging course in the west of the yard: the L-shaped block's rims run along x = -1210
 // (z 570..680, its east face), z = 680 (x -1310..-1210), x = -1310 (z 680..800) and z = 570
 // (x -1410..-1210, split at x = -1310); the overhang's underside is at 250 over x -1250..-1150,
 // z 880..950; the cornice's rim runs along x = -1100, z 600..750.
-void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
+void holdhang(PlayTest& play, std::initializer_list<platform::Key> keys)
 {
     for (platform::Key k : keys)
         play.press(k);
@@ -42,7 +42,7 @@ float wrapped(float angle)
     return angle;
 }
 
-void expectclean(const PlayTest& play)
+void expecthangclean(const PlayTest& play)
 {
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
@@ -55,7 +55,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1194, 0, 620}, -kPi / 2);
     play.frame();
-    hold(play, {platform::key_d});
+    holdhang(play, {platform::key_d});
     bool jumped = false;
     for (int i = 0; i < 20 && !onledge(play.hero()); ++i) {
         play.frame();
@@ -81,7 +81,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     EXPECT_NEAR(play.hero().position.y, samplehero::pelvisheight, 2.0f);
     EXPECT_NEAR(play.hero().position.x, -1194.0f, 2.0f);
-    expectclean(play);
+    expecthangclean(play);
 }
 
 // With Shift and an arrow he moves along the rim, hand over hand, and round its corners: a
@@ -112,10 +112,10 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
         ASSERT_TRUE(play.loaded());
         play.placehero(r.feet, r.heading);
         play.frame();
-        hold(play, {platform::key_d});
+        holdhang(play, {platform::key_d});
         play.play(1.0);
         ASSERT_TRUE(onledge(play.hero()));
-        hold(play, {r.arrow, platform::key_shift});
+        holdhang(play, {r.arrow, platform::key_shift});
         std::vector<Ledge> ledges{heldledge(play.hero())};
         std::vector<float> headings{wrapped(play.hero().globalrot.angle)};
         bool kepthold = true;
@@ -135,7 +135,7 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
             EXPECT_NEAR(headings[k], r.headings[k], 0.001f) << k;
         const std::int32_t legs = play.hero().bones_vec[0].currid;
         EXPECT_TRUE(legs == HA_RIGHT_HANGSTRAFE || legs == HA_LEFT_HANGSTRAFE) << legs;
-        expectclean(play);
+        expecthangclean(play);
     }
 }
 
@@ -147,10 +147,10 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1194, 0, 620}, -kPi / 2);
     play.frame();
-    hold(play, {platform::key_d});
+    holdhang(play, {platform::key_d});
     play.play(1.0);
     ASSERT_TRUE(onledge(play.hero()));
-    hold(play, {platform::key_up});
+    holdhang(play, {platform::key_up});
     bool climbed = false;
     for (int i = 0; i < 3 * PlayTest::framespersecond && play.hero().bones_vec[0].currid != SQ_SQUOTED; ++i) {
         play.frame();
@@ -167,7 +167,7 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
     // On the top, back from the rim he held.
     EXPECT_LT(hero.position.x, -1210.0f - 15.0f);
     EXPECT_GT(hero.position.x, -1310.0f);
-    expectclean(play);
+    expecthangclean(play);
 }
 
 // Under the overhang D springs up to it and he swings on; Up with D moves him along under it,
@@ -178,7 +178,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1220, 0, 915}, kPi / 2);
     play.frame();
-    hold(play, {platform::key_d});
+    holdhang(play, {platform::key_d});
     bool swung = false;
     play.play(1.5, [&](int) { swung = swung || play.hero().bones_vec[0].currid == HA_HANG_SWING; });
     EXPECT_TRUE(swung);
@@ -186,7 +186,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     EXPECT_FALSE(onledge(play.hero()));
     const CVector3f start = play.hero().position;
     EXPECT_NEAR(start.y + reach(play.hero()), kRim - 1.0f, 0.5f);
-    hold(play, {platform::key_up});
+    holdhang(play, {platform::key_up});
     bool moved = true;
     play.frames(20, [&](int) {
         const CAnimModel& hero = play.hero();
@@ -197,7 +197,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     EXPECT_TRUE(moved);
     EXPECT_GT(play.hero().position.x, start.x + 40.0f);
     EXPECT_NEAR(play.hero().position.z, start.z, 0.5f);
-    expectclean(play);
+    expecthangclean(play);
 }
 
 // D with Space from standing jumps far forward. From 400 off the block's north face his hands
@@ -222,7 +222,7 @@ TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
         play.placehero(c.feet, c.angle);
         play.frame();
         const CVector3f start = play.hero().position;
-        hold(play, {platform::key_d, platform::key_space});
+        holdhang(play, {platform::key_d, platform::key_space});
         bool jumped = false, fell = false, caught = false;
         for (int i = 0; i < 3 * PlayTest::framespersecond && !caught; ++i) {
             play.frame();
@@ -257,7 +257,7 @@ TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
             EXPECT_LT(hero.position.z, 570.0f - 300.0f);
             EXPECT_NEAR(hero.position.x, start.x, 1.0f);
         }
-        expectclean(play);
+        expecthangclean(play);
     }
 }
 
@@ -268,7 +268,7 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1150, 0, 680}, kPi / 2);
     play.frame();
-    hold(play, {platform::key_up, platform::key_d});
+    holdhang(play, {platform::key_up, platform::key_d});
     bool jumped = false;
     for (int i = 0; i < PlayTest::framespersecond && !onledge(play.hero()); ++i) {
         play.frame();
@@ -277,14 +277,14 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
     EXPECT_TRUE(jumped);
     ASSERT_TRUE(onledge(play.hero()));
     play.releaseall();
-    hold(play, {platform::key_d});
+    holdhang(play, {platform::key_d});
     play.play(1.0);
     const CAnimModel& hero = play.hero();
     EXPECT_TRUE(onledge(hero));
     EXPECT_EQ(heldledge(hero), (Ledge{-1100, 600, -1100, 750}));
     EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
     EXPECT_LT(hero.position.x, -1100.0f);
-    expectclean(play);
+    expecthangclean(play);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using testsupport::PlayTest;
 using testsupport::standat;
 using testsupport::walkandtake;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
 {

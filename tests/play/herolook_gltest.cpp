@@ -12,9 +12,9 @@ namespace {
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
-void expectclean(const PlayTest& play)
+void expectlookclean(const PlayTest& play)
 {
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
@@ -58,10 +58,10 @@ TEST(PlayHeroLook, TheRightButtonHeldLooksRoundWithTheHead)
     play.play(1.5);
     EXPECT_EQ(look.returning, 0) << "the head is back";
     EXPECT_FLOAT_EQ(hero.globalrot.angle, heading);
-    expectclean(play);
+    expectlookclean(play);
 }
 
-float wrapped(float angle)
+float lookwrapped(float angle)
 {
     while (angle > kPi)
         angle -= 2.0f * kPi;
@@ -99,13 +99,13 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
     };
     ASSERT_TRUE(tap(platform::key_right, HA_RIGHT_HANGTURN)) << legsmotion(play);
     play.play(0.5);
-    EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), -kPi / 4, 0.05f) << "an eighth to the right";
+    EXPECT_NEAR(lookwrapped(hero.globalrot.angle - heading), -kPi / 4, 0.05f) << "an eighth to the right";
     EXPECT_NEAR(hero.position.y, height, 1.0f) << "still hanging under it";
     EXPECT_EQ(hero.posture, posture_hanging);
     ASSERT_TRUE(tap(platform::key_left, HA_LEFT_HANGTURN)) << legsmotion(play);
     play.releaseall();
     play.frame();
-    EXPECT_NEAR(wrapped(hero.globalrot.angle - heading), 0.0f, 0.05f) << "and back";
+    EXPECT_NEAR(lookwrapped(hero.globalrot.angle - heading), 0.0f, 0.05f) << "and back";
 
     // On the rim of the block.
     play.play(2.0);
@@ -116,10 +116,10 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
     play.press(platform::key_right);
     play.play(1.5, [&](int) {
         EXPECT_TRUE(onledge());
-        EXPECT_NEAR(wrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
+        EXPECT_NEAR(lookwrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
     });
     play.releaseall();
-    expectclean(play);
+    expectlookclean(play);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 using testsupport::PlayTest;
 using testsupport::standat;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // The flights up to the terrace (150 up, its face at z -800) and up the low wall (steps to 195,
 // the wall's face at z 40) are walked up wherever a player walks at them: at their east ends,

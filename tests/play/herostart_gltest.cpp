@@ -5,12 +5,13 @@
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 
 namespace {
 
 using testsupport::PlayTest;
 
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+using testsupport::legsmotion;
 
 // How high his head's bone stands in his pose: the crouch shows in it, not in his pelvis,
 // which keeps its height above his soles.
@@ -24,24 +25,24 @@ TEST(PlayHeroSquat, SAfterBeginCrouchesHimVisiblyAndHeRisesWhenItIsLetGo)
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
     play.frames(2);
-    ASSERT_EQ(legs(play), ST_STAND);
+    ASSERT_EQ(legsmotion(play), ST_STAND);
     const float standing = headheight(play);
     const float pelvis = play.hero().position.y;
 
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(1.0, [&] { return legs(play) == SQ_SQUOTED; }));
+    ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     play.play(0.5);
     EXPECT_EQ(play.hero().posture, posture_squatting);
     EXPECT_LT(headheight(play), standing - 30.0f) << "crouched";
     EXPECT_NEAR(play.hero().position.y, pelvis, 2.0f) << "on his soles";
 
     play.release(platform::key_s);
-    ASSERT_TRUE(play.until(2.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == ST_STAND; }));
     play.frames(2);
     EXPECT_NEAR(headheight(play), standing, 1.0f) << "up again";
 
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(1.0, [&] { return legs(play) == SQ_SQUOTED; }));
+    ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     const float z = play.hero().position.z;
     float highest = 0.0f;
     play.press(platform::key_up);
@@ -69,18 +70,18 @@ TEST(PlayHeroPickups, AWalkDownThePathWithTheUseKeyHeldTakesTheBerettasAndTheirM
     play.frames(2);
     ASSERT_EQ(carried.letterdisplayengine.readeropen, 0);
     play.cursor(400, 300);
-    ASSERT_TRUE(play.until(3.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
 
     const auto walkandtake = [&](const std::function<bool()>& taken) {
         play.press(platform::key_control);
         play.press(platform::key_up);
         play.press(platform::key_shift);
-        const bool squatted = play.until(6.0, [&] { return legs(play) == ST_SQUOTING_TOPICK; });
+        const bool squatted = play.until(6.0, [&] { return legsmotion(play) == ST_SQUOTING_TOPICK; });
         play.release(platform::key_up);
         play.release(platform::key_shift);
         const bool done = squatted && play.until(3.0, taken);
         play.releaseall();
-        play.until(3.0, [&] { return legs(play) == ST_STAND; });
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
         return done;
     };
     ASSERT_TRUE(walkandtake([&] { return !carried.weapons_vec.empty(); }));

@@ -19,11 +19,11 @@ using testsupport::PlayTest;
 using testsupport::standat;
 using testsupport::walkandtake;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 constexpr int kCentreX = 400;
 constexpr int kCentreY = 300;
 
-CAnimModelAccess::CWeapon& current(PlayTest& play)
+CAnimModelAccess::CWeapon& heldweapon(PlayTest& play)
 {
     CAnimModelAccess& carried = play.hero().animmodelaccess;
     return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
@@ -51,7 +51,7 @@ void takestartberettas(PlayTest& play, bool magazine)
 // A left click draws the current weapon; once ready, a second click raises it to the aim.
 void drawandaim(PlayTest& play)
 {
-    ASSERT_TRUE(drawandraise(play)) << current(play).state;
+    ASSERT_TRUE(drawandraise(play)) << heldweapon(play).state;
     play.frames(2);
 }
 
@@ -84,9 +84,9 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
     takestartberettas(play, false);
     CAnimModelAccess& carried = play.hero().animmodelaccess;
     ASSERT_EQ(carried.curweapon_index, 0);
-    EXPECT_EQ(current(play).state, -1);
-    EXPECT_EQ(current(play).weapontype, 0);
-    const std::int32_t rounds = current(play).ammunition;
+    EXPECT_EQ(heldweapon(play).state, -1);
+    EXPECT_EQ(heldweapon(play).weapontype, 0);
+    const std::int32_t rounds = heldweapon(play).ammunition;
     EXPECT_EQ(rounds, play.scene().worldweapons[0].maxammunition);
 
     // Facing the north wall 200 ahead.
@@ -101,14 +101,14 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
     // The cursor a little above the centre tips the aim up.
     play.cursor(kCentreX, kCentreY - 50);
     play.frame();
-    EXPECT_NEAR(current(play).pitch, 0.1f, 1e-4f);
+    EXPECT_NEAR(heldweapon(play).pitch, 0.1f, 1e-4f);
 
     const std::size_t sounds = platform::headless::playedsounds().size();
     const std::size_t billboards = play.scene().billboardsmanager.billboards_vec.size();
     ASSERT_EQ(worlddecals(play.scene()), 0u);
     play.press(platform::key_mouseleft);
     play.frame();
-    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    EXPECT_EQ(heldweapon(play).ammunition, rounds - 1);
     ASSERT_EQ(platform::headless::playedsounds().size(), sounds + 1);
     EXPECT_EQ(platform::headless::playedsounds().back().path, weaponshotsound(0));
     // The muzzle's burst and its light, at the hand.
@@ -116,7 +116,7 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
     EXPECT_FALSE(play.scene().dynlights_vec.empty());
     play.release(platform::key_mouseleft);
     play.play(0.25);
-    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    EXPECT_EQ(heldweapon(play).ammunition, rounds - 1);
     ASSERT_EQ(worlddecals(play.scene()), 1u);
     const CDecal& hole = *firstworlddecal(play.scene());
     // On the wall's face at z -1500, straight ahead of his right shoulder and a little above
@@ -129,22 +129,22 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
 
     // Letting go of the aim: the arms blend back over a second, then he holds it ready.
     play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
-    EXPECT_EQ(current(play).busy, 1);
+    EXPECT_EQ(heldweapon(play).busy, 1);
     EXPECT_NE(play.scene().camera.mode, 2);
     play.play(0.4);
     const CQuaternion half = play.hero().bones_vec[13].aimrot;
     EXPECT_GT(std::fabs(half.x), 0.005f);
     EXPECT_LT(std::fabs(half.x), 0.045f);
-    ASSERT_TRUE(play.until(2.0, [&] { return current(play).state == 2; })) << current(play).state;
+    ASSERT_TRUE(play.until(2.0, [&] { return heldweapon(play).state == 2; })) << heldweapon(play).state;
     EXPECT_EQ(play.hero().bones_vec[13].aimrot, CQuaternion{});
-    EXPECT_EQ(current(play).pitch, 0.0f);
+    EXPECT_EQ(heldweapon(play).pitch, 0.0f);
 
     play.click(platform::key_mouseright);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; })) << current(play).state;
+    ASSERT_TRUE(play.until(3.0, [&] { return heldweapon(play).state == -1; })) << heldweapon(play).state;
     // Holstered, the upper body walks with the legs again.
     play.frames(2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, play.hero().bones_vec[1].currid);
-    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    EXPECT_EQ(heldweapon(play).ammunition, rounds - 1);
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
@@ -154,28 +154,28 @@ TEST(PlayHeroWeapons, FiringTheWeaponEmptyReloadsFromTheMagazine)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     takestartberettas(play, true);
-    ASSERT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
-    const std::int32_t packrounds = current(play).ammunitionpacks_vec.front().ammunition;
+    ASSERT_EQ(heldweapon(play).ammunitionpacks_vec.size(), 1u);
+    const std::int32_t packrounds = heldweapon(play).ammunitionpacks_vec.front().ammunition;
     standat(play, {0.0f, 0.0f, -1300.0f}, kPi);
     drawandaim(play);
     if (HasFatalFailure())
         return;
     const std::size_t sounds = platform::headless::playedsounds().size();
-    const std::int32_t rounds = current(play).ammunition;
+    const std::int32_t rounds = heldweapon(play).ammunition;
     play.press(platform::key_mouseleft);
-    ASSERT_TRUE(play.until(10.0, [&] { return current(play).ammunition == 0; }));
+    ASSERT_TRUE(play.until(10.0, [&] { return heldweapon(play).ammunition == 0; }));
     play.release(platform::key_mouseleft);
     EXPECT_EQ(platform::headless::playedsounds().size(), sounds + static_cast<std::size_t>(rounds));
     bool reloading = false;
     ASSERT_TRUE(play.until(3.0, [&] {
         reloading = reloading || play.hero().bones_vec[12].currid == weaponanimoid(0, 3);
-        return current(play).ammunition == packrounds;
+        return heldweapon(play).ammunition == packrounds;
     }));
     EXPECT_TRUE(reloading);
-    EXPECT_TRUE(current(play).ammunitionpacks_vec.empty());
+    EXPECT_TRUE(heldweapon(play).ammunitionpacks_vec.empty());
     play.frames(2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(0, 5));
-    EXPECT_EQ(current(play).state, 4);
+    EXPECT_EQ(heldweapon(play).state, 4);
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
@@ -190,18 +190,18 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
     standat(play, {900.0f, 0.0f, 450.0f}, 0.0f);
     const std::size_t before = play.scene().worldaccess.weapons_vec.size();
     ASSERT_TRUE(walkandtake(play, [&] { return play.scene().worldaccess.weapons_vec.size() < before; }, 6.0));
-    EXPECT_EQ(current(play).weapontype, 2);
+    EXPECT_EQ(heldweapon(play).weapontype, 2);
     // He stands up from the squat it took.
     play.play(2.0);
     play.type(platform::key_1);
-    EXPECT_EQ(current(play).weapontype, 0);
+    EXPECT_EQ(heldweapon(play).weapontype, 0);
     play.type(platform::key_3);
-    EXPECT_EQ(current(play).weapontype, 2);
+    EXPECT_EQ(heldweapon(play).weapontype, 2);
     // Drawn, the number keys leave it in his hand.
     play.click(platform::key_mouseleft);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; }));
+    ASSERT_TRUE(play.until(3.0, [&] { return heldweapon(play).state == 2; }));
     play.type(platform::key_1);
-    EXPECT_EQ(current(play).weapontype, 2);
+    EXPECT_EQ(heldweapon(play).weapontype, 2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(2, 2));
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
@@ -231,9 +231,9 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
     // He lowers and holsters the weapon, walks up to the door and opens it with the use key:
     // the hole swings with the door about its hinge post.
     play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; }));
+    ASSERT_TRUE(play.until(3.0, [&] { return heldweapon(play).state == 2; }));
     play.click(platform::key_mouseright);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; }));
+    ASSERT_TRUE(play.until(3.0, [&] { return heldweapon(play).state == -1; }));
     ASSERT_TRUE(walkandtake(play, [&] { return scene.scenedoors[0].angle != 0.0f; }, 6.0));
     play.play(2.0);
     const CPhyscAnimModel_Door& door = scene.scenedoors[0];

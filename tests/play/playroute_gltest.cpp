@@ -28,10 +28,10 @@ using testsupport::standat;
 using testsupport::walkto;
 using testsupport::walkupandtake;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // Keys held together for `seconds`, then let go.
-void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+void routehold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
 {
     for (platform::Key key : keys)
         play.press(key);
@@ -39,13 +39,13 @@ void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seco
     play.releaseall();
 }
 
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+using testsupport::legsmotion;
 
 bool onledge(PlayTest& play) { return play.hero().flags[CAnimModel::flag_onledge] != 0; }
 
 // Runs frames until `done` holds; false when `seconds` pass first.
 template <class Done>
-bool until(PlayTest& play, double seconds, Done done)
+bool routeuntil(PlayTest& play, double seconds, Done done)
 {
     const int count = static_cast<int>(seconds * PlayTest::framespersecond);
     for (int i = 0; i < count; ++i) {
@@ -73,20 +73,20 @@ bool climbivy(PlayTest& play, const CVector3f& feet, float angle, float rim)
         return still > 5;
     }, 6.0);
     play.releaseall();
-    if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, angle))
+    if (!routeuntil(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }) || !faceto(play, angle))
         return false;
     play.press(platform::key_d);
-    if (!until(play, 2.5, [&] { return legs(play) == HA_CLIMB_HANG; }))
+    if (!routeuntil(play, 2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }))
         return false;
     play.press(platform::key_up);
-    if (!until(play, 10.0, [&] { return legs(play) == HA_HANG_TOSQUOTED; }))
+    if (!routeuntil(play, 10.0, [&] { return legsmotion(play) == HA_HANG_TOSQUOTED; }))
         return false;
     play.releaseall();
-    return until(play, 6.0, [&] { return legs(play) == ST_STAND; }) &&
+    return routeuntil(play, 6.0, [&] { return legsmotion(play) == ST_STAND; }) &&
            std::fabs(hero.position.y - samplehero::pelvisheight - (rim + 1.0f)) < 3.0f;
 }
 
-const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
+const CScene::CItemPicked* routenotice(const CScene& scene, std::int32_t code)
 {
     for (const CScene::CItemPicked& n : scene.itemspicked_vec)
         if (n.itemcode == code)
@@ -94,13 +94,13 @@ const CScene::CItemPicked* notice(const CScene& scene, std::int32_t code)
     return nullptr;
 }
 
-CAnimModelAccess::CWeapon& current(PlayTest& play)
+CAnimModelAccess::CWeapon& routeweapon(PlayTest& play)
 {
     CAnimModelAccess& carried = play.hero().animmodelaccess;
     return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
 }
 
-std::size_t worlddecals(const CScene& scene)
+std::size_t routedecals(const CScene& scene)
 {
     std::size_t n = 0;
     for (const CModelEx& m : scene.models_vec)
@@ -108,7 +108,7 @@ std::size_t worlddecals(const CScene& scene)
     return n;
 }
 
-void expectclean(const PlayTest& play)
+void expectrouteclean(const PlayTest& play)
 {
     EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
@@ -130,8 +130,8 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
     if (HasFatalFailure())
         return;
 
-    hold(play, {platform::key_up, platform::key_shift}, 1.5);
-    hold(play, {platform::key_up}, 1.5);
+    routehold(play, {platform::key_up, platform::key_shift}, 1.5);
+    routehold(play, {platform::key_up}, 1.5);
     play.play(1.5);
     EXPECT_GT(hero.position.z, start.z + 400.0f) << "down the path";
     EXPECT_NEAR(hero.position.x, start.x, 1.0f) << "straight down it";
@@ -145,9 +145,9 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
     EXPECT_GT(highest, stood.y + 10.0f) << "off the ground";
     EXPECT_NEAR(hero.position.y, stood.y, 1.0f) << "and down again";
 
-    hold(play, {platform::key_left}, 1.2);
+    routehold(play, {platform::key_left}, 1.2);
     play.play(1.5);
-    hold(play, {platform::key_right}, 1.2);
+    routehold(play, {platform::key_right}, 1.2);
     play.play(1.5);
     const CVector3f facing = rotatebyquaternion(hero.globalrot.rotation, CVector3f{0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(facing.z, 1.0f, 0.01f) << "a quarter turn each way faces him down the path again";
@@ -174,7 +174,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     if (HasFatalFailure())
         return;
     // He stands up from the squat the letter took.
-    ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return legsmotion(play) == ST_STAND; }));
     CScene& scene = play.scene();
     const CAnimModelAccess& carried = play.hero().animmodelaccess;
     const CScene::CWorldAccess& lying = scene.worldaccess;
@@ -182,12 +182,12 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     const std::size_t weapons = lying.weapons_vec.size();
     ASSERT_TRUE(walkupandtake(play, gamefolder::startweaponspot, [&] { return lying.weapons_vec.size() < weapons; }));
     ASSERT_EQ(carried.weapons_vec.size(), 1u);
-    EXPECT_EQ(current(play).weapontype, 0);
-    EXPECT_NE(notice(scene, noticecode_weapon + 0), nullptr);
+    EXPECT_EQ(routeweapon(play).weapontype, 0);
+    EXPECT_NE(routenotice(scene, noticecode_weapon + 0), nullptr);
     const std::size_t packs = lying.ammunitionpacks_vec.size();
     ASSERT_TRUE(walkupandtake(play, gamefolder::startammospot, [&] { return lying.ammunitionpacks_vec.size() < packs; }));
-    EXPECT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
-    EXPECT_NE(notice(scene, noticecode_ammunition + 0), nullptr);
+    EXPECT_EQ(routeweapon(play).ammunitionpacks_vec.size(), 1u);
+    EXPECT_NE(routenotice(scene, noticecode_ammunition + 0), nullptr);
     play.play(2.0);
 
     // Round to the north wall, drawn and aimed: the weapon's panel comes up at the top right.
@@ -202,33 +202,33 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     };
     const auto nopanel = panel();
     play.click(platform::key_mouseleft);
-    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return routeweapon(play).state == 2; })) << routeweapon(play).state;
     const auto shown = panel();
     std::size_t changed = 0;
     for (std::size_t k = 0; k < shown.size(); ++k)
         changed += shown[k] != nopanel[k] ? 1 : 0;
     EXPECT_GT(changed, shown.size() / 5) << "the weapon's panel";
     // One frame's press raises it; a press held on into the aim would fire at once.
-    hold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
-    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 4; })) << current(play).state;
+    routehold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return routeweapon(play).state == 4; })) << routeweapon(play).state;
     play.frames(2);
-    const std::int32_t rounds = current(play).ammunition;
+    const std::int32_t rounds = routeweapon(play).ammunition;
     const std::size_t sounds = platform::headless::playedsounds().size();
-    ASSERT_EQ(worlddecals(scene), 0u);
-    hold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
+    ASSERT_EQ(routedecals(scene), 0u);
+    routehold(play, {platform::key_mouseleft}, 1.0 / PlayTest::framespersecond);
     play.play(0.25);
-    EXPECT_EQ(current(play).ammunition, rounds - 1);
+    EXPECT_EQ(routeweapon(play).ammunition, rounds - 1);
     ASSERT_EQ(platform::headless::playedsounds().size(), sounds + 1);
     EXPECT_EQ(platform::headless::playedsounds().back().path, weaponshotsound(0));
-    ASSERT_EQ(worlddecals(scene), 1u);
+    ASSERT_EQ(routedecals(scene), 1u);
     for (const CModelEx& m : scene.models_vec)
         for (const CDecal& hole : m.decalsmanager_model.decals_vec)
             EXPECT_NEAR(hole.worldcentre.z, -1500.0f, 1.0f) << "on the north wall";
     // The right button lowers the aim, then holsters the weapon.
     play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
-    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return routeweapon(play).state == 2; })) << routeweapon(play).state;
     play.click(platform::key_mouseright);
-    ASSERT_TRUE(until(play, 3.0, [&] { return current(play).state == -1; })) << current(play).state;
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return routeweapon(play).state == -1; })) << routeweapon(play).state;
 
     // Over to the foot of the terrace's stairs at a run, round their east end, and up them at a
     // walk to the pack.
@@ -237,11 +237,11 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     const std::size_t kits = lying.smallhealthpacks_vec.size();
     ASSERT_TRUE(walkupandtake(play, {-1050.0f, 121.0f, -770.0f}, [&] { return lying.smallhealthpacks_vec.size() < kits; }));
     EXPECT_EQ(carried.smallhealthpacks.count, 1u);
-    EXPECT_NE(notice(scene, noticecode_smallhealthpacks), nullptr);
+    EXPECT_NE(routenotice(scene, noticecode_smallhealthpacks), nullptr);
     play.play(2.0);
-    EXPECT_EQ(legs(play), ST_STAND);
+    EXPECT_EQ(legsmotion(play), ST_STAND);
     EXPECT_GT(play.hero().position.y - samplehero::pelvisheight, 90.0f) << "up the stairs";
-    expectclean(play);
+    expectrouteclean(play);
 }
 
 // From the foot of the stairs to the crates: a run at them and a jump lands him on the low
@@ -263,11 +263,11 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     ASSERT_TRUE(followline(play, {-522.0f, 0.0f, -520.0f}, {-522.0f, 0.0f, -100.0f}, {platform::key_up}));
     play.press(platform::key_space);
     bool jumped = false;
-    ASSERT_TRUE(until(play, 4.0, [&] {
-        jumped = jumped || legs(play) == ST_FRONT_NORMALJUMP;
-        if (jumped && legs(play) != ST_FRONT_NORMALJUMP)
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] {
+        jumped = jumped || legsmotion(play) == ST_FRONT_NORMALJUMP;
+        if (jumped && legsmotion(play) != ST_FRONT_NORMALJUMP)
             play.releaseall();
-        return jumped && legs(play) == ST_STAND;
+        return jumped && legsmotion(play) == ST_STAND;
     }));
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 41.0f, 3.0f) << "on the low crates";
     EXPECT_GT(hero.position.z, 80.0f);
@@ -277,22 +277,22 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     // to the ledge block's east face, walking up to it.
     play.press(platform::key_up);
     play.press(platform::key_space);
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_FRONT_NORMALJUMP || legs(play) == ST_UP_NORMALJUMP; }));
+    ASSERT_TRUE(routeuntil(play, 2.0, [&] { return legsmotion(play) == ST_FRONT_NORMALJUMP || legsmotion(play) == ST_UP_NORMALJUMP; }));
     play.releaseall();
-    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_GT(hero.position.z, 300.0f);
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 86.0f, 3.0f) << "on the crates behind";
     ASSERT_TRUE(faceto(play, -kPi / 2));
     play.press(platform::key_up);
     play.press(platform::key_space);
-    ASSERT_TRUE(until(play, 4.0, [&] {
-        if (legs(play) != ST_STAND)
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] {
+        if (legsmotion(play) != ST_STAND)
             play.releaseall();
         return hero.position.y < samplehero::pelvisheight + 15.0f;
     }))
         << hero.position.x << ", " << hero.position.y << ", " << hero.position.z;
     play.releaseall();
-    ASSERT_TRUE(until(play, 3.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(routeuntil(play, 3.0, [&] { return legsmotion(play) == ST_STAND; }));
     ASSERT_TRUE(walkto(play, {-1140.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 20.0f));
     EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     ASSERT_TRUE(followline(play, {-1140.0f, 0.0f, 470.0f}, {-1140.0f, 0.0f, 600.0f}, {platform::key_up, platform::key_shift}));
@@ -302,27 +302,27 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     followline(play, {-1140.0f, 0.0f, 625.0f}, {-1300.0f, 0.0f, 625.0f}, {platform::key_up, platform::key_shift},
                            [&] { return hero.position.x < -1192.0f; }, 4.0);
     play.releaseall();
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(routeuntil(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }));
     ASSERT_TRUE(faceto(play, -kPi / 2));
 
     const Ledge east{-1210, 570, -1210, 680}, inner{-1310, 680, -1210, 680};
     play.press(platform::key_d);
-    ASSERT_TRUE(until(play, 1.5, [&] { return onledge(play) && legs(play) == HA_HANG; }))
-        << hero.position.x << ", " << hero.position.z << " " << legs(play);
+    ASSERT_TRUE(routeuntil(play, 1.5, [&] { return onledge(play) && legsmotion(play) == HA_HANG; }))
+        << hero.position.x << ", " << hero.position.z << " " << legsmotion(play);
     EXPECT_EQ(heldledge(hero), east);
     play.press(platform::key_left);
     play.press(platform::key_shift);
-    ASSERT_TRUE(until(play, 8.0, [&] { return !(heldledge(hero) == east); }));
+    ASSERT_TRUE(routeuntil(play, 8.0, [&] { return !(heldledge(hero) == east); }));
     EXPECT_EQ(heldledge(hero), inner);
     play.release(platform::key_left);
     play.release(platform::key_shift);
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(routeuntil(play, 2.0, [&] { return legsmotion(play) == HA_HANG; }));
 
     bool climbed = false;
     play.press(platform::key_up);
-    ASSERT_TRUE(until(play, 4.0, [&] {
-        climbed = climbed || legs(play) == HA_HANG_TOSQUOTED;
-        return legs(play) == SQ_SQUOTED;
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] {
+        climbed = climbed || legsmotion(play) == HA_HANG_TOSQUOTED;
+        return legsmotion(play) == SQ_SQUOTED;
     }));
     EXPECT_TRUE(climbed);
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 250.0f, 60.0f) << "up on the block";
@@ -333,17 +333,17 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     play.release(platform::key_up);
     play.press(platform::key_s);
     play.press(platform::key_down);
-    ASSERT_TRUE(until(play, 6.0, [&] { return legs(play) == HA_SQ_TOHANG; }));
+    ASSERT_TRUE(routeuntil(play, 6.0, [&] { return legsmotion(play) == HA_SQ_TOHANG; }));
     play.releaseall();
     play.press(platform::key_d);
-    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == HA_HANG; }));
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] { return legsmotion(play) == HA_HANG; }));
     EXPECT_EQ(heldledge(hero).x0, -1310.0f) << "a rim of the notch";
     play.releaseall();
-    ASSERT_TRUE(until(play, 4.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(routeuntil(play, 4.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the ground";
     EXPECT_GT(hero.position.z, 680.0f);
     EXPECT_NEAR(hero.animmodelaccess.health, health, 1.0f);
-    expectclean(play);
+    expectrouteclean(play);
 }
 
 // From below the ledge block across the yard to the crawl tunnel's mouth: S squats him, Up with
@@ -361,9 +361,9 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
     ASSERT_TRUE(walkto(play, {1280.0f, 0.0f, 1030.0f}, {platform::key_up, platform::key_shift}, 5.0f));
     ASSERT_TRUE(faceto(play, kPi));
     play.press(platform::key_s);
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == SQ_SQUOTED; }));
+    ASSERT_TRUE(routeuntil(play, 2.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     testsupport::expectcrawlsthroughthetunnel(play);
-    expectclean(play);
+    expectrouteclean(play);
 }
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
@@ -406,10 +406,10 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
                         {platform::key_up, platform::key_shift}, [&] { return hero.position.z < stopz; }))
             return false;
         play.releaseall();
-        if (!until(play, 2.0, [&] { return legs(play) == ST_STAND; }) || !faceto(play, kPi))
+        if (!routeuntil(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }) || !faceto(play, kPi))
             return false;
-        hold(play, {platform::key_control}, 0.5);
-        return until(play, 3.0, [&] { return door.angle >= door.maxangle; });
+        routehold(play, {platform::key_control}, 0.5);
+        return routeuntil(play, 3.0, [&] { return door.angle >= door.maxangle; });
     };
     const auto south = doorat(790.0f), north = doorat(410.0f);
     ASSERT_NE(south, scene.scenedoors.end());
@@ -480,7 +480,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     const auto row = std::find(gui.levelnames_vec.begin(), gui.levelnames_vec.end(), "Tolvan2");
     ASSERT_NE(row, gui.levelnames_vec.end());
     EXPECT_EQ(gui.levelrowtext(static_cast<std::size_t>(row - gui.levelnames_vec.begin())), "Tolvan2-Finished");
-    expectclean(play);
+    expectrouteclean(play);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 using testsupport::PlayTest;
 using testsupport::walkupandtake;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 bool noticed(const CScene& scene, std::int32_t code)
 {

@@ -23,11 +23,11 @@ using testsupport::followline;
 using testsupport::standat;
 using testsupport::walkto;
 
-std::int32_t legs(PlayTest& play) { return play.hero().bones_vec[0].currid; }
+using testsupport::legsmotion;
 
-bool until(PlayTest& play, double seconds, const std::function<bool()>& done) { return play.until(seconds, done); }
+bool shedwait(PlayTest& play, double seconds, const std::function<bool()>& done) { return play.until(seconds, done); }
 
-void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+void shedhold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
 {
     for (platform::Key k : keys)
         play.press(k);
@@ -36,10 +36,10 @@ void hold(PlayTest& play, std::initializer_list<platform::Key> keys, double seco
         play.release(k);
 }
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // Whether the segment from `a` to `b` passes through the triangle (c0, c1, c2).
-bool segmentcrosses(const CVector3f& a, const CVector3f& b, const CVector3f& c0, const CVector3f& c1,
+bool shedsegmentcrosses(const CVector3f& a, const CVector3f& b, const CVector3f& c0, const CVector3f& c1,
                     const CVector3f& c2)
 {
     const CVector3f d = b - a, e1 = c1 - c0, e2 = c2 - c0;
@@ -66,13 +66,13 @@ std::string sightline(const CScene& scene, const CAnimModel& hero)
             continue;
         const CModel& mesh = scene.models_vec[face.ownerindex].model;
         const CTriangle& tri = mesh.trifaces_vec[face.triangleindex];
-        if (segmentcrosses(head, eye, tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]))
+        if (shedsegmentcrosses(head, eye, tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]))
             return mesh.name;
     }
     for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
         const CModel& mesh = door.modelex.model;
         for (const CTriangle& tri : mesh.trifaces_vec)
-            if (segmentcrosses(head, eye, mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
+            if (shedsegmentcrosses(head, eye, mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
                                mesh.verts_vec[tri.vertindices[2]]))
                 return "a door";
     }
@@ -109,18 +109,18 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     play.press(platform::key_shift);
     float last = hero.position.z;
     int still = 0;
-    ASSERT_TRUE(until(play, 6.0, [&] {
+    ASSERT_TRUE(shedwait(play, 6.0, [&] {
         still = hero.position.z - last < 0.01f ? still + 1 : 0;
         last = hero.position.z;
         return still > 5;
     }));
     play.releaseall();
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(shedwait(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_GT(hero.position.z, 370.0f) << "the door stopped him, right in front of it";
     EXPECT_EQ(door.angle, 0.0f);
 
-    hold(play, {platform::key_control}, 0.3);
-    ASSERT_TRUE(until(play, 2.0, [&] { return door.angle >= door.maxangle; })) << door.state << " " << door.angle;
+    shedhold(play, {platform::key_control}, 0.3);
+    ASSERT_TRUE(shedwait(play, 2.0, [&] { return door.angle >= door.maxangle; })) << door.state << " " << door.angle;
     float free = -1.0e9f;
     for (const CVector3f& v : door.modelex.model.verts_vec)
         free = std::max(free, v.z);
@@ -130,7 +130,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 700.0f},
                            {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 470.0f; }, 6.0));
     play.releaseall();
-    ASSERT_TRUE(until(play, 2.0, [&] { return legs(play) == ST_STAND; }));
+    ASSERT_TRUE(shedwait(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(hero.position.x, 760.0f, 10.0f);
     EXPECT_GT(hero.position.z, 460.0f) << "in the shed";
 
@@ -147,7 +147,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     ASSERT_TRUE(faceto(play, 0.0f));
     play.press(platform::key_down);
     play.press(platform::key_shift);
-    ASSERT_TRUE(until(play, 8.0, [&] {
+    ASSERT_TRUE(shedwait(play, 8.0, [&] {
         watch(0);
         return hero.position.z < 300.0f;
     }));

@@ -17,7 +17,7 @@ using testsupport::legsmotion;
 using testsupport::PlayTest;
 using testsupport::walkto;
 
-constexpr float kPi = 3.14159265f;
+using testsupport::kPi;
 
 // Up the terrace's stairs and across it to its east edge; a jump from there (Up and Space) lands
 // him on the ramp beyond, and as he lets the keys go he slides down it facing downhill. Space

@@ -21,7 +21,7 @@ using testsupport::PlayTest;
 using testsupport::walkto;
 using testsupport::walkupandtake;
 
-float flat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float armedflat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool alive(const CNPC& n) { return !n.animmodel.flags[CAnimModel::flag_isdead]; }
 
@@ -32,7 +32,7 @@ CNPC* nearestarmed(PlayTest& play)
     for (CNPC& n : play.scene().NPCs_vec)
         if (n.isarmed != 0 && alive(n) &&
             (best == nullptr ||
-             flat(n.animmodel.position, play.hero().position) < flat(best->animmodel.position, play.hero().position)))
+             armedflat(n.animmodel.position, play.hero().position) < armedflat(best->animmodel.position, play.hero().position)))
             best = &n;
     return best;
 }
@@ -43,8 +43,8 @@ CNPC* follow(PlayTest& play, CVector3f& last)
 {
     CNPC* best = nullptr;
     for (CNPC& n : play.scene().NPCs_vec)
-        if (n.isarmed != 0 && flat(n.animmodel.position, last) < 150.0f &&
-            (best == nullptr || flat(n.animmodel.position, last) < flat(best->animmodel.position, last)))
+        if (n.isarmed != 0 && armedflat(n.animmodel.position, last) < 150.0f &&
+            (best == nullptr || armedflat(n.animmodel.position, last) < armedflat(best->animmodel.position, last)))
             best = &n;
     if (best != nullptr)
         last = best->animmodel.position;
@@ -57,10 +57,10 @@ CVector3f chest(const CNPC& n)
     return body.position + body.bones_vec[static_cast<std::size_t>(body.torsobonesids_vec.at(1))].position;
 }
 
-std::int32_t legs(const CNPC& n) { return n.animmodel.bones_vec[n.animmodel.legbonesids_vec.at(0)].currid; }
+std::int32_t npclegs(const CNPC& n) { return n.animmodel.bones_vec[n.animmodel.legbonesids_vec.at(0)].currid; }
 std::int32_t arms(const CNPC& n) { return n.animmodel.bones_vec[n.animmodel.armbonesids_vec.at(0)].currid; }
 
-const CAnimModelAccess::CWeapon& current(PlayTest& play)
+const CAnimModelAccess::CWeapon& armedweapon(PlayTest& play)
 {
     const CAnimModelAccess& carried = play.hero().animmodelaccess;
     return carried.weapons_vec.at(static_cast<std::size_t>(carried.curweapon_index));
@@ -83,7 +83,7 @@ bool closein(PlayTest& play, float within, double seconds = 30.0)
     for (int i = 0; i < static_cast<int>(seconds * PlayTest::framespersecond) && !there; ++i) {
         const CNPC* n = nearestarmed(play);
         const CVector3f at = play.hero().position;
-        there = n != nullptr && flat(n->animmodel.position, at) < within;
+        there = n != nullptr && armedflat(n->animmodel.position, at) < within;
         float turn = 0.0f;
         if (n != nullptr && !there)
             turn = testsupport::wrappedangle(testsupport::headingto(at, n->animmodel.position) - play.hero().globalrot.angle);
@@ -105,13 +105,13 @@ bool closein(PlayTest& play, float within, double seconds = 30.0)
 bool raise(PlayTest& play)
 {
     play.cursor(screenwidth / 2, screenheight / 2);
-    for (int press = 0; press < 2 && current(play).state != 4; ++press) {
+    for (int press = 0; press < 2 && armedweapon(play).state != 4; ++press) {
         play.press(platform::key_mouseleft);
         play.frame();
         play.release(platform::key_mouseleft);
-        play.until(3.0, [&] { return current(play).state == 2 || current(play).state == 4; });
+        play.until(3.0, [&] { return armedweapon(play).state == 2 || armedweapon(play).state == 4; });
     }
-    return current(play).state == 4;
+    return armedweapon(play).state == 4;
 }
 
 // A left click on the middle of a menu quad, its corners in window pixels counted up.
@@ -176,8 +176,8 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
     const CAmmunitionPackProperties& magazine = scene.worldammunitionpacks_vec.at(static_cast<std::size_t>(type));
 
     play.type(platform::key_1);
-    ASSERT_EQ(current(play).weapontype, 0);
-    ASSERT_TRUE(raise(play)) << current(play).state;
+    ASSERT_EQ(armedweapon(play).weapontype, 0);
+    ASSERT_TRUE(raise(play)) << armedweapon(play).state;
     std::int32_t rounds = -1;
     for (int k = 0; k < 15; ++k) {
         him = follow(play, last);
@@ -185,7 +185,7 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
         if (!alive(*him))
             break;
         rounds = him->animmodel.animmodelaccess.weapons_vec.at(0).ammunition;
-        ASSERT_TRUE(play.aimat(chest(*him), 10.0f)) << k << " legs " << legs(*him) << " at " << flat(him->animmodel.position, play.hero().position) << " seq " << him->weaponseqstate;
+        ASSERT_TRUE(play.aimat(chest(*him), 10.0f)) << k << " legs " << npclegs(*him) << " at " << armedflat(him->animmodel.position, play.hero().position) << " seq " << him->weaponseqstate;
         play.click(platform::key_mouseleft);
         play.frames(8);
     }
@@ -200,7 +200,7 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
     const CScene::CWorldAccess::CWorldWeapon dropped = scene.worldaccess.weapons_vec.back();
     EXPECT_EQ(dropped.weapontype, type);
     EXPECT_EQ(dropped.ammunition, rounds);
-    EXPECT_LT(flat(dropped.position, him->animmodel.position), 5.0f);
+    EXPECT_LT(armedflat(dropped.position, him->animmodel.position), 5.0f);
     EXPECT_LT(dropped.position.y, him->animmodel.position.y);
     ASSERT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packsbefore + 3);
     std::vector<CVector3f> packs;
@@ -208,15 +208,15 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
         const CScene::CWorldAccess::CAmmunitionPack& pack = scene.worldaccess.ammunitionpacks_vec[p];
         EXPECT_EQ(pack.weapontype, type);
         EXPECT_EQ(pack.amount, magazine.fullstock);
-        EXPECT_NEAR(flat(pack.position, dropped.position), 100.0f, 0.5f);
+        EXPECT_NEAR(armedflat(pack.position, dropped.position), 100.0f, 0.5f);
         packs.push_back(pack.position);
     }
 
     // Lowered and holstered with the right button, so that the use key takes things.
     play.click(platform::key_mouseright, 1.0 / PlayTest::framespersecond);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == 2; })) << current(play).state;
+    ASSERT_TRUE(play.until(3.0, [&] { return armedweapon(play).state == 2; })) << armedweapon(play).state;
     play.click(platform::key_mouseright);
-    ASSERT_TRUE(play.until(3.0, [&] { return current(play).state == -1; })) << current(play).state;
+    ASSERT_TRUE(play.until(3.0, [&] { return armedweapon(play).state == -1; })) << armedweapon(play).state;
 
     const auto lyingweapons = [&] { return scene.worldaccess.weapons_vec.size(); };
     const auto lyingpacks = [&] { return scene.worldaccess.ammunitionpacks_vec.size(); };
@@ -234,7 +234,7 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
     if (!hadit) {
         // A gun of a new type: his, with the dropped rounds loaded, and in his hand next.
         EXPECT_EQ(gun->ammunition, rounds);
-        EXPECT_EQ(&current(play), gun);
+        EXPECT_EQ(&armedweapon(play), gun);
         EXPECT_EQ(lyingweapons(), weaponsbefore);
     }
     const std::size_t spares = gun->ammunitionpacks_vec.size();
@@ -280,12 +280,12 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
     const auto lyingweapons = [&] { return scene.worldaccess.weapons_vec.size(); };
     const std::size_t weapons = lyingweapons();
     ASSERT_TRUE(walkupandtake(play, gamefolder::townuzispot, [&] { return lyingweapons() < weapons; }, 15.0));
-    ASSERT_EQ(current(play).weapontype, 3);
-    ASSERT_EQ(current(play).owned, 1);
+    ASSERT_EQ(armedweapon(play).weapontype, 3);
+    ASSERT_EQ(armedweapon(play).owned, 1);
     const auto lyingpacks = [&] { return scene.worldaccess.ammunitionpacks_vec.size(); };
     const std::size_t packs = lyingpacks();
     ASSERT_TRUE(walkupandtake(play, gamefolder::townuzimagazinespot, [&] { return lyingpacks() < packs; }, 15.0));
-    EXPECT_EQ(current(play).ammunitionpacks_vec.size(), 1u);
+    EXPECT_EQ(armedweapon(play).ammunitionpacks_vec.size(), 1u);
     const CWeaponProperties& uzi = scene.worldweapons.at(3);
     ASSERT_GE(uzi.weapongrade, 2) << "a grade that wounds";
 
@@ -294,14 +294,14 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
     CNPC* him = nearestarmed(play);
     ASSERT_NE(him, nullptr);
     CVector3f last = him->animmodel.position;
-    ASSERT_TRUE(raise(play)) << current(play).state;
+    ASSERT_TRUE(raise(play)) << armedweapon(play).state;
     him = follow(play, last);
     ASSERT_NE(him, nullptr);
     const CAnimModel& body = him->animmodel;
     ASSERT_TRUE(play.aimat(body.position + body.bones_vec[2].position, 6.0f));
 
     // Two rounds: the button held over the Uzi's interval and a little more.
-    const std::int32_t rounds = current(play).ammunition;
+    const std::int32_t rounds = armedweapon(play).ammunition;
     std::vector<std::int32_t> seen;
     std::int32_t struck = -1;
     std::int32_t sequence = -2;
@@ -309,7 +309,7 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
         him = follow(play, last);
         if (him == nullptr)
             return;
-        const std::int32_t l = legs(*him);
+        const std::int32_t l = npclegs(*him);
         if (seen.empty() || seen.back() != l) {
             seen.push_back(l);
             if (l >= ST_RIGHTLEG_SHOT && l <= ST_HEAD_SHOT && struck < 0)
@@ -328,7 +328,7 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
         watch();
     }
     play.release(platform::key_mouseleft);
-    EXPECT_EQ(current(play).ammunition, rounds - 2);
+    EXPECT_EQ(armedweapon(play).ammunition, rounds - 2);
     play.play(3.0, [&](int) { watch(); });
     ASSERT_NE(him, nullptr);
     ASSERT_GE(seen.size(), 3u) << testing::PrintToString(seen);
@@ -347,14 +347,14 @@ TEST_F(PlayTownArmedFolk, AWoundedArmedOneStaggersPassesOutAndGetsUpOnHisGuard)
     EXPECT_GT(fell, 0u);
     ASSERT_TRUE(play.until(15.0, [&] {
         watch();
-        return him == nullptr || legs(*him) == ST_FROM_PASSINGOUT;
+        return him == nullptr || npclegs(*him) == ST_FROM_PASSINGOUT;
     }));
     ASSERT_NE(him, nullptr);
     EXPECT_GT(play.tick() - fell, 10000u);
     EXPECT_EQ(him->posetime, 0u);
     ASSERT_TRUE(play.until(4.0, [&] {
         watch();
-        return him == nullptr || legs(*him) == ST_LEGS_ONGUARD_POSTURE_1 || legs(*him) == ST_LEGS_ONGUARD_POSTURE_2;
+        return him == nullptr || npclegs(*him) == ST_LEGS_ONGUARD_POSTURE_1 || npclegs(*him) == ST_LEGS_ONGUARD_POSTURE_2;
     })) << testing::PrintToString(seen);
     ASSERT_NE(him, nullptr);
     EXPECT_TRUE(alive(*him));
@@ -390,7 +390,7 @@ TEST_F(PlayTownArmedFolk, AnArmedOneLeftAloneLowersAndHolstersHisGun)
     ASSERT_TRUE(walkto(play, {away.x, 0.0f, away.z}, {platform::key_up}, 100.0f));
     him = follow(play, last);
     ASSERT_NE(him, nullptr);
-    ASSERT_GT(flat(him->animmodel.position, play.hero().position), 2000.0f);
+    ASSERT_GT(armedflat(him->animmodel.position, play.hero().position), 2000.0f);
     ASSERT_TRUE(testsupport::faceto(play, testsupport::headingto(play.hero().position, him->animmodel.position)));
 
     // The states his gun goes through and the motions his arms play.
@@ -407,8 +407,8 @@ TEST_F(PlayTownArmedFolk, AnArmedOneLeftAloneLowersAndHolstersHisGun)
     })) << testing::PrintToString(states);
     ASSERT_NE(him, nullptr);
     EXPECT_FALSE(him->animmodel.flags[CAnimModel::flag_isalerted]);
-    EXPECT_NE(legs(*him), ST_LEGS_ONGUARD_POSTURE_1);
-    EXPECT_NE(legs(*him), ST_LEGS_ONGUARD_POSTURE_2);
+    EXPECT_NE(npclegs(*him), ST_LEGS_ONGUARD_POSTURE_1);
+    EXPECT_NE(npclegs(*him), ST_LEGS_ONGUARD_POSTURE_2);
     const auto played = [&](std::int32_t m) { return std::find(armsmotions.begin(), armsmotions.end(), m) != armsmotions.end(); };
     EXPECT_TRUE(played(fromtarget)) << testing::PrintToString(armsmotions);
     EXPECT_TRUE(played(pose)) << testing::PrintToString(armsmotions);
@@ -421,7 +421,7 @@ TEST_F(PlayTownArmedFolk, AnArmedOneLeftAloneLowersAndHolstersHisGun)
         play.frames(2);
         him = follow(play, last);
         ASSERT_NE(him, nullptr);
-        EXPECT_EQ(arms(*him), legs(*him));
+        EXPECT_EQ(arms(*him), npclegs(*him));
     }
 }
 

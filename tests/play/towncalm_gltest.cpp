@@ -43,7 +43,7 @@ CVector2ui cellof(const CScene& s, const CVector3f& p)
 
 bool samecell(const CVector2ui& a, const CVector2ui& b) { return a.x == b.x && a.y == b.y; }
 
-float flat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float calmflat(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 std::int32_t armsmotion(const CAnimModel& m) { return m.bones_vec[m.armbonesids_vec.at(0)].currid; }
 
@@ -93,7 +93,7 @@ protected:
     // The townsman standing at `at`: standing folk keep their place.
     CNPC* standingat(const CVector3f& at)
     {
-        return calmone([&](const CNPC& n) { return n.properties.iswalker == 0 && flat(n.animmodel.position, at) < 60.0f; });
+        return calmone([&](const CNPC& n) { return n.properties.iswalker == 0 && calmflat(n.animmodel.position, at) < 60.0f; });
     }
 
     PlayTest play{"Town"};
@@ -121,14 +121,14 @@ TEST_F(PlayTownCalm, WalkingIntoAStandingOneStopsTheHeroBeforeHim)
         steer(play, turn);
         play.frame();
         const CVector3f now = play.hero().position;
-        intohiscell = intohiscell || (samecell(cellof(play.scene(), now), him->currentcell) && flat(now, at) < 200.0f);
-        if (legsmotion(play) == ST_STAND && flat(now, at) < 200.0f)
+        intohiscell = intohiscell || (samecell(cellof(play.scene(), now), him->currentcell) && calmflat(now, at) < 200.0f);
+        if (legsmotion(play) == ST_STAND && calmflat(now, at) < 200.0f)
             ++stopped;
     }
     play.releaseall();
     EXPECT_FALSE(intohiscell);
     EXPECT_EQ(stopped, PlayTest::framespersecond);
-    EXPECT_LT(flat(play.hero().position, at), 200.0f);
+    EXPECT_LT(calmflat(play.hero().position, at), 200.0f);
     ASSERT_NE(standingat(at), nullptr);
 }
 
@@ -151,11 +151,11 @@ TEST_F(PlayTownCalm, AWalkerGoesRoundTheHeroStandingInItsWay)
             if (!calm(n) || n.properties.iswalker == 0)
                 continue;
             for (const Seen& b : before) {
-                if (flat(b.at, n.animmodel.position) > 60.0f || b.index != n.pathindex || b.path.size() < 3)
+                if (calmflat(b.at, n.animmodel.position) > 60.0f || b.index != n.pathindex || b.path.size() < 3)
                     continue;
                 const std::size_t i = static_cast<std::size_t>(b.index);
                 const bool heldhero = samecell(b.path[i + 1 < b.path.size() ? i + 1 : i], hero) || samecell(b.path[i], hero);
-                if (!heldhero || flat(n.animmodel.position, s.hero.position) >= 200.0f)
+                if (!heldhero || calmflat(n.animmodel.position, s.hero.position) >= 200.0f)
                     continue;
                 const bool cut = n.path_vec.size() == i + 1 && n.walkwaittime > 0;
                 bool past = n.path_vec.size() > i + 1;
@@ -183,7 +183,7 @@ TEST_F(PlayTownCalm, AWalkerGoesRoundTheHeroStandingInItsWay)
         const CScene& s = play.scene();
         const CCell& cell = s.worldgrid.cells_vec[c.y * s.worldgrid.side + c.x];
         const CVector3f target{cell.centre.x, 0.0f, cell.centre.y};
-        if (flat(play.hero().position, target) > 40.0f && flat(walker->animmodel.position, play.hero().position) > 150.0f) {
+        if (calmflat(play.hero().position, target) > 40.0f && calmflat(walker->animmodel.position, play.hero().position) > 150.0f) {
             const float turn = wrappedangle(headingto(play.hero().position, target) - play.hero().globalrot.angle);
             play.press(platform::key_up);
             steer(play, turn);
@@ -265,7 +265,7 @@ TEST_F(PlayTownCalm, AnArmedOneWhoEmptiesHisGunReloadsIt)
         CNPC* best = nullptr;
         for (CNPC& n : play.scene().NPCs_vec)
             if (n.isarmed != 0 && !n.animmodel.flags[CAnimModel::flag_isdead] &&
-                (best == nullptr || flat(n.animmodel.position, at) < flat(best->animmodel.position, at)))
+                (best == nullptr || calmflat(n.animmodel.position, at) < calmflat(best->animmodel.position, at)))
                 best = &n;
         return best;
     };
@@ -281,12 +281,12 @@ TEST_F(PlayTownCalm, AnArmedOneWhoEmptiesHisGunReloadsIt)
             return false;
         at = him->animmodel.position;
         const CVector3f hero = play.hero().position;
-        if (flat(hero, at) > 1200.0f)
+        if (calmflat(hero, at) > 1200.0f)
             play.press(platform::key_up);
         else
             play.release(platform::key_up);
         steer(play, wrappedangle(headingto(hero, at) - play.hero().globalrot.angle));
-        return flat(hero, at) <= 1200.0f && legsmotion(play) == ST_STAND;
+        return calmflat(hero, at) <= 1200.0f && legsmotion(play) == ST_STAND;
     }));
     play.releaseall();
     std::int32_t packs = -1, stock = -1;

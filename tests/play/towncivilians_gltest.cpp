@@ -27,7 +27,7 @@ std::int64_t celldistancesq(const CVector2ui& a, const CVector2ui& b)
     return dx * dx + dz * dz;
 }
 
-CVector2ui cellof(const CScene& s, const CVector3f& p)
+CVector2ui civcellof(const CScene& s, const CVector3f& p)
 {
     return {static_cast<std::uint32_t>((p.x - s.worldgrid.origin.x) * 0.01f),
             static_cast<std::uint32_t>((p.z - s.worldgrid.origin.y) * 0.01f)};
@@ -50,7 +50,7 @@ const CAnimModelAccess::CWeapon& gun(PlayTest& play)
 }
 
 // The middle of a townsman's chest, where a shot counts double.
-CVector3f chest(const CNPC& n)
+CVector3f civchest(const CNPC& n)
 {
     const CAnimModel& body = n.animmodel;
     return body.position + body.bones_vec[static_cast<std::size_t>(body.torsobonesids_vec.at(1))].position;
@@ -106,7 +106,7 @@ TEST_F(PlayTown, CiviliansComeAheadApartAndWithinTheLimit)
             to.y = 0.0f;
             EXPECT_GT(dot(normalised(to), ahead), 0.85f);
             EXPECT_GT(length(to), 3500.0f);
-            EXPECT_GT(celldistancesq(c.path_vec.front(), cellof(s, play.hero().position)), 25);
+            EXPECT_GT(celldistancesq(c.path_vec.front(), civcellof(s, play.hero().position)), 25);
             for (const CNPC& other : s.NPCs_vec)
                 if (&other != &c && lengthsq(other.animmodel.position - p) > 1.0f) {
                     EXPECT_GT(celldistancesq(c.path_vec.front(), other.currentcell), 25);
@@ -187,7 +187,7 @@ TEST_F(PlayTown, AShotNearOneSendsItToCoverAndShotsKillIt)
     ASSERT_NE(target, nullptr);
     const CVector3f body = target->animmodel.position;
     // A hand's breadth wide of him: the shot flies past.
-    ASSERT_TRUE(play.aimat(chest(*target) + CVector3f{150.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(play.aimat(civchest(*target) + CVector3f{150.0f, 0.0f, 0.0f}));
     const std::int32_t rounds = gun(play).ammunition;
     std::vector<CVector3f> before;
     for (const CNPC& n : play.scene().NPCs_vec)
@@ -229,7 +229,7 @@ TEST_F(PlayTown, AShotNearOneSendsItToCoverAndShotsKillIt)
     for (int k = 0; k < 12 && !dead; ++k) {
         CNPC* n = near();
         ASSERT_NE(n, nullptr);
-        ASSERT_TRUE(play.aimat(chest(*n))) << k;
+        ASSERT_TRUE(play.aimat(civchest(*n))) << k;
         play.click(platform::key_mouseleft);
         play.frames(12);
         for (const CNPC& c : play.scene().NPCs_vec)

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFrame = 38;   // 26 frames a second
+constexpr std::uint32_t kPhysFrame = 38;   // 26 frames a second
 
 CAnimModel::CFallPhysc restarted()
 {
@@ -34,7 +34,7 @@ TEST(FallStep, TheSecondStepFallsByHalfGravityTimesTheStepSquared)
     const struct {
         std::uint32_t ms;
         float dy;
-    } cases[] = {{kFrame, -0.5f * 980.0f * 0.038f * 0.038f}, {1000, -490.0f}};
+    } cases[] = {{kPhysFrame, -0.5f * 980.0f * 0.038f * 0.038f}, {1000, -490.0f}};
     for (const auto& c : cases) {
         CAnimModel::CFallPhysc fall = restarted();
         const CVector3f at{0.0f, 300.0f, 0.0f};
@@ -79,7 +79,7 @@ TEST(FallStep, SpeedReachesAThousandAfterAboutOneSecond)
     advancefall(fall);
     int frames = 0;
     while (std::fabs(fall.fallvelocity.y) < 1000.0f && frames < 100) {
-        now += kFrame;
+        now += kPhysFrame;
         fallphysicsstep(fall, {}, now);
         advancefall(fall);
         ++frames;

@@ -16,7 +16,7 @@ namespace {
 using namespace ledgeworld;
 using heroworld::World;
 
-constexpr float kDeg = 3.1415927f / 180.0f;
+constexpr float kCrawlDeg = 3.1415927f / 180.0f;
 
 // Ground at y 0 over x, z in [-400, 400].
 CModelEx ground(float zmax = 400.0f) { return block({-400, -100, -400}, {400, 0, zmax}); }
@@ -46,7 +46,7 @@ void crawl(World& w, std::int32_t legs, const CVector3f& motion)
 // The ramp face rising from z0 at `degrees` to y 200, across the whole width.
 CModelEx ramp(float z0, float degrees)
 {
-    const float run = 200.0f / std::tan(degrees * kDeg);
+    const float run = 200.0f / std::tan(degrees * kCrawlDeg);
     return collisionworld::makequad({-400, 0, z0}, {-400, 200, z0 + run}, {400, 200, z0 + run}, {400, 0, z0});
 }
 
@@ -172,7 +172,7 @@ CModelEx platformrim(float x0 = -200.0f, float x1 = 200.0f) { return block({x0, 
 TEST_F(BackCrawl, TakesHoldOfTheRimBehindHim)
 {
     // His back edge 5 units in front of the rim, turned 20 degrees off it.
-    World w = squatting({platformrim()}, 35.0f, 20.0f * kDeg);
+    World w = squatting({platformrim()}, 35.0f, 20.0f * kCrawlDeg);
     const CVector3f start = w.hero().position;
     keys(true);
     crawl(w, SQ_BC_RIGHTFOOT_CRAWL_CONTINUE, {0, 0, -10});
@@ -215,14 +215,14 @@ TEST_F(BackCrawl, CatchesOnlyAParallelLedgeInReachWithRoomBeyondIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w = squatting(c.models, c.z, c.yaw * kDeg);
+        World w = squatting(c.models, c.z, c.yaw * kCrawlDeg);
         keys(true);
         crawl(w, SQ_BC_LEFTFOOT_CRAWL_START, {0, 0, -10});
         const CAnimModel& h = w.hero();
         EXPECT_EQ(h.legsmotion == HA_SQ_TOHANG, c.caught);
         EXPECT_EQ(h.flags[CAnimModel::flag_onledge] != 0, c.caught);
         if (!c.caught) {
-            EXPECT_NEAR(h.globalrot.angle, c.turned ? 0.0f : c.yaw * kDeg, 1e-3f);
+            EXPECT_NEAR(h.globalrot.angle, c.turned ? 0.0f : c.yaw * kCrawlDeg, 1e-3f);
         }
     }
 }

@@ -15,13 +15,13 @@ namespace {
 constexpr float kDegree = 0.017453292f;
 
 // Horizontal, facing up.
-CModelEx flat(float x0, float x1, float z0, float z1, float y)
+CModelEx levelfloor(float x0, float x1, float z0, float z1, float y)
 {
     return makequad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
 }
 
 // A slope of `degrees` falling toward +x, through (0, y0) and spanning x0 .. x1.
-CModelEx slope(float degrees, float x0, float x1, float y0 = 0.0f)
+CModelEx incline(float degrees, float x0, float x1, float y0 = 0.0f)
 {
     const float t = std::tan(degrees * kDegree);
     return makequad({x0, y0 - x0 * t, -300.0f}, {x0, y0 - x0 * t, 300.0f}, {x1, y0 - x1 * t, 300.0f},
@@ -29,7 +29,7 @@ CModelEx slope(float degrees, float x0, float x1, float y0 = 0.0f)
 }
 
 // A wall across x = x0, facing -x, from y0 to y1.
-CModelEx wall(float x0, float y0, float y1)
+CModelEx upright(float x0, float y0, float y1)
 {
     return makequad({x0, y0, -300.0f}, {x0, y0, 300.0f}, {x0, y1, 300.0f}, {x0, y1, -300.0f});
 }
@@ -41,7 +41,7 @@ void face(CAnimModel& hero, const CVector3f& forward)
 
 // Sets the body height so that the floor sweep's contact from the hero's position rises exactly
 // `rise` above his feet; returns the kind of that contact.
-std::int32_t tunerise(World& world, float rise)
+std::int32_t riseclass(World& world, float rise)
 {
     const CVector3f probe = world.scene.floorprobe;
     const CCollResult hit = heroworld::tunerise(world, probe, probe * 4.0f, rise);
@@ -66,7 +66,7 @@ TEST(Standing, StandsOnGentleSlopesSlidesOnSteepOnes)
         {31.0f, {-1.0f, 0.0f, 0.0f}, ST_BACK_SLIDE},
     };
     for (const SlopeCase& c : cases) {
-        World world({slope(c.degrees, -300.0f, 300.0f)}, {0.0f, 5.0f, 0.0f});
+        World world({incline(c.degrees, -300.0f, 300.0f)}, {0.0f, 5.0f, 0.0f});
         face(world.hero(), c.forward);
         world.run(ST_STAND);
         EXPECT_EQ(world.hero().legsmotion, c.legs) << c.degrees;
@@ -106,9 +106,9 @@ struct StepCase {
 std::vector<CModelEx> stepshape(int shape)
 {
     if (shape == 0)
-        return {flat(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)};
+        return {levelfloor(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)};
     if (shape == 1)
-        return {wall(10.0f, -300.0f, 0.0f)};
+        return {upright(10.0f, -300.0f, 0.0f)};
     return {makemesh({{10, 0, 10}, {10, 0, 300}, {10, -300, 10}}, {{0, 1, 2}}),
             makemesh({{10, 0, 10}, {10, -300, 10}, {300, 0, 10}}, {{0, 1, 2}})};
 }
@@ -123,7 +123,7 @@ TEST(Standing, StepLimitByContactKind)
     const std::int32_t kinds[] = {CCollResult::kind_face, CCollResult::kind_edge, CCollResult::kind_corner};
     for (const StepCase& c : cases) {
         World world(stepshape(c.shape), {0.0f, 5.0f, 0.0f});
-        ASSERT_EQ(tunerise(world, c.rise), kinds[c.shape]);
+        ASSERT_EQ(riseclass(world, c.rise), kinds[c.shape]);
         world.run(ST_STAND);
         const float y = world.hero().position.y;
         if (c.lifted)
@@ -136,7 +136,7 @@ TEST(Standing, StepLimitByContactKind)
 
 TEST(Standing, NothingBelowFallsFromWhereHeStands)
 {
-    World world({flat(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)}, {0.0f, 41.0f, 0.0f});
+    World world({levelfloor(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)}, {0.0f, 41.0f, 0.0f});
     world.run(ST_STAND);
     EXPECT_EQ(world.hero().legsmotion, ST_FALLING);
     EXPECT_EQ(world.hero().position, CVector3f(0.0f, 41.0f, 0.0f));
@@ -168,7 +168,7 @@ TEST(BumpRecoil, CostsTwoHealthThenStandsOrFalls)
     for (const BumpCase& c : cases) {
         std::vector<CModelEx> models;
         if (c.floor)
-            models.push_back(flat(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f));
+            models.push_back(levelfloor(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f));
         World world(std::move(models), {0.0f, 30.0f, 0.0f});
         world.hero().animmodelaccess.health = c.health;
         world.hero().bones_vec[1].animotions_vec[0].finished = 1;
@@ -182,7 +182,7 @@ TEST(BumpRecoil, CostsTwoHealthThenStandsOrFalls)
 TEST(BumpRecoil, AnEdgeAtFifteenIsAWallHere)
 {
     World world(stepshape(1), {0.0f, 5.0f, 0.0f});
-    ASSERT_EQ(tunerise(world, 15.0f), CCollResult::kind_edge);
+    ASSERT_EQ(riseclass(world, 15.0f), CCollResult::kind_edge);
     world.hero().bones_vec[1].animotions_vec[0].finished = 1;
     world.run(ST_BUMPONJUMP);
     EXPECT_NE(world.hero().legsmotion, ST_STAND);
@@ -204,7 +204,7 @@ TEST(Slides, TurnsDownhillOrUphillAndStepsDownhill)
 {
     const std::int32_t slides[] = {ST_FRONT_SLIDE, ST_BACK_SLIDE};
     for (std::int32_t legs : slides) {
-        SlideWorld s({slope(40.0f, -600.0f, 600.0f)});
+        SlideWorld s({incline(40.0f, -600.0f, 600.0f)});
         const CVector3f start = s.world.hero().position;
         s.world.run(legs);
         const CAnimModel& hero = s.world.hero();
@@ -220,7 +220,7 @@ TEST(Slides, TurnsDownhillOrUphillAndStepsDownhill)
 
 TEST(Slides, EndsStandingOnLevelGroundAtTheFoot)
 {
-    SlideWorld s({slope(40.0f, -600.0f, 0.0f), flat(0.0f, 600.0f, -300.0f, 300.0f, 0.0f)}, -20.0f);
+    SlideWorld s({incline(40.0f, -600.0f, 0.0f), levelfloor(0.0f, 600.0f, -300.0f, 300.0f, 0.0f)}, -20.0f);
     s.world.run(ST_FRONT_SLIDE);
     EXPECT_EQ(s.world.hero().legsmotion, ST_STAND);
     EXPECT_NEAR(s.world.hero().position.x, 30.0f, 0.001f);
@@ -229,7 +229,7 @@ TEST(Slides, EndsStandingOnLevelGroundAtTheFoot)
 
 TEST(Slides, FallsOffADropFromTheSteppedPosition)
 {
-    SlideWorld s({slope(40.0f, -600.0f, 0.0f), flat(0.0f, 600.0f, -300.0f, 300.0f, -100.0f)}, -20.0f);
+    SlideWorld s({incline(40.0f, -600.0f, 0.0f), levelfloor(0.0f, 600.0f, -300.0f, 300.0f, -100.0f)}, -20.0f);
     const float y = s.world.hero().position.y;
     s.world.run(ST_FRONT_SLIDE);
     EXPECT_EQ(s.world.hero().legsmotion, ST_FALLING);
@@ -239,7 +239,7 @@ TEST(Slides, FallsOffADropFromTheSteppedPosition)
 
 TEST(Slides, HighFloorAfterTheStepIsNoFloor)
 {
-    SlideWorld s({slope(40.0f, -600.0f, 0.0f), flat(0.0f, 600.0f, -300.0f, 300.0f, 0.0f)}, -20.0f);
+    SlideWorld s({incline(40.0f, -600.0f, 0.0f), levelfloor(0.0f, 600.0f, -300.0f, 300.0f, 0.0f)}, -20.0f);
     s.world.hero().bodyheight = 300.0f;   // feet 60 below the ellipsoid
     s.world.run(ST_FRONT_SLIDE);
     EXPECT_EQ(s.world.hero().legsmotion, ST_FALLING);
@@ -248,7 +248,7 @@ TEST(Slides, HighFloorAfterTheStepIsNoFloor)
 
 TEST(Slides, WallAcrossTheSlopeStopsTheStepOneUnitShort)
 {
-    SlideWorld s({slope(40.0f, -600.0f, 600.0f), wall(0.0f, -600.0f, 600.0f)}, -60.0f);
+    SlideWorld s({incline(40.0f, -600.0f, 600.0f), upright(0.0f, -600.0f, 600.0f)}, -60.0f);
     face(s.world.hero(), {1.0f, 0.0f, 0.0f});
     s.world.run(ST_FRONT_SLIDE);
     // The ellipsoid's front (30 ahead) meets the wall after 30 of the 50 units.
@@ -258,7 +258,7 @@ TEST(Slides, WallAcrossTheSlopeStopsTheStepOneUnitShort)
 
 TEST(Slides, CivilianAheadStopsHimBeforeTheStep)
 {
-    SlideWorld s({slope(40.0f, -600.0f, 600.0f)}, -60.0f);
+    SlideWorld s({incline(40.0f, -600.0f, 600.0f)}, -60.0f);
     CScene& scene = s.world.scene;
     makegrid(scene, 20, {-1050.0f, -1050.0f});
     const CVector3f start = s.world.hero().position;
@@ -272,7 +272,7 @@ TEST(Slides, CivilianAheadStopsHimBeforeTheStep)
 
 TEST(Slides, LevelUnderTheFirstProbeAddsATenthOnly)
 {
-    World world({flat(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)}, {0.0f, 30.0f, 0.0f});
+    World world({levelfloor(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f)}, {0.0f, 30.0f, 0.0f});
     world.run(ST_FRONT_SLIDE);
     EXPECT_EQ(world.hero().legsmotion, ST_STAND);
     EXPECT_NEAR(world.hero().position.y, 0.1f, 0.0001f);
@@ -287,11 +287,11 @@ World walker(std::vector<CModelEx> models, const CVector3f& feet, const CVector3
     return world;
 }
 
-CModelEx ground() { return flat(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f); }
+CModelEx plainground() { return levelfloor(-300.0f, 300.0f, -300.0f, 300.0f, 0.0f); }
 
 TEST(Walking, HeadOnWallStopsHimOneUnitShort)
 {
-    World world = walker({ground(), wall(40.0f, -10.0f, 300.0f)}, {0.0f, 1.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
+    World world = walker({plainground(), upright(40.0f, -10.0f, 300.0f)}, {0.0f, 1.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
     world.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     EXPECT_EQ(world.hero().legsmotion, ST_STAND);
     EXPECT_NEAR(world.hero().position.x, 9.0f, 0.001f);
@@ -300,7 +300,7 @@ TEST(Walking, HeadOnWallStopsHimOneUnitShort)
 
 TEST(Walking, FreeWalkSettlesOneUnitAboveTheFloor)
 {
-    World world = walker({ground()}, {0.0f, 3.0f, 0.0f}, {20.0f, 0.0f, 5.0f});
+    World world = walker({plainground()}, {0.0f, 3.0f, 0.0f}, {20.0f, 0.0f, 5.0f});
     world.run(ST_LEFT_STRAFE_CONTINUE);
     EXPECT_EQ(world.hero().legsmotion, ST_LEFT_STRAFE_CONTINUE);
     EXPECT_NEAR(world.hero().position.x, 20.0f, 0.001f);
@@ -314,7 +314,7 @@ TEST(Walking, ShallowWallIsSlidAlongOneUnitOff)
     // the contact would lie within 45 degrees of his motion, seen from where he started.)
     const float t = std::tan(20.0f * kDegree);
     auto at = [&](float x, float y) { return CVector3f(x, y, 33.0f - x * t); };
-    World world = walker({ground(), makequad(at(-300, -100), at(-300, 300), at(300, 300), at(300, -100))},
+    World world = walker({plainground(), makequad(at(-300, -100), at(-300, 300), at(300, 300), at(300, -100))},
                          {0.0f, 1.0f, 0.0f}, {60.0f, 0.0f, 0.0f});
     world.run(ST_FW_LEFTFOOT_WALK_CONTINUE);
     const CVector3f p = world.hero().position;
@@ -326,7 +326,7 @@ TEST(Walking, ShallowWallIsSlidAlongOneUnitOff)
 
 TEST(Walking, StepOfTwelveIsClimbed)
 {
-    World world = walker({ground(), flat(25.0f, 300.0f, -300.0f, 300.0f, 12.0f), wall(25.0f, 0.0f, 12.0f)},
+    World world = walker({plainground(), levelfloor(25.0f, 300.0f, -300.0f, 300.0f, 12.0f), upright(25.0f, 0.0f, 12.0f)},
                          {0.0f, 1.0f, 0.0f}, {30.0f, 0.0f, 0.0f});
     world.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     EXPECT_EQ(world.hero().legsmotion, ST_FW_RIGHTFOOT_WALK_CONTINUE);
@@ -337,7 +337,7 @@ TEST(Walking, StepOfTwelveIsClimbed)
 TEST(Walking, RampIsWalkedUpLowSteepFaceStopsHim)
 {
     const float t = std::tan(25.0f * kDegree);
-    World ramp = walker({slope(-25.0f, -300.0f, 300.0f)}, {0.0f, 3.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
+    World ramp = walker({incline(-25.0f, -300.0f, 300.0f)}, {0.0f, 3.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
     ramp.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     const CVector3f p = ramp.hero().position;
     EXPECT_EQ(ramp.hero().legsmotion, ST_FW_RIGHTFOOT_WALK_CONTINUE);
@@ -350,7 +350,7 @@ TEST(Walking, RampIsWalkedUpLowSteepFaceStopsHim)
 
     // A kerb 10 high, bevelled at 45 degrees from x 40 to 50.
     CModelEx bevel = makequad({40, 0, -300}, {40, 0, 300}, {50, 10, 300}, {50, 10, -300});
-    World kerb = walker({ground(), bevel, flat(50.0f, 300.0f, -300.0f, 300.0f, 10.0f)}, {20.0f, 1.0f, 0.0f},
+    World kerb = walker({plainground(), bevel, levelfloor(50.0f, 300.0f, -300.0f, 300.0f, 10.0f)}, {20.0f, 1.0f, 0.0f},
                         {20.0f, 0.0f, 0.0f});
     kerb.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     EXPECT_EQ(kerb.hero().legsmotion, ST_STAND);
@@ -360,7 +360,7 @@ TEST(Walking, RampIsWalkedUpLowSteepFaceStopsHim)
 }
 
 // A cliff face across x = 0 whose top edge is at the floor's height.
-CModelEx cliff(float x, float top) { return wall(x, -300.0f, top); }
+CModelEx cliff(float x, float top) { return upright(x, -300.0f, top); }
 
 TEST(Walking, EdgeCatchOnceThenOnlyStops)
 {
@@ -378,7 +378,7 @@ TEST(Walking, EdgeCatchOnceThenOnlyStops)
     EXPECT_EQ(world.hero().position, CVector3f(-3.0f, 1.0f, 0.0f));
 
     // A floor found again frees the next catch.
-    World floor = walker({ground()}, {0.0f, 1.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
+    World floor = walker({plainground()}, {0.0f, 1.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
     floor.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     EXPECT_FALSE(edgecaught());
 }
@@ -431,7 +431,7 @@ TEST(Running, StopAtAWallByTheArmsSlot)
         {BARETTAS_HOLD_POSTURE1, BARETTAS_HOLD_POSTURE1, false},
     };
     for (const RunStopCase& c : cases) {
-        World world = walker({ground(), wall(40.0f, -10.0f, 300.0f)}, {0.0f, 1.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
+        World world = walker({plainground(), upright(40.0f, -10.0f, 300.0f)}, {0.0f, 1.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
         world.run(ST_FF_RIGHTFOOT_FASTRUN_CONTINUE, c.arms);
         const CAnimModel& hero = world.hero();
         EXPECT_EQ(hero.legsmotion, ST_STAND);

@@ -12,8 +12,8 @@ namespace {
 using namespace ledgeworld;
 using heroworld::World;
 
-constexpr float kDeg = 3.1415927f / 180.0f;
-constexpr float kTop = 250.0f;
+constexpr float kCatchDeg = 3.1415927f / 180.0f;
+constexpr float kRimTop = 250.0f;
 
 // The hero facing +z turned by `yaw`, his box's front two units short of z = 0 when unturned.
 World facingrim(std::vector<CModelEx> models, float feety, float z = -32.0f, float yaw = 0.0f)
@@ -26,7 +26,7 @@ World facingrim(std::vector<CModelEx> models, float feety, float z = -32.0f, flo
     return w;
 }
 
-CModelEx rimblock(float top = kTop) { return block({-200, 0, 0}, {200, top, 400}); }
+CModelEx rimblock(float top = kRimTop) { return block({-200, 0, 0}, {200, top, 400}); }
 
 struct Catch {
     World& world;
@@ -38,7 +38,7 @@ struct Catch {
     }
 };
 
-bool onledge(World& w) { return w.hero().flags[CAnimModel::flag_onledge] != 0; }
+bool holdsledge(World& w) { return w.hero().flags[CAnimModel::flag_onledge] != 0; }
 
 TEST(LedgeCatch, CatchesTheRimWithinTwentyFiveDegreesAndTurnsSquareToIt)
 {
@@ -48,11 +48,11 @@ TEST(LedgeCatch, CatchesTheRimWithinTwentyFiveDegreesAndTurnsSquareToIt)
     };
     for (const Case& c : {Case{25, true}, Case{-25, true}, Case{26, false}, Case{-26, false}, Case{0, true}}) {
         SCOPED_TRACE(c.yaw);
-        World w = facingrim({rimblock()}, 65.0f, -50.0f, c.yaw * kDeg);
+        World w = facingrim({rimblock()}, 65.0f, -50.0f, c.yaw * kCatchDeg);
         const CVector3f start = w.hero().position;
         Catch k(w, {0, 40, 0});
         hangjumpcatch(k.air);
-        EXPECT_EQ(onledge(w), c.caught);
+        EXPECT_EQ(holdsledge(w), c.caught);
         if (!c.caught) {
             EXPECT_EQ(w.hero().position, start + CVector3f(0, 40, 0));
             EXPECT_FALSE(k.air.motionchanged);
@@ -64,7 +64,7 @@ TEST(LedgeCatch, CatchesTheRimWithinTwentyFiveDegreesAndTurnsSquareToIt)
         EXPECT_EQ(h.posture, posture_hanging);
         EXPECT_TRUE(k.air.motionchanged);
         // Hands on the rim's line, two units short of the wall.
-        EXPECT_NEAR(h.position.y + 180.0f, kTop, 1e-2f);
+        EXPECT_NEAR(h.position.y + 180.0f, kRimTop, 1e-2f);
         EXPECT_NEAR(h.position.z + 30.0f, -2.0f, 1e-2f);
     }
 }
@@ -74,7 +74,7 @@ TEST(LedgeCatch, TheRecordNamesTheRimAsTheTrianglesEntryHasIt)
     World w = facingrim({rimblock()}, 65.0f);
     Catch k(w, {0, 10, 0});
     hangjumpcatch(k.air);
-    ASSERT_TRUE(onledge(w));
+    ASSERT_TRUE(holdsledge(w));
     const CModel& mesh = w.scene.models_vec[0].model;
     const CAnimModel::CEdgeHangData& r = w.hero().edgehangdata;
     EXPECT_EQ(r.hangmodel_index, 0);
@@ -82,7 +82,7 @@ TEST(LedgeCatch, TheRecordNamesTheRimAsTheTrianglesEntryHasIt)
     EXPECT_EQ(r.edgepoints[1], mesh.verts_vec[static_cast<std::size_t>(r.vert1_index)]);
     EXPECT_EQ(r.edgepoints[0].z, 0.0f);
     EXPECT_EQ(r.edgepoints[1].z, 0.0f);
-    EXPECT_EQ(r.edgepoints[0].y, kTop);
+    EXPECT_EQ(r.edgepoints[0].y, kRimTop);
     EXPECT_EQ(r.hangedge_index, edgeof(mesh, static_cast<std::uint32_t>(r.vert0_index), static_cast<std::uint32_t>(r.vert1_index)));
     // The pair comes in the order of some triangle's hang entry.
     bool listed = false;
@@ -97,12 +97,12 @@ TEST(LedgeCatch, ReachesOnlyAsFarAsThisFramesStep)
 {
     World probe = facingrim({rimblock()}, 65.0f);
     float d4 = 0.0f;
-    pointsegmentdistsq(probe.hero().mainbox.corners[4], {-200, kTop, 0}, {200, kTop, 0}, d4);
+    pointsegmentdistsq(probe.hero().mainbox.corners[4], {-200, kRimTop, 0}, {200, kRimTop, 0}, d4);
     for (const float scale : {0.999f, 1.001f}) {
         World w = facingrim({rimblock()}, 65.0f);
         Catch k(w, {0, std::sqrt(d4) * scale, 0});
         hangjumpcatch(k.air);
-        EXPECT_EQ(onledge(w), scale > 1.0f) << scale;
+        EXPECT_EQ(holdsledge(w), scale > 1.0f) << scale;
     }
 }
 
@@ -112,26 +112,26 @@ TEST(LedgeCatch, HandsMustBothLieOverTheLedge)
     makeposable(w.hero());
     Catch k(w, {0, 40, 0});
     hangjumpcatch(k.air);
-    EXPECT_FALSE(onledge(w));
+    EXPECT_FALSE(holdsledge(w));
 }
 
 TEST(LedgeCatch, OfTwoLedgesTheNearerWinsAndATieGoesToTheFirstVisited)
 {
     // A second rim 100 behind the hero, also parallel and in reach of a long step.
-    const CModelEx behind = block({-200, 0, -500}, {200, kTop, -100});
+    const CModelEx behind = block({-200, 0, -500}, {200, kRimTop, -100});
     for (int order = 0; order < 2; ++order) {
         World w = facingrim(order == 0 ? std::vector<CModelEx>{behind, rimblock()} : std::vector<CModelEx>{rimblock(), behind},
                             65.0f);
         Catch k(w, {0, 200, 0});
         hangjumpcatch(k.air);
-        ASSERT_TRUE(onledge(w));
+        ASSERT_TRUE(holdsledge(w));
         EXPECT_EQ(w.hero().edgehangdata.edgepoints[0].z, 0.0f);
         EXPECT_EQ(w.hero().edgehangdata.hangmodel_index, order == 0 ? 1 : 0);
     }
     World tie = facingrim({rimblock(), rimblock()}, 65.0f);
     Catch k(tie, {0, 10, 0});
     hangjumpcatch(k.air);
-    ASSERT_TRUE(onledge(tie));
+    ASSERT_TRUE(holdsledge(tie));
     EXPECT_EQ(tie.hero().edgehangdata.hangmodel_index, 0);
 }
 
@@ -141,7 +141,7 @@ TEST(LedgeCatch, NoRoomAboveCatchesNothing)
     const CVector3f start = w.hero().position;
     Catch k(w, {0, 10, 0});
     hangjumpcatch(k.air);
-    EXPECT_FALSE(onledge(w));
+    EXPECT_FALSE(holdsledge(w));
     EXPECT_EQ(w.hero().position, start + CVector3f(0, 10, 0));
 }
 
@@ -166,13 +166,13 @@ TEST(LedgeCatch, ABlockedHangingPlaceFallsFromWhereThePlacementPutHim)
         Catch k(w, {0, -30, 0});
         hangjumpcatch(k.air);
         const CAnimModel& h = w.hero();
-        EXPECT_EQ(onledge(w), c.hangs);
+        EXPECT_EQ(holdsledge(w), c.hangs);
         EXPECT_EQ(h.legsmotion, c.hangs ? HA_HANG : ST_FALLING);
         EXPECT_EQ(h.posture, c.hangs ? posture_hanging : posture_standing);
         EXPECT_EQ(k.air.motionchanged, c.hangs);
         EXPECT_EQ(h.edgehangdata.hangmodel_index, c.hangs ? 0 : -1);
         // Hanging or falling, from where the placement put him.
-        EXPECT_NEAR(h.position.y + h.centreoffset.y + 90.0f, kTop, 1e-3f);
+        EXPECT_NEAR(h.position.y + h.centreoffset.y + 90.0f, kRimTop, 1e-3f);
         EXPECT_NEAR(h.position.z + 30.0f, -2.0f, 1e-3f);
     }
 }
@@ -188,23 +188,23 @@ TEST(LedgeCatch, DoorsCarryNoLedges)
     Catch k(w, {0, 10, 0});
     ASSERT_FALSE(w.hero().collbboxtris_vec.empty());
     hangjumpcatch(k.air);
-    EXPECT_FALSE(onledge(w));
+    EXPECT_FALSE(holdsledge(w));
 }
 
 TEST(WallCatch, TurnsSquareToAClimbableWallAndStopsOneUnitShort)
 {
     for (const float yaw : {20.0f, -20.0f}) {
         SCOPED_TRACE(yaw);
-        World w = facingrim({turnedwall(yaw * kDeg, -300, 300, true)}, 65.0f, -45.0f);
+        World w = facingrim({turnedwall(yaw * kCatchDeg, -300, 300, true)}, 65.0f, -45.0f);
         Catch k(w, {0, 10, 0});
         hangjumpcatch(k.air);
         const CAnimModel& h = w.hero();
         EXPECT_EQ(h.legsmotion, HA_TOCLIMB_HANG);
         EXPECT_EQ(h.posture, posture_hanging);
         EXPECT_TRUE(k.air.motionchanged);
-        EXPECT_NEAR(h.globalrot.angle, yaw * kDeg, 1e-3f);
+        EXPECT_NEAR(h.globalrot.angle, yaw * kCatchDeg, 1e-3f);
         // The wall's face passes through the origin with normal (-sin, 0, -cos) of the yaw.
-        const CVector3f n{-std::sin(yaw * kDeg), 0.0f, -std::cos(yaw * kDeg)};
+        const CVector3f n{-std::sin(yaw * kCatchDeg), 0.0f, -std::cos(yaw * kCatchDeg)};
         EXPECT_NEAR(dot(h.position + h.centreoffset, n), 31.0f, 1e-2f);
     }
 }
@@ -248,15 +248,15 @@ TEST(WallCatch, AMissedDistanceProbeCompletesTheCatchButFailsTheGrabInFlight)
 
 TEST(WallCatch, TheGrabInFlightStopsOneUnitFromTheWall)
 {
-    World w = facingrim({turnedwall(20.0f * kDeg, -300, 300, true)}, 65.0f, -45.0f);
+    World w = facingrim({turnedwall(20.0f * kCatchDeg, -300, 300, true)}, 65.0f, -45.0f);
     Catch k(w, {});
     k.air.D = {0, 0, 30};
     ASSERT_TRUE(climbwallgrab(k.air));
     const CAnimModel& h = w.hero();
     EXPECT_EQ(h.legsmotion, HA_TOCLIMB_HANG);
     EXPECT_FALSE(k.air.keepflying);
-    EXPECT_NEAR(h.globalrot.angle, 20.0f * kDeg, 1e-3f);
-    const CVector3f n{-std::sin(20.0f * kDeg), 0.0f, -std::cos(20.0f * kDeg)};
+    EXPECT_NEAR(h.globalrot.angle, 20.0f * kCatchDeg, 1e-3f);
+    const CVector3f n{-std::sin(20.0f * kCatchDeg), 0.0f, -std::cos(20.0f * kCatchDeg)};
     EXPECT_NEAR(dot(h.position + h.centreoffset, n), 31.0f, 1e-2f);
 }
 
@@ -271,8 +271,8 @@ struct Grab {
     {
         world.hero().bodyheight = 180.0f;
         const CModel& mesh = world.scene.models_vec[0].model;
-        const std::int32_t a = vertexat(mesh, {-200, kTop, 0});
-        const std::int32_t b = vertexat(mesh, {200, kTop, 0});
+        const std::int32_t a = vertexat(mesh, {-200, kRimTop, 0});
+        const std::int32_t b = vertexat(mesh, {200, kRimTop, 0});
         const std::int32_t e = edgeof(mesh, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
         CCollResult& hit = frame.hitrecord;
         hit.hit = 1;
@@ -280,7 +280,7 @@ struct Grab {
         hit.kind = CCollResult::kind_edge;
         hit.edge = e;
         hit.triangle = static_cast<std::int32_t>(mesh.triedges_vec[static_cast<std::size_t>(e)].sharingtris_vec[0]);
-        hit.point = {0, kTop, 0};
+        hit.point = {0, kRimTop, 0};
     }
 };
 
@@ -298,7 +298,7 @@ TEST(LedgeGrab, TriedUpToFifteenBelowTheTopOfTheBody)
 
 TEST(LedgeGrab, EndsAtAHandOffTheLedgeOrACrossingAngle)
 {
-    Grab crossing(80.0f, {rimblock()}, 30.0f * kDeg);
+    Grab crossing(80.0f, {rimblock()}, 30.0f * kCatchDeg);
     EXPECT_EQ(ledgegrab(crossing.air), LedgeGrab::nocatch);
     Grab room(80.0f, {rimblock(), block({-200, 285, -300}, {200, 320, 400})});
     EXPECT_EQ(ledgegrab(room.air), LedgeGrab::nocatch);

@@ -16,7 +16,7 @@ namespace {
 namespace headless = platform::headless;
 using CWeapon = CAnimModelAccess::CWeapon;
 
-constexpr std::uint32_t T = 100000;
+constexpr std::uint32_t kStateNow = 100000;
 
 // A hero centred at (0, 90, 0) (position is the centre), ellipsoid semi-axes 30, 90, 30,
 // facing +z; bones of heroworld, every motion unfinished, vitals stepped at T.
@@ -29,7 +29,7 @@ struct State : ::testing::Test {
         headless::reset();
         hero = collisionworld::makecharacter({0, 90, 0}, {30, 90, 30});
         heroworld::addbones(hero);
-        access.vitalstick = T;
+        access.vitalstick = kStateNow;
     }
     void TearDown() override { headless::reset(); }
 
@@ -58,7 +58,7 @@ struct State : ::testing::Test {
             out.push_back(b.animotions_vec[0].finished);
         return out;
     }
-    void frame(std::uint32_t tick = T + 10) { updateplayerstate(s, tick); }
+    void frame(std::uint32_t tick = kStateNow + 10) { updateplayerstate(s, tick); }
 };
 
 TEST_F(State, HealthBelowOneKillsOneAndNaNDoNot)
@@ -201,28 +201,28 @@ TEST_F(State, ExhaustedFastRunTurnsRightThenLeftByTheClampedTime)
     playing(16, false);
     slots(16);
     hero.globalrot.setangle(1.0f);
-    hero.globalrot.lastturntick = T - 40;
+    hero.globalrot.lastturntick = kStateNow - 40;
     headless::setkey(platform::key_right, true);
-    frame(T);
+    frame(kStateNow);
     EXPECT_FLOAT_EQ(hero.globalrot.angle, 1.0f - 40.0f * 1.5707963f * 0.001f);
-    EXPECT_EQ(hero.globalrot.lastturntick, T);
+    EXPECT_EQ(hero.globalrot.lastturntick, kStateNow);
 
     headless::setkey(platform::key_left, true);
     hero.globalrot.setangle(1.0f);
-    hero.globalrot.lastturntick = T - 500;
-    frame(T);
+    hero.globalrot.lastturntick = kStateNow - 500;
+    frame(kStateNow);
     EXPECT_FLOAT_EQ(hero.globalrot.angle, 1.0f - 112.0f * 1.5707963f * 0.001f);
     EXPECT_FLOAT_EQ(hero.globalrot.rotation.w, std::cos(hero.globalrot.angle / 2.0f));
 
     headless::setkey(platform::key_right, false);
     hero.globalrot.setangle(1.0f);
-    hero.globalrot.lastturntick = T - 30;
-    frame(T);
+    hero.globalrot.lastturntick = kStateNow - 30;
+    frame(kStateNow);
     EXPECT_FLOAT_EQ(hero.globalrot.angle, 1.0f + 30.0f * 1.5707963f * 0.001f);
 
     access.stamina = 1.0f;  // rested: the key rules turn him, not this
     hero.globalrot.setangle(1.0f);
-    frame(T + 20);
+    frame(kStateNow + 20);
     EXPECT_EQ(hero.globalrot.angle, 1.0f);
     EXPECT_EQ(hero.flags[CAnimModel::flag_isexhausted], 0);
 }
@@ -248,14 +248,14 @@ TEST_F(State, VitalsStepEveryFiftyOneMillisecondsByMotion)
         access.health = c.health;
         if (c.health == 0.0f)
             hero.flags[CAnimModel::flag_isdead] = 1;
-        frame(T + 50);
+        frame(kStateNow + 50);
         EXPECT_EQ(access.stamina, c.stamina);
         EXPECT_EQ(access.health, c.health);
-        EXPECT_EQ(access.vitalstick, T);
-        frame(T + 51);
+        EXPECT_EQ(access.vitalstick, kStateNow);
+        frame(kStateNow + 51);
         EXPECT_FLOAT_EQ(access.stamina, c.stamina2);
         EXPECT_EQ(access.health, c.health * 0.999995f);
-        EXPECT_EQ(access.vitalstick, T + 51);
+        EXPECT_EQ(access.vitalstick, kStateNow + 51);
     }
 }
 
@@ -265,8 +265,8 @@ TEST_F(State, ThirtyEightMillisecondFramesStepEverySecondFrame)
     access.stamina = 10.0f;
     std::vector<std::uint32_t> steps;
     for (std::uint32_t f = 1; f <= 6; ++f) {
-        frame(T + 38 * f);
-        if (access.vitalstick == T + 38 * f)
+        frame(kStateNow + 38 * f);
+        if (access.vitalstick == kStateNow + 38 * f)
             steps.push_back(f);
     }
     EXPECT_EQ(steps, (std::vector<std::uint32_t>{2, 4, 6}));

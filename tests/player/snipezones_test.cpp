@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t T = 9000000;
+constexpr std::uint32_t kSnipeNow = 9000000;
 
 // A zone over the cube from -100 to 100 on each axis.
 CSnipeBox zone(std::uint32_t damage, std::uint32_t interval, std::uint32_t lastshot)
@@ -56,18 +56,18 @@ TEST_P(SniperZones, HitTheHeroInsideOnTheirOwnRhythm)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SniperZones,
     testing::Values(
-        ZoneCase{"due", T, 50.0f, {10, 20, 30}, {zone(5, 4000, T - 4001)}, 45.0f, {T}},
-        ZoneCase{"elapsed_equals_interval", T, 50.0f, {}, {zone(5, 4000, T - 4000)}, 50.0f, {T - 4000}},
-        ZoneCase{"dead", T, 0.0f, {}, {zone(5, 4000, 0)}, 0.0f, {0}},
-        ZoneCase{"below_zero", T, -3.0f, {}, {zone(5, 4000, 0)}, -3.0f, {0}},
-        ZoneCase{"on_a_face", T, 50.0f, {100, 0, 0}, {zone(5, 4000, 0)}, 50.0f, {0}},
-        ZoneCase{"outside", T, 50.0f, {0, -150, 0}, {zone(5, 4000, 0)}, 50.0f, {0}},
+        ZoneCase{"due", kSnipeNow, 50.0f, {10, 20, 30}, {zone(5, 4000, kSnipeNow - 4001)}, 45.0f, {kSnipeNow}},
+        ZoneCase{"elapsed_equals_interval", kSnipeNow, 50.0f, {}, {zone(5, 4000, kSnipeNow - 4000)}, 50.0f, {kSnipeNow - 4000}},
+        ZoneCase{"dead", kSnipeNow, 0.0f, {}, {zone(5, 4000, 0)}, 0.0f, {0}},
+        ZoneCase{"below_zero", kSnipeNow, -3.0f, {}, {zone(5, 4000, 0)}, -3.0f, {0}},
+        ZoneCase{"on_a_face", kSnipeNow, 50.0f, {100, 0, 0}, {zone(5, 4000, 0)}, 50.0f, {0}},
+        ZoneCase{"outside", kSnipeNow, 50.0f, {0, -150, 0}, {zone(5, 4000, 0)}, 50.0f, {0}},
         // The difference is taken modulo 2^32: 300 ms across the wrap of the tick.
         ZoneCase{"tick_wrapped", 44, 50.0f, {}, {zone(5, 300, 0xFFFFFF00u), zone(5, 299, 0xFFFFFF00u)}, 45.0f,
                  {0xFFFFFF00u, 44}},
         // Health is tested once: the second zone still hits after the first took it to 0.
-        ZoneCase{"two_overlapping", T, 8.0f, {}, {zone(8, 4000, 0), zone(3, 100, T - 101)}, -3.0f, {T, T}},
-        ZoneCase{"two_one_due", T, 50.0f, {}, {zone(8, 4000, T - 10), zone(3, 100, T - 101)}, 47.0f, {T - 10, T}}),
+        ZoneCase{"two_overlapping", kSnipeNow, 8.0f, {}, {zone(8, 4000, 0), zone(3, 100, kSnipeNow - 101)}, -3.0f, {kSnipeNow, kSnipeNow}},
+        ZoneCase{"two_one_due", kSnipeNow, 50.0f, {}, {zone(8, 4000, kSnipeNow - 10), zone(3, 100, kSnipeNow - 101)}, 47.0f, {kSnipeNow - 10, kSnipeNow}}),
     [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace pickuptest;
-constexpr std::uint32_t T = 500000;
+constexpr std::uint32_t kUseNow = 500000;
 
 // The pickup level with a hero whose position is his centre (0, 90, 0): ellipsoid
 // semi-axes 30, 90, 30, main box x and z -30..30, y 0..180, facing +z. Ctrl is held.
@@ -64,7 +64,7 @@ struct UseKey : ::testing::Test {
         s.visibledoors_vec.push_back(static_cast<std::uint32_t>(s.scenedoors.size() - 1));
         return d;
     }
-    void use() { pickupworlditems(s, s.hero, T); }
+    void use() { pickupworlditems(s, s.hero, kUseNow); }
 };
 
 TEST_F(UseKey, GateNeedsCtrlTheUpperBodyInStepAndAnAllowedMotion)
@@ -202,7 +202,7 @@ TEST_F(UseKey, DoorsInFrontNearAndAtRestChangeTheFirstOnly)
         d.lasttick = 7;
         use();
         EXPECT_EQ(d.state, c.newstate);
-        EXPECT_EQ(d.lasttick, c.newstate != c.state ? static_cast<std::int32_t>(T - 10) : 7);
+        EXPECT_EQ(d.lasttick, c.newstate != c.state ? static_cast<std::int32_t>(kUseNow - 10) : 7);
     }
     s.scenedoors.clear();
     s.visibledoors_vec.clear();
@@ -231,7 +231,7 @@ struct SquatPick : UseKey {
         for (CBone& b : s.hero.bones_vec)
             b.animotions_vec[0].finished = finished ? 1 : 0;
         s.hero.bones_vec[0].animotions_vec[0].transforms.animrot.prevkey = rootkey;
-        updateplayerstate(s, T);
+        updateplayerstate(s, kUseNow);
     }
     void expectspent()
     {

@@ -18,13 +18,13 @@ namespace {
 
 using Vert = CDecal::CTriFan::CVertData;
 
-constexpr float kTol = 1e-3f;
+constexpr float kDecalTol = 1e-3f;
 
 void expectnear(const CVector3f& a, const CVector3f& b, const std::string& what)
 {
-    EXPECT_NEAR(a.x, b.x, kTol) << what;
-    EXPECT_NEAR(a.y, b.y, kTol) << what;
-    EXPECT_NEAR(a.z, b.z, kTol) << what;
+    EXPECT_NEAR(a.x, b.x, kDecalTol) << what;
+    EXPECT_NEAR(a.y, b.y, kDecalTol) << what;
+    EXPECT_NEAR(a.z, b.z, kDecalTol) << what;
 }
 
 // Twice the signed area of a fan in the x-z plane.
@@ -68,19 +68,19 @@ TEST(DecalBuild, HitInsideOneFloorTriangleGivesTheRectangleFan)
     for (std::size_t i = 0; i < fan.size(); ++i) {
         const Vert& v = fan[i];
         const CVector3f world = v.pos + node;
-        const int xhigh = std::fabs(world.x + 45.0f) < kTol;
-        const int zhigh = std::fabs(world.z - 30.0f) < kTol;
-        ASSERT_TRUE(xhigh || std::fabs(world.x + 55.0f) < kTol) << "vertex " << i;
-        ASSERT_TRUE(zhigh || std::fabs(world.z - 10.0f) < kTol) << "vertex " << i;
-        EXPECT_NEAR(world.y, 0.0f, kTol);
+        const int xhigh = std::fabs(world.x + 45.0f) < kDecalTol;
+        const int zhigh = std::fabs(world.z - 30.0f) < kDecalTol;
+        ASSERT_TRUE(xhigh || std::fabs(world.x + 55.0f) < kDecalTol) << "vertex " << i;
+        ASSERT_TRUE(zhigh || std::fabs(world.z - 10.0f) < kDecalTol) << "vertex " << i;
+        EXPECT_NEAR(world.y, 0.0f, kDecalTol);
         ++seen[2 * xhigh + zhigh];
-        EXPECT_NEAR(v.texcoord.x, static_cast<float>(zhigh), kTol) << "vertex " << i;
-        EXPECT_NEAR(v.texcoord.y, static_cast<float>(xhigh), kTol) << "vertex " << i;
+        EXPECT_NEAR(v.texcoord.x, static_cast<float>(zhigh), kDecalTol) << "vertex " << i;
+        EXPECT_NEAR(v.texcoord.y, static_cast<float>(xhigh), kDecalTol) << "vertex " << i;
         EXPECT_EQ(v.alpha, 1.0f);
         EXPECT_EQ(v.color, CVector3f(1.0f, 1.0f, 1.0f));
         const CVector3f next = fan[(i + 1) % fan.size()].pos;
-        const bool samex = std::fabs(next.x - v.pos.x) < kTol;
-        const bool samez = std::fabs(next.z - v.pos.z) < kTol;
+        const bool samex = std::fabs(next.x - v.pos.x) < kDecalTol;
+        const bool samez = std::fabs(next.z - v.pos.z) < kDecalTol;
         EXPECT_NE(samex, samez) << "vertices " << i << " and " << (i + 1) % fan.size() << " are not a side";
     }
     EXPECT_EQ(seen, std::vector<int>(4, 1));
@@ -110,12 +110,12 @@ TEST(DecalBuild, HitOnTheSharedEdgeCoversTheRectangleWithBothTriangles)
         EXPECT_GE(fan.vertdata_vec.size(), 3u);
         area += fanarea(fan.vertdata_vec);
         for (const Vert& v : fan.vertdata_vec) {
-            EXPECT_LE(std::fabs(v.pos.x), 15.0f + kTol);
-            EXPECT_LE(std::fabs(v.pos.z), 10.0f + kTol);
-            EXPECT_GE(v.texcoord.x, -kTol);
-            EXPECT_LE(v.texcoord.x, 1.0f + kTol);
-            EXPECT_GE(v.texcoord.y, -kTol);
-            EXPECT_LE(v.texcoord.y, 1.0f + kTol);
+            EXPECT_LE(std::fabs(v.pos.x), 15.0f + kDecalTol);
+            EXPECT_LE(std::fabs(v.pos.z), 10.0f + kDecalTol);
+            EXPECT_GE(v.texcoord.x, -kDecalTol);
+            EXPECT_LE(v.texcoord.x, 1.0f + kDecalTol);
+            EXPECT_GE(v.texcoord.y, -kDecalTol);
+            EXPECT_LE(v.texcoord.y, 1.0f + kDecalTol);
         }
     }
     EXPECT_NEAR(area, 20.0f * 30.0f, 0.01f);
@@ -175,7 +175,7 @@ TEST(DecalBuild, RimVerticesOnACurvedSurfaceTakeTheCosineAsAlpha)
     ASSERT_EQ(fan.size(), 4u);
     int corners = 0;
     for (const Vert& v : fan) {
-        const bool corner = std::fabs(v.pos.x + 100.0f) < kTol && std::fabs(v.pos.z - 100.0f) < kTol;
+        const bool corner = std::fabs(v.pos.x + 100.0f) < kDecalTol && std::fabs(v.pos.z - 100.0f) < kDecalTol;
         corners += corner;
         EXPECT_NEAR(v.alpha, corner ? 1.0f : 0.5f, 1e-5f);
     }
@@ -383,7 +383,7 @@ TEST(DecalHits, AShotDoorGetsItsHoleOnTheFaceAsItStands)
     EXPECT_NEAR(decalarea(decal), 400.0f, 0.01f);
     for (const CDecal::CTriFan& fan : decal.localtrifans_vec)
         for (const Vert& v : fan.vertdata_vec) {
-            EXPECT_NEAR(v.pos.x + doorhinge.x, 5.0f, kTol);
+            EXPECT_NEAR(v.pos.x + doorhinge.x, 5.0f, kDecalTol);
             EXPECT_EQ(v.alpha, 1.0f);
         }
     // The hole spans 20 by 20 around the hit on the turned face.
@@ -395,10 +395,10 @@ TEST(DecalHits, AShotDoorGetsItsHoleOnTheFaceAsItStands)
             ymin = std::min(ymin, v.pos.y);
             ymax = std::max(ymax, v.pos.y);
         }
-    EXPECT_NEAR(zmin, hit.z - 10.0f, kTol);
-    EXPECT_NEAR(zmax, hit.z + 10.0f, kTol);
-    EXPECT_NEAR(ymin, hit.y - 10.0f, kTol);
-    EXPECT_NEAR(ymax, hit.y + 10.0f, kTol);
+    EXPECT_NEAR(zmin, hit.z - 10.0f, kDecalTol);
+    EXPECT_NEAR(zmax, hit.z + 10.0f, kDecalTol);
+    EXPECT_NEAR(ymin, hit.y - 10.0f, kDecalTol);
+    EXPECT_NEAR(ymax, hit.y + 10.0f, kDecalTol);
 }
 
 }  // namespace

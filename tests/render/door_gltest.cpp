@@ -29,7 +29,7 @@ GLuint onetexeltexture(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return name;
 }
 
-void expectpixel(int x, int y, Pixel expected)
+void expectdoorpixel(int x, int y, Pixel expected)
 {
     const Pixel p = platform::headless::readpixel(x, y);
     for (int c = 0; c < 3; ++c)
@@ -57,7 +57,7 @@ TEST_F(DoorDraw, DoorFaceAndItsFadingDecalReachThePixels)
     door.modelex.decalsmanager_model.adddecal(door.modelex.model, 0, decalweapon(20, 20, 5000, 10000, decaltex),
                                               {50.0f, 40.0f, 10.0f}, 1000);
     ASSERT_EQ(door.modelex.decalsmanager_model.decals_vec.size(), 1u);
-    door.update(8500, makebox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f}));
+    door.update(8500, sizedbox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f}));
 
     // 32 pixels over x -10..110 and y -10..210, looking down -z.
     glMatrixMode(GL_PROJECTION);
@@ -73,9 +73,9 @@ TEST_F(DoorDraw, DoorFaceAndItsFadingDecalReachThePixels)
 
     door.render(20000.0f, 10.0f, 32, projection);
 
-    expectpixel(16, 8, {255, 128, 0});    // the door at (50, 150)
-    expectpixel(16, 24, {191, 96, 64});   // the decal at (50, 40): a quarter blue over orange
-    expectpixel(30, 16, {0, 0, 0});       // beside the door
+    expectdoorpixel(16, 8, {255, 128, 0});    // the door at (50, 150)
+    expectdoorpixel(16, 24, {191, 96, 64});   // the decal at (50, 40): a quarter blue over orange
+    expectdoorpixel(30, 16, {0, 0, 0});       // beside the door
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(door.doorverts_tmp[i], door.modelex.model.verts_vec[i]);
 

@@ -19,9 +19,9 @@ namespace {
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr std::uint32_t kT = 100000;
 
-const CBox farhero = makebox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f});
+const CBox farhero = sizedbox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f});
 
-void expectnear(const CVector3f& a, const CVector3f& b, float tol, const std::string& what)
+void expectdoornear(const CVector3f& a, const CVector3f& b, float tol, const std::string& what)
 {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;
@@ -108,11 +108,11 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
     EXPECT_EQ(door.nextdir, -1);
     EXPECT_EQ(door.angle, kQuarterTurn);
     for (std::size_t i = 0; i < 8; ++i)
-        expectnear(door.modelex.model.verts_vec[i],
+        expectdoornear(door.modelex.model.verts_vec[i],
                    turnedabouty(closed.modelex.model.verts_vec[i], doorhinge, kQuarterTurn), 0.01f,
                    "corner " + std::to_string(i));
     for (std::size_t i = 0; i < 8; ++i)
-        expectnear(door.modelex.modelbox.corners[i],
+        expectdoornear(door.modelex.modelbox.corners[i],
                    turnedabouty(closed.modelex.modelbox.corners[i], doorhinge, kQuarterTurn), 0.01f,
                    "box corner " + std::to_string(i));
     // The triangles swing with the mesh, so what collides with the door meets it where it is
@@ -124,13 +124,13 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
         const CTriangle& was = closed.modelex.model.trifaces_vec[t];
         const std::string what = "triangle " + std::to_string(t);
         for (std::size_t k = 0; k < 3; ++k) {
-            expectnear(tri.cornerpoints[k], turnedabouty(was.cornerpoints[k], doorhinge, kQuarterTurn), 0.01f, what);
+            expectdoornear(tri.cornerpoints[k], turnedabouty(was.cornerpoints[k], doorhinge, kQuarterTurn), 0.01f, what);
             EXPECT_NEAR(tri.plane.distance(tri.cornerpoints[k]), 0.0f, 0.01f) << what;
         }
-        expectnear(tri.plane.unitnormal(), turnedabouty(was.plane.unitnormal(), {}, kQuarterTurn), 0.001f, what);
+        expectdoornear(tri.plane.unitnormal(), turnedabouty(was.plane.unitnormal(), {}, kQuarterTurn), 0.001f, what);
     }
     for (const CModel::CTriEdges& edge : mesh.triedges_vec)
-        expectnear(edge.edgevector, mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0], 0.001f, "edge");
+        expectdoornear(edge.edgevector, mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0], 0.001f, "edge");
 
     // Stopped at the limit: the next use closes it again.
     ASSERT_TRUE(door.use(kT + 5000));
@@ -139,7 +139,7 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
     EXPECT_EQ(door.state, 0);
     EXPECT_EQ(door.angle, 0.0f);
     for (std::size_t i = 0; i < 8; ++i)
-        expectnear(door.modelex.model.verts_vec[i], closed.modelex.model.verts_vec[i], 0.01f,
+        expectdoornear(door.modelex.model.verts_vec[i], closed.modelex.model.verts_vec[i], 0.01f,
                    "closed corner " + std::to_string(i));
 }
 
@@ -156,7 +156,7 @@ TEST(DoorSwing, OpensAwayFromAHeroTurnedAgainstIt)
     };
     for (const Row& row : {Row{"clear of it", 33.0f, false}, Row{"reaching into it", 25.0f, true}}) {
         SCOPED_TRACE(row.name);
-        CBox hero = makebox({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f});
+        CBox hero = sizedbox({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f});
         const float turn = 3.14159265f - 0.3f;
         hero.axes = {CVector3f{std::cos(turn), 0.0f, -std::sin(turn)} * 50.0f, CVector3f{0.0f, 180.0f, 0.0f},
                      CVector3f{std::sin(turn), 0.0f, std::cos(turn)} * 30.0f};
@@ -186,9 +186,9 @@ TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
     };
     const std::vector<Row> rows = {
         // Opening turns the door towards -z, into a hero standing there.
-        {"opening", false, makebox({50.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 20.0f}), 0, kQuarterTurn},
+        {"opening", false, sizedbox({50.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 20.0f}), 0, kQuarterTurn},
         // Closing from a quarter turn sweeps x > 0, z < 0.
-        {"closing", true, makebox({20.0f, 100.0f, -50.0f}, {20.0f, 180.0f, 20.0f}), 1, 0.0f},
+        {"closing", true, sizedbox({20.0f, 100.0f, -50.0f}, {20.0f, 180.0f, 20.0f}), 1, 0.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -253,16 +253,16 @@ TEST(DoorSwing, DecalsTurnWithTheDoor)
     door.update(kT, farhero);
     const CDecal closed = decals.decals_vec[0];
     ASSERT_FALSE(closed.worldtrifans_vec[0].vertdata_vec.empty());
-    expectnear(closed.worldcentre, {50.0f, 40.0f, 10.0f}, 0.001f, "centre on the closed door");
+    expectdoornear(closed.worldcentre, {50.0f, 40.0f, 10.0f}, 0.001f, "centre on the closed door");
 
     ASSERT_TRUE(door.use(kT));
     swinguntilstill(door, kT, farhero);
     ASSERT_EQ(door.angle, kQuarterTurn);
     const CDecal& open = decals.decals_vec[0];
-    expectnear(open.worldcentre, turnedabouty(closed.worldcentre, doorhinge, kQuarterTurn), 0.01f, "centre");
+    expectdoornear(open.worldcentre, turnedabouty(closed.worldcentre, doorhinge, kQuarterTurn), 0.01f, "centre");
     for (std::size_t f = 0; f < closed.worldtrifans_vec.size(); ++f)
         for (std::size_t k = 0; k < closed.worldtrifans_vec[f].vertdata_vec.size(); ++k)
-            expectnear(open.worldtrifans_vec[f].vertdata_vec[k].pos,
+            expectdoornear(open.worldtrifans_vec[f].vertdata_vec[k].pos,
                        turnedabouty(closed.worldtrifans_vec[f].vertdata_vec[k].pos, doorhinge, kQuarterTurn), 0.01f,
                        "fan " + std::to_string(f) + " vertex " + std::to_string(k));
 }
@@ -290,8 +290,8 @@ TEST(DoorUse, UseStartsOnlyAStillDoorAndPicksItsWay)
 
     // Reach: near the hinge, with the hinge beyond the box's far face along its third axis.
     const CPhyscAnimModel_Door door = makedoor(1.0f, 1.0f);
-    const CBox before = makebox({0.0f, 100.0f, -40.0f}, {40.0f, 180.0f, 40.0f});
-    const CBox behind = makebox({0.0f, 100.0f, 40.0f}, {40.0f, 180.0f, 40.0f});
+    const CBox before = sizedbox({0.0f, 100.0f, -40.0f}, {40.0f, 180.0f, 40.0f});
+    const CBox behind = sizedbox({0.0f, 100.0f, 40.0f}, {40.0f, 180.0f, 40.0f});
     EXPECT_TRUE(door.inusereach({0.0f, 0.0f, -40.0f}, before));
     EXPECT_FALSE(door.inusereach({0.0f, 0.0f, -200.0f}, before));
     EXPECT_FALSE(door.inusereach({0.0f, 0.0f, 40.0f}, behind));
@@ -300,7 +300,7 @@ TEST(DoorUse, UseStartsOnlyAStillDoorAndPicksItsWay)
     // is behind his front face, the door's free corners are before it. Turned half round, the
     // whole door is behind him.
     const auto turned = [](const CVector3f& centre, float angle) {
-        CBox b = makebox(centre, {50.0f, 180.0f, 30.0f});
+        CBox b = sizedbox(centre, {50.0f, 180.0f, 30.0f});
         const CVector3f side{std::cos(angle), 0.0f, -std::sin(angle)}, ahead{std::sin(angle), 0.0f, std::cos(angle)};
         b.axes = {side * 50.0f, CVector3f{0.0f, 180.0f, 0.0f}, ahead * 30.0f};
         b.computecorners();

@@ -26,7 +26,7 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kDrawSize = 64;
 
 const Pixel kRed{255, 0, 0, 255};
 const Pixel kGreen{0, 255, 0, 255};
@@ -38,7 +38,7 @@ const Pixel kBlack{0, 0, 0, 255};
 // Pixel at (x, y) with the origin bottom left, as GL places it.
 Pixel pixelat(int x, int y)
 {
-    return platform::headless::readpixel(x, kSize - 1 - y);
+    return platform::headless::readpixel(x, kDrawSize - 1 - y);
 }
 
 // A nearest-filtered texture of w x h RGBA texels, rows from the bottom.
@@ -58,11 +58,11 @@ protected:
     void SetUp() override
     {
         platform::headless::reset();
-        ASSERT_TRUE(platform::headless::createcontext(kSize, kSize));
+        ASSERT_TRUE(platform::headless::createcontext(kDrawSize, kDrawSize));
         GlCapabilities caps = queryglcapabilities();
         caps.doublebuffer = true;  // the offscreen context has no back buffer
         ASSERT_TRUE(checkoglextensions(caps, ::testing::TempDir()));
-        setfirstviewport(kSize, kSize);
+        setfirstviewport(kDrawSize, kDrawSize);
         setfixedglstate();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -375,8 +375,8 @@ CScene::CSkyBox fitsky(CCamera& cam, const SkyView& view)
 int uncoveredpixels()
 {
     int n = 0;
-    for (int y = 4; y < kSize; y += 8)
-        for (int x = 4; x < kSize; x += 8)
+    for (int y = 4; y < kDrawSize; y += 8)
+        for (int x = 4; x < kDrawSize; x += 8)
             if (pixelat(x, y) != kWhite)
                 ++n;
     return n;
@@ -522,8 +522,8 @@ TEST_F(WorldDraw, BillboardsBlendAndAnEmptyListLeavesBlendingAlone)
 TEST_F(WorldDraw, HudFlashCoversTheScreenOnlyWithATextureToShow)
 {
     const GLuint red = maketexture(1, 1, {kRed});
-    fscreenwidth = static_cast<float>(kSize);
-    fscreenheight = static_cast<float>(kSize);
+    fscreenwidth = static_cast<float>(kDrawSize);
+    fscreenheight = static_cast<float>(kDrawSize);
     CScene::CHUDflash flash;
     flash.flash_texid_vec = {red};
     flash.requested = 1;

@@ -12,7 +12,7 @@ namespace {
 
 using Frame = CModel::CTextureData::TexturesEx;
 
-CTriangle triangle(std::array<std::uint32_t, 3> verts, std::array<std::uint32_t, 3> colours)
+CTriangle colouredtriangle(std::array<std::uint32_t, 3> verts, std::array<std::uint32_t, 3> colours)
 {
     CTriangle t;
     t.vertindices = verts;
@@ -31,7 +31,7 @@ CModel makequad()
     m.verts_vec = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     m.vertnormals_vec = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     m.vertcolors_vec = {{0.5f, 0.25f, 0.125f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    m.trifaces_vec = {triangle({0, 1, 2}, {3, 2, 1}), triangle({0, 2, 3}, {0, 0, 2})};
+    m.trifaces_vec = {colouredtriangle({0, 1, 2}, {3, 2, 1}), colouredtriangle({0, 2, 3}, {0, 0, 2})};
     m.trifaces_vec.edit()[0].neighbourtris_vec = {1};
     m.trifaces_vec.edit()[1].neighbourtris_vec = {0};
     CModel::CTriEdges diagonal;

@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr int screenw = 128;
-constexpr int screenh = 96;
+constexpr int capsw = 128;
+constexpr int capsh = 96;
 
 class GlStart : public testing::Test {
 protected:
     void SetUp() override
     {
         platform::headless::reset();
-        ASSERT_TRUE(platform::headless::createcontext(screenw, screenh));
+        ASSERT_TRUE(platform::headless::createcontext(capsw, capsh));
     }
     void TearDown() override { platform::headless::destroycontext(); }
 };
@@ -40,7 +40,7 @@ void quad(float x0, float y0, float x1, float y1, bool counterclockwise)
 
 TEST_F(GlStart, FirstViewportIsInPixelsAndBackFacesAreCulled)
 {
-    setfirstviewport(screenw, screenh);
+    setfirstviewport(capsw, capsh);
     setfixedglstate();
     glDisable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -52,10 +52,10 @@ TEST_F(GlStart, FirstViewportIsInPixelsAndBackFacesAreCulled)
     const Pixel red{255, 0, 0, 255};
     const Pixel grey{178, 178, 178, 255}; // the clear colour 0.7
     // Pixel rows are read from the top; the projection puts y = 0 at the bottom.
-    EXPECT_EQ(platform::headless::readpixel(15, screenh - 1 - 15), red);
-    EXPECT_EQ(platform::headless::readpixel(15, screenh - 1 - 25), grey);
-    EXPECT_EQ(platform::headless::readpixel(25, screenh - 1 - 15), grey);
-    EXPECT_EQ(platform::headless::readpixel(45, screenh - 1 - 15), grey) << "clockwise quad culled";
+    EXPECT_EQ(platform::headless::readpixel(15, capsh - 1 - 15), red);
+    EXPECT_EQ(platform::headless::readpixel(15, capsh - 1 - 25), grey);
+    EXPECT_EQ(platform::headless::readpixel(25, capsh - 1 - 15), grey);
+    EXPECT_EQ(platform::headless::readpixel(45, capsh - 1 - 15), grey) << "clockwise quad culled";
 
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);

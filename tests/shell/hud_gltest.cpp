@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int screenw = 800;
-constexpr int screenh = 600;
+constexpr int hudw = 800;
+constexpr int hudh = 600;
 constexpr std::uint32_t T = 1000000;
 
 using Pixel = std::array<std::uint8_t, 4>;
@@ -36,12 +36,12 @@ protected:
     void SetUp() override
     {
         platform::headless::reset();
-        screenwidth = screenw;
-        screenheight = screenh;
-        fscreenwidth = static_cast<float>(screenw);
-        fscreenheight = static_cast<float>(screenh);
-        ASSERT_TRUE(platform::createwindow("hud", screenw, screenh, 24));
-        setfirstviewport(screenw, screenh);
+        screenwidth = hudw;
+        screenheight = hudh;
+        fscreenwidth = static_cast<float>(hudw);
+        fscreenheight = static_cast<float>(hudh);
+        ASSERT_TRUE(platform::createwindow("hud", hudw, hudh, 24));
+        setfirstviewport(hudw, hudh);
         setfixedglstate();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         app = std::make_unique<COGL>();
@@ -97,7 +97,7 @@ protected:
 // The colour at an upward (x, y), within two levels per channel.
 void expectcolour(int x, int y, Rgb want, const std::string& what)
 {
-    const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+    const Pixel p = platform::headless::readpixel(x, hudh - 1 - y);
     EXPECT_TRUE(std::abs(p[0] - want.r) <= 2 && std::abs(p[1] - want.g) <= 2 && std::abs(p[2] - want.b) <= 2)
         << what << " at (" << x << ", " << y << "): " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
 }
@@ -108,7 +108,7 @@ int darkpixels(int left, int bottom, int right, int top)
     int n = 0;
     for (int x = left; x < right; ++x)
         for (int y = bottom; y < top; ++y) {
-            const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+            const Pixel p = platform::headless::readpixel(x, hudh - 1 - y);
             n += p[0] < 100 && p[1] < 100 && p[2] < 100;
         }
     return n;
@@ -453,7 +453,7 @@ TEST_F(Hud, TheBannerShowsOverTheCompletionFade)
     int blue = 0;
     for (int x = 250; x < 550; x += 2)
         for (int y = 290; y < 350; y += 2) {
-            const Pixel p = platform::headless::readpixel(x, screenh - 1 - y);
+            const Pixel p = platform::headless::readpixel(x, hudh - 1 - y);
             blue += p[2] > 150 && p[0] < 50 && p[1] < 50;
         }
     EXPECT_GT(blue, 50);

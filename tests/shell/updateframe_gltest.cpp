@@ -451,14 +451,14 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PauseEnd, testing::Values(true, false),
 // The render lists fill each listed model's index list once per frame, and the driver
 // empties exactly those once the frame is shown. The watch stands in for the lists of a
 // frame that sees the floor.
-CScene* watchedscene = nullptr;
+CScene* watchedframescene = nullptr;
 
 void listfloor(RenderStep step, std::uint32_t)
 {
-    if (step != RenderStep::world || !watchedscene->visiblemodels_vec.empty())
+    if (step != RenderStep::world || !watchedframescene->visiblemodels_vec.empty())
         return;
-    watchedscene->visiblemodels_vec = {0};
-    for (CModelEx& m : watchedscene->models_vec)
+    watchedframescene->visiblemodels_vec = {0};
+    for (CModelEx& m : watchedframescene->models_vec)
         m.model.indexcount = 6;
 }
 
@@ -468,7 +468,7 @@ TEST_F(FrameDriver, DrawCountsOfTheListedModelsAreEmptiedAfterTheFrameIsShown)
     CScene& scene = app->gameworld;
     ASSERT_EQ(scene.models_vec.size(), 1u);
     scene.models_vec.push_back(scene.models_vec[0]);
-    watchedscene = &scene;
+    watchedframescene = &scene;
     renderpasswatch = listfloor;
     frame(kStart + 40);
     renderpasswatch = nullptr;

@@ -674,8 +674,6 @@ TEST_F(LevelBuild, AGridThatCannotGoLeavesTheOldLevel)
     fs::remove_all("levels/Tolvan2/world.gbn");
 }
 
-} // namespace
-
 // A civilian template written as text reads back as the same kind, motion changes and body.
 TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
 {
@@ -723,3 +721,5 @@ TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
     EXPECT_EQ(body.animposehelpers.size(), templ.animmodel.animposehelpers.size());
     EXPECT_TRUE(body.animodata_vec.empty());
 }
+
+} // namespace

@@ -18,14 +18,14 @@
 
 namespace {
 
-CAnimModel hero() { return samplehero::makehero({0, samplehero::pelvisheight, 0}, 7); }
+CAnimModel samplemodel() { return samplehero::makehero({0, samplehero::pelvisheight, 0}, 7); }
 
 std::vector<std::int32_t> signedlist(const std::vector<std::uint32_t>& v) { return {v.begin(), v.end()}; }
 
 // The text import reads the hero's bone names, in his order, into his own groups and lists.
 TEST(SampleHero, TheImportNamesEveryBoneIntoItsGroup)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     std::vector<authoringtext::Node> nodes;
     for (const CBone& bone : h.bones_vec)
         nodes.emplace_back(bone.name);
@@ -47,7 +47,7 @@ TEST(SampleHero, TheImportNamesEveryBoneIntoItsGroup)
 // The numbers the game addresses.
 TEST(SampleHero, BonesSitWhereTheGameLooksForThem)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     ASSERT_EQ(h.bones_vec.size(), 33u);
     struct Named {
         std::size_t bone;
@@ -75,7 +75,7 @@ TEST(SampleHero, BonesSitWhereTheGameLooksForThem)
 
 TEST(SampleHero, EveryVertexIsSkinnedWithWeightsSummingToOne)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     const std::size_t n = h.modelpos0.verts_vec.size();
     ASSERT_GE(h.modelpos0.trifaces_vec.size(), 200u);
     std::vector<float> sum(n, 0.0f);
@@ -107,7 +107,7 @@ TEST(SampleHero, EveryVertexIsSkinnedWithWeightsSummingToOne)
 
 TEST(SampleHero, PoseHelpersFaceHisWay)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     ASSERT_EQ(h.animposehelpers.size(), 3u);
     for (const CAnimPoseHelpers& helpers : h.animposehelpers) {
         const auto& p = helpers.points;
@@ -120,7 +120,7 @@ TEST(SampleHero, PoseHelpersFaceHisWay)
 
 TEST(SampleHero, EveryBoneHoldsEveryMotionWithOrderedKeys)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     const auto& table = samplehero::motions();
     const std::vector<CAnimotion>& first = h.bones_vec[0].animotions_vec;
     ASSERT_GT(first.size(), table.size());
@@ -168,7 +168,7 @@ TEST(SampleHero, EveryBoneHoldsEveryMotionWithOrderedKeys)
 TEST(SampleHero, EveryKeyListHasARuleInEveryMotion)
 {
     ASSERT_EQ(samplehero::keylists().size(), 29u);
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     std::set<std::int32_t> ids;
     for (const CAnimotion& m : h.bones_vec[0].animotions_vec)
         ids.insert(m.id);
@@ -200,7 +200,7 @@ TEST(SampleHero, EveryKeyListHasARuleInEveryMotion)
 // a stopping step runs out first.
 TEST(SampleHero, UpAndSpaceOnTheMoveJumpForwardAndFromASprintLongJump)
 {
-    const CAnimModel h = hero();
+    const CAnimModel h = samplemodel();
     const std::vector<std::string> keys = {"UP", "RALT"};
     const std::pair<std::int32_t, std::int32_t> cases[] = {
         {ST_STAND, ST_FRONT_NORMALJUMP},

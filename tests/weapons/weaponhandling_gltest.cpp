@@ -15,7 +15,7 @@ using namespace weapontest;
 
 namespace {
 
-constexpr std::int32_t kPressed = 0x8000;
+constexpr std::int32_t kButtonDown = 0x8000;
 constexpr std::int32_t W = kFirstWeaponMotion;
 
 class WeaponHandling : public ::testing::Test {
@@ -63,19 +63,19 @@ struct StateRow {
 TEST_F(WeaponHandling, StateTable)
 {
     const StateRow rows[] = {
-        {-1, false, kPressed, 0, 0, W + 0},       // drawing starts at once
-        {-1, true, 0, kPressed, -1, ST_STAND},    // the right button alone does nothing
-        {0, false, kPressed, 0, 0, ST_STAND},     // waits for the motion's end
+        {-1, false, kButtonDown, 0, 0, W + 0},       // drawing starts at once
+        {-1, true, 0, kButtonDown, -1, ST_STAND},    // the right button alone does nothing
+        {0, false, kButtonDown, 0, 0, ST_STAND},     // waits for the motion's end
         {0, true, 0, 0, 1, W + 1},
         {1, true, 0, 0, 2, W + 2},
         {1, false, 0, 0, 1, ST_STAND},
-        {2, true, kPressed, kPressed, 3, W + 3},  // left wins
-        {2, true, 0, kPressed, 6, W + 6},
+        {2, true, kButtonDown, kButtonDown, 3, W + 3},  // left wins
+        {2, true, 0, kButtonDown, 6, W + 6},
         {2, true, 0, 0, 2, ST_STAND},
-        {2, false, kPressed, 0, 2, ST_STAND},     // a click before the pose ends is not seen
+        {2, false, kButtonDown, 0, 2, ST_STAND},     // a click before the pose ends is not seen
         {3, true, 0, 0, 4, W + 4},
         {3, false, 0, 0, 3, ST_STAND},
-        {5, true, 0, kPressed, 2, W + 2},
+        {5, true, 0, kButtonDown, 2, W + 2},
         {5, false, 0, 0, 5, ST_STAND},
         {6, true, 0, 0, 7, W + 7},
         {6, false, 0, 0, 6, ST_STAND},
@@ -103,7 +103,7 @@ TEST_F(WeaponHandling, StateTable)
 
 TEST_F(WeaponHandling, SwitchMarksOnlyTheUpperBodyFinished)
 {
-    handle(kPressed, 0, 0, 0);
+    handle(kButtonDown, 0, 0, 0);
     for (std::uint32_t bone = 0; bone < hero.bones_vec.size(); ++bone) {
         const CBone& b = hero.bones_vec[bone];
         const bool upper = bone >= 9;  // the test skeleton's torso past the root, arms and head

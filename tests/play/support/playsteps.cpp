@@ -14,7 +14,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 float flatdistance(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

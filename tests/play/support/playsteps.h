@@ -12,6 +12,8 @@
 
 namespace testsupport {
 
+inline constexpr float kPi = 3.14159265f;
+
 // The motion his legs play.
 std::int32_t legsmotion(PlayTest& play);
 

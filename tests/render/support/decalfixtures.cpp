@@ -55,7 +55,7 @@ CWeaponProperties decalweapon(float width, float length, std::int32_t fadetimeth
     return w;
 }
 
-CBox makebox(const CVector3f& centre, const CVector3f& size)
+CBox sizedbox(const CVector3f& centre, const CVector3f& size)
 {
     CBox b;
     b.centre = centre;
@@ -80,7 +80,7 @@ CPhyscAnimModel_Door makedoor(float angspeed, float maxangle, const CVector3f& c
     const std::vector<Tri> tris = {{4, 5, 7}, {4, 7, 6}, {0, 2, 3}, {0, 3, 1}, {0, 4, 6}, {0, 6, 2},
                                    {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3}};
     door.modelex.model = makemesh(verts, tris, doorhinge, colour, texture);
-    door.modelex.modelbox = makebox({50, 100, 5}, {100, 200, 10});
+    door.modelex.modelbox = sizedbox({50, 100, 5}, {100, 200, 10});
     door.doorverts_tmp = verts;
     return door;
 }

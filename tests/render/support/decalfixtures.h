@@ -31,7 +31,7 @@ CWeaponProperties decalweapon(float width, float length, std::int32_t fadetimeth
                               std::uint32_t texid = 7);
 
 // An axis-aligned box from its centre and edge lengths, corners and planes filled in.
-CBox makebox(const CVector3f& centre, const CVector3f& size);
+CBox sizedbox(const CVector3f& centre, const CVector3f& size);
 
 // The door slab x in [0, 100], y in [0, 200], z in [0, 10], hinged at (0, 0, 5) about +Y,
 // with its culling box. Opening turns it towards -z. Its front face (z 10) is triangles
