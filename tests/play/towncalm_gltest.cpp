@@ -232,7 +232,7 @@ TEST_F(PlayTownCalm, AStandingOneShufflesAndShieldsHisFaceWhenRunInto)
     for (const CVector3f& p : {CVector3f{runfrom.x, 0.0f, play.hero().position.z}, runfrom})
         ASSERT_TRUE(walkto(play, p, {platform::key_shift, platform::key_up}, 40.0f, 20.0)) << p.x << " " << p.z;
     ASSERT_TRUE(faceto(play, headingto(play.hero().position, at)));
-    ASSERT_GT(flat(play.hero().position, at), 350.0f);
+    ASSERT_GT(calmflat(play.hero().position, at), 350.0f);
     bool shielded = false;
     ASSERT_TRUE(play.until(6.0, [&] {
         const CNPC* him = standingat(at);

@@ -65,8 +65,6 @@ protected:
     std::int32_t savedheight = 0;
 };
 
-}  // namespace
-
 TEST_F(PoseAndCamera, FollowCameraViewCullsTheLeavesAndListsWhatTheyHold)
 {
     CScene scene = level();
@@ -210,3 +208,5 @@ TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
         platform::headless::setcursorpos(0, 0);
     }
 }
+
+}  // namespace

@@ -220,8 +220,6 @@ TEST_F(ImageFiles, TextureWithoutImageLeavesTheEntry)
     EXPECT_EQ(errorboxtexts(), (Texts{"Could not open the tga file", "Null pImage"}));
 }
 
-} // namespace
-
 namespace {
 
 // The start reads its images on another thread and shows their boxes later: read and
@@ -297,3 +295,6 @@ TEST_F(ImageFiles, AnImageReadAheadLargerThanTheContextTakesIsRefusedWhenTaken)
 }
 
 } // namespace
+
+} // namespace
+

@@ -62,8 +62,6 @@ protected:
     std::vector<std::uint32_t> textures{11, 22, 33};
 };
 
-} // namespace
-
 TEST_F(WeaponFiring, HolsterOrHandByState)
 {
     const CVector3f holster = hero.position + hero.bones_vec[kHolsterBone].position + CVector3f{0.0f, 0.0f, 1.0f};
@@ -261,3 +259,6 @@ TEST_F(WeaponFiring, SameMuzzleSameFlash)
     EXPECT_EQ(billboards.billboards_vec[1].texture_ids_vec, billboards.billboards_vec[0].texture_ids_vec);
     EXPECT_EQ(billboards.billboards_vec[1].basepos, hero.shotorigin);
 }
+
+} // namespace
+

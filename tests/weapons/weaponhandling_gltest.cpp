@@ -58,8 +58,6 @@ struct StateRow {
     std::int32_t upperbody;  // wanted motion of the torso, arms and head afterwards
 };
 
-} // namespace
-
 TEST_F(WeaponHandling, StateTable)
 {
     const StateRow rows[] = {
@@ -240,3 +238,6 @@ TEST_F(WeaponHandling, ReturnBlendThenLowering)
     EXPECT_EQ(alpha, 0.5f) << "the completing call leaves alpha and camera alone";
     EXPECT_EQ(cameramode, 3);
 }
+
+} // namespace
+
