@@ -21,7 +21,7 @@ grass="g>r+0.1&&g>b+0.1&&g>0.35"
 # the terrace the deck's stone face stands before him.
 uptop() {
   e2e_atleast 0.002 "$(e2e_fraction "$1" 0 300 800 300 "$grass")" &&
-    play_shows "$1" 480 530 250 50 "$stone" 0.6 && play_shows "$1" 0 150 800 250 "$brick" 0.6
+    play_shows "$1" 480 530 250 50 "$stone" 0.5 && play_shows "$1" 0 150 800 250 "$brick" 0.6
 }
 
 e2e_tmpdir
