@@ -321,6 +321,17 @@ void PlayTest::play(double seconds, const std::function<void(int)>& after)
     frames(static_cast<int>(seconds * framespersecond + 0.5), after);
 }
 
+void PlayTest::press(std::initializer_list<platform::Key> keys)
+{
+    for (platform::Key key : keys)
+        press(key);
+}
+
+void PlayTest::expectnoboxes() const
+{
+    EXPECT_TRUE(messageboxes().empty()) << messageboxes().front().text;
+}
+
 bool PlayTest::until(double seconds, const std::function<bool()>& done)
 {
     for (int i = 0; i < static_cast<int>(seconds * framespersecond); ++i) {

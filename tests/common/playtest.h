@@ -56,6 +56,7 @@ public:
     // Input as the next frames read it: the key held, and its message queued for the window
     // procedure, which the next frame's message pass hands over as the game's loop does.
     void press(platform::Key key);
+    void press(std::initializer_list<platform::Key> keys);
     void release(platform::Key key);
     void releaseall();
     // Puts the hero standing with his soles at `feet`, his heading `angle` (0 faces +z, pi/2
@@ -92,6 +93,8 @@ public:
     int framesrun() const { return frame_; }
     // Every message box shown since the level started loading.
     const std::vector<platform::headless::Box>& messageboxes() const { return platform::headless::messageboxes(); }
+    // A test's check that the play raised no box; a failure quotes the first one.
+    void expectnoboxes() const;
     // The colour a screenshot shows at (x, y), origin top left.
     std::array<std::uint8_t, 4> pixel(int x, int y) const { return platform::headless::readpixel(x, y); }
 

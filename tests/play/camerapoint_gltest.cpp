@@ -70,7 +70,7 @@ TEST(PlayCameraPoint, AfterTenIdleMinutesByTheShedTheViewMovesToItsCameraPoint)
     EXPECT_GT(length(camera.eye - *point), 100.0f);
     ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}, 20.0f));
     play.play(3.0, [&](int) { EXPECT_EQ(camera.mode, 0) << "not again before another idle spell"; });
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

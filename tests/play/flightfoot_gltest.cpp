@@ -64,7 +64,7 @@ TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
     EXPECT_LT(stood, 3) << "left standing with Up held at " << hero.position.x << ", " << hero.position.z;
     EXPECT_GT(hero.position.x, -900.0f) << "on over the flight";
     EXPECT_GT(hero.position.y - samplehero::pelvisheight, 39.0f) << "up on the steps";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // The deck's steps run along its south and east faces and round the corner between them. From
@@ -116,7 +116,7 @@ TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
                                                  << hero.position.z;
         EXPECT_TRUE(up()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
     }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

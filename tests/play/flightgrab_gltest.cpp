@@ -57,7 +57,7 @@ TEST(PlayFlightGrab, ALeapAtTheClimbingBlockTakesHoldOfItInTheAir)
     play.play(2.0, [&](int) { EXPECT_EQ(hero.posture, posture_hanging); });
     EXPECT_NEAR(hero.position.z + hero.centreoffset.z - hero.collsphere.semiaxislengths[2], 331.0f, 1.0f);
     EXPECT_GE(hero.position.y, held - 1.0f) << "holding on";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // The stone ledge on the west wall: its rim 330 up along x = -1440, from z -330 to -130, cut back
@@ -90,7 +90,7 @@ TEST(PlayFlightGrab, AFarLeapAtTheWallLedgeTakesItsRimInTheAir)
     EXPECT_EQ(heldledge(hero), ledge);
     EXPECT_NEAR(top(), rim, 1.0f) << "holding on";
     EXPECT_GT(hero.position.x, rimx) << "in front of the wall";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -32,12 +32,6 @@ void placeat(PlayTest& play, const CVector3f& feet, float angle)
     play.frame();
 }
 
-void press(PlayTest& play, std::initializer_list<platform::Key> keys)
-{
-    for (platform::Key k : keys)
-        play.press(k);
-}
-
 // What one flight showed, from the frame its first airborne motion began to the frame he
 // stood again.
 struct Flight {
@@ -81,7 +75,7 @@ Flight fly(PlayTest& play, double seconds, const std::function<void()>& after = 
             after();
     }
     play.releaseall();
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
     return f;
 }
 
@@ -120,7 +114,7 @@ void runthenjump(PlayTest& play, std::initializer_list<platform::Key> keys, floa
     const CVector3f from = play.hero().position;
     const float a = play.hero().globalrot.angle;
     const CVector3f ahead{std::sin(a), 0.0f, std::cos(a)};
-    press(play, keys);
+    play.press(keys);
     for (int i = 0; i < 6 * PlayTest::framespersecond && dot(play.hero().position - from, ahead) < distance; ++i)
         play.frame();
     ASSERT_GE(dot(play.hero().position - from, ahead), distance) << "he never got there";
@@ -218,7 +212,7 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         placeat(play, {c.x, c.height, 1150.0f}, 0.0f);
         ASSERT_NEAR(play.hero().position.y, c.height + kHeight, 2.0f);
         const float health = play.hero().animmodelaccess.health;
-        press(play, {platform::key_up, platform::key_f});
+        play.press({platform::key_up, platform::key_f});
         play.frame();
         if (c.holdd)
             play.press(platform::key_d);
@@ -320,7 +314,7 @@ TEST(HeroAir, ASpinJumpUnderTheLowRoofBumpsAtOnceAndInTheOpenFlies)
         ASSERT_TRUE(play.loaded());
         placeat(play, c.feet, 0.0f);
         const float ground = play.hero().position.y;
-        press(play, c.keys);
+        play.press(c.keys);
         play.frame();
         play.releaseall();
         const Flight f = fly(play, 4.0);

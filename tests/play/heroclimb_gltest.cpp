@@ -16,12 +16,6 @@ using testsupport::kPi;
 
 // The climbable block stands over x 1110..1410, z 210..330, 350 high; the crawl tunnel south of
 // it runs from its open end at z 990 north to its end wall at z 610, between x 1150 and 1350.
-void hold(PlayTest& play, std::initializer_list<platform::Key> keys)
-{
-    for (platform::Key k : keys)
-        play.press(k);
-}
-
 using testsupport::legsmotion;
 
 // Runs frames until `done` or `limit` frames; true when done.
@@ -36,25 +30,20 @@ bool until(PlayTest& play, int limit, Done done)
     return done();
 }
 
-void expectclean(const PlayTest& play)
-{
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
-
 // Facing a climbable face from `feet`, heading `angle`, D springs up and takes hold of the wall;
 // true once he holds it. By default the block's south face.
 bool jumpontowall(PlayTest& play, const CVector3f& feet = {1250, 0, 360}, float angle = kPi)
 {
     play.placehero(feet, angle);
     play.frame();
-    hold(play, {platform::key_d});
+    play.press({platform::key_d});
     return until(play, 60, [&] { return legsmotion(play) == HA_CLIMB_HANG; });
 }
 
 // Up with D from the wall; true once he has climbed to the rim and holds it.
 bool climbtorim(PlayTest& play, bool& climbed)
 {
-    hold(play, {platform::key_up});
+    play.press({platform::key_up});
     return until(play, 200, [&] {
         climbed = climbed || legsmotion(play) == HA_UC_LEFTFOOT_CONTINUE;
         return play.hero().flags[CAnimModel::flag_onledge] != 0;
@@ -83,7 +72,7 @@ TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
     ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(play.hero().position.y - samplehero::pelvisheight, 351.0f, 2.0f);
     EXPECT_LT(play.hero().position.z, 330.0f);
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // The ivy on the tower's west face (x 970, z -1400..-1100, 350 high, 120 deep): Up with D climbs
@@ -110,7 +99,7 @@ TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
         // On the ivy's own top, short of the tower behind it.
         EXPECT_GT(h.position.x, 970.0f);
         EXPECT_LT(h.position.x, 1090.0f);
-        expectclean(play);
+        play.expectnoboxes();
     }
 }
 
@@ -126,7 +115,7 @@ TEST(PlayHeroClimb, DAndSpaceOnTheWallJumpBackOffIt)
     const CAnimModel& h = play.hero();
     const CVector3f onwall = h.position;
     const float heading = h.globalrot.angle;
-    hold(play, {platform::key_space});
+    play.press({platform::key_space});
     ASSERT_TRUE(until(play, 5, [&] { return legsmotion(play) == HA_CLIMB_HANG_BACKSPIN_JUMP; }));
     play.releaseall();
     float highest = onwall.y;
@@ -145,7 +134,7 @@ TEST(PlayHeroClimb, DAndSpaceOnTheWallJumpBackOffIt)
     EXPECT_NEAR(h.position.z, onwall.z, 2.0f);
     EXPECT_NEAR(h.globalrot.angle, heading, 0.01f);
     EXPECT_EQ(h.posture, posture_standing);
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // Hanging from the rim he climbed to, Down with D lets him down onto the face below it.
@@ -159,13 +148,13 @@ TEST(PlayHeroClimb, DownAndDAtTheRimDropOntoTheFaceBelow)
     play.release(platform::key_up);
     ASSERT_TRUE(until(play, 60, [&] { return legsmotion(play) == HA_HANG; }));
     const float hanging = play.hero().position.y;
-    hold(play, {platform::key_down});
+    play.press({platform::key_down});
     ASSERT_TRUE(until(play, 10, [&] { return legsmotion(play) == HA_TOCLIMB_HANG; }));
     EXPECT_EQ(play.hero().flags[CAnimModel::flag_onledge], 0);
     EXPECT_LT(play.hero().position.y, hanging);
     play.release(platform::key_down);
     ASSERT_TRUE(until(play, 60, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // Facing -z at `feet`, S squats him; true once he squats.
@@ -173,7 +162,7 @@ bool squatat(PlayTest& play, const CVector3f& feet)
 {
     play.placehero(feet, kPi);
     play.frame();
-    hold(play, {platform::key_s});
+    play.press({platform::key_s});
     return until(play, 40, [&] { return legsmotion(play) == SQ_SQUOTED; });
 }
 
@@ -185,7 +174,7 @@ TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1280, 0, 1020}));
     testsupport::expectcrawlsthroughthetunnel(play);
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // On top of the block, facing its north rim 40 ahead, Up with S crawls him to the rim, where the
@@ -196,7 +185,7 @@ TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1250, 351, 250}));
-    hold(play, {platform::key_up});
+    play.press({platform::key_up});
     bool crawled = false;
     play.play(3.0, [&](int) {
         crawled = crawled || (legsmotion(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP);
@@ -213,7 +202,7 @@ TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
     EXPECT_LT(h.mainbox.corners[4].z, 210.0f);
     EXPECT_GT(h.mainbox.corners[4].z, 210.0f - 5.0f);
     EXPECT_GT(h.position.z, 210.0f);
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // Squatting on top of the block with his back to its south rim, S with D and Down crawls him
@@ -223,7 +212,7 @@ TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1250, 351, 250}));
-    hold(play, {platform::key_d, platform::key_down});
+    play.press({platform::key_d, platform::key_down});
     bool crawled = false;
     ASSERT_TRUE(until(play, 150, [&] {
         crawled = crawled || (legsmotion(play) >= SQ_BC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_BC_LEFTFOOT_CRAWL_STOP);
@@ -235,10 +224,10 @@ TEST(PlayHeroClimb, BackCrawlsOverTheRimIntoAHang)
     EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 350.0f);
     EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 330.0f);
     play.releaseall();
-    hold(play, {platform::key_d});
+    play.press({platform::key_d});
     ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == HA_HANG; }));
     EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // The shed's roof, 300 up over x 480..1020, z 380..820, with a health pack on it. Squatting
@@ -254,21 +243,21 @@ TEST_P(PlayShedRoofRim, BackCrawlsOverItIntoAHangAndDropsOffIt)
     ASSERT_TRUE(squatat(play, {x, 301, 760}));
     const CAnimModel& h = play.hero();
     const float health = h.animmodelaccess.health;
-    hold(play, {platform::key_d, platform::key_down});
+    play.press({platform::key_d, platform::key_down});
     ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == HA_SQ_TOHANG; }))
         << "stopped squatting at " << h.position.x << ", " << h.position.z;
     EXPECT_NE(h.flags[CAnimModel::flag_onledge], 0);
     EXPECT_EQ(h.edgehangdata.edgepoints[0].y, 300.0f);
     EXPECT_EQ(h.edgehangdata.edgepoints[0].z, 820.0f);
     play.releaseall();
-    hold(play, {platform::key_d});
+    play.press({platform::key_d});
     ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == HA_HANG; }));
     play.releaseall();
     ASSERT_TRUE(until(play, 100, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(h.position.y, samplehero::pelvisheight, 2.0f) << "down on the grass";
     EXPECT_GT(h.position.z, 820.0f);
     EXPECT_NEAR(h.animmodelaccess.health, health, 1.0f) << "a drop from the hang does not hurt";
-    expectclean(play);
+    play.expectnoboxes();
 }
 
 // Along the rim, past each place where a rim cut into pieces would join.

@@ -161,7 +161,7 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         expectclimbsthetiers(play, c.walkup, c.onto);
         if (HasFailure())
             return;
-        EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+        play.expectnoboxes();
     }
 }
 

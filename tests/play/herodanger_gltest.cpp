@@ -73,7 +73,7 @@ TEST(PlayHeroDanger, StandingInTheSnipersCornerWearsHimDownUntilHeDiesAndTheMenu
     EXPECT_NE(std::find(legs.begin(), legs.end(), DEATH_UPRIGHT_POSE), legs.end());
     EXPECT_EQ(play.app().guiengine.menushown, 1);
     EXPECT_GE(play.app().fadecolor.w, 0.7f - 1e-4f);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 TEST(PlayHeroDanger, AnExhaustedSprintDropsToARun)
@@ -104,7 +104,7 @@ TEST(PlayHeroDanger, AnExhaustedSprintDropsToARun)
     // Only the sprint he was in plays out before the run.
     for (auto it = legs.begin(); it != slow; ++it)
         EXPECT_TRUE(*it >= ST_FF_RIGHTFOOT_FASTRUN_START && *it <= 18) << *it;
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -63,7 +63,7 @@ std::vector<Played> playheld(PlayTest& play, std::initializer_list<platform::Key
         }
     });
     play.releaseall();
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
     return played;
 }
 
@@ -80,7 +80,7 @@ TEST(PlayHeroGround, StartsOnThePathFacingDownItLitByHisLamp)
     // He looks down the path, +z.
     EXPECT_GT(play.scene().camera.look.z, 0.9f);
     ASSERT_GE(hero.nearestlight_index, 0);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 TEST(PlayHeroGround, StandingFiveSecondsKeepsHimInPlace)

@@ -13,6 +13,8 @@ namespace {
 
 using testsupport::heldledge;
 using testsupport::Ledge;
+using testsupport::onledge;
+using testsupport::wrappedangle;
 using testsupport::PlayTest;
 
 using testsupport::kPi;
@@ -22,30 +24,8 @@ constexpr float kRim = 250.0f;
 // (z 570..680, its east face), z = 680 (x -1310..-1210), x = -1310 (z 680..800) and z = 570
 // (x -1410..-1210, split at x = -1310); the overhang's underside is at 250 over x -1250..-1150,
 // z 880..950; the cornice's rim runs along x = -1100, z 600..750.
-void holdhang(PlayTest& play, std::initializer_list<platform::Key> keys)
-{
-    for (platform::Key k : keys)
-        play.press(k);
-}
-
 // How far the hands reach above the pelvis while hanging.
 float reach(const CAnimModel& hero) { return hero.animposehelpers[posture_hanging].points[0].y; }
-
-bool onledge(const CAnimModel& hero) { return hero.flags[CAnimModel::flag_onledge] != 0; }
-
-float wrapped(float angle)
-{
-    while (angle > kPi + 0.01f)
-        angle -= 2.0f * kPi;
-    while (angle < -kPi + 0.01f)
-        angle += 2.0f * kPi;
-    return angle;
-}
-
-void expecthangclean(const PlayTest& play)
-{
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
 
 // D against the block's east face springs up, catches the rim and hangs from it with his
 // hands on it, as long as D is held; letting go drops him to the ground below.
@@ -55,7 +35,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1194, 0, 620}, -kPi / 2);
     play.frame();
-    holdhang(play, {platform::key_d});
+    play.press({platform::key_d});
     bool jumped = false;
     for (int i = 0; i < 20 && !onledge(play.hero()); ++i) {
         play.frame();
@@ -71,7 +51,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     EXPECT_EQ(heldledge(hero), (Ledge{-1210, 570, -1210, 680}));
     EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
     // Square to the face, his front a little off it.
-    EXPECT_NEAR(wrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
+    EXPECT_NEAR(wrappedangle(hero.globalrot.angle), -kPi / 2, 0.001f);
     EXPECT_GT(hero.position.x, -1210.0f + 15.0f);
     EXPECT_LT(hero.position.x, -1210.0f + 20.0f);
 
@@ -81,7 +61,7 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     EXPECT_NEAR(play.hero().position.y, samplehero::pelvisheight, 2.0f);
     EXPECT_NEAR(play.hero().position.x, -1194.0f, 2.0f);
-    expecthangclean(play);
+    play.expectnoboxes();
 }
 
 // With Shift and an arrow he moves along the rim, hand over hand, and round its corners: a
@@ -112,12 +92,12 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
         ASSERT_TRUE(play.loaded());
         play.placehero(r.feet, r.heading);
         play.frame();
-        holdhang(play, {platform::key_d});
+        play.press({platform::key_d});
         play.play(1.0);
         ASSERT_TRUE(onledge(play.hero()));
-        holdhang(play, {r.arrow, platform::key_shift});
+        play.press({r.arrow, platform::key_shift});
         std::vector<Ledge> ledges{heldledge(play.hero())};
-        std::vector<float> headings{wrapped(play.hero().globalrot.angle)};
+        std::vector<float> headings{play.hero().globalrot.angle};
         bool kepthold = true;
         for (int i = 0; i < 8 * PlayTest::framespersecond && ledges.size() < r.ledges.size(); ++i) {
             play.frame();
@@ -125,17 +105,17 @@ TEST(PlayHeroHang, StrafesAlongTheRimTurnAtItsCorners)
             kepthold = kepthold && onledge(hero) && std::fabs(hero.position.y + reach(hero) - kRim) < 1.0f;
             if (!(heldledge(hero) == ledges.back())) {
                 ledges.push_back(heldledge(hero));
-                headings.push_back(wrapped(hero.globalrot.angle));
+                headings.push_back(hero.globalrot.angle);
             }
         }
         EXPECT_TRUE(kepthold);
         EXPECT_EQ(ledges, r.ledges);
         ASSERT_EQ(headings.size(), r.headings.size());
         for (std::size_t k = 0; k < headings.size(); ++k)
-            EXPECT_NEAR(headings[k], r.headings[k], 0.001f) << k;
+            EXPECT_NEAR(wrappedangle(headings[k] - r.headings[k]), 0.0f, 0.001f) << headings[k] << " against " << r.headings[k];
         const std::int32_t legs = play.hero().bones_vec[0].currid;
         EXPECT_TRUE(legs == HA_RIGHT_HANGSTRAFE || legs == HA_LEFT_HANGSTRAFE) << legs;
-        expecthangclean(play);
+        play.expectnoboxes();
     }
 }
 
@@ -147,10 +127,10 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1194, 0, 620}, -kPi / 2);
     play.frame();
-    holdhang(play, {platform::key_d});
+    play.press({platform::key_d});
     play.play(1.0);
     ASSERT_TRUE(onledge(play.hero()));
-    holdhang(play, {platform::key_up});
+    play.press({platform::key_up});
     bool climbed = false;
     for (int i = 0; i < 3 * PlayTest::framespersecond && play.hero().bones_vec[0].currid != SQ_SQUOTED; ++i) {
         play.frame();
@@ -167,7 +147,7 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
     // On the top, back from the rim he held.
     EXPECT_LT(hero.position.x, -1210.0f - 15.0f);
     EXPECT_GT(hero.position.x, -1310.0f);
-    expecthangclean(play);
+    play.expectnoboxes();
 }
 
 // Under the overhang D springs up to it and he swings on; Up with D moves him along under it,
@@ -178,7 +158,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1220, 0, 915}, kPi / 2);
     play.frame();
-    holdhang(play, {platform::key_d});
+    play.press({platform::key_d});
     bool swung = false;
     play.play(1.5, [&](int) { swung = swung || play.hero().bones_vec[0].currid == HA_HANG_SWING; });
     EXPECT_TRUE(swung);
@@ -186,7 +166,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     EXPECT_FALSE(onledge(play.hero()));
     const CVector3f start = play.hero().position;
     EXPECT_NEAR(start.y + reach(play.hero()), kRim - 1.0f, 0.5f);
-    holdhang(play, {platform::key_up});
+    play.press({platform::key_up});
     bool moved = true;
     play.frames(20, [&](int) {
         const CAnimModel& hero = play.hero();
@@ -197,7 +177,7 @@ TEST(PlayHeroHang, UnderTheOverhangDSwingsOnAndUpAndDMoveAlong)
     EXPECT_TRUE(moved);
     EXPECT_GT(play.hero().position.x, start.x + 40.0f);
     EXPECT_NEAR(play.hero().position.z, start.z, 0.5f);
-    expecthangclean(play);
+    play.expectnoboxes();
 }
 
 // D with Space from standing jumps far forward. From 400 off the block's north face his hands
@@ -222,7 +202,7 @@ TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
         play.placehero(c.feet, c.angle);
         play.frame();
         const CVector3f start = play.hero().position;
-        holdhang(play, {platform::key_d, platform::key_space});
+        play.press({platform::key_d, platform::key_space});
         bool jumped = false, fell = false, caught = false;
         for (int i = 0; i < 3 * PlayTest::framespersecond && !caught; ++i) {
             play.frame();
@@ -257,7 +237,7 @@ TEST(PlayHeroHang, DAndSpaceJumpFarToTheRimOrOffTheTop)
             EXPECT_LT(hero.position.z, 570.0f - 300.0f);
             EXPECT_NEAR(hero.position.x, start.x, 1.0f);
         }
-        expecthangclean(play);
+        play.expectnoboxes();
     }
 }
 
@@ -268,7 +248,7 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
     ASSERT_TRUE(play.loaded());
     play.placehero({-1150, 0, 680}, kPi / 2);
     play.frame();
-    holdhang(play, {platform::key_up, platform::key_d});
+    play.press({platform::key_up, platform::key_d});
     bool jumped = false;
     for (int i = 0; i < PlayTest::framespersecond && !onledge(play.hero()); ++i) {
         play.frame();
@@ -277,14 +257,14 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
     EXPECT_TRUE(jumped);
     ASSERT_TRUE(onledge(play.hero()));
     play.releaseall();
-    holdhang(play, {platform::key_d});
+    play.press({platform::key_d});
     play.play(1.0);
     const CAnimModel& hero = play.hero();
     EXPECT_TRUE(onledge(hero));
     EXPECT_EQ(heldledge(hero), (Ledge{-1100, 600, -1100, 750}));
     EXPECT_NEAR(hero.position.y + reach(hero), kRim, 1.0f);
     EXPECT_LT(hero.position.x, -1100.0f);
-    expecthangclean(play);
+    play.expectnoboxes();
 }
 
 }  // namespace

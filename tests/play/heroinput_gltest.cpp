@@ -48,7 +48,7 @@ TEST_P(PlayHeroPace, TheKeysHeldWithUpChooseHisPace)
     ASSERT_GE(seen.size(), c.motions.size());
     for (std::size_t i = 0; i < c.motions.size(); ++i)
         EXPECT_EQ(seen[i], c.motions[i]) << i;
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ TEST(PlayHeroInput, NoKeyCombinationRaisesABox)
                 for (platform::Key other : {platform::key_s, platform::key_d, platform::key_f})
                     play.release(other);
             }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
     EXPECT_GT(play.hero().animmodelaccess.health, 0.0f);
 }
 

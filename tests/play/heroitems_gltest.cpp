@@ -52,7 +52,7 @@ TEST(PlayHeroItems, CtrlAtTheStartTakesTheMissionLetterAndOpensTheReader)
     EXPECT_EQ(carried.curletter_index, 0);
     EXPECT_EQ(carried.letterdisplayengine.readeropen, 1);
     EXPECT_NE(notice(play.scene(), noticecode_letter), nullptr);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 TEST(PlayHeroItems, CtrlBesideAHealthPackSquatsAndTakesIt)
@@ -75,7 +75,7 @@ TEST(PlayHeroItems, CtrlBesideAHealthPackSquatsAndTakesIt)
     // He stands up again.
     play.play(3.0);
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 struct ItemCase {
@@ -101,7 +101,7 @@ TEST_P(PlayHeroPickup, WalkingUpWithCtrlTakesItWithItsNotice)
     const CScene::CItemPicked* n = notice(play.scene(), c.notice);
     ASSERT_NE(n, nullptr);
     EXPECT_GT(n->count, 0);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +189,7 @@ TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
     EXPECT_EQ(n->count, 6000);
 
     testsupport::expectlevelfinishes(play, "Tolvan2");
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

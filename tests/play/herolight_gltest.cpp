@@ -59,7 +59,7 @@ TEST(PlayHeroLight, TheSideFacingTheStartLampIsTheBrighterOne)
     const CLightObject& lamp = play.scene().lightobjects_vec.at(static_cast<std::size_t>(hero.nearestlight_index));
     const Sides sides = lampbyside(hero, play.scene().sceneambient, lamp.position);
     EXPECT_GT(sides.near, 1.5f * sides.far) << "facing the lamp " << sides.near << ", turned away " << sides.far;
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ using testsupport::PlayTest;
 
 using testsupport::kPi;
 
-void expectlookclean(const PlayTest& play)
-{
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
-
 // At the start, the right button held looks round with the head: the camera takes the head's
 // view, he is drawn see-through, and the mouse turns the head, not him. Let go, the camera follows
 // him again, he is drawn whole, and the head comes back over a second.
@@ -58,7 +53,7 @@ TEST(PlayHeroLook, TheRightButtonHeldLooksRoundWithTheHead)
     play.play(1.5);
     EXPECT_EQ(look.returning, 0) << "the head is back";
     EXPECT_FLOAT_EQ(hero.globalrot.angle, heading);
-    expectlookclean(play);
+    play.expectnoboxes();
 }
 
 float lookwrapped(float angle)
@@ -119,7 +114,7 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
         EXPECT_NEAR(lookwrapped(hero.globalrot.angle), -kPi / 2, 0.001f);
     });
     play.releaseall();
-    expectlookclean(play);
+    play.expectnoboxes();
 }
 
 } // namespace

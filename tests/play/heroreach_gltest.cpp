@@ -79,7 +79,7 @@ TEST(PlayHeroReach, TapsBringAnItemWithinReachAndOnePressTakesIt)
             EXPECT_TRUE(play.until(3.0, [&] { return packs.size() < lying; }))
                 << "one press, " << ahead(hero, item) << " ahead of him";
         }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
         EXPECT_FALSE(stopped);
         play.play(1.5);
     }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

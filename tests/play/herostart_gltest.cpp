@@ -50,7 +50,7 @@ TEST(PlayHeroSquat, SAfterBeginCrouchesHimVisiblyAndHeRisesWhenItIsLetGo)
     EXPECT_GT(play.hero().position.z, z + 40.0f) << "crawled forward";
     EXPECT_LT(highest, standing - 30.0f) << "down all the way";
     play.releaseall();
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // Right after Begin, as a player is told: Ctrl takes the mission letter at his feet; then a walk
@@ -88,7 +88,7 @@ TEST(PlayHeroPickups, AWalkDownThePathWithTheUseKeyHeldTakesTheBerettasAndTheirM
     EXPECT_EQ(carried.weapons_vec.front().weapontype, 0);
     ASSERT_TRUE(walkandtake([&] { return !carried.weapons_vec.front().ammunitionpacks_vec.empty(); }));
     EXPECT_EQ(scene.itemspicked_vec.size(), 3u) << "the letter's, the weapon's and the magazine's notices";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST(PlayHeroWeapons, TakeDrawAimFireAtAWallAndHolster)
     play.frames(2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, play.hero().bones_vec[1].currid);
     EXPECT_EQ(heldweapon(play).ammunition, rounds - 1);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // With the magazine taken too, firing the weapon empty reloads it from the magazine.
@@ -176,7 +176,7 @@ TEST(PlayHeroWeapons, FiringTheWeaponEmptyReloadsFromTheMagazine)
     play.frames(2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(0, 5));
     EXPECT_EQ(heldweapon(play).state, 4);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // A second weapon becomes the current one when taken; the number keys choose between the
@@ -203,7 +203,7 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
     play.type(platform::key_1);
     EXPECT_EQ(heldweapon(play).weapontype, 2);
     EXPECT_EQ(play.hero().bones_vec[12].currid, weaponanimoid(2, 2));
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // A shot down the shed's doorway line meets the nearer door, not the farther door or the
@@ -243,7 +243,7 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
     EXPECT_GT(length(open - closed), 20.0f);
     EXPECT_NEAR(length(open - hinge), length(closed - hinge), 2.0f);
     EXPECT_NEAR(open.y, closed.y, 0.5f);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace
@@ -291,7 +291,7 @@ TEST(PlayHeroWeapons, AShotAtACivilianBeforeTheWallHitsHimNotTheWall)
     EXPECT_LE(hit.reaction, ST_HEAD_SHOT);
     play.play(0.25);
     EXPECT_EQ(worlddecals(scene), 0u);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

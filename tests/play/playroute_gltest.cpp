@@ -22,6 +22,7 @@ using testsupport::faceto;
 using testsupport::followline;
 using testsupport::heldledge;
 using testsupport::Ledge;
+using testsupport::onledge;
 using testsupport::PlayTest;
 using testsupport::readletter;
 using testsupport::standat;
@@ -41,7 +42,6 @@ void routehold(PlayTest& play, std::initializer_list<platform::Key> keys, double
 
 using testsupport::legsmotion;
 
-bool onledge(PlayTest& play) { return play.hero().flags[CAnimModel::flag_onledge] != 0; }
 
 // Runs frames until `done` holds; false when `seconds` pass first.
 template <class Done>
@@ -108,11 +108,6 @@ std::size_t routedecals(const CScene& scene)
     return n;
 }
 
-void expectrouteclean(const PlayTest& play)
-{
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
-}
-
 // The playthrough's opening as its script plays it, on the game's own clock, from the title
 // menu's Begin with the hero where the load leaves him: the mission letter taken at the start
 // and the reader closed with its button, a walk and a run down the path, a stand, a jump on
@@ -153,7 +148,7 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
     EXPECT_NEAR(facing.z, 1.0f, 0.01f) << "a quarter turn each way faces him down the path again";
     EXPECT_NEAR(hero.position.x, stood.x, 1.0f) << "turning on the spot";
     EXPECT_NEAR(hero.position.z, stood.z, 1.0f) << "turning on the spot";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // The rest of the route is played in legs, each from where the last one left him: he is put
@@ -241,7 +236,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     play.play(2.0);
     EXPECT_EQ(legsmotion(play), ST_STAND);
     EXPECT_GT(play.hero().position.y - samplehero::pelvisheight, 90.0f) << "up the stairs";
-    expectrouteclean(play);
+    play.expectnoboxes();
 }
 
 // From the foot of the stairs to the crates: a run at them and a jump lands him on the low
@@ -307,7 +302,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
 
     const Ledge east{-1210, 570, -1210, 680}, inner{-1310, 680, -1210, 680};
     play.press(platform::key_d);
-    ASSERT_TRUE(routeuntil(play, 1.5, [&] { return onledge(play) && legsmotion(play) == HA_HANG; }))
+    ASSERT_TRUE(routeuntil(play, 1.5, [&] { return onledge(play.hero()) && legsmotion(play) == HA_HANG; }))
         << hero.position.x << ", " << hero.position.z << " " << legsmotion(play);
     EXPECT_EQ(heldledge(hero), east);
     play.press(platform::key_left);
@@ -326,7 +321,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     }));
     EXPECT_TRUE(climbed);
     EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 250.0f, 60.0f) << "up on the block";
-    EXPECT_FALSE(onledge(play));
+    EXPECT_FALSE(onledge(play.hero()));
 
     // Squatting with his back to the notch he climbed from: back over its rim into a hang, and
     // down into it.
@@ -343,7 +338,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     EXPECT_NEAR(hero.position.y, samplehero::pelvisheight, 2.0f) << "down on the ground";
     EXPECT_GT(hero.position.z, 680.0f);
     EXPECT_NEAR(hero.animmodelaccess.health, health, 1.0f);
-    expectrouteclean(play);
+    play.expectnoboxes();
 }
 
 // From below the ledge block across the yard to the crawl tunnel's mouth: S squats him, Up with
@@ -363,7 +358,7 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
     play.press(platform::key_s);
     ASSERT_TRUE(routeuntil(play, 2.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     testsupport::expectcrawlsthroughthetunnel(play);
-    expectrouteclean(play);
+    play.expectnoboxes();
 }
 
 // From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
@@ -480,7 +475,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     const auto row = std::find(gui.levelnames_vec.begin(), gui.levelnames_vec.end(), "Tolvan2");
     ASSERT_NE(row, gui.levelnames_vec.end());
     EXPECT_EQ(gui.levelrowtext(static_cast<std::size_t>(row - gui.levelnames_vec.begin())), "Tolvan2-Finished");
-    expectrouteclean(play);
+    play.expectnoboxes();
 }
 
 } // namespace

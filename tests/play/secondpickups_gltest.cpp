@@ -69,7 +69,7 @@ TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
     EXPECT_TRUE(noticed(scene, noticecode_ammunition + 0));
     ASSERT_NE(second(), nullptr) << "the empty gun stays";
     EXPECT_EQ(second()->ammunition, 0);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // The backpack by the west wall taken, he carries it on his back: it hangs at his chest bone,
@@ -102,7 +102,7 @@ TEST(PlaySecondPickups, TheBackpackTakenHangsOnHisBack)
     ASSERT_TRUE(testsupport::faceto(play, 0.0f));
     onhisback();
     EXPECT_TRUE(noticed(play.scene(), noticecode_backpack));
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -247,7 +247,7 @@ TEST(PlayTownArmed, AKilledArmedOneLeavesHisGunAndMagazinesWhichTheHeroTakes)
     for (std::size_t p = spares; p < spares + 3; ++p)
         EXPECT_EQ(gun->ammunitionpacks_vec[p].ammunition, magazine.fullstock);
     EXPECT_EQ(lyingpacks(), packsbefore);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 class PlayTownArmedFolk : public testing::Test {
@@ -257,7 +257,7 @@ protected:
         gamesrand(35);
         ASSERT_TRUE(play.loaded());
     }
-    void TearDown() override { EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text; }
+    void TearDown() override { play.expectnoboxes(); }
 
     PlayTest play{"Town"};
 };

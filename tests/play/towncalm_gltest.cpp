@@ -54,7 +54,7 @@ protected:
         gamesrand(35);
         ASSERT_TRUE(play.loaded());
     }
-    void TearDown() override { EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text; }
+    void TearDown() override { play.expectnoboxes(); }
 
     // From the start up the main street, across the square west of the fountain and the
     // benches, slowly on toward the close as people come to be in it, up to its gate, and in

@@ -71,7 +71,7 @@ protected:
         gamesrand(35);
         ASSERT_TRUE(play.loaded());
     }
-    void TearDown() override { EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text; }
+    void TearDown() override { play.expectnoboxes(); }
 
     // Lets the town fill ahead of the hero; false when nobody came within `seconds`.
     bool waitforcivilians(std::size_t count, double seconds)

@@ -99,7 +99,7 @@ TEST(PlayWorldEffects, TheBrazierByTheStartBurnsAndSmokesAsHeWalksUpToIt)
     const std::size_t airborne = puffsnear(scene, at, 5.0f).size();
     EXPECT_GE(airborne, 4u);
     EXPECT_LE(airborne, 6u);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // In the town, braziers burn either side of the main street ahead of the start, and the
@@ -139,7 +139,7 @@ TEST(PlayWorldEffects, InTheTownTheBraziersBurnAheadAndTheFountainSprays)
     });
     EXPECT_EQ(landings.size(), 8u) << "four jets a turn, two sets";
     EXPECT_GT(highest - lowest, 120.0f) << "falling into the basin";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

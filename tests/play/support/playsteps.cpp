@@ -94,6 +94,8 @@ void readletter(PlayTest& play)
     ASSERT_EQ(reader.readeropen, 0);
 }
 
+bool onledge(const CAnimModel& hero) { return hero.flags[CAnimModel::flag_onledge] != 0; }
+
 Ledge heldledge(const CAnimModel& hero)
 {
     const CVector3f& a = hero.edgehangdata.edgepoints[0];

@@ -29,6 +29,7 @@ struct Ledge {
 
 // The ledge he holds.
 Ledge heldledge(const CAnimModel& hero);
+bool onledge(const CAnimModel& hero);
 
 // Once the frame before took the level's last valuable: the banner runs from the next frame,
 // the record of `level` is written at once, and the title menu comes after ten seconds, not
