@@ -41,12 +41,14 @@ route_readletter() {
 # Down the path at a walk, then at a run: the view moves on each time.
 route_walkandrun() {
   play_screen standing
-  play_walk 1.5
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+  xdotool keydown Up keydown Shift_L
+  play_waitmoved standing walked 20000
+  xdotool keyup Up keyup Shift_L
   play_screen walked
-  play_changed standing walked 20000
-  play_run 1.5
-  play_screen ran
-  play_changed walked ran 20000
+  xdotool keydown Up
+  play_waitmoved walked ran 20000
+  xdotool keyup Up
   play_noerrors
 }
 
@@ -95,13 +97,13 @@ route_pickups() {
   play_noerrors
 }
 
-# Round to the yard's north wall (four eighth turns to his left), the Berettas drawn: their
+# Round to the yard's north wall (two quarter turns by the mouse), the Berettas drawn: their
 # panel comes up at the top right. Aimed (nudged aside, away from where the raise may have
 # fired) and fired: a hole under the crosshair, the panel's count of rounds changes, the shot
 # is heard. Then the aim let go, the weapon holstered, and back round down the path.
 route_fireatwall() {
-  play_turn left 2.1
-  sleep 1.5
+  play_mouseturn left
+  play_mouseturn left
   play_draw
   play_waitfor drawn 680 10 110 50 "$panelicon" 0.04 20
   play_aimandfire
@@ -110,8 +112,8 @@ route_fireatwall() {
   play_heard
   play_lower
   play_holster
-  play_turn right 2.1
-  sleep 1.5
+  play_mouseturn right
+  play_mouseturn right
   play_noerrors
 }
 
