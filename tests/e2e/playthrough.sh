@@ -55,8 +55,7 @@ route_walkandrun() {
 # A jump on the spot once he has come to a stand: the view follows him up (the line of the
 # far walls drops in the view) and comes back down as he lands. Then a turn each way.
 route_jumpandturn() {
-  sleep 1.5
-  play_screen beforejump
+  play_waitstill beforejump
   local ground highest=0 line i try
   ground=$(play_skyline beforejump.png 40)
   # A press that a slow frame missed is pressed again, as a player would.
@@ -72,7 +71,7 @@ route_jumpandturn() {
     done
     sleep 1.5
   done
-  play_screen landed
+  play_waitstill landed
   line=$(play_skyline landed.png 40)
   [ "$highest" -ge $((ground + 8)) ] || e2e_fail "the view did not rise with a jump (walls at $ground, at most $highest)"
   [ "${line#-}" -le $((ground + 4)) ] && [ "$line" -ge $((ground - 4)) ] ||
