@@ -40,13 +40,21 @@ for level in levels/Courtyard levels/Tolvan2; do
 done
 [ ! -e levels/Broken/world.gbn ] || e2e_fail "a grid was written for the damaged level"
 
-# Load panel: the first row is "Broken" (sorted by name), then OK.
+# shows FILE X Y W H EXPR SHARE: true when that share of the area meets the colour expression.
+shows() { e2e_atleast "$(e2e_fraction "$1" "$2" "$3" "$4" "$5" "$6")" "$7"; }
+rows="g>0.6&&r<0.5&&b<0.5"
+marked="r>0.5&&g>0.5&&b<0.3"
+
+# Load panel: the first row is "Broken" (sorted by name), then OK. The rows are clicked once
+# their green names show (the panel has slid open), and OK once the first row is marked: two
+# clicks a slow frame takes at once count as one, at the second's place.
 e2e_rest 2
 e2e_click 400 145
-e2e_rest 2
+e2e_waitscreen panel.png shows 0 0 260 40 "$rows" 0.01
+shows panel.png 0 0 260 40 "$rows" 0.01 || e2e_fail "the Load panel shows no rows"
 e2e_click 230 28
-# Two clicks a slow frame takes at once count as one, at the second's place.
-sleep 2
+e2e_waitscreen marked.png shows 0 0 400 20 "$marked" 0.15
+shows marked.png 0 0 400 20 "$marked" 0.15 || e2e_fail "the Load panel's first row is not marked"
 e2e_click 100 525
 closeboxes err.txt 2
 e2e_alive err.txt

@@ -3,6 +3,7 @@
 # his own colour (a magenta shirt nothing in the yard has; the lamp by the start lights it);
 # holding Up walks and runs him down the path and the view moves on; no box comes up.
 source "$GAME_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 e2e_tmpdir
 e2e_begin
 xdotool mousemove 400 300
@@ -15,14 +16,10 @@ right=$(e2e_fraction start.png 550 0 250 600 "$shirt")
 e2e_atleast 0.001 "$left" || e2e_fail "his colour left of him ($left)"
 e2e_atleast 0.001 "$right" || e2e_fail "his colour right of him ($right)"
 
+# Much of the view changes as the path moves under him.
 e2e_holdkey "$E2E_WINDOW" Up
-sleep 2
-e2e_screenshot moving.png
+play_waitmoved start moving 30000
 e2e_releasekey Up
-# Much of the view changed as the path moved under him.
-changed=$(compare -metric AE -fuzz 8% start.png moving.png null: 2>&1 || true)
-changed=${changed%% *}
-e2e_atleast "$changed" 30000 || e2e_fail "the view did not move on ($changed pixels changed)"
 
 e2e_alive err.txt
 if grep -q "^ERROR: " err.txt; then

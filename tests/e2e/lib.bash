@@ -17,10 +17,16 @@ e2e_fail() {
   exit 1
 }
 
-# A fresh folder removed when the script ends; its path in E2E_TMP.
+# A fresh folder removed when the script ends; its path in E2E_TMP. A script killed outright
+# (ctest's timeout) runs no trap, and ctest kills every process the script started: the folder,
+# a whole game folder's copy, is removed by a watcher that has left the script's tree.
 e2e_tmpdir() {
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
   trap 'e2e_cleanup' EXIT
+  ( (
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    rm -rf "$E2E_TMP"
+  ) </dev/null >/dev/null 2>&1 & )
 }
 
 # Kills what e2e_start started (by its pid) and removes the temporary folder.

@@ -12,10 +12,6 @@ play_hold() {
   for key in "$@"; do xdotool keyup "$key"; done
 }
 
-# play_walk SECONDS / play_run SECONDS: forward at a walk (Up with Shift) or a run (Up).
-play_walk() { play_hold "$1" Up Shift_L; }
-play_run() { play_hold "$1" Up; }
-
 # play_turn left|right SECONDS: turns on the spot (1.2 s: a quarter turn, which he finishes
 # after the key is let go).
 play_turn() {
@@ -76,6 +72,28 @@ play_walkandtake() {
   xdotool keyup Up keyup Shift_L
   sleep 2
   xdotool keyup Control_L
+}
+
+# play_waitmoved FROM TO PIXELS: screenshots (TO.png) until at least that many pixels of the view
+# differ from FROM.png: with keys held, he has gone as far as that however slowly the frames
+# come. Fails after 20 s.
+play_waitmoved() {
+  local i changed=0
+  for ((i = 0; i < 80; i++)); do
+    e2e_screenshot "$2.png"
+    changed=$(play_difference "$1.png" "$2.png")
+    e2e_atleast "$changed" "$3" && return 0
+    e2e_alive err.txt
+    sleep 0.25
+  done
+  e2e_fail "the view did not change from $1 to $2 ($changed pixels)"
+}
+
+# play_difference BEFORE AFTER: how many pixels differ between the two images.
+play_difference() {
+  local changed
+  changed=$(compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 || true)
+  echo "${changed%% *}"
 }
 
 # The weapon in hand, all by the mouse at the middle of the view: play_draw draws the current
@@ -182,8 +200,7 @@ play_changed() {
     convert "$1.png" -crop "${6}x${7}+${4}+${5}" +repage "$before"
     convert "$2.png" -crop "${6}x${7}+${4}+${5}" +repage "$after"
   fi
-  changed=$(compare -metric AE -fuzz 8% "$before" "$after" null: 2>&1 || true)
-  changed=${changed%% *}
+  changed=$(play_difference "$before" "$after")
   e2e_atleast "$changed" "$3" || e2e_fail "the view did not change from $1 to $2 ($changed pixels${4:+ at $4,$5 ${6}x$7})"
 }
 

@@ -41,20 +41,21 @@ route_readletter() {
 # Down the path at a walk, then at a run: the view moves on each time.
 route_walkandrun() {
   play_screen standing
-  play_walk 1.5
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+  xdotool keydown Up keydown Shift_L
+  play_waitmoved standing walked 20000
+  xdotool keyup Up keyup Shift_L
   play_screen walked
-  play_changed standing walked 20000
-  play_run 1.5
-  play_screen ran
-  play_changed walked ran 20000
+  xdotool keydown Up
+  play_waitmoved walked ran 20000
+  xdotool keyup Up
   play_noerrors
 }
 
 # A jump on the spot once he has come to a stand: the view follows him up (the line of the
 # far walls drops in the view) and comes back down as he lands. Then a turn each way.
 route_jumpandturn() {
-  sleep 1.5
-  play_screen beforejump
+  play_waitstill beforejump
   local ground highest=0 line i try
   ground=$(play_skyline beforejump.png 40)
   # A press that a slow frame missed is pressed again, as a player would.
@@ -70,7 +71,7 @@ route_jumpandturn() {
     done
     sleep 1.5
   done
-  play_screen landed
+  play_waitstill landed
   line=$(play_skyline landed.png 40)
   [ "$highest" -ge $((ground + 8)) ] || e2e_fail "the view did not rise with a jump (walls at $ground, at most $highest)"
   [ "${line#-}" -le $((ground + 4)) ] && [ "$line" -ge $((ground - 4)) ] ||
@@ -95,13 +96,13 @@ route_pickups() {
   play_noerrors
 }
 
-# Round to the yard's north wall (four eighth turns to his left), the Berettas drawn: their
+# Round to the yard's north wall (two quarter turns by the mouse), the Berettas drawn: their
 # panel comes up at the top right. Aimed (nudged aside, away from where the raise may have
 # fired) and fired: a hole under the crosshair, the panel's count of rounds changes, the shot
 # is heard. Then the aim let go, the weapon holstered, and back round down the path.
 route_fireatwall() {
-  play_turn left 2.1
-  sleep 1.5
+  play_mouseturn left
+  play_mouseturn left
   play_draw
   play_waitfor drawn 680 10 110 50 "$panelicon" 0.04 20
   play_aimandfire
@@ -110,8 +111,8 @@ route_fireatwall() {
   play_heard
   play_lower
   play_holster
-  play_turn right 2.1
-  sleep 1.5
+  play_mouseturn right
+  play_mouseturn right
   play_noerrors
 }
 

@@ -13,12 +13,26 @@ e2e_startgame out.txt err.txt
 e2e_clickbegin
 xdotool mousemove 400 300
 
-# The kinds' clothes: yellow, cyan, red, green and blue, none of them in the town itself.
-kinds="(r>0.5&&g>0.45&&b<0.2)||(r<0.2&&g>0.45&&b>0.5)||(r>0.5&&g<0.15&&b<0.15)||(r<0.2&&g>0.45&&b<0.2)||(r<0.2&&g<0.2&&b>0.5)"
+# The kinds' clothes: yellow (r>0.5, g>0.45, b<0.2), cyan (r<0.2, g>0.45, b>0.5), red (r>0.5,
+# g<0.15, b<0.15), green (r<0.2, g>0.45, b<0.2) and blue (r<0.2, g<0.2, b>0.5), none of them in
+# the town itself. kindsmask IN OUT: white where a pixel of IN has one of them, by a threshold
+# of each channel (-fx over the whole view takes a minute on a loaded machine, this a second).
+kindsmask() {
+  convert "$1" -alpha off -depth 16 -separate \
+    \( -clone 0 -threshold 50% \) \( -clone 0 -negate -threshold 80% \) \
+    \( -clone 1 -threshold 45% \) \( -clone 1 -negate -threshold 85% \) \( -clone 1 -negate -threshold 80% \) \
+    \( -clone 2 -threshold 50% \) \( -clone 2 -negate -threshold 85% \) \( -clone 2 -negate -threshold 80% \) \
+    \( -clone 3,5,10 -evaluate-sequence min \) \( -clone 4,5,8 -evaluate-sequence min \) \
+    \( -clone 3,6,9 -evaluate-sequence min \) \( -clone 4,5,10 -evaluate-sequence min \) \
+    \( -clone 4,7,8 -evaluate-sequence min \) \
+    -delete 0-10 -evaluate-sequence max "$2"
+}
+
 seen=
 for ((i = 0; i < 100; i++)); do
   e2e_screenshot first.png
-  share=$(e2e_fraction first.png 0 40 800 560 "$kinds")
+  kindsmask first.png first_mask.png
+  share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
   if e2e_atleast "$share" 0.0003; then
     seen=yes
     break
@@ -30,8 +44,7 @@ done
 # They walk: their colours stand elsewhere a second later, while the hero keeps still.
 sleep 1.5
 e2e_screenshot second.png
-convert first.png -alpha off -fx "($kinds)?1:0" first_mask.png
-convert second.png -alpha off -fx "($kinds)?1:0" second_mask.png
+kindsmask second.png second_mask.png
 moved=$(compare -metric AE first_mask.png second_mask.png null: 2>&1 || true)
 moved=${moved%% *}
 e2e_atleast "$moved" 10 || e2e_fail "the townsfolk do not move ($moved pixels changed)"

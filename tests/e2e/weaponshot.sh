@@ -22,9 +22,10 @@ xdotool keydown Control_R
 sleep 1.6
 xdotool keyup Up keyup Shift_R keyup Control_R
 sleep 2
-# Four eighth turns to his left face him back up the path to the north wall.
-play_turn left 2.1
-sleep 1.5
+# Two quarter turns by the mouse face him back up the path to the north wall: a key held for a
+# time turns him by as many frames as that time brings, fewer on a loaded machine.
+play_mouseturn left
+play_mouseturn left
 
 play_draw
 play_aimandfire
