@@ -560,8 +560,9 @@ private:
     void shed()
     {
         MeshBuilder mesh("shed", tex_(imagepath::brick), 200.0f);
-        for (const Box& b : {box(500, 0, 400, doorwayx0 - splaywidth, 280, 420), box(doorwayx1 + splaywidth, 0, 400, 1000, 280, 420),
-                             box(500, 0, 780, doorwayx0 - splaywidth, 280, 800), box(doorwayx1 + splaywidth, 0, 780, 1000, 280, 800),
+        const float west = doorwayx0 - splaywidth, east = doorwayx1 + splaywidth;
+        for (const Box& b : {box(500, 0, 400, west, 280, 420), box(east, 0, 400, 1000, 280, 420),
+                             box(500, 0, 780, west, 280, 800), box(east, 0, 780, 1000, 280, 800),
                              box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)})
             mesh.box(b.lo, b.hi);
         const float slope = (splaydepth + 20.0f) / std::tan(30.0f * 0.017453292f);
@@ -578,7 +579,7 @@ private:
                            {0, 280, 0});
             }
             // Over the doorway and its splay.
-            mesh.prism({at(doorwayx0 - splaywidth, 220, z(0)), at(doorwayx1 + splaywidth, 220, z(0)),
+            mesh.prism({at(west, 220, z(0)), at(east, 220, z(0)),
                         at(doorwayx1, 220, z(splaydepth)), at(doorwayx1, 220, z(splaydepth + 20)),
                         at(doorwayx0, 220, z(splaydepth + 20)), at(doorwayx0, 220, z(splaydepth))},
                        {0, 60, 0});

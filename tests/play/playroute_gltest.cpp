@@ -401,8 +401,8 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
         return std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(),
                             [&](const CPhyscAnimModel_Door& d) { return std::fabs(d.modelex.model.nodeposition.z - z) < 1.0f; });
     };
-    const auto opendoor = [&](const CPhyscAnimModel_Door& door, float fromz, float stopz) {
-        if (!followline(play, {760.0f, 0.0f, fromz}, {760.0f, 0.0f, stopz - 300.0f},
+    const auto opendoor = [&](const CPhyscAnimModel_Door& door, float x, float fromz, float stopz) {
+        if (!followline(play, {x, 0.0f, fromz}, {x, 0.0f, stopz - 300.0f},
                         {platform::key_up, platform::key_shift}, [&] { return hero.position.z < stopz; }))
             return false;
         play.releaseall();
@@ -415,15 +415,19 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_NE(south, scene.scenedoors.end());
     ASSERT_NE(north, scene.scenedoors.end());
     ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));
-    ASSERT_TRUE(opendoor(*south, 1000.0f, 910.0f)) << "the south door " << south->angle;
+    ASSERT_TRUE(opendoor(*south, 760.0f, 1000.0f, 860.0f)) << "the south door " << south->angle;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 900.0f}, {760.0f, 0.0f, 620.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
     ASSERT_TRUE(take({600.0f, 1.0f, 700.0f})) << "in the shed";
-    // The use key held by the door on the way to the bar shut it again (the key opens or
-    // shuts a door in reach): he leaves by the north door, which swings into the shed,
-    // towards him, so he opens it from a step further back, clear of its swing.
-    ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 640.0f}, {platform::key_up, platform::key_shift}, 30.0f));
-    ASSERT_TRUE(opendoor(*north, 640.0f, 600.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
+    // The south door stands open between the bar and the doorways' line, so he goes round
+    // its free edge. He leaves by the north door, which swings into the shed, towards him,
+    // so he opens it from a step further back, clear of its swing, and east of the doorways'
+    // middle, where the use key reaches no further than the north door, not the open south one
+    // behind him, which it would shut.
+    for (const CVector3f& spot : {CVector3f{650.0f, 0.0f, 590.0f}, {790.0f, 0.0f, 700.0f}})
+        ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 30.0f))
+            << hero.position.x << ", " << hero.position.z << ", the south door " << south->angle;
+    ASSERT_TRUE(opendoor(*north, 790.0f, 700.0f, 640.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 500.0f}, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}))
         << hero.position.x << ", " << hero.position.z;
     play.releaseall();
