@@ -608,8 +608,10 @@ private:
             door.axis = {0.0f, north != style_.mirrored ? -1.0f : 1.0f, 0.0f};
             door.modelex = worldobject(mesh.build(&light_), obstacle, false);
             // The hinge: the edge of the door at one post of the doorway, half way up it, where
-            // the use key measures its reach to from his pelvis.
-            door.modelex.model.nodeposition = at(700, 110, z);
+            // the use key measures its reach to from his pelvis. It lies on the door's outer
+            // face: turning about it, no part of the door swings out into a player standing
+            // against it by the post, which would stop it.
+            door.modelex.model.nodeposition = at(700, 110, north ? z - 5 : z + 5);
             door.doorverts_tmp = door.modelex.model.verts_vec;
             s_.scenedoors.push_back(std::move(door));
         }

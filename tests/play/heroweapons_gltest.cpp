@@ -239,7 +239,7 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
     const CPhyscAnimModel_Door& door = scene.scenedoors[0];
     ASSERT_GT(std::fabs(door.angle), 0.5f);
     const CVector3f open = door.modelex.decalsmanager_model.decals_vec.at(0).worldcentre;
-    const CVector3f hinge{700.0f, closed.y, 460.0f};
+    const CVector3f hinge{700.0f, closed.y, 455.0f};
     EXPECT_GT(length(open - closed), 20.0f);
     EXPECT_NEAR(length(open - hinge), length(closed - hinge), 2.0f);
     EXPECT_NEAR(open.y, closed.y, 0.5f);

@@ -394,7 +394,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     };
     ASSERT_TRUE(take({1300.0f, 1.0f, 1300.0f})) << "by the tunnel";
 
-    // The shed's doors, hinged at x 700 on z 460 and 740. He walks down the middle of the
+    // The shed's doors, hinged at x 700 on z 455 and 745. He walks down the middle of the
     // doorway's line until he is past `stopz`, stands facing north, out of the door's swing, and
     // opens it all the way with the use key.
     const auto doorat = [&](float z) {
@@ -411,7 +411,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
         routehold(play, {platform::key_control}, 0.5);
         return routeuntil(play, 3.0, [&] { return door.angle >= door.maxangle; });
     };
-    const auto south = doorat(740.0f), north = doorat(460.0f);
+    const auto south = doorat(745.0f), north = doorat(455.0f);
     ASSERT_NE(south, scene.scenedoors.end());
     ASSERT_NE(north, scene.scenedoors.end());
     ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));

@@ -98,7 +98,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     standat(play, {760.0f, 0.0f, 150.0f}, 0.0f);
     CScene& scene = play.scene();
     const CAnimModel& hero = play.hero();
-    const CPhyscAnimModel_Door& door = doorat(scene, 460.0f);
+    const CPhyscAnimModel_Door& door = doorat(scene, 455.0f);
     std::string blocked;
     const auto watch = [&](int) {
         if (blocked.empty())

@@ -46,10 +46,11 @@ TEST(PlayShedDoorway, OffItsMiddleHeWalksThroughEitherDoorwayAndAlongTheWallPast
     const CPhyscAnimModel_Door& north = doornear(play.scene(), 400.0f);
     const CPhyscAnimModel_Door& south = doornear(play.scene(), 800.0f);
 
+    // Each time turned towards the hinge's post, so that he comes to stand against the door by it.
     ASSERT_TRUE(testsupport::walkto(play, {730.0f, 0.0f, 300.0f}, {platform::key_up}, 20.0f));
-    ASSERT_TRUE(testsupport::faceto(play, 0.15f));
+    ASSERT_TRUE(testsupport::faceto(play, -0.3f));
     ASSERT_TRUE(walkupandopen(play, north)) << "at " << hero.position.x << ", " << hero.position.z;
-    testsupport::standat(play, {760.0f, 0.0f, 900.0f}, kPi);
+    testsupport::standat(play, {800.0f, 0.0f, 950.0f}, kPi + 0.45f);
     ASSERT_TRUE(walkupandopen(play, south)) << "at " << hero.position.x << ", " << hero.position.z;
 
     struct Case {
@@ -63,6 +64,8 @@ TEST(PlayShedDoorway, OffItsMiddleHeWalksThroughEitherDoorwayAndAlongTheWallPast
         {true, -40.0f, 0.3f},   {true, 20.0f, 0.2f},    {true, -20.0f, -0.2f},  {true, 35.0f, 0.15f},
         {true, -35.0f, -0.15f}, {false, 30.0f, -0.2f},  {false, -30.0f, 0.2f},  {false, 40.0f, 0.0f},
         {false, -40.0f, 0.0f},  {false, 20.0f, 0.2f},   {false, -20.0f, -0.2f},
+        // Turned towards the hinge's post, he slides along it and the open door.
+        {true, -45.0f, -0.35f}, {true, -32.0f, -0.5f},  {false, -45.0f, -0.35f}, {false, -32.0f, -0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.fromnorth ? "north" : "south") << " doorway, " << c.offset
