@@ -432,8 +432,8 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
         << hero.position.x << ", " << hero.position.z;
     play.releaseall();
 
-    ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
-    ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
+    ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 450.0f}}));
+    ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates, at " << hero.position.x << ", " << hero.position.z;
 
     // Turned towards each spot in turn with the mouse, he walks to it: up and down stairs.
     const auto steps = [&](std::initializer_list<CVector3f> spots) {
