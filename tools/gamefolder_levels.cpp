@@ -401,11 +401,7 @@ private:
         // above a climber near its foot, so he has room to jump back off it.
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
 
-        // The shed, a doorway in its north and south walls, and its roof.
-        addboxes("shed", imagepath::brick, 200.0f, obstacle,
-                 {box(500, 0, 400, 700, 280, 420), box(800, 0, 400, 1000, 280, 420), box(700, 220, 400, 800, 280, 420),
-                  box(500, 0, 780, 700, 280, 800), box(800, 0, 780, 1000, 280, 800), box(700, 220, 780, 800, 280, 800),
-                  box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)});
+        shed();
         // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
         // crawls back over it with his back across a cut takes hold of neither.
         addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
@@ -560,12 +556,51 @@ private:
         add(tunnel, obstacle);
     }
 
+    // The shed, a doorway in its north and south walls. A walker heading for a doorway a little
+    // off its middle would meet the wall beside it head-on and stand there, so each doorway
+    // opens out from its door to the wall's outer face in jambs splayed steeply enough that he
+    // slides along them into it; the wall thickens inside round the doorway to hold the splay,
+    // and slopes back to its own face at a slant a walker along it slides round.
+    static constexpr float doorwayx0 = 700.0f, doorwayx1 = 800.0f;
+    // The splay: 20 wider each side at the outer face, over 50 of the wall's depth.
+    static constexpr float splaywidth = 20.0f, splaydepth = 50.0f;
+
+    void shed()
+    {
+        MeshBuilder mesh("shed", tex_(imagepath::brick), 200.0f);
+        const float west = doorwayx0 - splaywidth, east = doorwayx1 + splaywidth;
+        for (const Box& b : {box(500, 0, 400, west, 280, 420), box(east, 0, 400, 1000, 280, 420),
+                             box(500, 0, 780, west, 280, 800), box(east, 0, 780, 1000, 280, 800),
+                             box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)})
+            mesh.box(b.lo, b.hi);
+        const float slope = (splaydepth + 20.0f) / std::tan(30.0f * 0.017453292f);
+        for (const float face : {400.0f, 800.0f}) {
+            // Inwards from the outer face.
+            const float in = face < 600.0f ? 1.0f : -1.0f;
+            const auto z = [&](float depth) { return face + in * depth; };
+            for (const float side : {-1.0f, 1.0f}) {
+                // Outwards from the doorway's middle.
+                const float post = side < 0.0f ? doorwayx0 : doorwayx1;
+                const auto x = [&](float off) { return post + side * off; };
+                mesh.prism({at(x(splaywidth), 0, z(0)), at(x(0), 0, z(splaydepth)), at(x(0), 0, z(splaydepth + 20)),
+                            at(x(10), 0, z(splaydepth + 20)), at(x(10 + slope), 0, z(20))},
+                           {0, 280, 0});
+            }
+            // Over the doorway and its splay.
+            mesh.prism({at(west, 220, z(0)), at(east, 220, z(0)),
+                        at(doorwayx1, 220, z(splaydepth)), at(doorwayx1, 220, z(splaydepth + 20)),
+                        at(doorwayx0, 220, z(splaydepth + 20)), at(doorwayx0, 220, z(splaydepth))},
+                       {0, 60, 0});
+        }
+        add(mesh, obstacle);
+    }
+
     // Both shed doors swing into the shed, away from a player who walks up to them from the
     // yard: a door that swings towards him refuses to move while he stands within its
     // swing, and beyond its swing he is all but out of reach of the use key.
     void doors()
     {
-        for (const float z : {410.0f, 790.0f}) {
+        for (const float z : {410.0f + splaydepth, 790.0f - splaydepth}) {
             // 100 wide: the use key reaches 173 from his pelvis, so a door swinging towards
             // him can be opened from a step or two beyond its swing.
             const Box b = box(700, 0, z - 5, 800, 220, z + 5);
@@ -581,8 +616,10 @@ private:
             door.axis = {0.0f, north != style_.mirrored ? -1.0f : 1.0f, 0.0f};
             door.modelex = worldobject(mesh.build(&light_), obstacle, false);
             // The hinge: the edge of the door at one post of the doorway, half way up it, where
-            // the use key measures its reach to from his pelvis.
-            door.modelex.model.nodeposition = at(700, 110, z);
+            // the use key measures its reach to from his pelvis. It lies on the door's outer
+            // face: turning about it, no part of the door swings out into a player standing
+            // against it by the post, which would stop it.
+            door.modelex.model.nodeposition = at(700, 110, north ? z - 5 : z + 5);
             door.doorverts_tmp = door.modelex.model.verts_vec;
             s_.scenedoors.push_back(std::move(door));
         }

@@ -204,23 +204,23 @@ TEST(PlayCameraView, AlongTheShedThroughItAndAlongTheYardWallsTheViewShowsHim)
     play.play(0.3, watch);
     play.release(platform::key_control);
     play.play(1.5, watch);
-    walkalong(play, watch, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 560.0f});
+    walkalong(play, watch, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 600.0f});
 
     // Round the inside, along each wall, turning in the corners.
     turnto(play, watch, kPi / 2);
-    walkalong(play, watch, {760.0f, 0.0f, 560.0f}, {950.0f, 0.0f, 560.0f});
+    walkalong(play, watch, {760.0f, 0.0f, 600.0f}, {950.0f, 0.0f, 600.0f});
     turnto(play, watch, 0.0f);
-    walkalong(play, watch, {950.0f, 0.0f, 560.0f}, {950.0f, 0.0f, 750.0f});
+    walkalong(play, watch, {950.0f, 0.0f, 600.0f}, {950.0f, 0.0f, 700.0f});
     turnto(play, watch, -kPi / 2);
-    walkalong(play, watch, {950.0f, 0.0f, 750.0f}, {550.0f, 0.0f, 750.0f});
+    walkalong(play, watch, {950.0f, 0.0f, 700.0f}, {550.0f, 0.0f, 700.0f});
     turnto(play, watch, kPi);
-    walkalong(play, watch, {550.0f, 0.0f, 750.0f}, {550.0f, 0.0f, 560.0f});
+    walkalong(play, watch, {550.0f, 0.0f, 700.0f}, {550.0f, 0.0f, 600.0f});
     turnto(play, watch, kPi / 2);
-    walkalong(play, watch, {550.0f, 0.0f, 560.0f}, {760.0f, 0.0f, 560.0f});
+    walkalong(play, watch, {550.0f, 0.0f, 600.0f}, {760.0f, 0.0f, 600.0f});
 
     // Out through the doorway the way he came.
     turnto(play, watch, kPi);
-    walkalong(play, watch, {760.0f, 0.0f, 560.0f}, {760.0f, 0.0f, 300.0f});
+    walkalong(play, watch, {760.0f, 0.0f, 600.0f}, {760.0f, 0.0f, 300.0f});
     EXPECT_EQ(watch.fault, "") << "at the shed";
 
     // The yard's north wall westwards into its corner, then down the west wall under the ledge.

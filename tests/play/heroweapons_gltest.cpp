@@ -224,7 +224,7 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
     EXPECT_EQ(decalcount(scene.scenedoors[1].modelex), 0u);
     EXPECT_EQ(worlddecals(scene), 0u);
     const CVector3f closed = scene.scenedoors[0].modelex.decalsmanager_model.decals_vec.front().worldcentre;
-    EXPECT_NEAR(closed.z, 405.0f, 1.0f);
+    EXPECT_NEAR(closed.z, 455.0f, 1.0f);
     EXPECT_GT(closed.x, 700.0f);
     EXPECT_LT(closed.x, 820.0f);
 
@@ -239,7 +239,7 @@ TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
     const CPhyscAnimModel_Door& door = scene.scenedoors[0];
     ASSERT_GT(std::fabs(door.angle), 0.5f);
     const CVector3f open = door.modelex.decalsmanager_model.decals_vec.at(0).worldcentre;
-    const CVector3f hinge{700.0f, closed.y, 410.0f};
+    const CVector3f hinge{700.0f, closed.y, 455.0f};
     EXPECT_GT(length(open - closed), 20.0f);
     EXPECT_NEAR(length(open - hinge), length(closed - hinge), 2.0f);
     EXPECT_NEAR(open.y, closed.y, 0.5f);

@@ -389,15 +389,15 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     };
     ASSERT_TRUE(take({1300.0f, 1.0f, 1300.0f})) << "by the tunnel";
 
-    // The shed's doors, hinged at x 700 on z 410 and 790. He walks down the middle of the
+    // The shed's doors, hinged at x 700 on z 455 and 745. He walks down the middle of the
     // doorway's line until he is past `stopz`, stands facing north, out of the door's swing, and
     // opens it all the way with the use key.
     const auto doorat = [&](float z) {
         return std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(),
                             [&](const CPhyscAnimModel_Door& d) { return std::fabs(d.modelex.model.nodeposition.z - z) < 1.0f; });
     };
-    const auto opendoor = [&](const CPhyscAnimModel_Door& door, float fromz, float stopz) {
-        if (!followline(play, {760.0f, 0.0f, fromz}, {760.0f, 0.0f, stopz - 300.0f},
+    const auto opendoor = [&](const CPhyscAnimModel_Door& door, float x, float fromz, float stopz) {
+        if (!followline(play, {x, 0.0f, fromz}, {x, 0.0f, stopz - 300.0f},
                         {platform::key_up, platform::key_shift}, [&] { return hero.position.z < stopz; }))
             return false;
         play.releaseall();
@@ -406,25 +406,29 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
         routehold(play, {platform::key_control}, 0.5);
         return routeuntil(play, 3.0, [&] { return door.angle >= door.maxangle; });
     };
-    const auto south = doorat(790.0f), north = doorat(410.0f);
+    const auto south = doorat(745.0f), north = doorat(455.0f);
     ASSERT_NE(south, scene.scenedoors.end());
     ASSERT_NE(north, scene.scenedoors.end());
     ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));
-    ASSERT_TRUE(opendoor(*south, 1000.0f, 910.0f)) << "the south door " << south->angle;
+    ASSERT_TRUE(opendoor(*south, 760.0f, 1000.0f, 860.0f)) << "the south door " << south->angle;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 900.0f}, {760.0f, 0.0f, 620.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
     ASSERT_TRUE(take({600.0f, 1.0f, 700.0f})) << "in the shed";
-    // The use key held by the door on the way to the bar shut it again (the key opens or
-    // shuts a door in reach): he leaves by the north door, which swings into the shed,
-    // towards him, so he opens it from a step further back, clear of its swing.
-    ASSERT_TRUE(walkto(play, {760.0f, 0.0f, 640.0f}, {platform::key_up, platform::key_shift}, 30.0f));
-    ASSERT_TRUE(opendoor(*north, 640.0f, 600.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
+    // The south door stands open between the bar and the doorways' line, so he goes round
+    // its free edge. He leaves by the north door, which swings into the shed, towards him,
+    // so he opens it from a step further back, clear of its swing, and east of the doorways'
+    // middle, where the use key reaches no further than the north door, not the open south one
+    // behind him, which it would shut.
+    for (const CVector3f& spot : {CVector3f{650.0f, 0.0f, 590.0f}, {790.0f, 0.0f, 700.0f}})
+        ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 30.0f))
+            << hero.position.x << ", " << hero.position.z << ", the south door " << south->angle;
+    ASSERT_TRUE(opendoor(*north, 790.0f, 700.0f, 640.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 500.0f}, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}))
         << hero.position.x << ", " << hero.position.z;
     play.releaseall();
 
-    ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}}));
-    ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates";
+    ASSERT_TRUE(via({{760.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 100.0f}, {-300.0f, 0.0f, 450.0f}}));
+    ASSERT_TRUE(take({-450.0f, 1.0f, 450.0f})) << "by the crates, at " << hero.position.x << ", " << hero.position.z;
 
     // Turned towards each spot in turn with the mouse, he walks to it: up and down stairs.
     const auto steps = [&](std::initializer_list<CVector3f> spots) {

@@ -98,7 +98,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     standat(play, {760.0f, 0.0f, 150.0f}, 0.0f);
     CScene& scene = play.scene();
     const CAnimModel& hero = play.hero();
-    const CPhyscAnimModel_Door& door = doorat(scene, 410.0f);
+    const CPhyscAnimModel_Door& door = doorat(scene, 455.0f);
     std::string blocked;
     const auto watch = [&](int) {
         if (blocked.empty())
@@ -124,19 +124,19 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     float free = -1.0e9f;
     for (const CVector3f& v : door.modelex.model.verts_vec)
         free = std::max(free, v.z);
-    EXPECT_GT(free, 500.0f) << "swung into the shed";
+    EXPECT_GT(free, 540.0f) << "swung into the shed";
 
     // In past it, along the doorway's middle.
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 700.0f},
-                           {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 470.0f; }, 6.0));
+                           {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 520.0f; }, 6.0));
     play.releaseall();
     ASSERT_TRUE(shedwait(play, 2.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(hero.position.x, 760.0f, 10.0f);
-    EXPECT_GT(hero.position.z, 460.0f) << "in the shed";
+    EXPECT_GT(hero.position.z, 510.0f) << "in the shed";
 
     // East, level with the open door, which stands between him and where the camera would sit
     // behind him.
-    ASSERT_TRUE(walkto(play, {770.0f, 0.0f, 470.0f}, {platform::key_up, platform::key_shift}, 15.0f));
+    ASSERT_TRUE(walkto(play, {770.0f, 0.0f, 520.0f}, {platform::key_up, platform::key_shift}, 15.0f));
     ASSERT_TRUE(faceto(play, kPi / 2));
     play.play(1.0, watch);
     EXPECT_EQ(blocked, "") << "eye " << scene.camera.eye.x << ", " << scene.camera.eye.y << ", " << scene.camera.eye.z;

@@ -17,7 +17,7 @@ using testsupport::walkto;
 const CPhyscAnimModel_Door& northdoor(const CScene& scene)
 {
     for (const CPhyscAnimModel_Door& door : scene.scenedoors)
-        if (std::fabs(door.modelex.model.nodeposition.z - 410.0f) < 1.0f)
+        if (std::fabs(door.modelex.model.nodeposition.z - 455.0f) < 1.0f)
             return door;
     throw std::logic_error("no north door");
 }
