@@ -481,9 +481,10 @@ private:
         // it down, never more than a step below it, so its flank is a step too. The top stands
         // more than the floor probe's reach above the slope's high end: a runner coming over its
         // edge falls onto the slope and slides, where at a bare edge between them he would come
-        // to rest on the edge itself. The west block's slope runs to the ground west of the
-        // kerb; the east block's ends over a drop clear of the probe's reach, and it stands north
-        // of the west slope's line, so neither slider runs on into the other block.
+        // to rest on the edge itself. The west block's slope runs to the ground a slide's
+        // overrun short of the kerb, which would hold a slider fast; the east block's ends over
+        // a drop clear of the probe's reach, and it stands north of the west slope's line, so
+        // neither slider runs on into the other block.
         const float t40 = std::tan(40.0f * 0.017453292f);
         const auto slopeblock = [&](float lowx, float dir, float low, float run, float top, float z0, float z1) {
             // The top is deep enough to stop a run on.
@@ -519,7 +520,7 @@ private:
             }
         };
         constexpr float lip = 42.0f;
-        slopeblock(-75, -1, 0, (90 - lip) / t40, 90, 730, 790);
+        slopeblock(-145, -1, 0, (90 - lip) / t40, 90, 730, 790);
         slopeblock(150, 1, 165 - lip - 40 * t40, 40, 165, 425, 545);
         across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
         // The diagonal wall, 45 degrees across the path.

@@ -19,21 +19,21 @@ using testsupport::PlayTest;
 using testsupport::walkto;
 
 // The course's slope blocks beside the path. The west one, 90 high, falls east to its foot at
-// x -75 across z 730..790; the east one, 165 high, falls west to a drop of 89 at x 150 across
+// x -145 across z 730..790; the east one, 165 high, falls west to a drop of 89 at x 150 across
 // z 425..545. Each top, 60 deep, stands 42 above its slope's high end.
-constexpr float kWestFoot = -75.0f, kWestTopX = -162.0f, kWestTop = 90.0f;
+constexpr float kWestFoot = -145.0f, kWestTopX = -232.0f, kWestTop = 90.0f;
 constexpr float kEastDrop = 150.0f, kEastTopX = 220.0f, kEastTop = 165.0f;
 
 float feet(const CAnimModel& hero) { return hero.position.y - samplehero::pelvisheight; }
 
 bool sliding(PlayTest& play) { return legsmotion(play) == ST_FRONT_SLIDE || legsmotion(play) == ST_BACK_SLIDE; }
 
-// From Begin, as a player goes to the blocks: the mouse turns him down the path and Up held runs
-// him there. North of the shed he turns towards the east block's top: Up held takes him up its
-// steps, over the top and on down its slope, over the drop. Then round to the grass west of the
-// west block, and Up held takes him up its steps, over the top and down its slope to the ground.
-// He comes to each slope's edge at a run: a walker would be caught at it, as at every edge.
-// He is never left standing with Up held.
+// From Begin, as a player goes to the blocks: steered with the mouse, he walks down the path to
+// the north-east of the east block. Turned towards its slope, Up held runs him up its steps, over
+// its top and off its front onto the slope, never left standing on the way. On the slope Up held
+// keeps him standing (the walk it starts is stopped by the steep face under him); let go, he
+// slides down and over the drop to the ground. Then round to the grass west of the west block,
+// and the same over its top and down its slope to the ground.
 TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -42,8 +42,7 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
     const auto where = [&] {
         return testing::Message() << "at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
     };
-    // Up held until he has gone up onto the top and over its front onto the slope, where he
-    // comes to a stand; let go, he slides down it to the ground.
+    // Up held until he has gone up onto the top and off its front onto the slope; then let go.
     const auto overthetop = [&](float top, bool drop) {
         bool ontop = false, onslope = false;
         int still = 0, longest = 0;
@@ -76,9 +75,8 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
     overthetop(kEastTop, true);
     EXPECT_LT(hero.position.x, kEastDrop) << "beyond the drop " << where();
 
-    for (const CVector3f& spot : {CVector3f{-20, 0, 570}, CVector3f{-440, 0, 570}, CVector3f{-440, 0, 760}}) {
+    for (const CVector3f& spot : {CVector3f{-20, 0, 570}, CVector3f{-440, 0, 570}, CVector3f{-440, 0, 760}})
         ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 20.0f)) << where();
-    }
     ASSERT_TRUE(faceto(play, kPi / 2));
     overthetop(kWestTop, false);
     EXPECT_GT(hero.position.x, kWestFoot) << "beyond the foot " << where();
@@ -104,9 +102,9 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
     const Case cases[] = {
         {"west block from the north", {kWestTopX, 0, 600}, 0.0f, kWestTop - 5.0f, 0.0f},
         {"west block from the south", {kWestTopX, 0, 930}, kPi, kWestTop - 5.0f, 0.0f},
-        {"west block from the grass west of it", {-340, 0, 760}, kPi / 2, kWestTop - 5.0f, 0.0f},
+        {"west block from the grass west of it", {-420, 0, 760}, kPi / 2, kWestTop - 5.0f, 0.0f},
         {"west block from the path's middle, north of its slope", {10, 0, 680}, -kPi / 2, 40.0f, 0.0f},
-        {"west block from the north beside its slope", {-100, 0, 600}, 0.0f, 25.0f, 0.0f},
+        {"west block from the north beside its slope", {-170, 0, 600}, 0.0f, 25.0f, 0.0f},
         {"east block from the north", {kEastTopX, 0, 180}, 0.0f, kEastTop - 5.0f, 0.0f},
         {"east block from the south", {kEastTopX, 0, 760}, kPi, kEastTop - 5.0f, 0.0f},
         {"east block from the grass east of it", {560, 0, 300}, -kPi / 2, 55.0f, 0.0f},
