@@ -460,7 +460,7 @@ private:
     // The ground course ahead of the start (the hero faces -z): steps of 12 up to a platform,
     // a 20 degree ramp down, a kerb 10 high bevelled at 45 degrees, a wall head-on and one on
     // a diagonal; beside them two platforms with 40 degree slopes, one down to the ground and
-    // one ending over a drop of 133.
+    // one ending over a drop of 89.
     void course()
     {
         MeshBuilder mesh("ground_course", tex_(imagepath::stone), 200.0f);
@@ -478,9 +478,54 @@ private:
         const float rampend = 960.0f - 36.0f / std::tan(20.0f * 0.017453292f);
         across(-70, 70, {{1040, 0}, {1040, 36}, {960, 36}, {rampend, 0}});
         across(-70, 70, {{800, 0}, {790, 10}, {760, 10}, {760, 0}});
+        // The slope blocks fall towards the path's middle, across the way walkers go along it,
+        // so one beside a slope's foot or its drop slides along it. Everywhere else a walker
+        // comes to a block (from the start, from the far end, from the grass beyond) he meets
+        // steps of 15 up to its top: rings round the top, and beside the slope steps that follow
+        // it down, never more than a step below it, so its flank is a step too. The top stands
+        // more than the floor probe's reach above the slope's high end: a runner coming over its
+        // edge falls onto the slope and slides, where at a bare edge between them he would come
+        // to rest on the edge itself. The west block's slope runs to the ground a slide's
+        // overrun short of the kerb, which would hold a slider fast; the east block's ends over
+        // a drop clear of the probe's reach, and it stands north of the west slope's line, so
+        // neither slider runs on into the other block.
         const float t40 = std::tan(40.0f * 0.017453292f);
-        across(-190, -90, {{700, 0}, {700, 120}, {640, 120}, {640 - 120.0f / t40, 0}});
-        across(90, 190, {{700, 0}, {700, 200}, {640, 200}, {560, 200 - 80 * t40}, {560, 0}});
+        const auto slopeblock = [&](float lowx, float dir, float low, float run, float top, float z0, float z1) {
+            // The top is deep enough to stop a run on.
+            constexpr float plateau = 60.0f, tread = 20.0f, rise = 15.0f;
+            const float high = low + run * t40, back = run + plateau;
+            // u runs from the slope's low end into the block.
+            const auto piece = [&](float u0, float u1, float za, float zb, float y) {
+                const float xa = lowx + dir * u0, xb = lowx + dir * u1;
+                const Box b = box(std::min(xa, xb), 0, za, std::max(xa, xb), y, zb);
+                mesh.box(b.lo, b.hi);
+            };
+            std::vector<CVector3f> side{at(lowx, 0, z0)};
+            if (low > 0.0f)
+                side.push_back(at(lowx, low, z0));
+            side.push_back(at(lowx + dir * run, high, z0));
+            side.push_back(at(lowx + dir * run, 0, z0));
+            mesh.prism(side, {0, 0, z1 - z0});
+            piece(run, back, z0, z1, top);
+            // Where a level's steps beside the slope end: at the slope's line, not past the drop
+            // nor the top's front.
+            const auto end = [&](float y) { return std::clamp((y - low) / t40, 0.0f, run); };
+            const int levels = static_cast<int>(std::lround(top / rise));
+            for (int i = 1; i < levels; ++i) {
+                const float y = rise * static_cast<float>(i), k = static_cast<float>(levels - i);
+                const float u0 = end(y), u1 = end(y + rise), out = back + tread * k, in = back + tread * (k - 1);
+                piece(u0, out, z0 - tread * k, z0 - tread * (k - 1), y);
+                piece(u0, out, z1 + tread * (k - 1), z1 + tread * k, y);
+                piece(in, out, z0 - tread * (k - 1), z1 + tread * (k - 1), y);
+                if (k > 1.0f && u1 > u0) {
+                    piece(u0, u1, z0 - tread * (k - 1), z0, y);
+                    piece(u0, u1, z1, z1 + tread * (k - 1), y);
+                }
+            }
+        };
+        constexpr float lip = 42.0f;
+        slopeblock(-145, -1, 0, (90 - lip) / t40, 90, 730, 790);
+        slopeblock(150, 1, 165 - lip - 40 * t40, 40, 165, 425, 545);
         across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
         // The diagonal wall, 45 degrees across the path.
         mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
@@ -644,7 +689,7 @@ private:
         CScene::CWorldAccess& w = s_.worldaccess;
 
         // One weapon of each type, each in a spot that takes some getting to.
-        const CVector3f weaponspots[5] = {{-100, 1, 800}, {-900, 151, -1050}, {900, 1, 600}, {-600, 171, 680},
+        const CVector3f weaponspots[5] = {{-100, 1, 560}, {-900, 151, -1050}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
         for (int type = 0; type < 5; ++type) {
             s_.worldweapons.push_back(weapontemplate(type, tex_));
@@ -673,7 +718,7 @@ private:
         }
 
         // A magazine or shell box for each weapon.
-        const CVector3f ammospots[5] = {{150, 1, 700}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
+        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));

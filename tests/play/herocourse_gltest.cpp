@@ -104,16 +104,18 @@ TEST(PlayHeroCourse, OnASteepSlopeHeSlidesDownAndStopsAtItsFoot)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    // Half way down the 40 degree slope west of the path, which falls towards -z to z 497.
-    const float foot = 640.0f - 120.0f / std::tan(40.0f * kPi / 180.0f);
-    const float z = foot + 80.0f;
-    putat(play, {-140, (z - foot) * std::tan(40.0f * kPi / 180.0f) + 1.0f, z}, kPi);
+    // Half way down the 40 degree slope west of the path, which falls towards +x to its foot at
+    // x -145 from 48 up: short enough that a slide's first frame may reach its foot, so no frame
+    // runs before the trace.
+    const float t40 = std::tan(40.0f * kPi / 180.0f), foot = -145.0f;
+    const float x = foot - 24.0f / t40;
+    play.placehero({x, (x - foot) * -t40 + 1.0f, 760}, kPi / 2);
     const Trace t = coursehold(play, {}, 4.0);
     EXPECT_TRUE(played(t.legs, ST_FRONT_SLIDE) || played(t.legs, ST_BACK_SLIDE));
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     EXPECT_NEAR(play.hero().position.y, kPelvisHeight, 2.0f);
-    EXPECT_LT(play.hero().position.z, foot + 5.0f);
-    EXPECT_GT(play.hero().position.z, foot - 80.0f);
+    EXPECT_GT(play.hero().position.x, foot - 5.0f);
+    EXPECT_LT(play.hero().position.x, foot + 80.0f);
 }
 
 } // namespace
