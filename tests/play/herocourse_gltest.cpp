@@ -46,7 +46,7 @@ Trace coursehold(PlayTest& play, std::initializer_list<platform::Key> keys, doub
         t.highest = std::max(t.highest, hero.position.y);
     });
     play.releaseall();
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
     return t;
 }
 
@@ -97,7 +97,7 @@ TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     // Besides the slow wear of his vitals.
     EXPECT_NEAR(play.hero().animmodelaccess.health, health - 2.0f, 0.05f);
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 TEST(PlayHeroCourse, OnASteepSlopeHeSlidesDownAndStopsAtItsFoot)

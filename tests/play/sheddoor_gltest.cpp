@@ -87,7 +87,7 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
             EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z;
             ASSERT_TRUE(stepbackandshut(play, door));
         }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

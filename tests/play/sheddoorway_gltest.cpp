@@ -90,7 +90,7 @@ TEST(PlayShedDoorway, OffItsMiddleHeWalksThroughEitherDoorwayAndAlongTheWallPast
                                                        << hero.position.z;
             EXPECT_TRUE(past()) << "at " << hero.position.x << ", " << hero.position.z;
         }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     play.play(2.0);
     EXPECT_NEAR(feet(), 1.0f, 2.0f) << "down in the yard";
     EXPECT_GT(hero.position.x, -600.0f + 200.0f / std::tan(40.0f * kPi / 180.0f)) << "beyond the ramp's foot";
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace

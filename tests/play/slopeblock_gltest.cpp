@@ -80,7 +80,7 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
     ASSERT_TRUE(faceto(play, kPi / 2));
     overthetop(kWestTop, false);
     EXPECT_GT(hero.position.x, kWestFoot) << "beyond the foot " << where();
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 // Walkers coming to the blocks from every side a player comes from, Up held: from the path's
@@ -124,7 +124,7 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
             << "left standing at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
         EXPECT_TRUE(there) << "at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
     }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace
