@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "anim/animotions.h"
@@ -131,14 +130,7 @@ TEST(PlayHeroInput, AHandsQuarterTurnOfTheMouseTurnsHimInTheDecksCorner)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     CAnimModel& hero = play.hero();
-    const auto turned = [&](float from) {
-        float a = hero.globalrot.angle - from;
-        while (a > testsupport::kPi)
-            a -= 2.0f * testsupport::kPi;
-        while (a < -testsupport::kPi)
-            a += 2.0f * testsupport::kPi;
-        return a;
-    };
+    const auto turned = [&](float from) { return testsupport::wrappedangle(hero.globalrot.angle - from); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         play.placehero({-1440, 300, -1440}, -0.75f * testsupport::kPi);
