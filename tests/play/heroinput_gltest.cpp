@@ -6,6 +6,7 @@
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tools/samplehero.h"
+#include "tests/play/support/playsteps.h"
 
 namespace {
 
@@ -111,6 +112,56 @@ TEST(PlayHeroInput, AMouseDragTurnsHim)
     platform::cursorpos(x, y);
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
+}
+
+// Walked into the deck's north-west corner, where both walls stop him, a quarter turn of the
+// mouse made as a hand makes it (four moves of 100 pixels, a frame or two apart) turns him a
+// quarter, standing there or still pressing into the corner; the whole turn made as one jump
+// of the cursor in a frame turns nothing. One level load for the table.
+TEST(PlayHeroInput, AHandsQuarterTurnOfTheMouseTurnsHimInTheDecksCorner)
+{
+    struct Case {
+        const char* name;
+        std::vector<platform::Key> held;  // the keys he still holds while the mouse turns him
+    };
+    const Case cases[] = {{"standing", {}},
+                          {"walking into it", {platform::key_up, platform::key_shift}},
+                          {"running into it", {platform::key_up}}};
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CAnimModel& hero = play.hero();
+    const auto turned = [&](float from) { return testsupport::wrappedangle(hero.globalrot.angle - from); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play.placehero({-1440, 300, -1440}, -0.75f * testsupport::kPi);
+        play.frame();
+        play.press(platform::key_up);
+        play.press(platform::key_shift);
+        play.play(2.0);
+        play.releaseall();
+        play.play(1.0);
+        ASSERT_LT(hero.position.x, -1460.0f) << "against the west wall";
+        ASSERT_LT(hero.position.z, -1460.0f) << "against the north wall";
+        ASSERT_GT(hero.position.y, 290.0f) << "on the deck";
+        for (platform::Key k : c.held)
+            play.press(k);
+        play.play(0.5);
+
+        float from = hero.globalrot.angle;
+        for (int move = 0; move < 4; ++move) {
+            play.cursor(400 - 100, 300);
+            play.frames(1 + move % 2);
+        }
+        EXPECT_NEAR(turned(from), testsupport::kPi / 2, 0.01f) << "a quarter to the left";
+
+        from = hero.globalrot.angle;
+        play.cursor(400 + 400, 300);
+        play.frames(2);
+        EXPECT_NEAR(turned(from), 0.0f, 0.01f) << "a cursor jump turns nothing";
+        play.releaseall();
+        play.play(0.5);
+    }
+    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
 }
 
 } // namespace
