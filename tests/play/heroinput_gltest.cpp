@@ -161,7 +161,7 @@ TEST(PlayHeroInput, AHandsQuarterTurnOfTheMouseTurnsHimInTheDecksCorner)
         play.releaseall();
         play.play(0.5);
     }
-    EXPECT_TRUE(play.messageboxes().empty()) << play.messageboxes().front().text;
+    play.expectnoboxes();
 }
 
 } // namespace
