@@ -717,8 +717,9 @@ private:
             weapon.texid = props.hudtexid;
         }
 
-        // A magazine or shell box for each weapon.
-        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -900}, {700, 1, 500}, {-250, 1, -600},
+        // A magazine or shell box for each weapon. The terrace's lies well clear of the deck's
+        // lowest step: on that step a player stands too high above it to reach down to it.
+        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -850}, {700, 1, 500}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
