@@ -648,7 +648,7 @@ private:
         for (const float z : {410.0f + splaydepth, 790.0f - splaydepth}) {
             // 100 wide: the use key reaches 173 from his pelvis, so a door swinging towards
             // him can be opened from a step or two beyond its swing.
-            const Box b = box(700, 0, z - 5, 800, 220, z + 5);
+            const Box b = box(doorwayx0, 0, z - 5, doorwayx1, 220, z + 5);
             // One tile each way: a door is a box of eight corners.
             MeshBuilder mesh("shed_door", tex_(imagepath::planks), 250.0f);
             mesh.box(b.lo, b.hi);
@@ -664,7 +664,7 @@ private:
             // the use key measures its reach to from his pelvis. It lies on the door's outer
             // face: turning about it, no part of the door swings out into a player standing
             // against it by the post, which would stop it.
-            door.modelex.model.nodeposition = at(700, 110, north ? z - 5 : z + 5);
+            door.modelex.model.nodeposition = at(doorwayx0, 110, north ? z - 5 : z + 5);
             door.doorverts_tmp = door.modelex.model.verts_vec;
             s_.scenedoors.push_back(std::move(door));
         }
