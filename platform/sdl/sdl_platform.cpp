@@ -155,6 +155,12 @@ bool translate(const SDL_Event& e, Event& out)
 }
 
 // Keeps what failed with SDL's text for the caller's report; false for the caller to return.
+// SDL's stand-in video drivers, which show nothing on any screen.
+bool screenless(const std::string& driver)
+{
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
 bool failed(const std::string& what)
 {
     lastfailure = what + ": " + SDL_GetError();
@@ -189,13 +195,15 @@ void messagebox(const std::string& caption, const std::string& text, BoxIcon ico
     logmessage(caption, text);
     // A box needs a display SDL can reach. Left to itself SDL tries every video driver it
     // knows for the box, and has been seen to crash in them with no display; where none
-    // answers, the line on standard error is the box and the caller goes on as after one.
+    // answers, or only a stand-in that shows nothing, the line on standard error is the box
+    // and the caller goes on as after one.
     const bool hadvideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!hadvideo && (!sdl::ensureevents() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0))
         return;
     Uint32 flags = icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // Parented to the game window so it stays above it, as a top-most box would.
-    if (SDL_GetCurrentVideoDriver())
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !screenless(driver))
         SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window);
     if (!hadvideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -335,6 +343,14 @@ bool createwindow(const std::string& title, int width, int height, int depthbits
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!sdl::ensureevents() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return failed("No video");
+    // When no display answers, SDL settles on a driver that draws nowhere: the game would run
+    // unseen, with a context that has no front and back buffers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || screenless(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        lastfailure = "No display to open the game window on";
+        return false;
+    }
     // Ask for the depth wanted, then for less: the driver's closest is accepted.
     std::vector<int> tries{depthbits};
     for (int fallback : {24, 16})

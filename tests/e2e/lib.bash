@@ -52,7 +52,9 @@ e2e_ownscreen() {
     wait "$E2E_XVFB" 2>/dev/null || true
   fi
   exec 5<> <(:)
-  Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  # Left to itself the server resets when its last client leaves, and refuses whoever is
+  # connecting meanwhile: a script's xdotool leaving as the game arrives cost the game its display.
+  Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   E2E_XVFB=$!
   # A script killed outright (ctest's timeout) runs no trap: its server goes with it, and the
   # game with the server.

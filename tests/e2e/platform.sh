@@ -57,4 +57,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$probe" noscreen >noscreen.txt 2>&1 ||
   { cat noscreen.txt >&2; e2e_fail "the probe's box without a display took it down"; }
 grep -qF 'PROBE: Nowhere to show me.' noscreen.txt || e2e_fail "no line for the box without a display"
 grep -qx "PROBE noscreenbox ok" noscreen.txt || e2e_fail "the probe did not go on after the box without a display"
+grep -qx "PROBE noscreenwindow ok" noscreen.txt || e2e_fail "the probe opened a window without a display"
+# The game without a display: one line says why, and it ends without a crash.
+e2e_gamefolder "$E2E_TMP/game"
+(cd "$E2E_TMP/game" && env -u DISPLAY -u WAYLAND_DISPLAY "$GAME_BIN_DIR/ombrel_saga" >out.txt 2>err.txt) && rc=0 || rc=$?
+[ "$rc" = 1 ] || e2e_fail "the game without a display ended with $rc: $(cat "$E2E_TMP/game/err.txt")"
+grep -qx "ERROR: No display to open the game window on" "$E2E_TMP/game/err.txt" ||
+  e2e_fail "no line for the game without a display: $(cat "$E2E_TMP/game/err.txt")"
 echo "platform e2e passed"

@@ -191,6 +191,9 @@ int main(int argc, char** argv)
         // No display to show it on: the box is its line on standard error, and the caller goes on.
         platform::messagebox("PROBE", "Nowhere to show me.", platform::BoxIcon::error);
         report("noscreenbox", true);
+        // Nor a window: no stand-in driver that draws nowhere is taken for a screen.
+        report("noscreenwindow", !platform::createwindow("Ombrel_Saga", 800, 600, 32) &&
+                                     platform::lasterror() == "No display to open the game window on");
         return failures == 0 ? 0 : 2;
     }
     // Cursors are loaded before the window exists, as the game's are.
