@@ -609,16 +609,18 @@ private:
     static constexpr float doorwayx0 = 700.0f, doorwayx1 = 800.0f;
     // The splay: 20 wider each side at the outer face, over 50 of the wall's depth.
     static constexpr float splaywidth = 20.0f, splaydepth = 50.0f;
+    static constexpr float shedwall = 20.0f;
 
     void shed()
     {
         MeshBuilder mesh("shed", tex_(imagepath::brick), 200.0f);
         const float west = doorwayx0 - splaywidth, east = doorwayx1 + splaywidth;
-        for (const Box& b : {box(500, 0, 400, west, 280, 420), box(east, 0, 400, 1000, 280, 420),
-                             box(500, 0, 780, west, 280, 800), box(east, 0, 780, 1000, 280, 800),
-                             box(500, 0, 420, 520, 280, 780), box(980, 0, 420, 1000, 280, 780)})
+        for (const Box& b : {box(500, 0, 400, west, 280, 400 + shedwall), box(east, 0, 400, 1000, 280, 400 + shedwall),
+                             box(500, 0, 800 - shedwall, west, 280, 800), box(east, 0, 800 - shedwall, 1000, 280, 800),
+                             box(500, 0, 400 + shedwall, 500 + shedwall, 280, 800 - shedwall),
+                             box(1000 - shedwall, 0, 400 + shedwall, 1000, 280, 800 - shedwall)})
             mesh.box(b.lo, b.hi);
-        const float slope = (splaydepth + 20.0f) / std::tan(30.0f * 0.017453292f);
+        const float slope = (splaydepth + shedwall) / std::tan(30.0f * 0.017453292f);
         for (const float face : {400.0f, 800.0f}) {
             // Inwards from the outer face.
             const float in = face < 600.0f ? 1.0f : -1.0f;
@@ -627,14 +629,14 @@ private:
                 // Outwards from the doorway's middle.
                 const float post = side < 0.0f ? doorwayx0 : doorwayx1;
                 const auto x = [&](float off) { return post + side * off; };
-                mesh.prism({at(x(splaywidth), 0, z(0)), at(x(0), 0, z(splaydepth)), at(x(0), 0, z(splaydepth + 20)),
-                            at(x(10), 0, z(splaydepth + 20)), at(x(10 + slope), 0, z(20))},
+                mesh.prism({at(x(splaywidth), 0, z(0)), at(x(0), 0, z(splaydepth)), at(x(0), 0, z(splaydepth + shedwall)),
+                            at(x(10), 0, z(splaydepth + shedwall)), at(x(10 + slope), 0, z(shedwall))},
                            {0, 280, 0});
             }
             // Over the doorway and its splay.
             mesh.prism({at(west, 220, z(0)), at(east, 220, z(0)),
-                        at(doorwayx1, 220, z(splaydepth)), at(doorwayx1, 220, z(splaydepth + 20)),
-                        at(doorwayx0, 220, z(splaydepth + 20)), at(doorwayx0, 220, z(splaydepth))},
+                        at(doorwayx1, 220, z(splaydepth)), at(doorwayx1, 220, z(splaydepth + shedwall)),
+                        at(doorwayx0, 220, z(splaydepth + shedwall)), at(doorwayx0, 220, z(splaydepth))},
                        {0, 60, 0});
         }
         add(mesh, obstacle);
@@ -645,7 +647,8 @@ private:
     // swing, and beyond its swing he is all but out of reach of the use key.
     void doors()
     {
-        for (const float z : {410.0f + splaydepth, 790.0f - splaydepth}) {
+        // In the middle of the wall's depth, past the splay.
+        for (const float z : {400.0f + shedwall / 2 + splaydepth, 800.0f - shedwall / 2 - splaydepth}) {
             // 100 wide: the use key reaches 173 from his pelvis, so a door swinging towards
             // him can be opened from a step or two beyond its swing.
             const Box b = box(doorwayx0, 0, z - 5, doorwayx1, 220, z + 5);
