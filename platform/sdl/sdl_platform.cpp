@@ -154,13 +154,13 @@ bool translate(const SDL_Event& e, Event& out)
     }
 }
 
-// Keeps what failed with SDL's text for the caller's report; false for the caller to return.
 // SDL's stand-in video drivers, which show nothing on any screen.
 bool screenless(const std::string& driver)
 {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// Keeps what failed with SDL's text for the caller's report; false for the caller to return.
 bool failed(const std::string& what)
 {
     lastfailure = what + ": " + SDL_GetError();
