@@ -2,6 +2,7 @@
 // The hero's input, vitals and use key: the first steps of every game frame's chain.
 
 #include <cstdint>
+#include <optional>
 
 #include "geometry/vector.h"
 
@@ -21,3 +22,16 @@ void updateplayerstate(CScene& scene, std::uint32_t tick);
 // The use key: takes a visible world item near `hero` at once, or starts the squat-to-pick
 // motion for a low one, or works a door in reach.
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick);
+
+// A world item the use key would take this frame: its kind (an ItemKind), its placement, its
+// place in the kind's visible list, its template and where it lies.
+struct ItemInReach {
+    std::int32_t kind = 0;
+    std::int32_t placement = -1;
+    std::int32_t visibleindex = -1;
+    std::int32_t templateindex = 0;
+    CVector3f position;
+};
+
+// The first visible item within `hero`'s reach while his motion lets him use it, if any.
+std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "anim/animmodel.h"
 #include "geometry/octreequery.h"
@@ -43,6 +44,18 @@ bool usablemotion(std::int32_t legs)
            (legs >= 39 && legs <= 44) || legs == HA_HANG || legs == HA_HANG_SWING || (legs >= 50 && legs <= 63) ||
            (legs >= HA_CLIMB_HANG && legs <= 85) || legs == SQ_SQUOTED || (legs >= 92 && legs <= 104) ||
            legs == 108 || legs == 110 || legs == 114;
+}
+
+// His legs' motion while legs and arms play one motion the use key works from.
+std::optional<std::int32_t> usablelegs(const CAnimModel& hero)
+{
+    if (hero.legbonesids_vec.empty() || hero.armbonesids_vec.empty())
+        return std::nullopt;
+    const std::int32_t legs = hero.bones_vec[hero.legbonesids_vec.front()].currid;
+    const std::int32_t arms = hero.bones_vec[hero.armbonesids_vec.front()].currid;
+    if (arms != legs || !usablemotion(legs))
+        return std::nullopt;
+    return legs;
 }
 
 // On his feet and not running: a low item is worth bending down for.
@@ -92,37 +105,43 @@ void completesquatpick(CScene& scene, std::uint32_t tick, bool ending)
     }
 }
 
-void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
+std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero)
 {
-    if (!platform::keydown(platform::key_control) || hero.legbonesids_vec.empty() || hero.armbonesids_vec.empty())
-        return;
-    const std::int32_t legs = hero.bones_vec[hero.legbonesids_vec.front()].currid;
-    const std::int32_t arms = hero.bones_vec[hero.armbonesids_vec.front()].currid;
-    if (arms != legs || !usablemotion(legs))
-        return;
+    if (!usablelegs(hero))
+        return std::nullopt;
 
     const float r = hero.collsphere.semiaxislengths[1];
     const float reachsq = r * r + 441.0f;
     for (std::int32_t kind = itemkind_weapon; kind <= itemkind_valuable; ++kind) {
         const std::vector<std::uint32_t>& visible = scene.*itemkindlist(kind).visiblelist;
         for (std::size_t v = 0; v < visible.size(); ++v) {
-            const std::int32_t placement = static_cast<std::int32_t>(visible[v]);
-            CVector3f position;
-            std::int32_t templateindex = 0;
-            if (!placementof(scene, kind, placement, position, templateindex))
+            ItemInReach item{kind, static_cast<std::int32_t>(visible[v]), static_cast<std::int32_t>(v), 0, {}};
+            if (!placementof(scene, kind, item.placement, item.position, item.templateindex))
                 continue;
-            if (!(lengthsq(hero.position - position) < reachsq) || !pointinsidevolume(hero.mainbox, position, -10.0f))
-                continue;
-            // The first item in reach is the only one this frame, taken or not.
-            if (squatmotion(legs) && position.y - hero.position.y < -45.0f)
-                startsquat(scene, hero, tick, kind, placement, templateindex, legs);
-            else
-                takeitem[static_cast<std::size_t>(kind - itemkind_weapon)](scene, placement,
-                                                                           static_cast<std::int32_t>(v), tick);
-            return;
+            if (lengthsq(hero.position - item.position) < reachsq &&
+                pointinsidevolume(hero.mainbox, item.position, -10.0f))
+                return item;
         }
     }
+    return std::nullopt;
+}
 
+void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
+{
+    if (!platform::keydown(platform::key_control))
+        return;
+    // The first item in reach is the only one this frame, taken or not.
+    const std::optional<std::int32_t> legs = usablelegs(hero);
+    if (!legs)
+        return;
+    if (const std::optional<ItemInReach> item = itemwithinreach(scene, hero)) {
+        if (squatmotion(*legs) && item->position.y - hero.position.y < -45.0f)
+            startsquat(scene, hero, tick, item->kind, item->placement, item->templateindex, *legs);
+        else
+            takeitem[static_cast<std::size_t>(item->kind - itemkind_weapon)](scene, item->placement,
+                                                                             item->visibleindex, tick);
+        return;
+    }
     for (std::uint32_t index : scene.visibledoors_vec) {
         if (index >= scene.scenedoors.size())
             continue;

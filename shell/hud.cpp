@@ -9,6 +9,8 @@
 #include "gui/guiengine.h"
 #include "gui/letterreader.h"
 #include "platform/platform.h"
+#include "player/itemkinds.h"
+#include "player/playercontrol.h"
 #include "render/skybox.h"
 #include "scene/scene.h"
 #include "shell/fontengine.h"
@@ -36,13 +38,13 @@ struct Layout {
 
 float wholepixels(float length) { return static_cast<float>(static_cast<int>(length)); }
 
-Layout screenlayout()
+Layout layoutof(float W, float H)
 {
-    const float W = fscreenwidth;
-    const float H = fscreenheight;
     return {W, H, wholepixels(0.0125f * W), wholepixels(0.0625f * W), wholepixels(0.04166f * H),
             wholepixels(0.03333f * H)};
 }
+
+Layout screenlayout() { return layoutof(fscreenwidth, fscreenheight); }
 
 // The whole part of a gauge value for its label; a value no int holds reads 0.
 int wholenumber(float v)
@@ -155,6 +157,47 @@ void notices(std::vector<CScene::CItemPicked>& picked, std::uint32_t tick, const
         hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "%d", n.count);
         ++i;
     }
+}
+
+// The HUD icon of an item's template.
+std::uint32_t itemicon(const CScene& scene, const ItemInReach& item)
+{
+    switch (item.kind) {
+    case itemkind_weapon:
+        return hudtexture(scene.worldweapons, item.templateindex);
+    case itemkind_backpack:
+        return hudtexture(scene.worldbackpacks_vec, item.templateindex);
+    case itemkind_ammunitionpack:
+        return hudtexture(scene.worldammunitionpacks_vec, item.templateindex);
+    case itemkind_smallhealthpack:
+        return hudtexture(scene.worldsmallhealthpacks_vec, item.templateindex);
+    case itemkind_letter:
+        return hudtexture(scene.worldlettersprops_vec, item.templateindex);
+    default:
+        return hudtexture(scene.worldvaluables_vec, item.templateindex);
+    }
+}
+
+// The hint's square in the overlay's units, origin bottom left: in the notices' row, right of
+// the hero, who stands in the middle of the view.
+struct HintSquare {
+    float left, bottom, side;
+};
+HintSquare hintsquare(const Layout& l)
+{
+    return {wholepixels(0.65f * l.W) - 0.5f * l.icon, l.base + l.gap + l.icon, l.icon};
+}
+
+// The item the use key would take now: from behind and above him a player cannot judge
+// whether an item at his feet is within his reach.
+void reachhint(const CScene& scene, const Layout& l)
+{
+    const std::optional<ItemInReach> item = itemwithinreach(scene, scene.hero);
+    if (!item)
+        return;
+    const HintSquare q = hintsquare(l);
+    iconquad(itemicon(scene, *item), solidalpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
+    hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "Ctrl");
 }
 
 // The current weapon while it is drawn, or null.
@@ -301,6 +344,14 @@ void levelcompletion(COGL& app, std::uint32_t tick, const std::string& runningle
 
 } // namespace
 
+HudRect reachhintrect(int width, int height)
+{
+    const float H = static_cast<float>(height);
+    const HintSquare q = hintsquare(layoutof(static_cast<float>(width), H));
+    return {static_cast<int>(q.left), static_cast<int>(H - q.bottom - q.side), static_cast<int>(q.left + q.side),
+            static_cast<int>(H - q.bottom)};
+}
+
 bool levelrecorded(const std::string& levelname)
 {
     std::vector<std::uint8_t> file;
@@ -343,6 +394,8 @@ void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel)
 
     gauges(carried, l);
     notices(scene.itemspicked_vec, tick, l);
+    if (!scene.hero.flags[CAnimModel::flag_isdead])
+        reachhint(scene, l);
 
     const CAnimModelAccess::CWeapon* weapon = drawnweapon(carried);
     if (weapon && weapon->state != -1)

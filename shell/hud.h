@@ -27,6 +27,13 @@ inline constexpr std::uint32_t levelfinishedmenums = 10000;
 // name of the running level as it was loaded: the completion records that name.
 void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel);
 
+// Where the use key's hint stands in a screen of `width` x `height`: pixels from the top left,
+// `right` and `bottom` past the last.
+struct HudRect {
+    int left, top, right, bottom;
+};
+HudRect reachhintrect(int width, int height);
+
 // True when the finished-levels file holds a record whose whole name is `levelname`
 // (cut to the record's 256 bytes); false when it does not or cannot be read.
 bool levelrecorded(const std::string& levelname);

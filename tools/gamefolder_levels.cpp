@@ -767,7 +767,9 @@ private:
         health.healthrestored = 25.0f;
         health.smallhealthpackmesh = itemmesh("healthpack", tex_(imagepath::medkit), {{{-10, 0, -7}, {10, 12, 7}}});
         s_.worldsmallhealthpacks_vec.push_back(health);
-        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1050, 121, -770}, CVector3f{800, 301, 600}}) {
+        // The terrace's lies on its top, clear of its stairs and the deck's: on a step's tread a
+        // walker passes it in a stride, and from the step above it lies too far down to reach.
+        for (const CVector3f& p : {CVector3f{-900, 1, 1100}, CVector3f{-1100, 151, -860}, CVector3f{800, 301, 600}}) {
             auto& kit = place(w.smallhealthpacks_vec, health.smallhealthpackmesh, 0, p, 0.0f);
             kit.texid = health.hudtexid;
         }

@@ -128,7 +128,7 @@ route_jumpandturn
 # the real clock and screenshots: the crates, the ledge, the climb and the drop
 # (PlayRoute.HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops); the crawl
 # (PlayRoute.HeCrossesTheYardToTheTunnelAndCrawlsThrough); the Berettas' magazine and the
-# health pack on the terrace's stairs
+# health pack on the terrace
 # (PlayRoute.AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHealthPack);
 # the shed's door and every valuable to "Level Finished", the menu, ldata.lbn and the Load
 # panel's mark (PlayRoute.HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
@@ -21,6 +22,21 @@ float ahead(const CAnimModel& hero, const CVector3f& item)
     return dot(item - hero.position, heading);
 }
 
+// The use key's hint shows the magazine's gold icon: a fifth of its square is gold, which
+// neither the path's grey stone nor the grass is.
+bool magazinehint(const PlayTest& play)
+{
+    const HudRect r = reachhintrect(800, 600);
+    int gold = 0, all = 0;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2) {
+            const auto p = play.pixel(x, y);
+            gold += p[0] > 150 && p[0] > p[2] + 80 && p[0] >= p[1] ? 1 : 0;
+            ++all;
+        }
+    return gold * 5 >= all;
+}
+
 // A key held as a player taps it, then let go until he stands again.
 void tap(PlayTest& play, platform::Key key)
 {
@@ -32,7 +48,8 @@ void tap(PlayTest& play, platform::Key key)
 
 // The magazine on the open path ahead of the start, walked up to from standing as a player does:
 // Up and Shift held until he is on it or past it, then taps of Up or Down until it lies at his
-// feet, then one press of the use key. Every distance and side takes at most three taps.
+// feet, then one press of the use key. Every distance and side takes at most three taps. The
+// hint beside him shows the magazine once it is within his reach, and not before or after.
 TEST(PlayHeroReach, TapsBringAnItemWithinReachAndOnePressTakesIt)
 {
     PlayTest play;
@@ -57,6 +74,8 @@ TEST(PlayHeroReach, TapsBringAnItemWithinReachAndOnePressTakesIt)
             hero.animmodelaccess.curweapon_index = carried.curweapon_index;
             testsupport::standat(play, {item.x - side, 0.0f, item.z - distance}, 0.0f);
             ASSERT_EQ(legsmotion(play), ST_STAND);
+            play.frame();
+            EXPECT_FALSE(magazinehint(play)) << "out of reach";
 
             play.press(platform::key_up);
             play.press(platform::key_shift);
@@ -72,12 +91,14 @@ TEST(PlayHeroReach, TapsBringAnItemWithinReachAndOnePressTakesIt)
                 ++taps;
             }
             EXPECT_LE(taps, 3) << "stopped " << ahead(hero, item) << " from it";
+            EXPECT_TRUE(magazinehint(play)) << ahead(hero, item) << " ahead of him";
 
             play.press(platform::key_control);
             play.frames(7);
             play.releaseall();
             EXPECT_TRUE(play.until(3.0, [&] { return packs.size() < lying; }))
                 << "one press, " << ahead(hero, item) << " ahead of him";
+            EXPECT_FALSE(magazinehint(play)) << "taken";
         }
     play.expectnoboxes();
 }

@@ -159,7 +159,7 @@ TEST(PlayRoute, TheOpeningOfThePlaythroughGoesDownThePathJumpsAndTurns)
 // magazine beside them, taken with the use key as he walks up to them; turned round to the
 // yard's north wall with the mouse, he draws, raises the aim and fires (one round less, the
 // shot heard, a bullet hole on the wall), lowers the aim and holsters; then he walks over to the
-// stairs of the terrace and takes the health pack lying on them.
+// stairs of the terrace, up them, and takes the health pack lying on the terrace.
 TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHealthPack)
 {
     PlayTest play;
@@ -226,11 +226,11 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     ASSERT_TRUE(routeuntil(play, 3.0, [&] { return routeweapon(play).state == -1; })) << routeweapon(play).state;
 
     // Over to the foot of the terrace's stairs at a run, round their east end, and up them at a
-    // walk to the pack.
+    // walk to the pack on the terrace.
     ASSERT_TRUE(walkto(play, {-700.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     const std::size_t kits = lying.smallhealthpacks_vec.size();
-    ASSERT_TRUE(walkupandtake(play, {-1050.0f, 121.0f, -770.0f}, [&] { return lying.smallhealthpacks_vec.size() < kits; }));
+    ASSERT_TRUE(walkupandtake(play, {-1100.0f, 151.0f, -860.0f}, [&] { return lying.smallhealthpacks_vec.size() < kits; }));
     EXPECT_EQ(carried.smallhealthpacks.count, 1u);
     EXPECT_NE(routenotice(scene, noticecode_smallhealthpacks), nullptr);
     play.play(2.0);
