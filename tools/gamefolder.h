@@ -31,6 +31,9 @@ inline constexpr float yardherostartz = -1200.0f;
 // reaches only about a body's width across, which turns by the arrow keys hardly line up with.
 inline constexpr CVector3f startweaponspot{0.0f, 1.0f, yardherostartz + 130.0f};
 inline constexpr CVector3f startammospot{0.0f, 1.0f, yardherostartz + 300.0f};
+// The backpack by the west wall lies on open ground, well clear of the low wall's steps: from
+// a step beside it a player stands too high above it to reach down to it.
+inline constexpr CVector3f westbackpackspot{-1350.0f, 1.0f, 420.0f};
 
 // Where the hero starts in the town: at the south end of its main street, facing north.
 inline constexpr float townherostartz = -5800.0f;

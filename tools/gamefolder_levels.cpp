@@ -749,7 +749,7 @@ private:
         backpack.linkbone_xyzaxes_hel_vec = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         backpack.backpackmesh = itemmesh("backpack", tex_(imagepath::canvas), {{{-17, 0, -10}, {17, 45, 10}}});
         s_.worldbackpacks_vec.push_back(backpack);
-        auto& pack = place(w.backpacks_vec, backpack.backpackmesh, 0, {-1300, 1, 300}, 0.3f);
+        auto& pack = place(w.backpacks_vec, backpack.backpackmesh, 0, westbackpackspot, 0.3f);
         pack.quantity = 1;
         pack.texid = backpack.hudtexid;
         pack.contents_vec = {{0, 30, 0}, {4, 60, 4}};

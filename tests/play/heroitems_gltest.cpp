@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  noticecode_weapon + 0},
         ItemCase{"uzimagazine", {-250, 1, -600}, kPi, [](const CScene& s) { return s.worldaccess.ammunitionpacks_vec.size(); },
                  noticecode_ammunition + 3},
-        ItemCase{"backpack", {-1300, 1, 300}, -kPi / 2, [](const CScene& s) { return s.worldaccess.backpacks_vec.size(); },
+        ItemCase{"backpack", gamefolder::westbackpackspot, -kPi / 2, [](const CScene& s) { return s.worldaccess.backpacks_vec.size(); },
                  noticecode_backpack},
         ItemCase{"goldbar", {-450, 1, 450}, 0.0f, [](const CScene& s) { return s.worldaccess.valuables_vec.size(); },
                  noticecode_valuables}),

@@ -78,7 +78,7 @@ TEST(PlaySecondPickups, TheBackpackTakenHangsOnHisBack)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    const CVector3f pack{-1300.0f, 1.0f, 300.0f};
+    const CVector3f pack = gamefolder::westbackpackspot;
     testsupport::standat(play, {pack.x + 150.0f, 0.0f, pack.z}, -kPi / 2);
     const CAnimModel& hero = play.hero();
     const CAnimModelAccess& carried = hero.animmodelaccess;
