@@ -209,6 +209,27 @@ public:
         }
     }
 
+    // A convex solid from its corners and its faces, each three or four corners in order
+    // round it (either way: each is turned to face away from the middle).
+    void convex(const std::vector<CVector3f>& corners, const std::vector<std::vector<std::uint32_t>>& faces)
+    {
+        const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+        CVector3f middle;
+        for (const CVector3f& p : corners) {
+            verts_.push_back(p);
+            middle += p * (1.0f / static_cast<float>(corners.size()));
+        }
+        for (const std::vector<std::uint32_t>& f : faces) {
+            CVector3f centre;
+            for (std::uint32_t k : f)
+                centre += corners[k] * (1.0f / static_cast<float>(f.size()));
+            if (f.size() == 4)
+                quad({base + f[0], base + f[1], base + f[2], base + f[3]}, centre - middle);
+            else
+                cap({base + f[0], base + f[1], base + f[2]}, centre - middle);
+        }
+    }
+
     // The finished mesh: planes, vertex normals, lit colour vertices (white without
     // lighting), one texture layer and shared edges.
     CModel build(const Lighting* light) const

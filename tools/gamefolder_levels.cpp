@@ -444,6 +444,12 @@ private:
                     ring.push_back(at(x, y, z0));
                 kerb.prism(ring, {0, 0, z1 - z0});
             }
+            // The west one's south end is bevelled too: a walker coming up the crates' west side
+            // stepped up onto a square end and stood on the kerb against the face, where every
+            // jump knocks him back.
+            kerb.convex({at(-770, 10, 600), at(-700, 10, 600), at(-700, 0, 610), at(-780, 0, 610), at(-780, 0, 600),
+                         at(-700, 0, 600)},
+                        {{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}});
         }
         add(kerb, obstacle);
 

@@ -165,4 +165,29 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
     }
 }
 
+// Up the crates' west side from the south, along the high tier's face and on towards the low
+// wall's flight: the kerb before the middle tier stops him at its bevelled end, and he never
+// stands on it, where every jump at the face knocks him back.
+TEST(PlayHeroCrates, AWalkerUpTheirWestSideDoesNotStepOntoTheKerb)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const float x : {-760.0f, -740.0f, -720.0f}) {
+        SCOPED_TRACE(testing::Message() << "along x " << x);
+        testsupport::standat(play, {x, 0.0f, 900.0f}, kPi);
+        bool onkerb = false;
+        play.press(platform::key_up);
+        play.press(platform::key_shift);
+        play.play(6.0, [&](int) {
+            const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+            onkerb = onkerb || (feet.y > 5.0f && feet.z > 300.0f && feet.z < 600.0f && feet.x > -790.0f);
+        });
+        play.releaseall();
+        EXPECT_FALSE(onkerb);
+        EXPECT_GT(hero.position.z, 600.0f) << "stopped at the kerb's end";
+    }
+    play.expectnoboxes();
+}
+
 } // namespace
