@@ -1,6 +1,7 @@
 #include "geometry/octreequery.h"
 #include "player/playerpose.h"
 #include "scene/scene.h"
+#include "weapons/shots.h"
 
 void updatesnipeboxes(CScene& scene, std::uint32_t tick)
 {
@@ -15,5 +16,7 @@ void updatesnipeboxes(CScene& scene, std::uint32_t tick)
             continue;
         sniper.lastshottime = tick;
         health -= static_cast<float>(sniper.damage);
+        // The sniper is unseen: the flash of a hit is all that tells the player why he is hurt.
+        flashherohit(scene, tick);
     }
 }

@@ -115,12 +115,7 @@ bool hitcivilian(CNPC& npc, const CWeaponProperties& weapon, bool byhero, std::u
 void hithero(CScene& scene, const CWeaponProperties& weapon, std::uint32_t tick)
 {
     scene.hero.animmodelaccess.health -= weapon.healthimpact * kHeroImpactScale;
-    CScene::CHUDflash& flash = scene.hudflash;
-    if (flash.requested != 0)
-        return;
-    flash.requested = kFlashBlinks;
-    flash.onstart = tick;
-    flash.texindex = kHitFlashTexture;
+    flashherohit(scene, tick);
 }
 
 void alarm(CScene& scene, const CVector3f& origin, std::int32_t excluded, std::uint32_t tick)
@@ -170,6 +165,16 @@ const CAnimModelAccess::CWeapon* firedweapon(const CScene& scene, const CAnimMod
 }
 
 }  // namespace
+
+void flashherohit(CScene& scene, std::uint32_t tick)
+{
+    CScene::CHUDflash& flash = scene.hudflash;
+    if (flash.requested != 0)
+        return;
+    flash.requested = kFlashBlinks;
+    flash.onstart = tick;
+    flash.texindex = kHitFlashTexture;
+}
 
 std::int32_t shotreaction(std::int32_t bone)
 {

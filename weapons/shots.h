@@ -39,5 +39,8 @@ CShotHit findshothit(CScene& scene, const CVector3f& origin, const CVector3f& ve
 // it carries resolves nothing; false then.
 bool resolveshot(CScene& scene, CAnimModel& shooter, bool byhero, std::uint32_t tick);
 
+// The heads-up flash of a shot that hit the hero, unless one is still showing.
+void flashherohit(CScene& scene, std::uint32_t tick);
+
 // The shot reaction of a civilian hit in bone `bone`: the body part by bone number alone.
 std::int32_t shotreaction(std::int32_t bone);

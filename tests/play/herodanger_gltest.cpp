@@ -39,13 +39,18 @@ TEST(PlayHeroDanger, StandingInTheSnipersCornerWearsHimDownUntilHeDiesAndTheMenu
     CAnimModelAccess& vitals = play.hero().animmodelaccess;
     vitals.health = 12.0f;
     std::vector<std::pair<std::uint32_t, float>> drops;  // tick, health lost
+    int flashed = 0;  // hits the heads-up flash of a shot showed in their own frame
     float last = vitals.health;
     for (int i = 0; i < 16 * PlayTest::framespersecond && !play.hero().flags[CAnimModel::flag_isdead]; ++i) {
         play.frame();
-        if (last - vitals.health > 0.5f)
+        if (last - vitals.health > 0.5f) {
             drops.push_back({play.tick(), last - vitals.health});
+            const CScene::CHUDflash& flash = play.scene().hudflash;
+            flashed += flash.onstart == play.tick() && flash.texindex == 1 ? 1 : 0;
+        }
         last = vitals.health;
     }
+    EXPECT_EQ(flashed, static_cast<int>(drops.size())) << "the unseen sniper's hits flash";
     ASSERT_GE(drops.size(), 3u);
     // 12, 7, 2, then the last hit takes him below 1 and he dies with health 0.
     ASSERT_EQ(drops.size(), 3u);

@@ -51,6 +51,12 @@ TEST_P(SniperZones, HitTheHeroInsideOnTheirOwnRhythm)
     for (const CSnipeBox& z : s.sniperboxes_vec)
         lastshots.push_back(z.sniper.lastshottime);
     EXPECT_EQ(lastshots, c.lastshots);
+    // A hit shows the flash of a shot.
+    const bool hit = c.healthafter < c.health;
+    EXPECT_EQ(s.hudflash.requested != 0, hit);
+    if (hit) {
+        EXPECT_EQ(s.hudflash.texindex, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
