@@ -39,6 +39,7 @@ struct CCamera {
     CVector3f up{0.0f, 1.0f, 0.0f};
     CVector3f look;                         // (0, 0, 0) until the first game frame sets it
     CQuaternion orbitrotation;              // w first, identity
+    CQuaternion swing;                      // the part of orbitrotation the follow sweep turned for a wall
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
     std::array<CPlane, 6> frustumplanes{};  // left, right, bottom, top, far, near; normals inward
