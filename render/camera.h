@@ -39,6 +39,7 @@ struct CCamera {
     CVector3f up{0.0f, 1.0f, 0.0f};
     CVector3f look;                         // (0, 0, 0) until the first game frame sets it
     CQuaternion orbitrotation;              // w first, identity
+    CQuaternion swing;                      // how far the follow sweep turned orbitrotation away from a wall
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
     std::array<CPlane, 6> frustumplanes{};  // left, right, bottom, top, far, near; normals inward
@@ -59,7 +60,8 @@ struct CCamera {
 
     // Places eye, center and up for this frame behind or around the hero, by its heading,
     // the motion its root plays and `mode`; the follow mode keeps the eye out of the faces
-    // of collfaces_vec (which it prunes) and may turn orbitrotation for good. `weapon` is
+    // of collfaces_vec (which it prunes) and may turn orbitrotation away from a wall, back
+    // again once the way behind him is clear. `weapon` is
     // the template of the hero's current weapon, read in the aiming mode only. Mode 3
     // leaves everything as the fixed viewpoint set it.
     void update(const CAnimModel& hero, const CWeaponProperties* weapon, const std::vector<CModelEx>& models,

@@ -63,6 +63,15 @@ bool isleftstrafe(std::int32_t id)
            id == SQ_LEFT_CRAWLSTRAFE_CONTINUE;
 }
 
+// Whether a sphere of radius r moving from H by M comes within r of the triangle's plane.
+bool planewithinreach(const CTriangle& tri, const CVector3f& H, const CVector3f& M, float r)
+{
+    const CVector3f n = tri.plane.unitnormal();
+    const float from = dot(n, H) + tri.plane.unitequation.w;
+    const float to = from + dot(n, M);
+    return (from < 0.0f) != (to < 0.0f) || std::min(std::fabs(from), std::fabs(to)) < r;
+}
+
 // The first contact of the eye's sweep from H by M with one face: the first the camera's own
 // sphere and edge tests find, or, when sooner, the moment the eye comes within kEyeClearance of
 // it from either side. The clearance keeps the near plane's corners out of walls; the own
@@ -73,7 +82,10 @@ bool facecontact(const CCamera& camera, const CTriangle& tri, const CVector3f& H
     t = kNoContact;
     CVector3f q;
     bool hit = sweepsphereplane(camera.collsphere, tri.plane, H, M, q, t) && pointontriangleface(tri, q);
-    if (!hit)
+    // The edge test's sphere is three times the camera's own: along a wall the eye runs beside,
+    // within that reach, it met the face's own edges and pulled the eye into his head. Its
+    // edges count only where the camera's sphere comes within reach of the face's plane.
+    if (!hit && planewithinreach(tri, H, M, camera.collsphere.radius))
         hit = CCamera::sweepspheretriedges(H, M, t, tri);
     float near = 0.0f;
     if (CCamera::sweepclearance(H, M, kEyeClearance, tri, near) && (!hit || near < t)) {
@@ -81,6 +93,24 @@ bool facecontact(const CCamera& camera, const CTriangle& tri, const CVector3f& H
         hit = true;
     }
     return hit;
+}
+
+// How far the eye runs the way `orbit` turns it before its first contact, as a fraction of the
+// follow distance (1 when free); `anyhit` tells whether any face was met.
+float wayrun(const CCamera& camera, const CQuaternion& orbit, const CVector3f& H, const CVector3f& L, float D,
+             const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, bool& anyhit)
+{
+    const CVector3f M = rotatebyquaternion(orbit, -L) * D;
+    anyhit = false;
+    float run = 1.0f;
+    for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        float t = kNoContact;
+        if (facecontact(camera, face.triangle(models, doors), H, M, t)) {
+            anyhit = true;
+            run = std::min(run, t);
+        }
+    }
+    return run;
 }
 
 // The follow camera's sweep from the head H: first the wanted direction, then four swung
@@ -93,6 +123,22 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
         return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
     });
+
+    // A reset orbit (a walk, the head look's end, the aim) holds no swing any more.
+    if (camera.orbitrotation == CQuaternion{})
+        camera.swing = CQuaternion{};
+    // A swing for a wall lasts only while the wall is there: once the way his turns ask for is
+    // one the unswung trial would take, the eye comes back round behind him. Kept for good, it
+    // left the view facing the wall it swung from while he turned on the spot.
+    if (!(camera.swing == CQuaternion{})) {
+        const CQuaternion unswung = camera.orbitrotation * conjugate(camera.swing);
+        bool blocked = false;
+        const float back = wayrun(camera, unswung, H, L, D, models, doors, blocked);
+        if (!blocked || kContactRun * back > camera.mindistance) {
+            camera.orbitrotation = unswung;
+            camera.swing = CQuaternion{};
+        }
+    }
     if (camera.collfaces_vec.empty())
         return 1.0f;
 
@@ -102,6 +148,10 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
         axisrotation(kWorldUp, kPi / 2.0f),
         axisrotation(kWorldUp, kPi),
         axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kPi / 2.0f),
+    };
+    const auto turn = [&](const CQuaternion& Q) {
+        camera.orbitrotation = camera.orbitrotation * Q;
+        camera.swing = camera.swing * Q;
     };
 
     // Both carry over from trial to trial: a swung trial that hits anything is taken only
@@ -115,34 +165,26 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     for (const CQuaternion& Q : trials) {
         // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q; the
         // trial turned after the orbit differs once the orbit tilts, and let the eye through walls.
-        const CVector3f M = rotatebyquaternion(camera.orbitrotation * Q, -L) * D;
         bool anyhit = false;
-        float own = 1.0f;
-        for (const CCamera::CCollFace& face : camera.collfaces_vec) {
-            float t = kNoContact;
-            if (facecontact(camera, face.triangle(models, doors), H, M, t)) {
-                anyhit = true;
-                own = std::min(own, t);
-                if (t < nearest) {
-                    nearest = t;
-                    nearhit = true;
-                }
-            }
+        const float own = wayrun(camera, camera.orbitrotation * Q, H, L, D, models, doors, anyhit);
+        if (anyhit && own < nearest) {
+            nearest = own;
+            nearhit = true;
         }
         if (own > farthest + kFartherBy) {
             farthest = own;
             farthestway = &Q;
         }
         if (!anyhit) {
-            camera.orbitrotation = camera.orbitrotation * Q;
+            turn(Q);
             return 1.0f;
         }
         if (nearhit && kContactRun * nearest > camera.mindistance) {
-            camera.orbitrotation = camera.orbitrotation * Q;
+            turn(Q);
             return nearest;
         }
     }
-    camera.orbitrotation = camera.orbitrotation * *farthestway;
+    turn(*farthestway);
     return farthest;
 }
 
@@ -232,12 +274,14 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
         break;
     }
     case 1:
+        swing = CQuaternion{};
         D = kHeadLookDistance;
         orbitrotation = hero.headmousecontrol.lookrot;
         break;
     case 2:
         D = kAimDistance;
         orbitrotation = CQuaternion{};
+        swing = CQuaternion{};
         // Without a weapon in hand the aiming view stays on the head.
         if (const CAnimModelAccess::CWeapon* w = aimedweapon(hero, weapon)) {
             const CBone& hand = hero.bones_vec[static_cast<std::size_t>(w->handbone)];

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "anim/animotions.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
+#include "tests/play/support/viewwatch.h"
 
 namespace {
 
@@ -20,134 +13,9 @@ using testsupport::followline;
 using testsupport::standat;
 
 using testsupport::kPi;
-
-using Triangle = std::array<CVector3f, 3>;
-
-// The distance from p to the segment ab.
-float segmentdistance(const CVector3f& p, const CVector3f& a, const CVector3f& b)
-{
-    const CVector3f ab = b - a;
-    const float along = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-12f), 0.0f, 1.0f);
-    return length(p - (a + ab * along));
-}
-
-// The distance from p to the triangle: to its plane when p stands over it, else to its
-// nearest side.
-float triangledistance(const CVector3f& p, const Triangle& t)
-{
-    const CVector3f n = cross(t[1] - t[0], t[2] - t[0]);
-    const float area = length(n);
-    if (area > 1e-6f) {
-        const CVector3f u = n * (1.0f / area);
-        const CVector3f foot = p - u * dot(p - t[0], u);
-        bool over = true;
-        for (int k = 0; k < 3; ++k)
-            over = over && dot(cross(t[(k + 1) % 3] - t[k], foot - t[k]), n) >= 0.0f;
-        if (over)
-            return std::fabs(dot(p - t[0], u));
-    }
-    return std::min({segmentdistance(p, t[0], t[1]), segmentdistance(p, t[1], t[2]), segmentdistance(p, t[2], t[0])});
-}
-
-// Whether the segment from `p` to `q` passes through the triangle.
-bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t)
-{
-    const CVector3f d = q - p, e1 = t[1] - t[0], e2 = t[2] - t[0];
-    const CVector3f h = cross(d, e2);
-    const float det = dot(e1, h);
-    if (std::fabs(det) < 1e-6f)
-        return false;
-    const CVector3f s = p - t[0];
-    const float u = dot(s, h) / det;
-    const CVector3f k = cross(s, e1);
-    const float v = dot(d, k) / det;
-    const float w = dot(e2, k) / det;
-    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && w >= 0.0f && w <= 1.0f;
-}
-
-// The triangles of a door where it stands now.
-void appendtriangles(const CModel& mesh, std::vector<Triangle>& out)
-{
-    for (const CTriangle& tri : mesh.trifaces_vec)
-        out.push_back({mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
-                       mesh.verts_vec[tri.vertindices[2]]});
-}
-
-// Watches the view frame by frame: the eye keeps at least the near plane's distance from every
-// solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
-// eye and his head. Keeps the first frame that breaks either.
-struct ViewWatch {
-    // The world models a body collides with stand still; the doors are read every frame.
-    explicit ViewWatch(PlayTest& watched) : play(watched)
-    {
-        for (const CModelEx& model : play.scene().models_vec)
-            if (model.colltest)
-                for (const CTriangle& tri : model.model.trifaces_vec)
-                    world.push_back(tri.cornerpoints);
-    }
-
-    PlayTest& play;
-    std::vector<Triangle> world;
-    std::string fault;
-    int frames = 0;
-
-    void operator()(int = 0)
-    {
-        ++frames;
-        if (!fault.empty())
-            return;
-        const CScene& scene = play.scene();
-        const CAnimModel& hero = scene.hero;
-        const CVector3f eye = scene.camera.eye;
-        const CVector3f head = hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
-        std::vector<Triangle> solid = world;
-        for (const CPhyscAnimModel_Door& door : scene.scenedoors)
-            appendtriangles(door.modelex.model, solid);
-        float nearest = std::numeric_limits<float>::max();
-        bool hidden = false;
-        for (const Triangle& t : solid) {
-            nearest = std::min(nearest, triangledistance(eye, t));
-            hidden = hidden || segmentcrosses(eye, head, t);
-        }
-        // A hair under the near plane's distance is the rounding of an eye placed right at it.
-        if (nearest >= nearplane - 0.01f && !hidden)
-            return;
-        std::ostringstream s;
-        s << (hidden ? "a wall hides him" : "the eye is against a wall") << ": " << nearest << " from the nearest, eye ("
-          << eye.x << ", " << eye.y << ", " << eye.z << "), he at (" << hero.position.x << ", " << hero.position.z
-          << ") facing " << hero.globalrot.angle << ", motion " << hero.bones_vec[0].currid << ", frame " << frames;
-        fault = s.str();
-    }
-};
-
-// Walks along the line with Up (and Shift) held, the view watched on every frame, and lets him
-// come to a stand at its end.
-void walkalong(PlayTest& play, ViewWatch& watch, const CVector3f& from, const CVector3f& to, double seconds = 12.0)
-{
-    ASSERT_TRUE(followline(play, from, to, {platform::key_up, platform::key_shift}, [&] {
-        watch();
-        return false;
-    }, seconds)) << "he did not come to (" << to.x << ", " << to.z << ") from (" << play.hero().position.x << ", "
-                 << play.hero().position.z << ")";
-    play.releaseall();
-    play.play(1.0, watch);
-}
-
-// Turns him on the spot with the mouse, watching the view as the camera swings round.
-void turnto(PlayTest& play, ViewWatch& watch, float angle)
-{
-    bool facing = false;
-    for (int i = 0; i < 4 * PlayTest::framespersecond && !facing; ++i) {
-        const float turn = testsupport::wrappedangle(angle - play.hero().globalrot.angle);
-        facing = std::fabs(turn) < 0.005f && testsupport::legsmotion(play) == ST_STAND;
-        testsupport::steer(play, facing ? 0.0f : turn);
-        play.frame();
-        watch();
-    }
-    play.cursor(400, 300);
-    ASSERT_TRUE(facing) << "he did not come round to " << angle;
-    play.play(1.0, watch);
-}
+using testsupport::turnto;
+using testsupport::ViewWatch;
+using testsupport::walkalong;
 
 // As a player comes into the level: from Begin he backs up to the yard's south wall behind him,
 // turns and walks along it into the corner by the tower, faces into that corner, then goes back

@@ -13,6 +13,7 @@
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
+#include "tests/play/support/viewwatch.h"
 #include "tools/samplehero.h"
 
 namespace {
@@ -38,42 +39,25 @@ void shedhold(PlayTest& play, std::initializer_list<platform::Key> keys, double 
 
 using testsupport::kPi;
 
-// Whether the segment from `a` to `b` passes through the triangle (c0, c1, c2).
-bool shedsegmentcrosses(const CVector3f& a, const CVector3f& b, const CVector3f& c0, const CVector3f& c1,
-                    const CVector3f& c2)
-{
-    const CVector3f d = b - a, e1 = c1 - c0, e2 = c2 - c0;
-    const CVector3f p = cross(d, e2);
-    const float det = dot(e1, p);
-    if (std::fabs(det) < 1e-6f)
-        return false;
-    const CVector3f s = a - c0;
-    const float u = dot(s, p) / det;
-    const CVector3f q = cross(s, e1);
-    const float v = dot(d, q) / det;
-    const float t = dot(e2, q) / det;
-    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t >= 0.0f && t <= 1.0f;
-}
-
 // What stands between his head and the eye: a world triangle the camera gathered, or a door
 // where it is drawn (its mesh's own corners). Empty when the view is clear.
 std::string sightline(const CScene& scene, const CAnimModel& hero)
 {
-    const CVector3f head = hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
+    const CVector3f head = testsupport::headposition(hero);
     const CVector3f eye = scene.camera.eye;
     for (const CCamera::CCollFace& face : scene.camera.collfaces_vec) {
         if (face.owner != CCamera::CCollFace::worldmodel)
             continue;
         const CModel& mesh = scene.models_vec[face.ownerindex].model;
         const CTriangle& tri = mesh.trifaces_vec[face.triangleindex];
-        if (shedsegmentcrosses(head, eye, tri.cornerpoints[0], tri.cornerpoints[1], tri.cornerpoints[2]))
+        if (testsupport::segmentcrosses(head, eye, tri.cornerpoints))
             return mesh.name;
     }
     for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
         const CModel& mesh = door.modelex.model;
         for (const CTriangle& tri : mesh.trifaces_vec)
-            if (shedsegmentcrosses(head, eye, mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
-                               mesh.verts_vec[tri.vertindices[2]]))
+            if (testsupport::segmentcrosses(head, eye, {mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
+                                                        mesh.verts_vec[tri.vertindices[2]]}))
                 return "a door";
     }
     return {};

@@ -75,6 +75,10 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
     // 0.125 (d <= 60) the contact is too near to keep and a swung direction is tried.
     const std::vector<Case> cases = {
         {"wall 90 behind: kept at 0.2", {wallbehind(90.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -80.0f}},
+        // The edge test's wider sphere reaches the edges of a wall the eye runs beside; the
+        // camera's own sphere never comes near that wall, so it does not pull the eye in.
+        {"wall alongside, 25 to the left: passed at the full distance", {wallleft(25.0f)}, none,
+         kHead + CVector3f{0.0f, 0.0f, -400.0f}},
         {"wall 40 behind: trial 1 swings to the left", {wallbehind(40.0f)}, toleft, kHead + CVector3f{400.0f, 0.0f, 0.0f}},
         // nearest stays at trial 0's 0.075, so trial 1's contact at 0.6 is not kept.
         {"left wall far: a later trial's farther contact does not count", {wallbehind(40.0f), wallleft(250.0f)},
@@ -119,7 +123,7 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
     }
 }
 
-TEST(CameraFollow, SwungCameraStaysSwungAndPrunedFacesLeaveTheList)
+TEST(CameraFollow, SwungCameraComesBackOnceTheWallIsGoneAndPrunedFacesLeaveTheList)
 {
     const std::vector<CModelEx> walls = {wallbehind(40.0f), wallbehind(5.0f)};
     const CAnimModel hero = makehero();
@@ -130,10 +134,18 @@ TEST(CameraFollow, SwungCameraStaysSwungAndPrunedFacesLeaveTheList)
     EXPECT_EQ(camera.collfaces_vec, kept);
     expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "swung");
 
-    // Out in the open the turn persists.
+    // While the wall stands behind him the swing holds.
+    camera.update(hero, nullptr, walls, kNoDoors);
+    expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "next frame, the wall still there");
+
+    // A turn on the spot composed onto the swung orbit meanwhile (an arrow turn's end) stays
+    // when the swing is undone: out in the open the eye comes back to where his turns put it.
+    const CQuaternion turn = axisrotation({0.0f, 1.0f, 0.0f}, 0.785398f);
+    camera.orbitrotation = camera.orbitrotation * turn;
     camera.collfaces_vec.clear();
     camera.update(hero, nullptr, walls, kNoDoors);
-    expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "next frame, no faces");
+    expectquat(camera.orbitrotation, turn, "back to the turn alone");
+    expectnear(camera.eye, kHead + rotatebyquaternion(turn, {0.0f, 0.0f, -400.0f}), kTol, "back round");
 }
 
 TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)

@@ -1,0 +1,140 @@
+#include "tests/play/support/viewwatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "anim/animotions.h"
+#include "shell/ogl.h"
+#include "tests/play/support/playsteps.h"
+
+namespace testsupport {
+
+namespace {
+
+// The distance from p to the segment ab.
+float segmentdistance(const CVector3f& p, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f ab = b - a;
+    const float along = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    return length(p - (a + ab * along));
+}
+
+// The triangles of a door where it stands now.
+void appendtriangles(const CModel& mesh, std::vector<Triangle>& out)
+{
+    for (const CTriangle& tri : mesh.trifaces_vec)
+        out.push_back({mesh.verts_vec[tri.vertindices[0]], mesh.verts_vec[tri.vertindices[1]],
+                       mesh.verts_vec[tri.vertindices[2]]});
+}
+
+} // namespace
+
+CVector3f headposition(const CAnimModel& hero)
+{
+    return hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
+}
+
+// To its plane when p stands over it, else to its nearest side.
+float triangledistance(const CVector3f& p, const Triangle& t)
+{
+    const CVector3f n = cross(t[1] - t[0], t[2] - t[0]);
+    const float area = length(n);
+    if (area > 1e-6f) {
+        const CVector3f u = n * (1.0f / area);
+        const CVector3f foot = p - u * dot(p - t[0], u);
+        bool over = true;
+        for (int k = 0; k < 3; ++k)
+            over = over && dot(cross(t[(k + 1) % 3] - t[k], foot - t[k]), n) >= 0.0f;
+        if (over)
+            return std::fabs(dot(p - t[0], u));
+    }
+    return std::min({segmentdistance(p, t[0], t[1]), segmentdistance(p, t[1], t[2]), segmentdistance(p, t[2], t[0])});
+}
+
+bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t)
+{
+    const CVector3f d = q - p, e1 = t[1] - t[0], e2 = t[2] - t[0];
+    const CVector3f h = cross(d, e2);
+    const float det = dot(e1, h);
+    if (std::fabs(det) < 1e-6f)
+        return false;
+    const CVector3f s = p - t[0];
+    const float u = dot(s, h) / det;
+    const CVector3f k = cross(s, e1);
+    const float v = dot(d, k) / det;
+    const float w = dot(e2, k) / det;
+    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && w >= 0.0f && w <= 1.0f;
+}
+
+ViewWatch::ViewWatch(PlayTest& watched) : play(watched)
+{
+    for (const CModelEx& model : play.scene().models_vec)
+        if (model.colltest)
+            for (const CTriangle& tri : model.model.trifaces_vec)
+                world.push_back(tri.cornerpoints);
+}
+
+std::vector<Triangle> ViewWatch::solid() const
+{
+    std::vector<Triangle> all = world;
+    for (const CPhyscAnimModel_Door& door : play.scene().scenedoors)
+        appendtriangles(door.modelex.model, all);
+    return all;
+}
+
+void ViewWatch::operator()(int)
+{
+    ++frames;
+    if (!fault.empty())
+        return;
+    const CScene& scene = play.scene();
+    const CAnimModel& hero = scene.hero;
+    const CVector3f eye = scene.camera.eye;
+    const CVector3f head = headposition(hero);
+    float nearest = std::numeric_limits<float>::max();
+    bool hidden = false;
+    for (const Triangle& t : solid()) {
+        nearest = std::min(nearest, triangledistance(eye, t));
+        hidden = hidden || segmentcrosses(eye, head, t);
+    }
+    // A hair under the near plane's distance is the rounding of an eye placed right at it.
+    if (nearest >= nearplane - 0.01f && !hidden)
+        return;
+    std::ostringstream s;
+    s << (hidden ? "a wall hides him" : "the eye is against a wall") << ": " << nearest << " from the nearest, eye ("
+      << eye.x << ", " << eye.y << ", " << eye.z << "), he at (" << hero.position.x << ", " << hero.position.z
+      << ") facing " << hero.globalrot.angle << ", motion " << hero.bones_vec[0].currid << ", frame " << frames;
+    fault = s.str();
+}
+
+void walkalong(PlayTest& play, ViewWatch& watch, const CVector3f& from, const CVector3f& to, double seconds)
+{
+    ASSERT_TRUE(followline(play, from, to, {platform::key_up, platform::key_shift}, [&] {
+        watch();
+        return false;
+    }, seconds)) << "he did not come to (" << to.x << ", " << to.z << ") from (" << play.hero().position.x << ", "
+                 << play.hero().position.z << ")";
+    play.releaseall();
+    play.play(1.0, watch);
+}
+
+void turnto(PlayTest& play, ViewWatch& watch, float angle)
+{
+    bool facing = false;
+    for (int i = 0; i < 4 * PlayTest::framespersecond && !facing; ++i) {
+        const float turn = wrappedangle(angle - play.hero().globalrot.angle);
+        facing = std::fabs(turn) < 0.005f && legsmotion(play) == ST_STAND;
+        steer(play, facing ? 0.0f : turn);
+        play.frame();
+        watch();
+    }
+    play.cursor(400, 300);
+    ASSERT_TRUE(facing) << "he did not come round to " << angle;
+    play.play(1.0, watch);
+}
+
+} // namespace testsupport

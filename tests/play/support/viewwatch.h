@@ -1,0 +1,47 @@
+#pragma once
+// The follow camera watched frame by frame in the play tests, and the moves of a player that
+// swing it round: walks along a line and mouse turns on the spot.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/common/playtest.h"
+
+namespace testsupport {
+
+using Triangle = std::array<CVector3f, 3>;
+
+// Where his head is in the world, the point the follow camera looks at.
+CVector3f headposition(const CAnimModel& hero);
+
+// The distance from p to the triangle.
+float triangledistance(const CVector3f& p, const Triangle& t);
+// Whether the segment from `p` to `q` passes through the triangle.
+bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t);
+
+// Watches the view frame by frame: the eye keeps at least the near plane's distance from every
+// solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
+// eye and his head. Keeps the first frame that breaks either.
+struct ViewWatch {
+    explicit ViewWatch(PlayTest& watched);
+
+    PlayTest& play;
+    std::vector<Triangle> world;     // the world models a body collides with; they stand still
+    std::string fault;
+    int frames = 0;
+
+    // The solid triangles as they stand now: the world's and the doors' where they are drawn.
+    std::vector<Triangle> solid() const;
+    void operator()(int = 0);
+};
+
+// Walks along the line with Up (and Shift) held, the view watched on every frame, and lets him
+// come to a stand at its end.
+void walkalong(PlayTest& play, ViewWatch& watch, const CVector3f& from, const CVector3f& to, double seconds = 12.0);
+
+// Turns him on the spot with the mouse, watching the view as the camera swings round, and lets
+// it settle for a second.
+void turnto(PlayTest& play, ViewWatch& watch, float angle);
+
+} // namespace testsupport
