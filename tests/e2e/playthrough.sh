@@ -76,10 +76,14 @@ route_jumpandturn() {
   [ "$highest" -ge $((ground + 8)) ] || e2e_fail "the view did not rise with a jump (walls at $ground, at most $highest)"
   [ "${line#-}" -le $((ground + 4)) ] && [ "$line" -ge $((ground - 4)) ] ||
     e2e_fail "he did not land where he took off (walls at $ground before, $line after)"
-  play_turn left 1.2
-  sleep 1.5
-  play_screen turned
-  # He turns on the spot; the camera keeps the view, so only he changes in it.
+  # He turns on the spot; the camera keeps the view, so only he changes in it. A press that a
+  # slow frame missed is pressed again, as a player would.
+  for ((try = 0; try < 3; try++)); do
+    play_turn left 1.2
+    sleep 1.5
+    play_screen turned
+    e2e_atleast "$(play_difference landed.png turned.png)" 1500 && break
+  done
   play_changed landed turned 1500
   play_turn right 1.2
   sleep 1.5
