@@ -77,13 +77,18 @@ const CBackPackProperties* carriedbackpacktemplate(const CScene& scene)
 
 // Without a backpack a weapon holds what its template allows, with one what the backpack
 // holds; either way a limit L admits L - 1 packs.
-bool takesanotherpack(const CScene& scene, const CWeapon& weapon)
+bool roomforanotherpack(const CScene& scene, std::int32_t weapontemplate, std::size_t packs)
 {
     const CBackPackProperties* backpack = carriedbackpacktemplate(scene);
     const std::uint64_t limit =
         backpack ? widened(backpack->ammunitioncapacity)
-                 : widened(scene.worldweapons[static_cast<std::size_t>(weapon.template_index)].maxammunition);
-    return weapon.ammunitionpacks_vec.size() + 1 < limit;
+                 : widened(scene.worldweapons[static_cast<std::size_t>(weapontemplate)].maxammunition);
+    return packs + 1 < limit;
+}
+
+bool takesanotherpack(const CScene& scene, const CWeapon& weapon)
+{
+    return roomforanotherpack(scene, weapon.template_index, weapon.ammunitionpacks_vec.size());
 }
 
 // The carried weapon record of `type`: the first one of that type, or else a new pack slot
@@ -106,6 +111,68 @@ std::optional<std::size_t> weaponrecord(CScene& scene, std::int32_t type)
     return weapons.size() - 1;
 }
 
+// Whether a pack of `type` would go to the hero: to his record of the type, or to the empty
+// slot the take makes for the type's first weapon template.
+bool packoftypefits(const CScene& scene, std::int32_t type)
+{
+    if (!isweapontype(type))
+        return false;
+    const std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
+    const auto found = std::find_if(weapons.begin(), weapons.end(),
+                                    [type](const CWeapon& w) { return w.weapontype == type; });
+    if (found != weapons.end())
+        return takesanotherpack(scene, *found);
+    const std::vector<CWeaponProperties>& templates = scene.worldweapons;
+    const auto templ = std::find_if(templates.begin(), templates.end(),
+                                    [type](const CWeaponProperties& t) { return t.weapontype == type; });
+    return templ != templates.end() && roomforanotherpack(scene, static_cast<std::int32_t>(templ - templates.begin()), 0);
+}
+
+// A second gun of an owned type gives up its rounds only while it has some and they fit.
+bool sparegungives(const CScene& scene, const CWeapon& carried, std::int32_t ammunition)
+{
+    return ammunition != 0 && takesanotherpack(scene, carried);
+}
+
+// Whether the whole of a world backpack's contents could go beside every pack carried.
+bool contentscouldfit(const CScene& scene, const CWorldAccess::CWorldBackPack& backpack)
+{
+    std::uint64_t total = backpack.contents_vec.size();
+    for (const CWeapon& weapon : scene.hero.animmodelaccess.weapons_vec)
+        total += weapon.ammunitionpacks_vec.size();
+    const CBackPackProperties& templ = scene.worldbackpacks_vec[static_cast<std::size_t>(backpack.propertyindex)];
+    return total < widened(templ.ammunitioncapacity);
+}
+
+// Whether a later backpack's small health packs move into the carried one.
+bool healthpacksmove(const CScene& scene, const CWorldAccess::CWorldBackPack& found)
+{
+    const CBackPackProperties& templ = scene.worldbackpacks_vec[static_cast<std::size_t>(found.propertyindex)];
+    return widened(found.quantity) + widened(scene.hero.animmodelaccess.backpacks_vec.front().smallhealthpacks) <
+           widened(templ.healthpackcapacity);
+}
+
+// Whether one more small health pack fits, in the carried backpack or loose.
+bool healthpackfits(const CScene& scene)
+{
+    const CAnimModelAccess& carried = scene.hero.animmodelaccess;
+    if (const CBackPackProperties* templ = carriedbackpacktemplate(scene))
+        return widened(carried.backpacks_vec.front().smallhealthpacks) + 1 < widened(templ->healthpackcapacity);
+    // The first template sets the limit, whichever template the pack has.
+    const std::vector<CSmallHealthPackProperties>& templates = scene.worldsmallhealthpacks_vec;
+    return !templates.empty() && std::uint64_t{carried.smallhealthpacks.count} + 1 < widened(templates.front().maxcarried);
+}
+
+// With a backpack its capacity holds, without one the valuable's own template's limit.
+bool valuablefits(const CScene& scene, const CWorldAccess::CValuable& valuable)
+{
+    const CBackPackProperties* backpack = carriedbackpacktemplate(scene);
+    const std::int32_t limit =
+        backpack ? backpack->valuablescapacity
+                 : scene.worldvaluables_vec[static_cast<std::size_t>(valuable.propertyindex)].storedvalue;
+    return widened(valuable.worth) + scene.hero.animmodelaccess.valuables.worth < widened(limit);
+}
+
 // Makes `weapon` the carried weapon of template `index`, loaded with `ammunition`. Its
 // packs and handling state stay.
 void fillweapon(CWeapon& weapon, const CWeaponProperties& templ, std::int32_t index, std::int32_t ammunition)
@@ -121,11 +188,7 @@ void fillweapon(CWeapon& weapon, const CWeaponProperties& templ, std::int32_t in
 void takebackpackcontents(CScene& scene, CWorldAccess::CWorldBackPack& backpack, std::uint32_t tick)
 {
     std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
-    std::uint64_t total = backpack.contents_vec.size();
-    for (const CWeapon& weapon : weapons)
-        total += weapon.ammunitionpacks_vec.size();
-    const CBackPackProperties& templ = scene.worldbackpacks_vec[static_cast<std::size_t>(backpack.propertyindex)];
-    if (total >= widened(templ.ammunitioncapacity))
+    if (!contentscouldfit(scene, backpack))
         return;
     std::vector<CWorldAccess::CWorldBackPack::CAmmunitionPack>& contents = backpack.contents_vec;
     std::size_t i = 0;
@@ -245,7 +308,7 @@ void takeworldweapon(CScene& scene, std::int32_t placement, std::int32_t visible
     auto carried = std::find_if(weapons.begin(), weapons.end(), [type](const CWeapon& w) { return w.weapontype == type; });
     if (carried != weapons.end() && carried->owned) {
         // A second gun of a type he has: only its rounds are taken, as a spare pack.
-        if (ammunition == 0 || !takesanotherpack(scene, *carried))
+        if (!sparegungives(scene, *carried, ammunition))
             return;
         carried->ammunitionpacks_vec.push_back({type, ammunition, packtemplate.value_or(0)});
         noteitempicked(scene, noticecode_ammunition + type, ammunition, ammunitionicon(scene, packtemplate), tick);
@@ -296,7 +359,7 @@ void takeworldbackpack(CScene& scene, std::int32_t placement, std::int32_t visib
     // Only one backpack is carried: a later one stays and gives up what fits.
     takebackpackcontents(scene, found, tick);
     CAnimModelAccess::CBackPack& backpack = carried.backpacks_vec.front();
-    if (widened(found.quantity) + widened(backpack.smallhealthpacks) < widened(templ.healthpackcapacity)) {
+    if (healthpacksmove(scene, found)) {
         backpack.smallhealthpacks = static_cast<std::int32_t>(static_cast<std::uint32_t>(backpack.smallhealthpacks) +
                                                               static_cast<std::uint32_t>(found.quantity));
         noteitempicked(scene, noticecode_smallhealthpacks, found.quantity, healthicon, tick);
@@ -329,19 +392,14 @@ void takeworldsmallhealthpack(CScene& scene, std::int32_t placement, std::int32_
 {
     if (!inrange(placement, scene.worldaccess.smallhealthpacks_vec.size()))
         return;
+    if (!healthpackfits(scene))
+        return;
     CAnimModelAccess& carried = scene.hero.animmodelaccess;
-    if (const CBackPackProperties* templ = carriedbackpacktemplate(scene)) {
+    if (carriedbackpacktemplate(scene)) {
         std::int32_t& packs = carried.backpacks_vec.front().smallhealthpacks;
-        if (widened(packs) + 1 >= widened(templ->healthpackcapacity))
-            return;
         packs = static_cast<std::int32_t>(static_cast<std::uint32_t>(packs) + 1);
     } else {
-        // The first template sets the limit, whichever template the pack has.
-        const std::vector<CSmallHealthPackProperties>& templates = scene.worldsmallhealthpacks_vec;
-        std::uint32_t& packs = carried.smallhealthpacks.count;
-        if (templates.empty() || std::uint64_t{packs} + 1 >= widened(templates.front().maxcarried))
-            return;
-        ++packs;
+        ++carried.smallhealthpacks.count;
     }
     noteitempicked(scene, noticecode_smallhealthpacks, 1, firsticon(scene.worldsmallhealthpacks_vec), tick);
     removeworlditem(scene, itemkind_smallhealthpack, placement, visible);
@@ -367,15 +425,54 @@ void takeworldvaluable(CScene& scene, std::int32_t placement, std::int32_t visib
     if (!inrange(placement, placements.size()))
         return;
     const CWorldAccess::CValuable& valuable = placements[static_cast<std::size_t>(placement)];
-    // With a backpack its capacity holds, without one the valuable's own template's limit.
-    const CBackPackProperties* backpack = carriedbackpacktemplate(scene);
-    const std::int32_t limit =
-        backpack ? backpack->valuablescapacity
-                 : scene.worldvaluables_vec[static_cast<std::size_t>(valuable.propertyindex)].storedvalue;
-    std::uint32_t& total = scene.hero.animmodelaccess.valuables.worth;
-    if (widened(valuable.worth) + total >= widened(limit))
+    if (!valuablefits(scene, valuable))
         return;
-    total += static_cast<std::uint32_t>(valuable.worth);
+    scene.hero.animmodelaccess.valuables.worth += static_cast<std::uint32_t>(valuable.worth);
     noteitempicked(scene, noticecode_valuables, valuable.worth, firsticon(scene.worldvaluables_vec), tick);
     removeworlditem(scene, itemkind_valuable, placement, visible);
+}
+
+bool itemwouldbetaken(const CScene& scene, std::int32_t kind, std::int32_t placement)
+{
+    const CWorldAccess& world = scene.worldaccess;
+    switch (kind) {
+    case itemkind_weapon: {
+        if (!inrange(placement, world.weapons_vec.size()))
+            return false;
+        const CWorldAccess::CWorldWeapon& found = world.weapons_vec[static_cast<std::size_t>(placement)];
+        const std::int32_t type = scene.worldweapons[static_cast<std::size_t>(found.propertyindex)].weapontype;
+        if (!isweapontype(type))
+            return false;
+        const std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
+        const auto carried =
+            std::find_if(weapons.begin(), weapons.end(), [type](const CWeapon& w) { return w.weapontype == type; });
+        return carried == weapons.end() || !carried->owned || sparegungives(scene, *carried, found.ammunition);
+    }
+    case itemkind_backpack: {
+        if (!inrange(placement, world.backpacks_vec.size()))
+            return false;
+        if (scene.hero.animmodelaccess.backpacks_vec.empty())
+            return true;
+        const CWorldAccess::CWorldBackPack& found = world.backpacks_vec[static_cast<std::size_t>(placement)];
+        if (found.quantity != 0 && healthpacksmove(scene, found))
+            return true;
+        return contentscouldfit(scene, found) &&
+               std::any_of(found.contents_vec.begin(), found.contents_vec.end(),
+                           [&](const CWorldAccess::CWorldBackPack::CAmmunitionPack& entry) {
+                               return packoftypefits(scene, entry.weapontype);
+                           });
+    }
+    case itemkind_ammunitionpack:
+        return inrange(placement, world.ammunitionpacks_vec.size()) &&
+               packoftypefits(scene, world.ammunitionpacks_vec[static_cast<std::size_t>(placement)].weapontype);
+    case itemkind_smallhealthpack:
+        return inrange(placement, world.smallhealthpacks_vec.size()) && healthpackfits(scene);
+    case itemkind_letter:
+        return inrange(placement, world.letters_vec.size());
+    case itemkind_valuable:
+        return inrange(placement, world.valuables_vec.size()) &&
+               valuablefits(scene, world.valuables_vec[static_cast<std::size_t>(placement)]);
+    default:
+        return false;
+    }
 }

@@ -45,6 +45,11 @@ void takeworldletter(CScene& scene, std::int32_t placement, std::int32_t visible
 // A valuable, its worth added to the total collected.
 void takeworldvaluable(CScene& scene, std::int32_t placement, std::int32_t visible, std::uint32_t tick);
 
+// Whether taking placement `placement` of item kind `kind` now would give the hero anything:
+// the item leaves the world, or a second gun or backpack gives up some of what it holds. An
+// empty second gun, or an item that does not fit, gives nothing.
+bool itemwouldbetaken(const CScene& scene, std::int32_t kind, std::int32_t placement);
+
 // Adds `amount` to the notice of `code` and renews it, or appends a new notice with `icon`
 // (a GL texture name). An amount of 0 still renews or makes the notice.
 void noteitempicked(CScene& scene, std::int32_t code, std::int32_t amount, std::uint32_t icon, std::uint32_t tick);

@@ -35,3 +35,7 @@ struct ItemInReach {
 
 // The first visible item within `hero`'s reach while his motion lets him use it, if any.
 std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero);
+
+// The item a press of the use key would take now: the first within reach, while taking it
+// would give him something (an empty second gun lies within reach and gives nothing).
+std::optional<ItemInReach> itemtotake(const CScene& scene, const CAnimModel& hero);

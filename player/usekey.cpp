@@ -105,11 +105,11 @@ void completesquatpick(CScene& scene, std::uint32_t tick, bool ending)
     }
 }
 
-std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero)
-{
-    if (!usablelegs(hero))
-        return std::nullopt;
+namespace {
 
+// The reach test alone, for callers that have passed the motion gate already.
+std::optional<ItemInReach> reachableitem(const CScene& scene, const CAnimModel& hero)
+{
     const float r = hero.collsphere.semiaxislengths[1];
     const float reachsq = r * r + 441.0f;
     for (std::int32_t kind = itemkind_weapon; kind <= itemkind_valuable; ++kind) {
@@ -126,6 +126,23 @@ std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero)
+{
+    if (!usablelegs(hero))
+        return std::nullopt;
+    return reachableitem(scene, hero);
+}
+
+std::optional<ItemInReach> itemtotake(const CScene& scene, const CAnimModel& hero)
+{
+    std::optional<ItemInReach> item = itemwithinreach(scene, hero);
+    if (item && !itemwouldbetaken(scene, item->kind, item->placement))
+        item.reset();
+    return item;
+}
+
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 {
     if (!platform::keydown(platform::key_control))
@@ -134,7 +151,7 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
     const std::optional<std::int32_t> legs = usablelegs(hero);
     if (!legs)
         return;
-    if (const std::optional<ItemInReach> item = itemwithinreach(scene, hero)) {
+    if (const std::optional<ItemInReach> item = reachableitem(scene, hero)) {
         if (squatmotion(*legs) && item->position.y - hero.position.y < -45.0f)
             startsquat(scene, hero, tick, item->kind, item->placement, item->templateindex, *legs);
         else

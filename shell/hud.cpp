@@ -192,7 +192,7 @@ HintSquare hintsquare(const Layout& l)
 // whether an item at his feet is within his reach.
 void reachhint(const CScene& scene, const Layout& l)
 {
-    const std::optional<ItemInReach> item = itemwithinreach(scene, scene.hero);
+    const std::optional<ItemInReach> item = itemtotake(scene, scene.hero);
     if (!item)
         return;
     const HintSquare q = hintsquare(l);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "anim/animotions.h"
+#include "player/itemkinds.h"
 #include "player/pickups.h"
+#include "player/playercontrol.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -69,6 +72,12 @@ TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
     EXPECT_TRUE(noticed(scene, noticecode_ammunition + 0));
     ASSERT_NE(second(), nullptr) << "the empty gun stays";
     EXPECT_EQ(second()->ammunition, 0);
+    // Standing over it, he has it within reach, but a press gives nothing now: no hint shows.
+    testsupport::standat(play, {spare.x, 0.0f, spare.z}, 0.0f);
+    const std::optional<ItemInReach> inreach = itemwithinreach(scene, play.hero());
+    ASSERT_TRUE(inreach);
+    EXPECT_EQ(inreach->kind, itemkind_weapon);
+    EXPECT_FALSE(itemtotake(scene, play.hero()));
     play.expectnoboxes();
 }
 

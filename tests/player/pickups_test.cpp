@@ -273,6 +273,7 @@ TEST(Weapons, ASecondOfAnOwnedTypeGivesItsShotsAsAPackOnceAndStays)
     EXPECT_EQ(s.visibleweapons_vec, (std::vector<std::uint32_t>{0}));
 
     const Snapshot emptied(s);
+    EXPECT_FALSE(itemwouldbetaken(s, itemkind_weapon, 0)) << "an empty gun gives nothing";
     takeworldweapon(s, 0, 0, T + 500);
     emptied.expectunchanged(s);
 }
@@ -296,6 +297,7 @@ TEST_P(SecondWeapon, TakesItsShotsOnlyBelowThePackLimit)
         carrybackpack(s, c.backpack, 0);
     placeweapon(s, 2, c.ammunition);
     const Snapshot before(s);
+    EXPECT_EQ(itemwouldbetaken(s, itemkind_weapon, 0), c.taken);
 
     takeworldweapon(s, 0, -1, T);
 
@@ -448,6 +450,7 @@ TEST_P(FirstBackpack, IsTakenWhateverItHolds)
     const std::size_t p = place(s, itemkind_backpack, 0);
     s.worldaccess.backpacks_vec[p].quantity = c.quantity;
     s.worldaccess.backpacks_vec[p].contents_vec = {{0, 3, 2}, {1, 4, 3}};
+    EXPECT_TRUE(itemwouldbetaken(s, itemkind_backpack, 0));
 
     takeworldbackpack(s, 0, -1, T);
 
@@ -503,8 +506,10 @@ TEST_P(SecondBackpack, StaysAndGivesUpWhatFits)
     s.worldaccess.backpacks_vec[p].quantity = c.quantity;
     s.worldaccess.backpacks_vec[p].contents_vec = {{0, 7, 2}};
     s.visiblebackpacks_vec = {0};
+    EXPECT_TRUE(itemwouldbetaken(s, itemkind_backpack, 0)) << "its contents fit";
 
     takeworldbackpack(s, 0, 0, T);
+    EXPECT_FALSE(itemwouldbetaken(s, itemkind_backpack, 0)) << "what is left does not fit";
 
     const CAnimModelAccess& carried = s.hero.animmodelaccess;
     ASSERT_EQ(carried.backpacks_vec.size(), 1u);
@@ -563,6 +568,7 @@ TEST(Backpacks, ContentsTotalIsCheckedAgainstTheWorldBackpacksCapacity)
     s.worldaccess.backpacks_vec[p].contents_vec = {{0, 1, 0}, {0, 2, 0}};
     s.worldaccess.backpacks_vec[p].quantity = 50;  // does not fit either
     const Snapshot before(s);
+    EXPECT_FALSE(itemwouldbetaken(s, itemkind_backpack, 0));
     takeworldbackpack(s, 0, -1, T);
     before.expectunchanged(s);
 }
@@ -610,6 +616,7 @@ TEST_P(Limits, AreStrictAndUnsigned)
     CScene s = level();
     c.setup(s);
     const Snapshot before(s);
+    EXPECT_EQ(itemwouldbetaken(s, c.kind, 0), c.taken != nullptr);
     take(s, c.kind, 0, -1, T);
     if (!c.taken) {
         before.expectunchanged(s);
@@ -763,6 +770,7 @@ TEST(AmmunitionPacks, OfANewTypeMakeAPackSlotEvenWhenRefused)
     s.hero.animmodelaccess.curweapon_index = 0;
     placeammunition(s, 3, 32, 1);
     s.visibleammunitionpacks_vec = {0};
+    EXPECT_TRUE(itemwouldbetaken(s, itemkind_ammunitionpack, 0)) << "into a slot the take makes";
     takeworldammunitionpack(s, 0, 0, T);
     const CAnimModelAccess& carried = s.hero.animmodelaccess;
     ASSERT_EQ(carried.weapons_vec.size(), 2u);
@@ -779,6 +787,7 @@ TEST(AmmunitionPacks, OfANewTypeMakeAPackSlotEvenWhenRefused)
     // With a pack limit of 1 the slot is left behind empty and the pack stays.
     s.worldweapons[1].maxammunition = 1;
     placeammunition(s, 1, 7, 3);
+    EXPECT_FALSE(itemwouldbetaken(s, itemkind_ammunitionpack, 0)) << "only an empty slot would come of it";
     takeworldammunitionpack(s, 0, -1, T + 1);
     ASSERT_EQ(carried.weapons_vec.size(), 3u);
     EXPECT_EQ(carried.weapons_vec[2].weapontype, 1);
@@ -794,8 +803,10 @@ TEST(AmmunitionPacks, OfATypeWithoutWeaponTemplateOrNoGunStay)
     placeammunition(s, 5, 30, 0);
     placeammunition(s, -1, 30, 0);
     const Snapshot before(s);
-    for (std::int32_t p = 0; p < 3; ++p)
+    for (std::int32_t p = 0; p < 3; ++p) {
+        EXPECT_FALSE(itemwouldbetaken(s, itemkind_ammunitionpack, p));
         takeworldammunitionpack(s, p, -1, T);
+    }
     before.expectunchanged(s);
 }
 
