@@ -48,15 +48,22 @@ std::uint32_t firsticon(const std::vector<Template>& templates)
     return templates.empty() ? 0 : templates.front().hudtexid;
 }
 
+// The index of the first of `items` (carried weapons or templates) of weapon type `type`.
+template <class Item>
+std::optional<std::size_t> firstoftype(const std::vector<Item>& items, std::int32_t type)
+{
+    const auto found = std::find_if(items.begin(), items.end(), [type](const Item& i) { return i.weapontype == type; });
+    if (found == items.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - items.begin());
+}
+
 // The first ammunition template of `type`, if there is one.
 std::optional<std::int32_t> ammunitiontemplate(const CScene& scene, std::int32_t type)
 {
-    const std::vector<CAmmunitionPackProperties>& templates = scene.worldammunitionpacks_vec;
-    const auto found = std::find_if(templates.begin(), templates.end(),
-                                    [type](const CAmmunitionPackProperties& t) { return t.weapontype == type; });
-    if (found == templates.end())
-        return std::nullopt;
-    return static_cast<std::int32_t>(found - templates.begin());
+    if (const std::optional<std::size_t> found = firstoftype(scene.worldammunitionpacks_vec, type))
+        return static_cast<std::int32_t>(*found);
+    return std::nullopt;
 }
 
 // A type without an ammunition template shows no icon rather than another type's.
@@ -96,18 +103,14 @@ bool takesanotherpack(const CScene& scene, const CWeapon& weapon)
 std::optional<std::size_t> weaponrecord(CScene& scene, std::int32_t type)
 {
     std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
-    const auto found = std::find_if(weapons.begin(), weapons.end(),
-                                    [type](const CWeapon& w) { return w.weapontype == type; });
-    if (found != weapons.end())
-        return static_cast<std::size_t>(found - weapons.begin());
-    const std::vector<CWeaponProperties>& templates = scene.worldweapons;
-    const auto templ = std::find_if(templates.begin(), templates.end(),
-                                    [type](const CWeaponProperties& t) { return t.weapontype == type; });
-    if (templ == templates.end())
+    if (const std::optional<std::size_t> found = firstoftype(weapons, type))
+        return found;
+    const std::optional<std::size_t> templ = firstoftype(scene.worldweapons, type);
+    if (!templ)
         return std::nullopt;
     CWeapon& slot = weapons.emplace_back();
-    slot.weapontype = templ->weapontype;
-    slot.template_index = static_cast<std::int32_t>(templ - templates.begin());
+    slot.weapontype = scene.worldweapons[*templ].weapontype;
+    slot.template_index = static_cast<std::int32_t>(*templ);
     return weapons.size() - 1;
 }
 
@@ -118,14 +121,10 @@ bool packoftypefits(const CScene& scene, std::int32_t type)
     if (!isweapontype(type))
         return false;
     const std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
-    const auto found = std::find_if(weapons.begin(), weapons.end(),
-                                    [type](const CWeapon& w) { return w.weapontype == type; });
-    if (found != weapons.end())
-        return takesanotherpack(scene, *found);
-    const std::vector<CWeaponProperties>& templates = scene.worldweapons;
-    const auto templ = std::find_if(templates.begin(), templates.end(),
-                                    [type](const CWeaponProperties& t) { return t.weapontype == type; });
-    return templ != templates.end() && roomforanotherpack(scene, static_cast<std::int32_t>(templ - templates.begin()), 0);
+    if (const std::optional<std::size_t> found = firstoftype(weapons, type))
+        return takesanotherpack(scene, weapons[*found]);
+    const std::optional<std::size_t> templ = firstoftype(scene.worldweapons, type);
+    return templ && roomforanotherpack(scene, static_cast<std::int32_t>(*templ), 0);
 }
 
 // A second gun of an owned type gives up its rounds only while it has some and they fit.
@@ -305,7 +304,8 @@ void takeworldweapon(CScene& scene, std::int32_t placement, std::int32_t visible
     const std::optional<std::int32_t> packtemplate = ammunitiontemplate(scene, type);
 
     std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
-    auto carried = std::find_if(weapons.begin(), weapons.end(), [type](const CWeapon& w) { return w.weapontype == type; });
+    const std::optional<std::size_t> record = firstoftype(weapons, type);
+    auto carried = record ? weapons.begin() + static_cast<std::ptrdiff_t>(*record) : weapons.end();
     if (carried != weapons.end() && carried->owned) {
         // A second gun of a type he has: only its rounds are taken, as a spare pack.
         if (!sparegungives(scene, *carried, ammunition))
@@ -444,9 +444,8 @@ bool itemwouldbetaken(const CScene& scene, std::int32_t kind, std::int32_t place
         if (!isweapontype(type))
             return false;
         const std::vector<CWeapon>& weapons = scene.hero.animmodelaccess.weapons_vec;
-        const auto carried =
-            std::find_if(weapons.begin(), weapons.end(), [type](const CWeapon& w) { return w.weapontype == type; });
-        return carried == weapons.end() || !carried->owned || sparegungives(scene, *carried, found.ammunition);
+        const std::optional<std::size_t> carried = firstoftype(weapons, type);
+        return !carried || !weapons[*carried].owned || sparegungives(scene, weapons[*carried], found.ammunition);
     }
     case itemkind_backpack: {
         if (!inrange(placement, world.backpacks_vec.size()))
