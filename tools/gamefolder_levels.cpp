@@ -340,18 +340,15 @@ private:
         // tried into it. The deck's steps run along both its open faces, south and east, from
         // wall to wall and round the corner between them: a walker on the terrace who heads for
         // the deck from anywhere meets risers, never a flight's side.
-        // Past the terrace's east face the flight's steps turn the corner and go down to the
-        // east and north as well, so a walker coming from the yard towards the flight's east end
-        // or along the terrace's face meets risers, not the flight's side. Step i is the ring
-        // x -800 .. e, z n .. e round the one above it.
+        // The flight turns the corner and runs the terrace's east face too, up to the north
+        // wall: a flight that stopped part way along it left the face standing above the steps,
+        // and a walker from the start heading west met it head-on wherever the steps ran out.
+        // Step i is the L of z e - 20 .. e along the south face and x e - 20 .. e along the east.
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
         for (int i = 1; i <= 9; ++i) {
             const float back = static_cast<float>(9 - i) * 20.0f, rise = 15.0f * static_cast<float>(i);
-            const float e = -780.0f + back, n = -820.0f - back;
-            const std::vector<Box> ring = i < 9 ? std::vector<Box>{box(-half, 0, e - 20, e, rise, e), box(-800, 0, n, e - 20, rise, n + 20),
-                                                                   box(e - 20, 0, n, e, rise, e - 20)}
-                                                : std::vector<Box>{box(-half, 0, e - 20, e, rise, e), box(-800, 0, n, e, rise, e - 20)};
-            for (const Box& b : ring)
+            const float e = -780.0f + back;
+            for (const Box& b : {box(-half, 0, e - 20, e, rise, e), box(e - 20, 0, -half, e, rise, e - 20)})
                 stairs.box(b.lo, b.hi);
             for (const Box& upper : {box(-half, 150, -1100.0f + back, -1180.0f + back, 150.0f + rise, -1080.0f + back),
                                      box(-1200.0f + back, 150, -half, -1180.0f + back, 150.0f + rise, -1100.0f + back)})

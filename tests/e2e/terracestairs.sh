@@ -2,11 +2,9 @@
 # Up the stairs onto the terrace in the yard's north-west as a player does, every leg a run by
 # the Up key that a wall ends, so where he stands does not hang on how long a key was held: right
 # after Begin he faces down the path; a quarter turn to the right by the mouse faces him west,
-# and a run there ends against the terrace's east face. A quarter turn left, and a run south
-# beside the terrace ends at the low wall's north face; a quarter right, and a run west along the
-# low wall ends at the yard's west wall; a quarter right again, and a run north up the flight,
-# which runs the terrace's whole width, takes him onto the terrace and on up the deck's steps,
-# which run the deck's whole south face, across the deck to the yard's north wall, which stops him.
+# and a run there takes him up the steps along the terrace's east face, across the terrace and up
+# the deck's steps until the yard's west wall stops him; a quarter right again, and a run north
+# takes him onto the deck and across it to the yard's north wall, which stops him.
 source "$GAME_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.bash"
 
@@ -30,20 +28,12 @@ play_waitstill facingpath
 
 # The camera turns with a mouse turn, so no still view is waited for after one: facing west at the
 # start, a brazier's flicker lies where stillness is judged.
-# West: the terrace's face fills the view left of him, down to the grass.
+# West up the terrace's steps and the deck's: the yard's west wall fills the view left of him.
 play_mouseturn right
-play_runto terraceface play_shows 20 330 320 150 "$stone" 0.7
+play_runto westwall play_shows 40 100 240 300 "$brick" 0.7
 
-# South beside the terrace: the low wall's brick fills the view right of him.
-play_mouseturn left
-play_runto lowwall play_shows 440 260 220 220 "$brick" 0.6
-
-# West along the low wall: the yard's west wall fills the view left of him, up to the top.
-play_mouseturn right
-play_runto westwall play_shows 40 80 300 400 "$brick" 0.7
-
-# North up the flight and on up the deck's steps, until the yard's north wall stops him on the
-# deck: brick fills the view above and left of him.
+# North onto the deck, until the yard's north wall stops him on it: brick fills the view above
+# and left of him.
 play_mouseturn right
 play_runto deckface play_shows 0 0 340 300 "$brick" 0.7
 e2e_waithero deckface.png

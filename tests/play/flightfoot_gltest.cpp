@@ -67,12 +67,12 @@ TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
     play.expectnoboxes();
 }
 
-// The deck's steps run along its south and east faces and round the corner between them. From
-// Begin, as a player finds the terrace's stairs (west until the terrace's face stops him, south
-// beside it until the low wall does, west along the wall to the yard's west wall), a quarter
-// right and Up held takes him up the terrace's stairs and on up the deck's, never stopped. Then,
-// from the terrace, walkers heading for the deck from its east, from the corner and beside the
-// deck's east face go up it as well.
+// The deck's steps run along its south and east faces and round the corner between them, and
+// the terrace's flight runs its south and east faces. From Begin, a quarter right and Up held
+// takes him west up the terrace's east steps, across it and up the deck's steps until the
+// yard's west wall stops him; a quarter right and Up held takes him on up onto the deck, never
+// stopped. Then, from the terrace, walkers heading for the deck from its east, from the corner
+// and beside the deck's east face go up it as well.
 TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -81,14 +81,11 @@ TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
     const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
     const auto ondeck = [&] { return feet() > 299.0f && hero.position.x < -1220.0f && hero.position.z < -1120.0f; };
     mousequarter(play, 1);
-    holdup(play, 3.5);
-    ASSERT_GT(hero.position.x, -800.0f) << "against the terrace's east face";
-    mousequarter(play, -1);
-    holdup(play, 5.0);
-    ASSERT_LT(hero.position.z, 0.0f) << "against the low wall";
-    mousequarter(play, 1);
-    holdup(play, 5.0);
-    ASSERT_LT(hero.position.x, -1400.0f) << "against the yard's west wall";
+    const auto atwestwall = [&] { return hero.position.x < -1400.0f; };
+    EXPECT_LT(holdupuntil(play, 8.0, atwestwall), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
+                                                     << hero.position.z;
+    ASSERT_TRUE(atwestwall()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
+    EXPECT_GT(feet(), 149.0f) << "up the terrace's steps";
     mousequarter(play, 1);
     ASSERT_NEAR(std::fabs(testsupport::wrappedangle(hero.globalrot.angle)), 3.14159265f, 0.1f) << "facing north";
     EXPECT_LT(holdupuntil(play, 8.0, ondeck), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "

@@ -19,8 +19,8 @@ using testsupport::kPi;
 // The flights up to the terrace (150 up, its face at z -800) and up the low wall (steps to 195,
 // the wall's face at z 40) are walked up wherever a player walks at them: at their east ends,
 // where he comes to them from the path, straight at the face and turned a little either way,
-// walking or running; and the terrace's flight from the yard east of it, west or north-west
-// at its end or south along the terrace's face. He goes up without once being stopped.
+// walking or running; and the terrace's flight from the yard east of it, west or north-west at
+// the corner or anywhere along its east face. He goes up without once being stopped.
 TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem)
 {
     struct Case {
@@ -37,7 +37,8 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
         {"terrace, at a run", {-850.0f, 0.0f, -520.0f}, kPi, true, 150.0f},
         {"terrace's end, heading west", {-560.0f, 0.0f, -710.0f}, -kPi / 2, false, 75.0f},
         {"terrace's end, north-west at a run", {-560.0f, 0.0f, -560.0f}, kPi * 5 / 4, true, 150.0f},
-        {"along the terrace's face, heading south", {-770.0f, 0.0f, -1150.0f}, 0.0f, false, 135.0f},
+        {"east of the terrace, heading west", {-450.0f, 0.0f, -1150.0f}, -kPi / 2, false, 150.0f},
+        {"east of the terrace, turned north-west", {-450.0f, 0.0f, -1150.0f}, -kPi / 2 - 0.4f, false, 150.0f},
         {"low wall, straight at it", {-810.0f, 0.0f, 360.0f}, kPi, false, 190.0f},
         {"low wall, turned west", {-810.0f, 0.0f, 360.0f}, kPi + 0.4f, false, 190.0f},
         {"low wall, turned east", {-820.0f, 0.0f, 360.0f}, kPi - 0.3f, false, 190.0f},

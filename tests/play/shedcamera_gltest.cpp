@@ -139,7 +139,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     EXPECT_EQ(blocked, "") << "the eye went behind " << blocked;
 }
 
-// Along the terrace's east face and the foot of the stairs up its south face, walking with
+// Along the foot of the stairs up the terrace's east face and its south face, walking with
 // them beside and behind him, and along the yard's north wall: the eye is never behind the
 // stone from his head.
 TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
@@ -156,12 +156,13 @@ TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
         blocked = sightline(scene, hero);
         where = hero.position;
     };
-    // Down the east face with it beside him, then turned to have it behind him.
-    standat(play, {-740.0f, 0.0f, -600.0f}, kPi);
-    ASSERT_TRUE(followline(play, {-740.0f, 0.0f, -600.0f}, {-740.0f, 0.0f, -1400.0f},
+    // North along the east steps' foot with them beside him, short of the ramp, then turned to have them
+    // behind him.
+    standat(play, {-585.0f, 0.0f, -600.0f}, kPi);
+    ASSERT_TRUE(followline(play, {-585.0f, 0.0f, -600.0f}, {-585.0f, 0.0f, -1220.0f},
                            {platform::key_up, platform::key_shift}, [&] {
                                watch(0);
-                               return hero.position.z < -1350.0f;
+                               return hero.position.z < -1200.0f;
                            }));
     play.releaseall();
     ASSERT_TRUE(faceto(play, kPi / 2));
