@@ -537,14 +537,17 @@ private:
 
     // Heights to jump and fall from, east of the start: a block 30 high, then platforms of 70
     // and 150, a step of 225 and a platform of 300 in a row, each one a jump up from the last,
-    // with open ground to the north and south of them. West of the start a flat roof on four
+    // with open ground to the north and south of them. A front jump up onto the step of 225
+    // lands him some 200 on; the step runs on far enough that he stands clear of the 300's face
+    // there, where a jump would knock him back, and the 300 platform is deep enough to land the
+    // front jump from there. West of the start a flat roof on four
     // posts, 240 up: room to stand under it, not to spin; open ground beside it.
     void drops()
     {
         addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,
                  {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
-                  box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 740, 225, 1300),
-                  box(740, 0, 1100, 900, 300, 1300)});
+                  box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 920, 225, 1300),
+                  box(920, 0, 1100, 1120, 300, 1300)});
         addboxes("low_roof", imagepath::planks, 150.0f, obstacle,
                  {box(-650, 0, 1150, -630, 240, 1170), box(-370, 0, 1150, -350, 240, 1170),
                   box(-650, 0, 1380, -630, 240, 1400), box(-370, 0, 1380, -350, 240, 1400),

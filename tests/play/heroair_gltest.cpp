@@ -200,9 +200,9 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
     const Case cases[] = {
         {"70", 450.0f, 70.0f, false, 0.0f, 0.0f},
         {"150", 590.0f, 150.0f, false, 0.0f, 7.5f},
-        {"300", 820.0f, 300.0f, false, 0.0f, 15.0f},
-        {"300 with D held", 820.0f, 300.0f, true, 0.0f, 0.0f},
-        {"300 with D let go 150 down", 820.0f, 300.0f, true, 150.0f, 15.0f},
+        {"300", 1020.0f, 300.0f, false, 0.0f, 15.0f},
+        {"300 with D held", 1020.0f, 300.0f, true, 0.0f, 0.0f},
+        {"300 with D let go 150 down", 1020.0f, 300.0f, true, 150.0f, 15.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,12 +251,12 @@ TEST(HeroAir, AJumpOffAPlatformFallsOnceItDropsPastItsLimit)
         float limit;  // how far below the take-off the jump may drop
         float rim;    // how far ahead the platform ends
     };
-    // North off the 150 platform; east off the 300 one, the long way across open ground (north
-    // he would clear the yard wall).
+    // South off the 150 platform; north off the 300 one past the east end of the shed's roof,
+    // the long way across open ground (east he would meet the yard wall).
     const Case cases[] = {
         {"walk and jump off 150", {platform::key_up}, {590.0f, 150.0f, 1110.0f}, 0.0f, ST_FRONT_NORMALJUMP, 20.0f, 190.0f},
-        {"sprint and long jump off 300", {platform::key_up, platform::key_f}, {750.0f, 300.0f, 1200.0f},
-         0.5f * 3.14159265f, ST_FRONT_NORMALLONGJUMP, 0.0f, 150.0f},
+        {"sprint and long jump off 300", {platform::key_up, platform::key_f}, {1080.0f, 300.0f, 1250.0f},
+         3.14159265f, ST_FRONT_NORMALLONGJUMP, 0.0f, 150.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -190,4 +190,69 @@ TEST(PlayHeroCrates, AWalkerUpTheirWestSideDoesNotStepOntoTheKerb)
     play.expectnoboxes();
 }
 
+// The row of jump platforms east of the start, x 300 .. 1120 at z 1100 .. 1300: 30, 70, 150, a
+// step of 225 and 300 up. From the grass west of them, facing east, a player front-jumps, and
+// where he lands against the next face he backs off two taps of Down and jumps again: each
+// jump takes him one higher, never knocked back, up onto the 300 platform. Walked to its north
+// edge, a front jump from there lands him on the shed's roof, where he takes the health pack.
+TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
+    const auto tap = [&](platform::Key key) {
+        play.press(key);
+        play.frames(PlayTest::framespersecond / 4);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    };
+    testsupport::standat(play, {240.0f, 0.0f, 1200.0f}, kPi / 2.0f);
+    float height = 0.0f;
+    for (const float top : {70.0f, 150.0f, 225.0f, 300.0f}) {
+        SCOPED_TRACE(testing::Message() << "onto " << top);
+        if (height > 0.0f) {
+            tap(platform::key_down);
+            tap(platform::key_down);
+        }
+        bool knocked = false;
+        play.press(platform::key_up);
+        play.press(platform::key_space);
+        for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
+            if (i == PlayTest::framespersecond / 4)
+                play.releaseall();
+            play.frame();
+            knocked = knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
+            if (i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
+                break;
+        }
+        play.releaseall();
+        EXPECT_FALSE(knocked);
+        ASSERT_NEAR(feet(), top + 1.0f, 2.0f) << "at " << hero.position.x << ", " << hero.position.z;
+        height = top;
+    }
+    const float health = hero.animmodelaccess.health;
+    // West along the platform till he is over the roof, then north to its edge, which stops him.
+    ASSERT_TRUE(walkto(play, {980.0f, 300.0f, 1200.0f}, {platform::key_up, platform::key_shift}, 15.0f));
+    ASSERT_TRUE(faceto(play, kPi));
+    play.press(platform::key_up);
+    play.press(platform::key_shift);
+    play.play(3.0);
+    play.releaseall();
+    ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == ST_STAND; }));
+    EXPECT_NEAR(hero.position.z, 1100.0f, 10.0f) << "at the north edge";
+    play.press(platform::key_up);
+    play.press(platform::key_space);
+    play.frames(PlayTest::framespersecond / 4);
+    play.releaseall();
+    play.play(2.5);
+    EXPECT_NEAR(feet(), 301.0f, 2.0f) << "on the roof at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_LT(hero.position.z, 820.0f);
+    EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f) << "no knock, no fall";
+    const auto& kits = play.scene().worldaccess.smallhealthpacks_vec;
+    const std::size_t before = kits.size();
+    ASSERT_TRUE(testsupport::walkupandtake(play, {800.0f, 301.0f, 600.0f}, [&] { return kits.size() < before; }));
+    play.expectnoboxes();
+}
+
 } // namespace

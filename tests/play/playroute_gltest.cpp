@@ -409,7 +409,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     const auto south = doorat(745.0f), north = doorat(455.0f);
     ASSERT_NE(south, scene.scenedoors.end());
     ASSERT_NE(north, scene.scenedoors.end());
-    ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));
+    ASSERT_TRUE(via({{1200.0f, 0.0f, 1050.0f}, {760.0f, 0.0f, 1000.0f}}));
     ASSERT_TRUE(opendoor(*south, 760.0f, 1000.0f, 860.0f)) << "the south door " << south->angle;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 900.0f}, {760.0f, 0.0f, 620.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
