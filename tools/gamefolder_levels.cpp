@@ -525,6 +525,20 @@ private:
                     piece(u0, u1, z1, z1 + tread * (k - 1), y);
                 }
             }
+            if (low > 0.0f) {
+                // Over a drop, the steps beside the slope end in faces lower than a walker's
+                // middle, whose top edges stop one who brushes them walking past. A wall taller
+                // than his middle stands over those ends instead, pointed at its far ends so a
+                // walker coming along it slides past them.
+                constexpr float thick = 10.0f, wallheight = 100.0f, point = 50.0f;
+                const float reach = tread * static_cast<float>(levels - 1);
+                for (const float side : {-1.0f, 1.0f}) {
+                    const float inner = side < 0.0f ? z0 : z1, outer = inner + side * reach;
+                    mesh.prism({at(lowx, 0, inner), at(lowx + dir * thick, 0, inner), at(lowx + dir * thick, 0, outer),
+                                at(lowx, 0, outer + side * point)},
+                               {0, wallheight, 0});
+                }
+            }
         };
         constexpr float lip = 42.0f;
         slopeblock(-145, -1, 0, (90 - lip) / t40, 90, 730, 790);
@@ -727,8 +741,9 @@ private:
         }
 
         // A magazine or shell box for each weapon. The terrace's lies well clear of the deck's
-        // lowest step: on that step a player stands too high above it to reach down to it.
-        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -850}, {700, 1, 500}, {-250, 1, -600},
+        // lowest step: on that step a player stands too high above it to reach down to it. The
+        // shed's lies between its doors' swings, where neither open door stands over it.
+        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -850}, {600, 1, 600}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));

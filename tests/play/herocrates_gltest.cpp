@@ -36,29 +36,41 @@ bool ontier(const CVector3f& feet, const Tier& tier)
            std::fabs(feet.y - tier.top - 1.0f) < 2.0f;
 }
 
-// Up and Space, as the controls help lists them for a front jump, for a quarter of a second:
-// he jumps, lands on `tier` and stands there, his health whole, without once being knocked back.
+struct Jump {
+    bool jumped = false, knocked = false;
+};
+
+// Up and Space, as the controls help lists them for a front jump, for a quarter of a second;
+// then on till he stands again. Whether he jumped, and whether he was knocked back or fell.
+Jump frontjump(PlayTest& play)
+{
+    Jump jump;
+    play.press(platform::key_up);
+    play.press(platform::key_space);
+    for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
+        if (i == PlayTest::framespersecond / 4)
+            play.releaseall();
+        play.frame();
+        jump.jumped = jump.jumped || legsmotion(play) == ST_FRONT_NORMALJUMP;
+        jump.knocked = jump.knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
+        if (jump.jumped && i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
+            break;
+    }
+    play.releaseall();
+    return jump;
+}
+
+// A front jump: he jumps, lands on `tier` and stands there, his health whole, without once
+// being knocked back.
 void expectfrontjumpontier(PlayTest& play, const Tier& tier, const char* what)
 {
     SCOPED_TRACE(what);
     const CAnimModel& hero = play.hero();
     const float health = hero.animmodelaccess.health;
     const CVector3f from = hero.position;
-    play.press(platform::key_up);
-    play.press(platform::key_space);
-    bool jumped = false, knocked = false;
-    for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
-        if (i == PlayTest::framespersecond / 4)
-            play.releaseall();
-        play.frame();
-        jumped = jumped || legsmotion(play) == ST_FRONT_NORMALJUMP;
-        knocked = knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
-        if (jumped && i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
-            break;
-    }
-    play.releaseall();
-    EXPECT_TRUE(jumped);
-    EXPECT_FALSE(knocked);
+    const Jump jump = frontjump(play);
+    EXPECT_TRUE(jump.jumped);
+    EXPECT_FALSE(jump.knocked);
     EXPECT_EQ(legsmotion(play), ST_STAND);
     const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
     EXPECT_TRUE(ontier(feet, tier)) << "from " << from.x << ", " << from.z << " to " << feet.x << ", " << feet.y << ", " << feet.z;
@@ -215,19 +227,9 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
             tap(platform::key_down);
             tap(platform::key_down);
         }
-        bool knocked = false;
-        play.press(platform::key_up);
-        play.press(platform::key_space);
-        for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
-            if (i == PlayTest::framespersecond / 4)
-                play.releaseall();
-            play.frame();
-            knocked = knocked || legsmotion(play) == ST_BUMPONJUMP || legsmotion(play) == ST_FALLING;
-            if (i > PlayTest::framespersecond / 4 && legsmotion(play) == ST_STAND)
-                break;
-        }
-        play.releaseall();
-        EXPECT_FALSE(knocked);
+        const Jump jump = frontjump(play);
+        EXPECT_TRUE(jump.jumped);
+        EXPECT_FALSE(jump.knocked);
         ASSERT_NEAR(feet(), top + 1.0f, 2.0f) << "at " << hero.position.x << ", " << hero.position.z;
         height = top;
     }
@@ -241,11 +243,9 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
     play.releaseall();
     ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(hero.position.z, 1100.0f, 10.0f) << "at the north edge";
-    play.press(platform::key_up);
-    play.press(platform::key_space);
-    play.frames(PlayTest::framespersecond / 4);
-    play.releaseall();
-    play.play(2.5);
+    const Jump jump = frontjump(play);
+    EXPECT_TRUE(jump.jumped);
+    EXPECT_FALSE(jump.knocked);
     EXPECT_NEAR(feet(), 301.0f, 2.0f) << "on the roof at " << hero.position.x << ", " << hero.position.z;
     EXPECT_LT(hero.position.z, 820.0f);
     EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f) << "no knock, no fall";

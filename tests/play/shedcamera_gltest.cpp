@@ -23,6 +23,7 @@ using testsupport::faceto;
 using testsupport::followline;
 using testsupport::standat;
 using testsupport::walkto;
+using testsupport::walkupandtake;
 
 using testsupport::legsmotion;
 
@@ -75,6 +76,7 @@ const CPhyscAnimModel_Door& doorat(const CScene& scene, float z)
 // him; Ctrl pressed there swings it open, away from him into the shed, and he walks in past
 // it. Standing in the shed facing east, with the open door behind him, the camera stays on his
 // side of the door, and it does so on every frame of the walk, as he turns and as he backs out.
+// Back in, he walks up to the shell box and takes it.
 TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
 {
     PlayTest play;
@@ -137,6 +139,18 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     }));
     play.releaseall();
     EXPECT_EQ(blocked, "") << "the eye went behind " << blocked;
+
+    // Back in past the open door for the shell box, which its swing leaves clear.
+    const auto shells = [&] {
+        const auto& packs = scene.worldaccess.ammunitionpacks_vec;
+        return std::count_if(packs.begin(), packs.end(), [](const auto& p) { return p.weapontype == 2; });
+    };
+    ASSERT_EQ(shells(), 1);
+    ASSERT_TRUE(followline(play, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 700.0f},
+                           {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 570.0f; }, 8.0));
+    play.releaseall();
+    EXPECT_TRUE(walkupandtake(play, {600.0f, 1.0f, 600.0f}, [&] { return shells() == 0; }))
+        << hero.position.x << ", " << hero.position.z;
 }
 
 // Along the foot of the stairs up the terrace's east face and its south face, walking with

@@ -85,8 +85,9 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
 
 // Walkers coming to the blocks from every side a player comes from, Up held: from the path's
 // ends onto the tops, from the grass beyond, from the path's middle onto the steps beside a
-// slope, and along the path between the east block and the course's walls. Each goes on, up the
-// steps, onto the slope or past, and is never left standing.
+// slope, and along the path between the east block and the course's walls, also turned a little
+// towards the block. Each goes on, up the steps, onto the slope or past, and is never left
+// standing.
 TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
 {
     PlayTest play;
@@ -97,7 +98,7 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
         CVector3f feet;
         float heading;
         float height;   // he gets at least this high, or
-        float beyondz;  // past this z (when not zero)
+        float beyondz;  // past this z the way he faces (when not zero)
     };
     const Case cases[] = {
         {"west block from the north", {kWestTopX, 0, 600}, 0.0f, kWestTop - 5.0f, 0.0f},
@@ -108,8 +109,11 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
         {"east block from the north", {kEastTopX, 0, 180}, 0.0f, kEastTop - 5.0f, 0.0f},
         {"east block from the south", {kEastTopX, 0, 760}, kPi, kEastTop - 5.0f, 0.0f},
         {"east block from the grass east of it", {560, 0, 300}, -kPi / 2, 55.0f, 0.0f},
-        {"east block from the north beside its slope", {170, 0, 180}, 0.0f, 90.0f, 0.0f},
+        {"east block from the north beside its slope", {185, 0, 180}, 0.0f, 90.0f, 0.0f},
         {"between the east block and the course's walls", {110, 0, 180}, 0.0f, 1e9f, 720.0f},
+        // Along the east block's west side, turned a little towards it: he brushes it and goes on.
+        {"along the east block from the north, turned towards it", {100, 0, 200}, 0.5f, 1e9f, 720.0f},
+        {"along the east block from the south, turned towards it", {130, 0, 780}, kPi - 0.05f, 1e9f, 230.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +121,10 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
         bool there = false;
         EXPECT_LT(holdupuntil(play, 8.0,
                               [&] {
-                                  there = c.beyondz != 0.0f ? hero.position.z > c.beyondz : feet(hero) > c.height;
+                                  const bool south = std::cos(c.heading) > 0.0f;
+                                  there = c.beyondz == 0.0f  ? feet(hero) > c.height
+                                          : south            ? hero.position.z > c.beyondz
+                                                             : hero.position.z < c.beyondz;
                                   return there;
                               }),
                   3)
