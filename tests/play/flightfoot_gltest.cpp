@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::holdupuntil;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
@@ -63,7 +64,7 @@ TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
     const int stood = holdup(play, 2.0);
     EXPECT_LT(stood, 3) << "left standing with Up held at " << hero.position.x << ", " << hero.position.z;
     EXPECT_GT(hero.position.x, -900.0f) << "on over the flight";
-    EXPECT_GT(hero.position.y - samplehero::pelvisheight, 39.0f) << "up on the steps";
+    EXPECT_GT(feetheight(hero), 39.0f) << "up on the steps";
     play.expectnoboxes();
 }
 
@@ -78,19 +79,20 @@ TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
-    const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
-    const auto ondeck = [&] { return feet() > 299.0f && hero.position.x < -1220.0f && hero.position.z < -1120.0f; };
+    const auto ondeck = [&] {
+        return feetheight(hero) > 299.0f && hero.position.x < -1220.0f && hero.position.z < -1120.0f;
+    };
     mousequarter(play, 1);
     const auto atwestwall = [&] { return hero.position.x < -1400.0f; };
-    EXPECT_LT(holdupuntil(play, 8.0, atwestwall), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
-                                                     << hero.position.z;
-    ASSERT_TRUE(atwestwall()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
-    EXPECT_GT(feet(), 149.0f) << "up the terrace's steps";
+    EXPECT_LT(holdupuntil(play, 8.0, atwestwall), 3)
+        << "left standing at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    ASSERT_TRUE(atwestwall()) << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    EXPECT_GT(feetheight(hero), 149.0f) << "up the terrace's steps";
     mousequarter(play, 1);
     ASSERT_NEAR(std::fabs(testsupport::wrappedangle(hero.globalrot.angle)), 3.14159265f, 0.1f) << "facing north";
-    EXPECT_LT(holdupuntil(play, 8.0, ondeck), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
-                                                 << hero.position.z;
-    EXPECT_TRUE(ondeck()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
+    EXPECT_LT(holdupuntil(play, 8.0, ondeck), 3)
+        << "left standing at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    EXPECT_TRUE(ondeck()) << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
 
     struct Case {
         const char* name;
@@ -108,10 +110,10 @@ TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
         SCOPED_TRACE(c.name);
         testsupport::standat(play, c.feet, c.heading);
         // Up the steps: 100 above the terrace is on the deck or high up its steps.
-        const auto up = [&] { return feet() > 250.0f; };
-        EXPECT_LT(holdupuntil(play, 6.0, up), 3) << "left standing at " << hero.position.x << ", " << feet() << ", "
-                                                 << hero.position.z;
-        EXPECT_TRUE(up()) << "at " << hero.position.x << ", " << feet() << ", " << hero.position.z;
+        const auto up = [&] { return feetheight(hero) > 250.0f; };
+        EXPECT_LT(holdupuntil(play, 6.0, up), 3)
+            << "left standing at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+        EXPECT_TRUE(up()) << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
     }
     play.expectnoboxes();
 }

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::heldledge;
 using testsupport::Ledge;
 using testsupport::legsmotion;
@@ -48,7 +49,7 @@ TEST(PlayFlightGrab, ALeapAtTheClimbingBlockTakesHoldOfItInTheAir)
     const CAnimModel& hero = play.hero();
     // Straight from the leap, in the air.
     ASSERT_EQ(leapuntil(play, HA_TOCLIMB_HANG), (std::vector<std::int32_t>{HA_FRONT_HANGLONGJUMP, HA_TOCLIMB_HANG}));
-    EXPECT_GT(hero.position.y - samplehero::pelvisheight, 50.0f) << "off the ground";
+    EXPECT_GT(feetheight(hero), 50.0f) << "off the ground";
     EXPECT_NEAR(std::fabs(testsupport::wrappedangle(hero.globalrot.angle)), kPi, 0.01f) << "square to the face";
     const float front = hero.position.z + hero.centreoffset.z - hero.collsphere.semiaxislengths[2];
     EXPECT_NEAR(front, 331.0f, 1.0f) << "one unit off it";
@@ -80,7 +81,7 @@ TEST(PlayFlightGrab, AFarLeapAtTheWallLedgeTakesItsRimInTheAir)
     EXPECT_TRUE(onledge());
     EXPECT_EQ(heldledge(hero), ledge);
     EXPECT_EQ(hero.posture, posture_hanging);
-    EXPECT_GT(hero.position.y - samplehero::pelvisheight, 50.0f) << "off the ground";
+    EXPECT_GT(feetheight(hero), 50.0f) << "off the ground";
     EXPECT_NEAR(testsupport::wrappedangle(hero.globalrot.angle), -kPi / 2, 0.01f) << "facing the wall";
     EXPECT_NEAR(top(), rim, 1.0f) << "the top of his body at the rim";
     EXPECT_NEAR(hero.position.x + hero.centreoffset.x - hero.collsphere.semiaxislengths[2], rimx + 2.0f, 1.0f)

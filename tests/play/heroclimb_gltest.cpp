@@ -10,6 +10,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::PlayTest;
 
 using testsupport::kPi;
@@ -70,7 +71,7 @@ TEST(PlayHeroClimb, JumpsOntoTheBlockAndClimbsOntoItsTop)
     ASSERT_TRUE(until(play, 20, [&] { return legsmotion(play) == HA_HANG_TOSQUOTED; }));
     play.releaseall();
     ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
-    EXPECT_NEAR(play.hero().position.y - samplehero::pelvisheight, 351.0f, 2.0f);
+    EXPECT_NEAR(feetheight(play.hero()), 351.0f, 2.0f);
     EXPECT_LT(play.hero().position.z, 330.0f);
     play.expectnoboxes();
 }
@@ -95,7 +96,7 @@ TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
         ASSERT_TRUE(until(play, 20, [&] { return legsmotion(play) == HA_HANG_TOSQUOTED; }));
         play.releaseall();
         ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
-        EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 2.0f);
+        EXPECT_NEAR(feetheight(h), 351.0f, 2.0f);
         // On the ivy's own top, short of the tower behind it.
         EXPECT_GT(h.position.x, 970.0f);
         EXPECT_LT(h.position.x, 1090.0f);
@@ -197,7 +198,7 @@ TEST(PlayHeroClimb, CrawlsToTheBlocksRimAndStopsThere)
     play.play(1.0);
     EXPECT_EQ(legsmotion(play), SQ_SQUOTED);
     EXPECT_EQ(h.position.z, stopped.z);
-    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 351.0f, 0.5f);
+    EXPECT_NEAR(feetheight(h), 351.0f, 0.5f);
     // His front reaches past the rim by less than a frame's crawl; his body is over the top.
     EXPECT_LT(h.mainbox.corners[4].z, 210.0f);
     EXPECT_GT(h.mainbox.corners[4].z, 210.0f - 5.0f);

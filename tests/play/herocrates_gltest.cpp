@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::faceto;
 using testsupport::followline;
 using testsupport::legsmotion;
@@ -212,7 +213,6 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
-    const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
     const auto tap = [&](platform::Key key) {
         play.press(key);
         play.frames(PlayTest::framespersecond / 4);
@@ -230,7 +230,7 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
         const Jump jump = frontjump(play);
         EXPECT_TRUE(jump.jumped);
         EXPECT_FALSE(jump.knocked);
-        ASSERT_NEAR(feet(), top + 1.0f, 2.0f) << "at " << hero.position.x << ", " << hero.position.z;
+        ASSERT_NEAR(feetheight(hero), top + 1.0f, 2.0f) << "at " << hero.position.x << ", " << hero.position.z;
         height = top;
     }
     const float health = hero.animmodelaccess.health;
@@ -246,7 +246,7 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
     const Jump jump = frontjump(play);
     EXPECT_TRUE(jump.jumped);
     EXPECT_FALSE(jump.knocked);
-    EXPECT_NEAR(feet(), 301.0f, 2.0f) << "on the roof at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_NEAR(feetheight(hero), 301.0f, 2.0f) << "on the roof at " << hero.position.x << ", " << hero.position.z;
     EXPECT_LT(hero.position.z, 820.0f);
     EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f) << "no knock, no fall";
     const auto& kits = play.scene().worldaccess.smallhealthpacks_vec;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::heldledge;
 using testsupport::Ledge;
 using testsupport::onledge;
@@ -143,7 +144,7 @@ TEST(PlayHeroHang, UpAndDClimbOntoTheTop)
     play.play(2.0);
     const CAnimModel& hero = play.hero();
     EXPECT_EQ(hero.bones_vec[0].currid, ST_STAND);
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, kRim, 2.0f);
+    EXPECT_NEAR(feetheight(hero), kRim, 2.0f);
     // On the top, back from the rim he held.
     EXPECT_LT(hero.position.x, -1210.0f - 15.0f);
     EXPECT_GT(hero.position.x, -1310.0f);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::PlayTest;
 using testsupport::standat;
 
@@ -57,10 +58,10 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
             // Once on his way, a stand with the keys held is a walker turned back.
             stopped = stopped || (testsupport::legsmotion(play) == ST_STAND && play.framesrun() > 0 &&
                                   std::hypot(hero.position.x - c.feet.x, hero.position.z - c.feet.z) > 20.0f);
-            return hero.position.y - samplehero::pelvisheight >= c.top;
+            return feetheight(hero) >= c.top;
         });
         play.releaseall();
-        EXPECT_TRUE(up) << "at " << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", "
+        EXPECT_TRUE(up) << "at " << hero.position.x << ", " << feetheight(hero) << ", "
                         << hero.position.z;
         EXPECT_FALSE(stopped);
         play.play(1.5);

@@ -18,6 +18,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::faceto;
 using testsupport::followline;
 using testsupport::heldledge;
@@ -83,7 +84,7 @@ bool climbivy(PlayTest& play, const CVector3f& feet, float angle, float rim)
         return false;
     play.releaseall();
     return routeuntil(play, 6.0, [&] { return legsmotion(play) == ST_STAND; }) &&
-           std::fabs(hero.position.y - samplehero::pelvisheight - (rim + 1.0f)) < 3.0f;
+           std::fabs(feetheight(hero) - (rim + 1.0f)) < 3.0f;
 }
 
 const CScene::CItemPicked* routenotice(const CScene& scene, std::int32_t code)
@@ -235,7 +236,7 @@ TEST(PlayRoute, AtTheStartHeTakesTheBerettasTheirMagazineFiresAtAWallAndTakesAHe
     EXPECT_NE(routenotice(scene, noticecode_smallhealthpacks), nullptr);
     play.play(2.0);
     EXPECT_EQ(legsmotion(play), ST_STAND);
-    EXPECT_GT(play.hero().position.y - samplehero::pelvisheight, 90.0f) << "up the stairs";
+    EXPECT_GT(feetheight(play.hero()), 90.0f) << "up the stairs";
     play.expectnoboxes();
 }
 
@@ -264,7 +265,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
             play.releaseall();
         return jumped && legsmotion(play) == ST_STAND;
     }));
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 41.0f, 3.0f) << "on the low crates";
+    EXPECT_NEAR(feetheight(hero), 41.0f, 3.0f) << "on the low crates";
     EXPECT_GT(hero.position.z, 80.0f);
     EXPECT_LT(hero.position.z, 300.0f);
 
@@ -276,7 +277,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
     play.releaseall();
     ASSERT_TRUE(routeuntil(play, 4.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_GT(hero.position.z, 300.0f);
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 86.0f, 3.0f) << "on the crates behind";
+    EXPECT_NEAR(feetheight(hero), 86.0f, 3.0f) << "on the crates behind";
     ASSERT_TRUE(faceto(play, -kPi / 2));
     play.press(platform::key_up);
     play.press(platform::key_space);
@@ -320,7 +321,7 @@ TEST(PlayRoute, HeJumpsOntoTheCratesHangsFromALedgeMovesAlongItClimbsUpAndDrops)
         return legsmotion(play) == SQ_SQUOTED;
     }));
     EXPECT_TRUE(climbed);
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 250.0f, 60.0f) << "up on the block";
+    EXPECT_NEAR(feetheight(hero), 250.0f, 60.0f) << "up on the block";
     EXPECT_FALSE(onledge(play.hero()));
 
     // Squatting with his back to the notch he climbed from: back over its rim into a hang, and
@@ -443,25 +444,25 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     // top to the bar, then back down them.
     ASSERT_TRUE(steps({{-450.0f, 0.0f, 860.0f}, {-930.0f, 0.0f, 860.0f}, {-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 360.0f},
                        {-930.0f, 200.0f, 20.0f}}))
-        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 201.0f, 2.0f) << "up on the low wall";
+        << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    EXPECT_NEAR(feetheight(hero), 201.0f, 2.0f) << "up on the low wall";
     ASSERT_TRUE(take({-850.0f, 201.0f, 20.0f})) << "on the low wall";
     ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
-        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+        << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
 
     // The deck: round the crates by their south and east sides, up the terrace's stairs from
     // the yard, across the terrace and up the deck's steps along its south face to the bar.
     ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 0.0f},
                      {-1050.0f, 0.0f, -540.0f}}));
     ASSERT_TRUE(steps({{-1050.0f, 150.0f, -880.0f}, {-1250.0f, 150.0f, -880.0f}, {-1250.0f, 300.0f, -1250.0f}}))
-        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
-    EXPECT_NEAR(hero.position.y - samplehero::pelvisheight, 301.0f, 2.0f) << "up on the deck";
+        << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    EXPECT_NEAR(feetheight(hero), 301.0f, 2.0f) << "up on the deck";
     ASSERT_TRUE(take({-1350.0f, 301.0f, -1300.0f})) << "on the deck";
 
     // Back down both flights to the yard.
     ASSERT_TRUE(steps({{-1250.0f, 300.0f, -1250.0f}, {-1250.0f, 150.0f, -880.0f}, {-1050.0f, 150.0f, -880.0f},
                        {-1050.0f, 0.0f, -540.0f}}))
-        << hero.position.x << ", " << hero.position.y - samplehero::pelvisheight << ", " << hero.position.z;
+        << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
 
     // The tower: across the yard to the ivy on its west face, D takes hold of the ivy, Up with
     // D climbs it and over its rim onto the top, and along it to the bar.

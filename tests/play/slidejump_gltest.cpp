@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::faceto;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
@@ -29,13 +30,12 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     ASSERT_TRUE(play.loaded());
     play.frame();
     const CAnimModel& hero = play.hero();
-    const auto feet = [&] { return hero.position.y - samplehero::pelvisheight; };
     // Round the stairs' east end to their foot.
     ASSERT_TRUE(walkto(play, {-700.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {-1050.0f, 0.0f, -540.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(faceto(play, kPi));
     ASSERT_TRUE(walkto(play, {-950.0f, 150.0f, -1000.0f}, {platform::key_up, platform::key_shift}, 20.0f));
-    ASSERT_NEAR(feet(), 151.0f, 3.0f) << "up on the terrace";
+    ASSERT_NEAR(feetheight(hero), 151.0f, 3.0f) << "up on the terrace";
     ASSERT_TRUE(walkto(play, {-900.0f, 150.0f, -1290.0f}, {platform::key_up, platform::key_shift}, 20.0f));
     ASSERT_TRUE(walkto(play, {-810.0f, 150.0f, -1290.0f}, {platform::key_up, platform::key_shift}, 10.0f));
     ASSERT_TRUE(faceto(play, kPi / 2));
@@ -44,7 +44,7 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == ST_FRONT_NORMALJUMP; }));
     play.releaseall();
     ASSERT_TRUE(play.until(6.0, [&] { return legsmotion(play) == ST_FRONT_SLIDE; })) << legsmotion(play);
-    const float top = feet();
+    const float top = feetheight(hero);
     EXPECT_LT(top, 150.0f);
     play.press(platform::key_up);
     play.press(platform::key_space);
@@ -72,7 +72,7 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
     }
     EXPECT_GT(highest, keeping.back().y + 10.0f) << "off the slope";
     play.play(2.0);
-    EXPECT_NEAR(feet(), 1.0f, 2.0f) << "down in the yard";
+    EXPECT_NEAR(feetheight(hero), 1.0f, 2.0f) << "down in the yard";
     EXPECT_GT(hero.position.x, -600.0f + 200.0f / std::tan(40.0f * kPi / 180.0f)) << "beyond the ramp's foot";
     play.expectnoboxes();
 }

@@ -10,6 +10,7 @@
 
 namespace {
 
+using testsupport::feetheight;
 using testsupport::faceto;
 using testsupport::headingto;
 using testsupport::holdupuntil;
@@ -23,8 +24,6 @@ using testsupport::walkto;
 // z 425..545. Each top, 60 deep, stands 42 above its slope's high end.
 constexpr float kWestFoot = -145.0f, kWestTopX = -232.0f, kWestTop = 90.0f;
 constexpr float kEastDrop = 150.0f, kEastTopX = 220.0f, kEastTop = 165.0f;
-
-float feet(const CAnimModel& hero) { return hero.position.y - samplehero::pelvisheight; }
 
 bool sliding(PlayTest& play) { return legsmotion(play) == ST_FRONT_SLIDE || legsmotion(play) == ST_BACK_SLIDE; }
 
@@ -40,7 +39,7 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     const auto where = [&] {
-        return testing::Message() << "at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
+        return testing::Message() << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
     };
     // Up held until he has gone up onto the top and off its front onto the slope; then let go.
     const auto overthetop = [&](float top, bool drop) {
@@ -50,8 +49,8 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
         play.until(12.0, [&] {
             still = legsmotion(play) == ST_STAND ? still + 1 : 0;
             longest = std::max(longest, still);
-            ontop = ontop || feet(hero) > top - 5.0f;
-            onslope = ontop && feet(hero) < top - 10.0f && still > 0;
+            ontop = ontop || feetheight(hero) > top - 5.0f;
+            onslope = ontop && feetheight(hero) < top - 10.0f && still > 0;
             return onslope;
         });
         play.release(platform::key_up);
@@ -62,11 +61,11 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
         play.until(4.0, [&] {
             slid = slid || sliding(play);
             fell = fell || (slid && legsmotion(play) == ST_FALLING);
-            return slid && feet(hero) < 3.0f && legsmotion(play) == ST_STAND;
+            return slid && feetheight(hero) < 3.0f && legsmotion(play) == ST_STAND;
         });
         EXPECT_TRUE(slid) << where();
         EXPECT_EQ(fell, drop) << where();
-        EXPECT_NEAR(feet(hero), 1.0f, 2.0f) << where();
+        EXPECT_NEAR(feetheight(hero), 1.0f, 2.0f) << where();
     };
 
     for (const CVector3f& spot : {CVector3f{200, 0, 0}, CVector3f{520, 0, 200}})
@@ -122,14 +121,14 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
         EXPECT_LT(holdupuntil(play, 8.0,
                               [&] {
                                   const bool south = std::cos(c.heading) > 0.0f;
-                                  there = c.beyondz == 0.0f  ? feet(hero) > c.height
+                                  there = c.beyondz == 0.0f  ? feetheight(hero) > c.height
                                           : south            ? hero.position.z > c.beyondz
                                                              : hero.position.z < c.beyondz;
                                   return there;
                               }),
                   3)
-            << "left standing at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
-        EXPECT_TRUE(there) << "at " << hero.position.x << ", " << feet(hero) << ", " << hero.position.z;
+            << "left standing at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+        EXPECT_TRUE(there) << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
     }
     play.expectnoboxes();
 }

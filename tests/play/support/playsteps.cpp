@@ -47,6 +47,8 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
 
 std::int32_t legsmotion(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
+float feetheight(const CAnimModel& hero) { return hero.position.y - samplehero::pelvisheight; }
+
 int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived)
 {
     int still = 0, longest = 0;
@@ -130,7 +132,7 @@ void expectcrawlsthroughthetunnel(PlayTest& play)
     EXPECT_TRUE(crawled);
     EXPECT_TRUE(legsmotion(play) == SQ_SQUOTED || (legsmotion(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
     EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
-    EXPECT_NEAR(h.position.y - samplehero::pelvisheight, 31.0f, 0.5f);
+    EXPECT_NEAR(feetheight(h), 31.0f, 0.5f);
     EXPECT_NEAR(highest, h.position.y, 0.5f);
 }
 

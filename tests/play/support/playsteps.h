@@ -17,6 +17,9 @@ inline constexpr float kPi = 3.14159265f;
 // The motion his legs play.
 std::int32_t legsmotion(PlayTest& play);
 
+// How high his feet stand: his pelvis is his position.
+float feetheight(const CAnimModel& hero);
+
 // Puts him on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
 // walked there, and lets `settle` frames swing the camera round behind him.
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle = 10);
