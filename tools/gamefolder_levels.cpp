@@ -554,8 +554,8 @@ private:
     // with open ground to the north and south of them. A front jump up onto the step of 225
     // lands him some 200 on; the step runs on far enough that he stands clear of the 300's face
     // there, where a jump would knock him back, and the 300 platform is deep enough to land the
-    // front jump from there. West of the start a flat roof on four
-    // posts, 240 up: room to stand under it, not to spin; open ground beside it.
+    // front jump from there. West of the start a flat roof on four posts, 240 up: room to stand
+    // under it, not to spin; open ground beside it.
     void drops()
     {
         addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,

@@ -220,10 +220,10 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
         play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     };
     testsupport::standat(play, {240.0f, 0.0f, 1200.0f}, kPi / 2.0f);
-    float height = 0.0f;
     for (const float top : {70.0f, 150.0f, 225.0f, 300.0f}) {
         SCOPED_TRACE(testing::Message() << "onto " << top);
-        if (height > 0.0f) {
+        // From the grass he jumps at once; on a block he has landed against the next face.
+        if (top > 70.0f) {
             tap(platform::key_down);
             tap(platform::key_down);
         }
@@ -231,7 +231,6 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
         EXPECT_TRUE(jump.jumped);
         EXPECT_FALSE(jump.knocked);
         ASSERT_NEAR(feetheight(hero), top + 1.0f, 2.0f) << "at " << hero.position.x << ", " << hero.position.z;
-        height = top;
     }
     const float health = hero.animmodelaccess.health;
     // West along the platform till he is over the roof, then north to its edge, which stops him.

@@ -117,10 +117,10 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::standat(play, c.feet, c.heading);
+        const bool south = std::cos(c.heading) > 0.0f;
         bool there = false;
         EXPECT_LT(holdupuntil(play, 8.0,
                               [&] {
-                                  const bool south = std::cos(c.heading) > 0.0f;
                                   there = c.beyondz == 0.0f  ? feetheight(hero) > c.height
                                           : south            ? hero.position.z > c.beyondz
                                                              : hero.position.z < c.beyondz;
