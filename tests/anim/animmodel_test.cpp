@@ -9,6 +9,8 @@
 #include "anim/animmodel.h"
 #include "platform/headless/headless.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 struct ScalarRow {
@@ -402,3 +404,5 @@ TEST_F(AnimModelCopy, RenderDataAllocatedTwiceIsReportedAndRebuilt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 
 #include "anim/animotions.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 enum class Table { file, name };
@@ -162,3 +164,5 @@ TEST(Animotions, WeaponBlockFollowsTypeAndStep)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

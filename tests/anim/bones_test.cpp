@@ -9,7 +9,13 @@
 #include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "support/skeleton.h"
+#include "tests/common/nearchecks.h"
 #include "tools/samplelevels.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
+constexpr float kQuatTolerance = 1e-6f;
 
 namespace {
 
@@ -30,14 +36,6 @@ void walk(CAnimModel& character, std::uint32_t now = kNow, bool player = true)
     CBoneWalkInput input;
     input.player = player;
     updatebones(character, now, input, camera);
-}
-
-void expectnear(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.w, expected.w, 1e-6f) << what;
-    EXPECT_NEAR(actual.x, expected.x, 1e-6f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-6f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-6f) << what;
 }
 
 struct TrackState {
@@ -160,7 +158,7 @@ TEST_P(RootSwitch, OnlyOnRequest)
     EXPECT_EQ(root.switchrequest, c.requestafter);
     if (c.expectedindex == slideindex) {
         // 40 ms into the slide.
-        expectnear(root.rotation, turnabouty(1.5707964f) * turnaboutx(0.4f), "root rotation");
+        expectnear(root.rotation, turnabouty(1.5707964f) * turnaboutx(0.4f), kQuatTolerance, "root rotation");
         EXPECT_EQ(hero.rootrotation, root.rotation);
         EXPECT_NEAR(hero.rootdisplacement.x, 40.0f, 1e-4f);
         EXPECT_NEAR(hero.rootdisplacement.z, 0.0f, 1e-4f);
@@ -297,16 +295,16 @@ TEST_P(RotationRule, ComposesAimCorrectionHeadingAndKey)
     const CQuaternion I;
     switch (c.product) {
     case 'm':
-        expectnear(bone.aimrot, P, "the pitch is stored");
-        expectnear(bone.rotation, P * K * H * L, "mouse aim");
+        expectnear(bone.aimrot, P, kQuatTolerance, "the pitch is stored");
+        expectnear(bone.rotation, P * K * H * L, kQuatTolerance, "mouse aim");
         break;
     case 'a':
         EXPECT_EQ(bone.aimrot, A);
-        expectnear(bone.rotation, A * P * K * H * L, "aim without the mouse");
+        expectnear(bone.rotation, A * P * K * H * L, kQuatTolerance, "aim without the mouse");
         break;
     default:
         EXPECT_EQ(bone.aimrot, c.aimoff ? I : A);
-        expectnear(bone.rotation, (c.aimoff ? I : A) * K * H * L, "plain");
+        expectnear(bone.rotation, (c.aimoff ? I : A) * K * H * L, kQuatTolerance, "plain");
     }
 }
 
@@ -336,3 +334,5 @@ TEST(BoneWalk, TheRootLeadsOnlyTheLegAndTorsoChains)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,7 +9,13 @@
 #include "render/camera.h"
 #include "shell/ogl.h"
 #include "support/skeleton.h"
+#include "tests/common/nearchecks.h"
 #include "tools/samplelevels.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
+constexpr float kQuatTolerance = 1e-6f;
 
 namespace {
 
@@ -20,14 +26,6 @@ using animtest::turnaboutz;
 constexpr std::uint32_t kNow = 7000;
 constexpr std::size_t kHead = 32;
 constexpr std::size_t kFirstArm = 11;  // the arm list's first bone
-
-void expectnear(const CQuaternion& actual, const CQuaternion& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.w, expected.w, 1e-6f) << what;
-    EXPECT_NEAR(actual.x, expected.x, 1e-6f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-6f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-6f) << what;
-}
 
 // The rotation by `angle` about a unit axis, as the look builds it.
 CQuaternion about(const CVector3f& axis, float angle)
@@ -99,8 +97,8 @@ TEST_F(HeadLook, StartsWhenTheUpperBodyIsInStep)
     EXPECT_EQ(look().pitch, d);
     EXPECT_EQ(look().yaw, d);
     const CQuaternion lookrot = about({0.0f, 1.0f, 0.0f}, d) * about({1.0f, 0.0f, 0.0f}, d);
-    expectnear(look().lookrot, lookrot, "pitch first, then yaw on the left");
-    expectnear(head().rotation, lookrot * H * A * K, "head");
+    expectnear(look().lookrot, lookrot, kQuatTolerance, "pitch first, then yaw on the left");
+    expectnear(head().rotation, lookrot * H * A * K, kQuatTolerance, "head");
     EXPECT_EQ(cursor(), (CVector2i{400, 300}));
     EXPECT_EQ(head().scale, (CVector3f{2.0f, 2.0f, 2.0f})) << "sampled once at the start";
 
@@ -110,7 +108,7 @@ TEST_F(HeadLook, StartsWhenTheUpperBodyIsInStep)
     platform::headless::setcursorpos(5, 5);
     walk(kNow + 40);
     EXPECT_EQ(head().animotions_vec[0], before);
-    expectnear(head().rotation, lookrot * H * A * K, "a centred cursor moves nothing");
+    expectnear(head().rotation, lookrot * H * A * K, kQuatTolerance, "a centred cursor moves nothing");
     EXPECT_EQ(cursor(), (CVector2i{400, 300})) << "the cursor is centred all the same";
 }
 
@@ -174,7 +172,7 @@ TEST_F(HeadLook, DeathReleasesTheLook)
     EXPECT_EQ(hero.alpha, 1.0f);
     EXPECT_EQ(look().returnstart, kNow);
     EXPECT_EQ(look().returnid, hero.bones_vec[kFirstArm].currid);
-    expectnear(head().rotation, H * A * K, "the look normalised, then composed");
+    expectnear(head().rotation, H * A * K, kQuatTolerance, "the look normalised, then composed");
 }
 
 TEST_F(HeadLook, ReturnsOverASecond)
@@ -187,7 +185,7 @@ TEST_F(HeadLook, ReturnsOverASecond)
     walk();
     CQuaternion half;
     nlerp(turnaboutx(1.0f), CQuaternion{}, half, 0.5f);
-    expectnear(head().rotation, half * H * A * K, "half way back");
+    expectnear(head().rotation, half * H * A * K, kQuatTolerance, "half way back");
     EXPECT_EQ(look().returning, 1);
     EXPECT_EQ(head().scale, (CVector3f{2.0f, 2.0f, 2.0f}));
 
@@ -236,7 +234,7 @@ TEST_F(HeadLook, AnArmsChangeEndsTheReturnAndTheHeadFollowsTheArms)
         EXPECT_EQ(t.animpos.elapsedtime, armmotion.transforms.animpos.elapsedtime) << h;
     }
     // The walk's keys are identity: H * L * A * K with L the identity.
-    expectnear(head().rotation, H * A * K, "resynchronised head");
+    expectnear(head().rotation, H * A * K, kQuatTolerance, "resynchronised head");
 }
 
 struct IdleCase {
@@ -276,13 +274,13 @@ TEST_P(HeadIdle, ComposesTheHeadsMotion)
     EXPECT_EQ(head().scale, (CVector3f{2.0f, 2.0f, 2.0f}));
     switch (c.product) {
     case 'h':
-        expectnear(head().rotation, H * L * A * K, "button without the look");
+        expectnear(head().rotation, H * L * A * K, kQuatTolerance, "button without the look");
         break;
     case 's':
-        expectnear(head().rotation, S * H * A * K, "staring");
+        expectnear(head().rotation, S * H * A * K, kQuatTolerance, "staring");
         break;
     default:
-        expectnear(head().rotation, A * K * H * L, "the head's motion with the overlays");
+        expectnear(head().rotation, A * K * H * L, kQuatTolerance, "the head's motion with the overlays");
     }
 }
 
@@ -296,3 +294,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

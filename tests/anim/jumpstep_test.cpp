@@ -5,6 +5,8 @@
 #include "anim/animmodel.h"
 #include "support/skeleton.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kJumpNow = 8000;
@@ -116,3 +118,5 @@ TEST(JumpStep, WithTheLaunchSlowedEachFrameTheArcLands)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

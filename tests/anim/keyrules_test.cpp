@@ -13,6 +13,8 @@
 #include "base/oncebox.h"
 #include "platform/headless/headless.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -478,3 +480,5 @@ TEST(SelectAnimoData, FirstDataOfTheMotionBecomesCurrent)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

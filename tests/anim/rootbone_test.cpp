@@ -8,18 +8,16 @@
 
 #include "anim/animmodel.h"
 #include "support/skeleton.h"
+#include "tests/common/nearchecks.h"
 #include "tools/samplelevels.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
 
 namespace {
 
 constexpr float kTolerance = 1e-3f;
-
-void expectnear(const CVector3f& actual, const CVector3f& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
-}
 
 using animtest::turnabouty;
 
@@ -55,26 +53,26 @@ TEST_P(RootFit, FitsTheVolumesToThePoseHelpersWhereTheHeroStands)
     const CVector3f up{0.0f, c.halfheight, 0.0f};
     const CVector3f forward = rotatebyquaternion(turn, {0.0f, 0.0f, -c.halfdepth});
     const CSphere& e = hero.collsphere;
-    expectnear(e.semiaxes[0], across, "across");
-    expectnear(e.semiaxes[1], up, "up");
-    expectnear(e.semiaxes[2], forward, "forward");
-    expectnear(hero.centreoffset, up, "centre offset");
+    expectnear(e.semiaxes[0], across, kTolerance, "across");
+    expectnear(e.semiaxes[1], up, kTolerance, "up");
+    expectnear(e.semiaxes[2], forward, kTolerance, "forward");
+    expectnear(hero.centreoffset, up, kTolerance, "centre offset");
     const CVector3f centre = feet + up;
-    expectnear(e.centre, centre, "ellipsoid centre");
-    expectnear(hero.mainbox.centre, centre, "box centre");
+    expectnear(e.centre, centre, kTolerance, "ellipsoid centre");
+    expectnear(hero.mainbox.centre, centre, kTolerance, "box centre");
     EXPECT_EQ(hero.position, feet) << "no root motion moves him";
     EXPECT_EQ(hero.rootdisplacement, CVector3f{});
     EXPECT_EQ(view, viewbefore);
 
     // The ellipsoid's matrices take its surface to the unit sphere and back.
-    expectnear(transformpoint(e.tounit, centre), {}, "centre to unit");
+    expectnear(transformpoint(e.tounit, centre), {}, kTolerance, "centre to unit");
     for (const CVector3f& s : e.semiaxes) {
         EXPECT_NEAR(length(transformpoint(e.tounit, centre + s)), 1.0f, kTolerance);
-        expectnear(transformpoint(e.fromunit, transformpoint(e.tounit, centre + s)), centre + s, "round trip");
+        expectnear(transformpoint(e.fromunit, transformpoint(e.tounit, centre + s)), centre + s, kTolerance, "round trip");
     }
     // The box holds the body and nothing a step beyond its side.
     const CBox& box = hero.mainbox;
-    expectnear(transformpoint(box.worldtobox, centre + forward), {0.0f, 0.0f, c.halfdepth}, "forward in box axes");
+    expectnear(transformpoint(box.worldtobox, centre + forward), {0.0f, 0.0f, c.halfdepth}, kTolerance, "forward in box axes");
     for (const CPlane& plane : box.planes) {
         EXPECT_GT(plane.distance(centre), 0.0f);
     }
@@ -111,3 +109,5 @@ TEST(RootFit, TheRootBoneHoldsItsMotionsFirstKeyUnderTheHeading)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "support/skeleton.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using animtest::addmotion;
@@ -329,3 +331,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnlargedBox,
                          [](const testing::TestParamInfo<EnlargeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

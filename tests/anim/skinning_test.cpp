@@ -5,17 +5,17 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/common/nearchecks.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
+constexpr float kSkinTolerance = 1e-5f;
+
 namespace {
 
 constexpr float kHalfSqrt2 = 0.70710678f;
 const CQuaternion kQuarterTurnY{kHalfSqrt2, 0.0f, kHalfSqrt2, 0.0f};  // +x to -z
-
-void expectnear(const CVector3f& actual, const CVector3f& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
-}
 
 CBone bone(const CQuaternion& rotation, const CVector3f& position, const CVector3f& scale,
            std::vector<CVertsData> verts)
@@ -47,8 +47,8 @@ TEST(Skinning, WeightedSumOfTurnedScaledOffsetsPlusBonePositions)
     skincharacter(c);
     // Bone 0: 0.5 (1, 10, 0); bone 1: 0.75 ((0, 0, -2) + (5, 0, 0)). The weights sum to
     // 1.25, so the vertex lies farther out than either bone puts it.
-    expectnear(c.skinnedverts_vec[0].position, {4.25f, 5.0f, -1.5f}, "vertex 0");
-    expectnear(c.skinnedverts_vec[1].position, {0.0f, 10.0f, 3.0f}, "vertex 1");
+    expectnear(c.skinnedverts_vec[0].position, {4.25f, 5.0f, -1.5f}, kSkinTolerance, "vertex 0");
+    expectnear(c.skinnedverts_vec[1].position, {0.0f, 10.0f, 3.0f}, kSkinTolerance, "vertex 1");
     EXPECT_EQ(c.skinnedverts_vec[2].position, CVector3f{}) << "moved by no bone";
     for (const CToRenderVertData& v : c.skinnedverts_vec)
         EXPECT_EQ(v.normal, CVector3f{}) << "normals are the draw data's";
@@ -67,7 +67,7 @@ TEST(Skinning, OnlyTheSkinnedVerticesThereAreAreWritten)
     fewer.skinnedverts_vec.resize(1);
     skincharacter(fewer);
     ASSERT_EQ(fewer.skinnedverts_vec.size(), 1u);
-    expectnear(fewer.skinnedverts_vec[0].position, {4.25f, 5.0f, -1.5f}, "vertex 0");
+    expectnear(fewer.skinnedverts_vec[0].position, {4.25f, 5.0f, -1.5f}, kSkinTolerance, "vertex 0");
 
     // Clearing stops at the skin mesh's vertex count.
     CAnimModel more = twobonecharacter();
@@ -104,14 +104,16 @@ TEST(CarriedAxes, TurnedByTheirLinkBones)
     EXPECT_EQ(skipped.curholsteraxes_vec, packsonly.curholsteraxes_vec);
     EXPECT_EQ(skipped.curhandaxes_vec, packsonly.curhandaxes_vec);
     const CAnimModelAccess::CWeapon& turned = c.animmodelaccess.weapons_vec[1];
-    expectnear(turned.curholsteraxes_vec[0], {0.0f, 0.0f, -1.0f}, "holster x");
-    expectnear(turned.curholsteraxes_vec[2], {1.0f, 0.0f, 0.0f}, "holster z");
-    expectnear(turned.curhandaxes_vec[1], {0.0f, -1.0f, 0.0f}, "hand y");
-    expectnear(turned.curhandaxes_vec[2], {0.0f, 0.0f, -1.0f}, "hand z");
+    expectnear(turned.curholsteraxes_vec[0], {0.0f, 0.0f, -1.0f}, kSkinTolerance, "holster x");
+    expectnear(turned.curholsteraxes_vec[2], {1.0f, 0.0f, 0.0f}, kSkinTolerance, "holster z");
+    expectnear(turned.curhandaxes_vec[1], {0.0f, -1.0f, 0.0f}, kSkinTolerance, "hand y");
+    expectnear(turned.curhandaxes_vec[2], {0.0f, 0.0f, -1.0f}, kSkinTolerance, "hand z");
     const std::vector<CVector3f>& axes = c.animmodelaccess.backpacks_vec[0].axes_vec;
-    expectnear(axes[0], {0.0f, -1.0f, 0.0f}, "backpack x");
-    expectnear(axes[1], {0.0f, 0.0f, -1.0f}, "backpack y");
-    expectnear(axes[2], {1.0f, 0.0f, 0.0f}, "backpack z");
+    expectnear(axes[0], {0.0f, -1.0f, 0.0f}, kSkinTolerance, "backpack x");
+    expectnear(axes[1], {0.0f, 0.0f, -1.0f}, kSkinTolerance, "backpack y");
+    expectnear(axes[2], {1.0f, 0.0f, 0.0f}, kSkinTolerance, "backpack z");
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

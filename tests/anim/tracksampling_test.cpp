@@ -7,6 +7,8 @@
 #include "anim/animmodel.h"
 #include "support/skeleton.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kStart = 1000;
@@ -153,3 +155,5 @@ TEST(RotationSampling, BlendsAlongTheShorterArcAndReportsTheEndingKeysMarker)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

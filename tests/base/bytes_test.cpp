@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace GAME_TEST_FILE {
+
 TEST(GameRandom, FirstDrawsFollowTheClassicRule)
 {
     gamesrand(1);
@@ -145,3 +147,5 @@ TEST(FileReads, WholeFilesOfEverySizeAndFoldersRefused)
     EXPECT_FALSE(readwholefile(dir.path().string(), back));
     EXPECT_TRUE(back.empty());
 }
+
+} // namespace GAME_TEST_FILE

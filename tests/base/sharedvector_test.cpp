@@ -4,6 +4,8 @@
 
 #include "base/sharedvector.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(SharedVector, CopiesReadOneListUntilOneWrites)
@@ -89,3 +91,5 @@ TEST(SharedVector, EqualityIsByContentAndAnEmptyListReadsAsEmpty)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -3,6 +3,8 @@
 #include "geometry/box.h"
 #include "support/collisionworld.h"
 
+namespace GAME_TEST_FILE {
+
 using collisionworld::makebox;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(BoxCollision, WorksInTheBoxFrame)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

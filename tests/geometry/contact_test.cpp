@@ -6,17 +6,15 @@
 #include "geometry/contact.h"
 #include "platform/headless/headless.h"
 #include "support/collisionworld.h"
+#include "tests/common/nearchecks.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
 
 using namespace collisionworld;
 
 namespace {
-
-void expectnear(const CVector3f& got, const CVector3f& want, float tolerance, const char* what)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance) << what;
-    EXPECT_NEAR(got.y, want.y, tolerance) << what;
-    EXPECT_NEAR(got.z, want.z, tolerance) << what;
-}
 
 TEST(Contact, PointOffsetMovesTheContactOntoTheUnitSphere)
 {
@@ -288,3 +286,5 @@ TEST(Contact, CollGeomCorrectMatchesCorrectByTriangleInOrder)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

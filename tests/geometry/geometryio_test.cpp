@@ -4,6 +4,8 @@
 
 #include "geometry/geometryio.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 std::uint32_t u32at(const std::vector<std::uint8_t>& bytes, std::size_t offset)
@@ -154,3 +156,5 @@ TEST(StoredValues, SmallRecords)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -4,6 +4,8 @@
 #include "shell/ogl.h"
 #include "support/collisionworld.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(OctreeQuery, IsVolumeFreeSeesEveryWorldModelButNoDoor)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

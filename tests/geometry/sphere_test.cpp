@@ -2,6 +2,8 @@
 
 #include "geometry/sphere.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 CSphere makesphere(float radius)
@@ -142,3 +144,5 @@ TEST(Sphere, EllipsoidSweepInUnitSpace)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "support/collisionworld.h"
 #include "tests/common/levelparts.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 
 namespace {
@@ -475,3 +477,5 @@ TEST(Sweep, ASwungDoorIsMetWhereItStands)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

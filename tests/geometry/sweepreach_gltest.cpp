@@ -15,6 +15,8 @@
 #include "tests/common/playtest.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -174,3 +176,5 @@ TEST(SweepReach, TownsfolkWalkingTheTownSweepAsEveryTriangleTested)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -2,6 +2,8 @@
 
 #include "geometry/triangle.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // The two members the triangle tests read of a mesh triangle.
@@ -144,3 +146,5 @@ TEST(SegmentTriangle, BothWaysWithTolerance)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,15 +7,14 @@
 #include "geometry/plane.h"
 #include "geometry/quaternion.h"
 #include "geometry/vector.h"
+#include "tests/common/nearchecks.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
+constexpr float kValueTolerance = 1e-6f;
 
 namespace {
-
-void expectnear(const CVector3f& got, const CVector3f& want, float tol = 1e-6f)
-{
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
 
 CMatrix4x4f affine(const float block[3][3], const CVector3f& t)
 {
@@ -103,9 +102,9 @@ TEST(Quaternion, HamiltonProductAppliesRightOperandFirst)
     const CQuaternion aboutx(h, h, 0, 0);  // 90 degrees about +X
     const CVector3f v(0, 1, 0);
     // x first takes +Y to +Z, which z leaves; z first would take +Y to -X.
-    expectnear(rotatebyquaternion(aboutz * aboutx, v), {0, 0, 1});
-    expectnear(rotatebyquaternion(aboutx * aboutz, v), {-1, 0, 0});
-    expectnear(rotatebyquaternion(aboutz * aboutx, v), rotatebyquaternion(aboutz, rotatebyquaternion(aboutx, v)));
+    expectnear(rotatebyquaternion(aboutz * aboutx, v), {0, 0, 1}, kValueTolerance);
+    expectnear(rotatebyquaternion(aboutx * aboutz, v), {-1, 0, 0}, kValueTolerance);
+    expectnear(rotatebyquaternion(aboutz * aboutx, v), rotatebyquaternion(aboutz, rotatebyquaternion(aboutx, v)), kValueTolerance);
 }
 
 TEST(Quaternion, RotateIsRightHanded)
@@ -113,7 +112,7 @@ TEST(Quaternion, RotateIsRightHanded)
     const CVector3f v(1.5f, -2, 3);
     EXPECT_EQ(rotatebyquaternion(CQuaternion(), v), v);
     const float h = std::sqrt(0.5f);
-    expectnear(rotatebyquaternion(CQuaternion(h, 0, h, 0), {1, 0, 0}), {0, 0, -1});
+    expectnear(rotatebyquaternion(CQuaternion(h, 0, h, 0), {1, 0, 0}), {0, 0, -1}, kValueTolerance);
 }
 
 TEST(Quaternion, Nlerp)
@@ -268,3 +267,5 @@ TEST(Plane, ProjectPointAndProjectOnto)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

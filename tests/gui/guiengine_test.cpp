@@ -4,6 +4,8 @@
 
 #include "gui/guiengine.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(GuiEngine, DefaultIsTheTitleMenuWithNothingOpenAndUnbuiltQuads)
@@ -49,3 +51,5 @@ TEST(GuiEngine, DefaultIsTheTitleMenuWithNothingOpenAndUnbuiltQuads)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

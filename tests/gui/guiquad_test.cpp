@@ -2,6 +2,8 @@
 
 #include "gui/guiquad.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(GuiQuad, DefaultIsBlackTransparentSingleColourQuadWithoutTextures)
@@ -62,3 +64,5 @@ TEST(GuiQuad, CopiesAreIndependentAndNameTheSameTextures)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -2,6 +2,8 @@
 
 #include "gui/guiquad.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 CGuiQuad whitequad()
@@ -131,3 +133,5 @@ TEST(GuiQuadUpdate, ContainsIsStrictOnCornersCutToWholePixels)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

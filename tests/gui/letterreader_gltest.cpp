@@ -14,6 +14,8 @@
 #include "shell/ogl.h"
 #include "support/menutest.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace menutest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(LetterReader, OpensOnlyOnALetterTheHeroHolds)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include "platform/headless/headless.h"
 #include "support/menutest.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace menutest;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(LevelListFailure, AFailedAppendLeavesTheRowUnmarked)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

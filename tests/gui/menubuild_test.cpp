@@ -6,6 +6,8 @@
 #include "platform/headless/headless.h"
 #include "support/menutest.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace menutest;
 
 namespace {
@@ -199,3 +201,5 @@ TEST_F(MenuBuild, HelpAndCreditLines)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -10,6 +10,8 @@
 #include "shell/oncebox.h"
 #include "support/menutest.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace menutest;
 
 namespace {
@@ -143,3 +145,5 @@ TEST_F(MenuDrawing, ALastingGlErrorIsBoxedOnceThenLogged)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "shell/ogl.h"
 #include "support/menutest.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace menutest;
 
 namespace {
@@ -352,3 +354,5 @@ TEST_F(Menus, AboutScrollsWithinItsLinesAndExitOkEndsTheProgram)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

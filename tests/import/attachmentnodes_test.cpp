@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using importtest::near;
@@ -149,3 +151,5 @@ TEST_F(AttachmentNodes, BackpackNodes)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 class CharacterImport : public ::testing::Test {
@@ -161,3 +163,5 @@ TEST_F(CharacterImport, MissingFilesOfACharacterAreRefusedNamingTheFile)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

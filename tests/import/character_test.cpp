@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using authoringtext::Key;
@@ -233,3 +235,5 @@ TEST_F(Character, MotionIdsFromPaths)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

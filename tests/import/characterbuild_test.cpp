@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // A bone with one motion holding the given keys (times in ticks, angles in radians).
@@ -359,3 +361,5 @@ TEST(Transfer, CopiesTheListedMembers)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // A billboard block; `cut` ends it after the keyword of that number (1-based), 0 keeps it whole.
@@ -273,3 +275,5 @@ TEST(TagFileName, RunsToTheNextDashOrTheEnd)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

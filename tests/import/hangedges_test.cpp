@@ -9,6 +9,8 @@
 #include "scene/scene.h"
 #include "tests/import/support/importmeshes.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using importtest::meshof;
@@ -170,3 +172,5 @@ TEST(HangEdges, SceneMarksWorldModelsNotDoors)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

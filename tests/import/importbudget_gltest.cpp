@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -229,3 +231,5 @@ TEST_F(ImportBudgetTest, ScopesJoinTheRunningImport)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

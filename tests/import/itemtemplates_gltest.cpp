@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 const std::vector<std::string> motionlines = {
@@ -285,3 +287,5 @@ TEST_F(ItemTemplates, EmptyItemListAddsNothing)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

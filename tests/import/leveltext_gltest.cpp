@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -547,3 +549,5 @@ TEST_F(LevelTextBuild, MissingImagesShowTheFirstFilesBoxesAndLogTheRest)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

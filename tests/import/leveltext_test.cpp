@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -208,3 +210,5 @@ TEST_F(LevelTextFiles, CameraPointsOnePerPositionLineUntilNone)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 
@@ -110,3 +112,5 @@ TEST_F(Bitmaps, LookupKeepsTheFirstEntryOfThePlainScan)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

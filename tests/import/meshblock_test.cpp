@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using authoringtext::Mesh;
@@ -288,3 +290,5 @@ TEST(SkinMesh, NameNoColoursNormalIndicesAndValidation)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

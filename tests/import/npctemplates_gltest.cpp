@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 const std::vector<std::string> paths = {
@@ -179,3 +181,5 @@ TEST_F(NpcTemplates, EmptyListAddsNothing)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -15,6 +15,8 @@
 #include "tools/levelwriter_level.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using importtest::meshof;
@@ -489,3 +491,5 @@ TEST(OctreeBuild, SampleLevelsKeepTheirOctrees)
         EXPECT_TRUE(writelevel(level.level) == generated);
     }
 }
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using importtest::near;
@@ -232,3 +234,5 @@ TEST_F(Placements, BackpackContentsFollowTheTick)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // What follows the search: its result and the next word the stream gives.
@@ -215,3 +217,5 @@ TEST(WeaponNames, Tables)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include "scene/scene.h"
 #include "tests/import/support/importmeshes.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using importtest::meshof;
@@ -178,3 +180,5 @@ TEST(TriEdgesScene, WorldModelsThenDoorsEachOnTheirOwn)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

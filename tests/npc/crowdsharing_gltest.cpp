@@ -10,6 +10,8 @@
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -136,3 +138,5 @@ TEST(CrowdSharing, TownsfolkReadingTheirTemplatesListsLiveAsWithListsOfTheirOwn)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -5,6 +5,8 @@
 
 #include "npc/npc.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Every spawn copies a template and every removal shifts the later civilians down:
@@ -246,3 +248,5 @@ TEST(NPCRecord, ErasingFromTheCivilianListMovesTheLaterOnesWithoutCopying)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

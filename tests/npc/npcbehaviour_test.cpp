@@ -11,6 +11,8 @@
 #include "scene/scene.h"
 #include "support/npcbody.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kTick = 20000;
@@ -537,3 +539,5 @@ TEST_F(Behaviour, ArmedUpperBodyFollowsTheLegsInAReactionElseTheWeaponSequenceRu
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

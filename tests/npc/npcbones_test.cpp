@@ -9,6 +9,8 @@
 #include "scene/scene.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kBoneTick = 4000;
@@ -116,3 +118,5 @@ TEST(CivilianBones, ACopyWithoutSkinnedVerticesIsPosedWithoutWritingPastThem)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

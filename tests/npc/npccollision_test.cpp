@@ -8,8 +8,13 @@
 #include "npc/npc.h"
 #include "npc/npcframe.h"
 #include "scene/scene.h"
+#include "tests/common/nearchecks.h"
 #include "tests/geometry/support/collisionworld.h"
 #include "tests/player/support/heroworld.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
 
 namespace {
 
@@ -50,13 +55,6 @@ struct Ground {
 
     void run(CNPC& npc) { npccollisionresponse(scene, npc, kNodes); }
 };
-
-void expectnear(const CVector3f& actual, const CVector3f& expected, float tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 bool walking(const CNPC& npc)
 {
@@ -244,3 +242,5 @@ TEST(CivilianGround, TheDeadAndTheAlertedAreLeftAlone)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

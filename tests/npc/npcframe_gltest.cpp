@@ -13,6 +13,8 @@
 #include "scene/scene.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr int kSize = 64;
@@ -77,3 +79,5 @@ TEST(CivilianFrameDraw, ACivilianInViewIsDrawnOneOutsideTheFrustumIsNot)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include "tests/anim/support/skeleton.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kFrameTick = 1000;
@@ -165,3 +167,5 @@ TEST(CivilianFrame, BlockingListKeepsSolidObjectsInsideTheSkyBoxOncePerNode)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -10,6 +10,8 @@
 #include "scene/scene.h"
 #include "support/populationworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using popworld::civilian;
@@ -228,3 +230,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -10,7 +10,12 @@
 #include "base/random.h"
 #include "npc/npcnavigation.h"
 #include "platform/headless/headless.h"
+#include "tests/common/nearchecks.h"
 #include "tests/npc/support/navworld.h"
+
+namespace GAME_TEST_FILE {
+
+using testsupport::expectnear;
 
 namespace {
 
@@ -43,13 +48,6 @@ std::uint32_t rolltick(std::int32_t x, bool wins)
     for (std::uint32_t t = 1000;; ++t)
         if ((draw(static_cast<std::uint32_t>(x) + t, 1) % 50 == 0) == wins)
             return t;
-}
-
-void expectnear(const CVector3f& a, const CVector3f& b, float tolerance)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
 // Where a body's heading turns its resting facing (-z).
@@ -527,3 +525,5 @@ TEST_F(Staring, TheHeadTurnsTowardTheHerosHead)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

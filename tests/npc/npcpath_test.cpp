@@ -6,6 +6,8 @@
 #include "npc/npcpath.h"
 #include "support/populationworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using popworld::makegrid;
@@ -167,3 +169,5 @@ INSTANTIATE_TEST_SUITE_P(Table, PathCut,
                          [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "support/populationworld.h"
 #include "tests/geometry/support/collisionworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using collisionworld::makequad;
@@ -160,3 +162,5 @@ TEST(GroundPlacement, SlideLimitLeavesTheCivilianAtTheDropHeight)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

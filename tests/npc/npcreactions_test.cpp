@@ -9,6 +9,8 @@
 #include "support/gridlevels.h"
 #include "support/npcbody.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::int32_t kGuard = -2;    // the random guard posture of the seeded draw
@@ -359,3 +361,5 @@ TEST_F(DeathFixture, KilledWhileAimingLowersTheArms)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

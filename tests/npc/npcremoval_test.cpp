@@ -9,6 +9,8 @@
 #include "scene/scene.h"
 #include "support/gridlevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using gridlevels::makebox;
@@ -151,3 +153,5 @@ TEST(RemovalPass, EraseByMoveLeavesTheListOfTheCopyingErase)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

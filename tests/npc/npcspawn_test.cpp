@@ -12,6 +12,8 @@
 #include "scene/scene.h"
 #include "support/populationworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using popworld::cellindex;
@@ -344,3 +346,5 @@ TEST(StationaryAcceptance, RunningClockRedrawsFromTheTickCount)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

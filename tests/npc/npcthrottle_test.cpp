@@ -7,6 +7,8 @@
 #include "platform/headless/headless.h"
 #include "scene/scene.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kClock = 777777;
@@ -121,3 +123,5 @@ TEST(ThrottleSession, ClosesAtTheAnswerThatReachesTheTarget)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -14,6 +14,8 @@
 #include "tests/common/boxes.h"
 #include "tests/geometry/support/collisionworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kLimit = 5;
@@ -126,3 +128,5 @@ TEST_F(PopulationFrames, CiviliansComeAheadLeaveUnseenAndAreRenewed)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -5,6 +5,8 @@
 
 #include "npc/sniper.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(SniperRecords, DefaultsAreAnEmptyBoxWithTheStandardSniper)
@@ -85,3 +87,5 @@ TEST(SniperRecords, ACutImageIsRefused)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "npc/npcpath.h"
 #include "tests/npc/support/navworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Path = std::vector<CVector2ui>;
@@ -202,3 +204,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkCut,
                          [](const testing::TestParamInfo<WalkCutCase>& info) { return info.param.name; });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -2,6 +2,8 @@
 
 #include "npc/worldgrid.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(WorldGrid, DefaultsAreAnEmptyGridAndUntypedCells)
@@ -46,3 +48,5 @@ TEST(WorldGrid, DefaultsAreAnEmptyGridAndUntypedCells)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include "scene/worldgridfile.h"
 #include "support/gridlevels.h"
 
+namespace GAME_TEST_FILE {
+
 using gridlevels::aabox;
 using gridlevels::levelwithroot;
 using gridlevels::model;
@@ -279,3 +281,5 @@ TEST_F(WorldGridBuild, FootprintBuildEqualsThePlainBuild)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "tests/common/scratchfolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -473,3 +475,5 @@ TEST(CursorFile, LoadCursorReadsDataPathsAndRefusesBadFiles)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "tests/common/scratchfolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,3 +86,5 @@ TEST_F(TempDir, FreeBytesOfAnExistingPathOnly)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

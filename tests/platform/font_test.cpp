@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "tests/common/scratchfolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 double signedarea(const std::vector<std::array<double, 2>>& c)
@@ -94,3 +96,5 @@ TEST_F(OutlineFont, FontFileInTheGameFolderComesFirst)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "tests/common/scratchfolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -180,3 +182,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundDevice,
                          [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

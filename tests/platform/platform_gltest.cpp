@@ -9,6 +9,8 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -152,3 +154,5 @@ TEST_F(OffscreenGl, GlyphOutlineTessellatedIntoADisplayListDraws)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

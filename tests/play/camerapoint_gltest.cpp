@@ -7,6 +7,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::faceto;
@@ -74,3 +76,5 @@ TEST(PlayCameraPoint, AfterTenIdleMinutesByTheShedTheViewMovesToItsCameraPoint)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

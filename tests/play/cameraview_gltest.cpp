@@ -6,6 +6,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tests/play/support/viewwatch.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -126,3 +128,5 @@ TEST(PlayCameraView, TheIdleCameraTakesNoFixedPointTheShedHidesHimFrom)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -119,3 +121,5 @@ TEST(PlayFlightFoot, WhereverHeHeadsForTheDeckFromTheTerraceHeGoesUpItsSteps)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "tools/sampleextras.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -95,3 +97,5 @@ TEST(PlayFlightGrab, AFarLeapAtTheWallLedgeTakesItsRimInTheAir)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

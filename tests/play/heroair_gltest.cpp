@@ -10,6 +10,8 @@
 #include "tests/common/playtest.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -333,3 +335,5 @@ TEST(HeroAir, ASpinJumpUnderTheLowRoofBumpsAtOnceAndInTheOpenFlies)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -265,3 +267,5 @@ TEST_P(PlayShedRoofRim, BackCrawlsOverItIntoAHangAndDropsOffIt)
 INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayShedRoofRim, testing::Values(520.0f, 600.0f, 682.0f, 760.0f, 885.0f, 980.0f));
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

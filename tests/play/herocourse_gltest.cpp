@@ -10,6 +10,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -119,3 +121,5 @@ TEST(PlayHeroCourse, OnASteepSlopeHeSlidesDownAndStopsAtItsFoot)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

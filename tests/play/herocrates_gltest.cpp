@@ -9,6 +9,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -255,3 +257,5 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "tests/common/playtest.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -113,3 +115,5 @@ TEST(PlayHeroDanger, AnExhaustedSprintDropsToARun)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

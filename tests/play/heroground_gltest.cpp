@@ -12,6 +12,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -181,3 +183,5 @@ INSTANTIATE_TEST_SUITE_P(Arrows, PlayHeroTurn,
                          [](const testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

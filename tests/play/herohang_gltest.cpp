@@ -9,6 +9,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -269,3 +271,5 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

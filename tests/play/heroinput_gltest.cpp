@@ -8,6 +8,8 @@
 #include "tools/samplehero.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -165,3 +167,5 @@ TEST(PlayHeroInput, AHandsQuarterTurnOfTheMouseTurnsHimInTheDecksCorner)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -15,6 +15,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -194,3 +196,5 @@ TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include "scene/worldrecords.h"
 #include "tests/common/playtest.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -63,3 +65,5 @@ TEST(PlayHeroLight, TheSideFacingTheStartLampIsTheBrighterOne)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

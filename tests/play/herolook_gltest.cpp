@@ -7,6 +7,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::legsmotion;
@@ -118,3 +120,5 @@ TEST(PlayHeroLook, HangingUnderTheOverhangRightAndLeftTurnHimOnTheRimNot)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -10,6 +10,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::legsmotion;
@@ -104,3 +106,5 @@ TEST(PlayHeroReach, TapsBringAnItemWithinReachAndOnePressTakesIt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

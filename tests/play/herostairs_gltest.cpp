@@ -9,6 +9,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -70,3 +72,5 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

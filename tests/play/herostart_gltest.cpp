@@ -7,6 +7,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -92,3 +94,5 @@ TEST(PlayHeroPickups, AWalkDownThePathWithTheUseKeyHeldTakesTheBerettasAndTheirM
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::drawandraise;
@@ -295,3 +297,5 @@ TEST(PlayHeroWeapons, AShotAtACivilianBeforeTheWallHitsHimNotTheWall)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

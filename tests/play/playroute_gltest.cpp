@@ -16,6 +16,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -485,3 +487,4 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
 
 } // namespace
 
+} // namespace GAME_TEST_FILE

@@ -13,6 +13,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -115,3 +117,5 @@ TEST(PlaySecondPickups, TheBackpackTakenHangsOnHisBack)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include "tests/play/support/viewwatch.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -195,4 +197,4 @@ TEST(PlayCamera, TheEyeStaysOnHisSideOfTheTerraceAndTheWalls)
 }
 } // namespace
 
-
+} // namespace GAME_TEST_FILE

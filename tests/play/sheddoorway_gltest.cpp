@@ -6,6 +6,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::holdupuntil;
@@ -94,3 +96,5 @@ TEST(PlayShedDoorway, OffItsMiddleHeWalksThroughEitherDoorwayAndAlongTheWallPast
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -10,6 +10,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -78,3 +80,5 @@ TEST(PlaySlideJump, SpaceInASlideDownTheRampJumpsOffIt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::feetheight;
@@ -134,3 +136,5 @@ TEST(PlaySlopeBlocks, FromEverySideUpHeldTakesHimOnUpTheSteps)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

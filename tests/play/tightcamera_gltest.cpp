@@ -11,6 +11,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tests/play/support/viewwatch.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::kPi;
@@ -89,3 +91,5 @@ TEST(PlayTightCamera, QuarterTurnsInTightSpotsKeepTheViewOnHimAndBringItRoundBeh
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

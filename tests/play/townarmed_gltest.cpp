@@ -15,6 +15,8 @@
 #include "tools/gamefolder.h"
 #include "tools/sampletownarmed.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::PlayTest;
@@ -426,3 +428,5 @@ TEST_F(PlayTownArmedFolk, AnArmedOneLeftAloneLowersAndHolstersHisGun)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -14,6 +14,8 @@
 #include "tools/gamefolder.h"
 #include "tools/sampletowncalm.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::faceto;
@@ -317,3 +319,5 @@ TEST_F(PlayTownCalm, AnArmedOneWhoEmptiesHisGunReloadsIt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include "tools/samplecivilians.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::drawandraise;
@@ -320,3 +322,5 @@ TEST_F(PlayTown, UnseenCiviliansLeaveAfterTenSeconds)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

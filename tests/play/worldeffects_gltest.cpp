@@ -9,6 +9,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::faceto;
@@ -143,3 +145,5 @@ TEST(PlayWorldEffects, InTheTownTheBraziersBurnAheadAndTheFountainSprays)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

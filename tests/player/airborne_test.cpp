@@ -8,6 +8,8 @@
 #include "player/locomotionframe.h"
 #include "support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 using namespace heroworld;
 
@@ -551,3 +553,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include "player/airbornephysics.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kPhysFrame = 38;   // 26 frames a second
@@ -150,3 +152,5 @@ TEST(CeilingBox, HangsBodyHighFromTheCeilingAroundTheCentre)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

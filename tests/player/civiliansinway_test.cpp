@@ -7,6 +7,8 @@
 #include "player/locomotionframe.h"
 #include "support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 using namespace heroworld;
 
@@ -289,3 +291,5 @@ TEST(CivilianStop, WalkerStandsRunnerStartlesTheCivilian)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include "support/ledgerecord.h"
 #include "support/ledgeworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace ledgeworld;
@@ -314,3 +316,5 @@ TEST_F(Drop, PutsTheBodysFrontOneUnitFromTheWallAndFiveLower)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

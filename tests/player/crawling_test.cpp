@@ -11,6 +11,8 @@
 #include "support/ledgerecord.h"
 #include "support/ledgeworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace ledgeworld;
@@ -262,3 +264,5 @@ TEST_F(BackCrawl, ABlockedFirstLedgeLeavesTheNextToBeCaught)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "player/locomotionframe.h"
 #include "support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 using namespace heroworld;
 
@@ -446,3 +448,5 @@ TEST(Running, StopAtAWallByTheArmsSlot)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

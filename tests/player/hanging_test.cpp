@@ -11,6 +11,8 @@
 #include "player/locomotionfamilies.h"
 #include "support/ledgeworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace ledgeworld;
@@ -417,3 +419,5 @@ TEST(LedgeFlag, AFlagWithNoLedgeCaughtIsNoLedge)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include "scene/scene.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
@@ -82,3 +84,5 @@ TEST(HeroBones, ABoneWithoutItsMotionKeepsItsSubtreesLastPose)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "player/ledgegeometry.h"
 #include "support/ledgeworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace ledgeworld;
@@ -308,3 +310,5 @@ TEST(LedgeGrab, EndsAtAHandOffTheLedgeOrACrossingAngle)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include "player/locomotionframe.h"
 #include "support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace collisionworld;
 using namespace heroworld;
 
@@ -260,3 +262,5 @@ TEST(PushOut, WedgedRecoilCostsTwoHealthEveryFrame)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

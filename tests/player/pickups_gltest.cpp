@@ -20,6 +20,8 @@
 #include "tests/player/support/pickuplevel.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace pickuptest;
@@ -267,3 +269,5 @@ TEST_F(SampleLevel, TakingEveryValuableFinishesTheLevel)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include "scene/scene.h"
 #include "tests/player/support/pickuplevel.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace pickuptest;
@@ -811,3 +813,5 @@ TEST(AmmunitionPacks, OfATypeWithoutWeaponTemplateOrNoGunStay)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

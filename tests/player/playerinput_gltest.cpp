@@ -9,6 +9,8 @@
 #include "shell/ogl.h"
 #include "tests/player/support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -198,3 +200,5 @@ TEST_F(Input, ACurrentIndexPastTheCarriedWeaponsCallsNothing)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

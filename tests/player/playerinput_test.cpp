@@ -8,6 +8,8 @@
 
 #include "platform/headless/headless.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using platform::Key;
@@ -82,3 +84,5 @@ TEST_F(HeldKeys, NamesAndTurnFlagsFollowTheTable)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace camerafixtures;
 
 namespace {
@@ -210,3 +212,5 @@ TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

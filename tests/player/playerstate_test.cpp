@@ -11,6 +11,8 @@
 #include "tests/geometry/support/collisionworld.h"
 #include "tests/player/support/heroworld.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -526,3 +528,5 @@ TEST_F(State, AWeaponDrawnKeepsTheArmsOnTheirOwnMotion)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "scene/scene.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::uint32_t kSnipeNow = 9000000;
@@ -77,3 +79,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include "tests/player/support/heroworld.h"
 #include "tests/player/support/pickuplevel.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace pickuptest;
@@ -282,3 +284,5 @@ TEST_F(SquatPick, APlacementIndexPastTheVectorIsIgnored)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

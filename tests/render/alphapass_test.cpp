@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // The pass and the skipping switch are process state: every test leaves them as it found them.
@@ -123,3 +125,5 @@ TEST_F(AlphaPassState, TexturesKeepTheirClassUntilForgotten)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

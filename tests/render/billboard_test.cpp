@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 const CVector3f kEye{0.0f, 0.0f, 100.0f};
@@ -320,3 +322,5 @@ TEST(Emitters, TakeTurnsEachOnItsOwnInterval)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

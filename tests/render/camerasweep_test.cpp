@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Sweeps start here, so every case also checks that positions are taken relative to it.
@@ -140,3 +142,5 @@ TEST(CameraSweep, ClearanceFromEitherSideOfAFaceAndFromEdgesSeenEdgeOn)
         EXPECT_NEAR(t, c.t, 1e-4f) << c.what;
     }
 }
+
+} // namespace GAME_TEST_FILE

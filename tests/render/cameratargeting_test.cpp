@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace camerafixtures;
 
 namespace {
@@ -263,3 +265,5 @@ TEST(CameraFaces, GathersNearCollisionFacesOnceEach)
     collectcamerafaces(scene, {2});
     EXPECT_TRUE(scene.camera.collfaces_vec.empty()) << "a leaf outside the cube adds nothing";
 }
+
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace camerafixtures;
 
 namespace {
@@ -280,3 +282,5 @@ TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
     walled.update(hero, &properties, walls, kNoDoors);
     expectnear(walled.eye, centre - CVector3f{0.0f, 0.0f, 90.0f}, 1e-3f, "eye short of the wall");
 }
+
+} // namespace GAME_TEST_FILE

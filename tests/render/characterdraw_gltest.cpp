@@ -16,6 +16,8 @@
 #include "scene/worldrecords.h"
 #include "support/meshes.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr int kSize = 64;
@@ -211,3 +213,5 @@ TEST_F(CharacterDraw, BentSkinIsDrawnWhereItsBonesPutItAndLitFacingItsLight)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

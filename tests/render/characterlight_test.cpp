@@ -14,6 +14,8 @@
 #include "support/meshes.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 const CVector3f kPosition{10.0f, 20.0f, 30.0f};
@@ -239,3 +241,5 @@ TEST(CharacterLight, EachVertexLitOnceMatchesEveryCornerLitAfresh)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace decalfixtures;
 
 namespace {
@@ -402,3 +404,5 @@ TEST(DecalHits, AShotDoorGetsItsHoleOnTheFaceAsItStands)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

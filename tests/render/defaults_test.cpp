@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using rendertest::eq;
 using rendertest::expectrows;
 
@@ -244,3 +246,5 @@ TEST(TextureTable, EntryKeepsItsTextWithinItsFields)
     EXPECT_EQ(cut.path, longpath.substr(0, 255));
     EXPECT_EQ(cut.tag, longtag.substr(0, 49));
 }
+
+} // namespace GAME_TEST_FILE

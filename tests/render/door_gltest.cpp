@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace GAME_TEST_FILE {
+
 using namespace decalfixtures;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(DoorDraw, DoorFaceAndItsFadingDecalReachThePixels)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using Pixel = std::array<std::uint8_t, 4>;
 
 namespace {
@@ -541,3 +543,5 @@ TEST_F(WorldDraw, HudFlashCoversTheScreenOnlyWithATextureToShow)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

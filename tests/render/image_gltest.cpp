@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using testimages::ScratchFolder;
 using Bytes = std::vector<std::uint8_t>;
 using Pixel = std::array<std::uint8_t, 4>;
@@ -157,3 +159,5 @@ TEST_F(ImageTextures, SizeLimitComesFromTheContext)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

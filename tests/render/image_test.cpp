@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using testimages::ScratchFolder;
 using testimages::TgaHeader;
 using testsupport::errorboxtexts;
@@ -298,3 +300,4 @@ TEST_F(ImageFiles, AnImageReadAheadLargerThanTheContextTakesIsRefusedWhenTaken)
 
 } // namespace
 
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Frame = CModel::CTextureData::TexturesEx;
@@ -249,3 +251,5 @@ TEST(ModelCopy, MovesHandTheArraysOver)
     target = std::move(meshes[0]);
     EXPECT_EQ(target.verts_array.data(), verts);
 }
+
+} // namespace GAME_TEST_FILE

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 TEST(TextureAnimation, MatrixStepsWhenMoreThanTheIntervalHasPassed)
@@ -87,3 +89,5 @@ TEST(TextureAnimation, FlipBookCyclesThroughItsFrames)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

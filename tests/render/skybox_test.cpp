@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // A camera whose far plane lies 20000 units from the eye along the view.
@@ -119,3 +121,5 @@ TEST(HudFlash, BlinksAsOftenAsRequestedThenIdles)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using rendertest::cube;
@@ -340,3 +342,5 @@ TEST(RenderLists, FrustumBoxTestCullsOnlyWhatLiesWhollyBehindAPlane)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include "support/gamefolder.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 using loadtest::errorboxtexts;
 using loadtest::GameFolder;
 using Texts = std::vector<std::string>;
@@ -176,3 +178,5 @@ TEST_F(InstallationGL, ALevelTooWideForItsGridIsRefusedBeforeAnyGridIsBuilt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

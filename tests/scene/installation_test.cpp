@@ -10,6 +10,8 @@
 #include "shell/ogl.h"
 #include "support/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 using loadtest::errorboxtexts;
 using loadtest::GameFolder;
 using Names = std::vector<std::string>;
@@ -103,3 +105,5 @@ TEST_F(Installation, TheFreeSpaceMustExceedTheGridFileAndTheMargin)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

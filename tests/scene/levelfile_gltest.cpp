@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,3 +134,5 @@ TEST_F(LevelTextures, OnlyTheFirstMissingImageOfALoadShowsItsBoxes)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

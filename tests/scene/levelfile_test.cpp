@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace levelfiletest;
 using samplelevel::makeboxmesh;
 
@@ -550,3 +552,5 @@ TEST_F(LevelDirectoryTest, MissingLevelFileIsRefused)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

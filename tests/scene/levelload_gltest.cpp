@@ -11,6 +11,8 @@
 #include "support/gamefolder.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 using loadtest::errorboxtexts;
 using loadtest::GameFolder;
 using Texts = std::vector<std::string>;
@@ -132,3 +134,5 @@ TEST_F(LevelLoadGL, TheClosingStepsAloneCentreTheCursorEvenWithoutWeaponTemplate
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

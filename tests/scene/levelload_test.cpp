@@ -10,6 +10,8 @@
 #include "shell/ogl.h"
 #include "support/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 using loadtest::errorboxtexts;
 using loadtest::GameFolder;
 using Texts = std::vector<std::string>;
@@ -210,3 +212,5 @@ TEST_F(LevelLoadFront, TheCivilianReservationReportsALimitAboveTheGuardAndStaysW
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

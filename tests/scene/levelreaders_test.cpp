@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace levelfiletest;
 using namespace leveltest;
 
@@ -461,3 +463,5 @@ TEST_F(RecordTest, RecordsCutShortAreRefusedWithOneMessage)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using Bytes = std::vector<std::uint8_t>;
 using Texel = std::array<std::uint8_t, 4>;
 
@@ -222,3 +224,5 @@ TEST_F(FogRecord, AnyOtherOnValueStoresTheFieldsAndLeavesGlAlone)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

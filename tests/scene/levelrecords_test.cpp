@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using Bytes = std::vector<std::uint8_t>;
 using namespace leveltest;
 using levelfiletest::errorboxtexts;
@@ -598,3 +600,5 @@ TEST_F(LevelRecords, TruncatedTextureReferenceLeavesTheTableAlone)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "scene/levelunload.h"
 #include "shell/ogl.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 class LevelUnload : public ::testing::Test {
@@ -94,3 +96,5 @@ TEST_F(LevelUnload, DeletesTheLevelTexturesAndEmptiesTheScene)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace levelfiletest;
 
 namespace {
@@ -307,3 +309,5 @@ TEST(LevelValidate, EachFaultIsNamed)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

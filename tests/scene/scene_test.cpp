@@ -9,6 +9,8 @@
 #include "scene/scene.h"
 #include "shell/ogl.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Growing or erasing from the scene's vectors must never deep-copy their elements.
@@ -300,3 +302,5 @@ TEST(SceneModel, MoveHandsBuffersOver)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -14,6 +14,8 @@
 #include "tests/common/scratchfolder.h"
 #include "tests/npc/support/gridlevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using testsupport::boxes;
@@ -218,3 +220,5 @@ TEST_F(WorldGridFile, MissingFilesAndFoldersAreReported)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -26,6 +26,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
@@ -293,3 +295,5 @@ TEST(SampleLevelsAlphaPasses, LookTheSameWhetherThePassesLeaveDrawsOutOrNot)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

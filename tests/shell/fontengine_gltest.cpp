@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr int screenw = 256;
@@ -206,3 +208,5 @@ TEST(FontEngineDeathTest, NoOutlineFontAtAllGivesTheInstallAdvice)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -114,3 +116,5 @@ TEST_F(GameConfigFile, SaveRewritesTheWholeFile)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include "scene/scene.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 struct LookCase {
@@ -36,3 +38,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr int capsw = 128;
@@ -103,3 +105,5 @@ TEST_F(GlStart, PassedCheckFetchesTheEntryPoints)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

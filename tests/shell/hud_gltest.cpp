@@ -14,6 +14,8 @@
 #include "shell/ogl.h"
 #include "support/hudsupport.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr int hudw = 800;
@@ -460,3 +462,5 @@ TEST_F(Hud, TheBannerShowsOverTheCompletionFade)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

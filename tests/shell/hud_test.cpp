@@ -7,6 +7,8 @@
 #include "shell/hud.h"
 #include "support/hudsupport.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 struct RecordCase {
@@ -79,3 +81,5 @@ TEST(LevelCompletionRecord, AFileThatCannotBeWrittenIsReportedOnce)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using platform::Event;
@@ -306,3 +308,5 @@ TEST_F(MessageLoop, AnyExceptionOutOfAFrameEndsTheLoopWithTheQuitFlag)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

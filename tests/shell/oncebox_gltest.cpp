@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 class OnceBox : public testing::Test {
@@ -87,3 +89,5 @@ TEST_F(OnceBox, LoadShowsTheBoxesOfItsFirstFaultyFileOnly)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

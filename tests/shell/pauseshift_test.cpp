@@ -10,6 +10,8 @@
 #include "render/billboard.h"
 #include "scene/scene.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Every stamp starts at its own value just below the wrap, so a shift crosses it.
@@ -282,3 +284,5 @@ TEST(PauseShiftBounds, ABoneOnAMotionItDoesNotHaveIsLeftAlone)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

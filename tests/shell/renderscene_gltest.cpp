@@ -15,6 +15,8 @@
 #include "tests/common/levelparts.h"
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 using frametest::RenderPassRecorder;
 using frametest::Step;
 
@@ -174,3 +176,5 @@ TEST_F(RenderPass, AGlErrorIsBoxedAtTheEndOfThePassThatFindsIt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 
 #include "shell/startfiles.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Where no thread can be had, the launch has already taken the work it was handed (as
@@ -31,3 +33,5 @@ TEST(StartFiles, WithoutAThreadTheWholeWorkRunsAtTheTake)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -15,6 +15,8 @@
 #include "support/framesupport.h"
 #include "support/shellsupport.h"
 
+namespace GAME_TEST_FILE {
+
 using frametest::RenderPassRecorder;
 namespace headless = platform::headless;
 
@@ -489,3 +491,5 @@ TEST_F(FrameDriver, TheTitleShowsTheFramesPerSecondOfTheLastFrame)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

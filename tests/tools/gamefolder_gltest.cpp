@@ -19,6 +19,8 @@
 #include "tools/gamefolder.h"
 #include "tools/samplecivilians.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,3 +165,5 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -18,6 +18,8 @@
 #include "tools/gamefolder.h"
 #include "tools/gamefolder_canvas.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -359,3 +361,5 @@ TEST(GameFolder, TheFountainThrowsDropsOfWaterAndTheBraziersKeepTheirFlames)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

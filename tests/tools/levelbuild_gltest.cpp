@@ -26,6 +26,8 @@
 #include "tools/heroauthoring.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -723,3 +725,5 @@ TEST_F(LevelBuild, CivilianTemplatesReadBackFromTheirText)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

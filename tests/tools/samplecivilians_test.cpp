@@ -9,6 +9,8 @@
 #include "anim/animotions.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using samplecivilians::kindcount;
@@ -156,3 +158,5 @@ TEST(SampleCivilians, TemplateValuesAndIdleRules)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -7,6 +7,8 @@
 #include "anim/animotions.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -122,3 +124,5 @@ TEST(SampleClimbing, MotionsCarryWhatLocomotionReads)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

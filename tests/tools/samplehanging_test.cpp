@@ -6,6 +6,8 @@
 #include "anim/animotions.h"
 #include "tools/samplehero.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 CAnimModel hero() { return samplehero::makehero({0, samplehero::pelvisheight, 0}, 7); }
@@ -132,3 +134,5 @@ TEST(SampleHanging, MotionsCarryWhatLocomotionReads)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include "platform/headless/headless.h"
 #include "tests/common/boxes.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 CAnimModel samplemodel() { return samplehero::makehero({0, samplehero::pelvisheight, 0}, 7); }
@@ -238,3 +240,5 @@ TEST(SampleHero, UpAndSpaceOnTheMoveJumpForwardAndFromASprintLongJump)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

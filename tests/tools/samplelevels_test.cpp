@@ -7,6 +7,8 @@
 
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // The pose fit centres the collision volumes at half the sum of a posture's six helper
@@ -158,3 +160,5 @@ TEST(SampleMeshes, BoxAndFloorFaceOutOfTheirSolids)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 
 #include "tools/samplelevels.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 CQuaternion lastrotation(const CAnimModel& c, std::size_t bone, std::int32_t id, std::size_t key = SIZE_MAX)
@@ -101,3 +103,5 @@ TEST_P(SampleWeaponMotions, StepsJoinWhereTheHandlingChainsThem)
 INSTANTIATE_TEST_SUITE_P(EveryType, SampleWeaponMotions, testing::Values(0, 1, 2, 3, 4));
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include "scene/worldrecords.h"
 #include "support/armedhero.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace weapontest;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(CarriedMesh, BackpackPlacedWithUnitAxesOnItsBone)
     EXPECT_EQ(m[15], 1.0f);
     EXPECT_EQ(pack.backpackmesh.vertcolors_array[3], 0.3f) << "lit with the owner's alpha";
 }
+
+} // namespace GAME_TEST_FILE

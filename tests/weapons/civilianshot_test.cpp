@@ -15,6 +15,8 @@
 #include "tests/common/scratchfolder.h"
 #include "weapons/armedcivilian.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 constexpr std::int32_t kFiring = 81;
@@ -216,3 +218,5 @@ TEST(CivilianAim, PointsBesideAndBelowTheChest)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

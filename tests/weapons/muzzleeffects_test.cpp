@@ -13,6 +13,8 @@
 #include "support/armedhero.h"
 #include "weapons/muzzleeffects.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace weapontest;
 
 namespace {
@@ -190,3 +192,5 @@ TEST(MuzzleParticles, NoCurrentWeaponShowsNothing)
     addmuzzleeffects(scene, scene.hero, 4000);
     EXPECT_TRUE(scene.dynlights_vec.empty());
 }
+
+} // namespace GAME_TEST_FILE

@@ -18,6 +18,8 @@
 #include "tests/geometry/support/collisionworld.h"
 #include "weapons/shots.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace weapontest;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(ShotFrame, AHeroFiringAtAWallLeavesOneHoleAfterTheFrame)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include "support/shotworld.h"
 #include "weapons/shots.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using namespace shotworld;
@@ -466,3 +468,5 @@ TEST(ShotAlarm, TheDeadAndTheShooterThemselvesAreAlarmed)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE

@@ -16,6 +16,8 @@
 #include "tests/common/scratchfolder.h"
 #include "weapons/weaponhandling.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace weapontest;
 
 namespace {
@@ -262,3 +264,4 @@ TEST_F(WeaponFiring, SameMuzzleSameFlash)
 
 } // namespace
 
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include "support/armedhero.h"
 #include "weapons/weaponhandling.h"
 
+namespace GAME_TEST_FILE {
+
 using namespace weapontest;
 
 namespace {
@@ -241,3 +243,4 @@ TEST_F(WeaponHandling, ReturnBlendThenLowering)
 
 } // namespace
 
+} // namespace GAME_TEST_FILE
