@@ -9,6 +9,7 @@
 #include "render/texturetable.h"
 #include "shell/fontengine.h"
 #include "shell/gameconfig.h"
+#include "shell/glcaps.h"
 #include "shell/messageloop.h"
 #include "shell/ogl.h"
 #include "shell/startfiles.h"
@@ -113,6 +114,17 @@ bool startfailed(const std::string& what)
 
 } // namespace
 
+void initgraphics(COGL& app, CStartFiles& files)
+{
+    CFontEngine::CFontOutlines font = files.takefont();
+    // The font's and the capability check's boxes, like the display mode's, wait for the
+    // start's readings to end.
+    if (!font.opened || !glcapabilitiessuffice(queryglcapabilities()))
+        files.finish();
+    // Its failures have set the quit flag.
+    app.initgl(std::move(font));
+}
+
 bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
 {
     const auto stage = [&reached](StartStage done) {
@@ -150,8 +162,7 @@ bool startapplication(COGL& app, const std::function<void(StartStage)>& reached)
     if (!app.createglwindow())
         return startfailed(platform::lasterror());
     stage(StartStage::window);
-    // Its failures have set the quit flag.
-    app.initgl(files.takefont());
+    initgraphics(app, files);
     platform::showwindow();
     stage(StartStage::graphics);
     // Missing menu images are reported by the loader; the start goes on.

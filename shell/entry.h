@@ -3,6 +3,7 @@
 #include <functional>
 
 class COGL;
+class CStartFiles;
 
 // The whole program: static set-up, start-up, message loop, shutdown, static
 // tear-down. Returns the process exit code: 1 when the window or its GL context could
@@ -21,6 +22,11 @@ int runapplication(COGL& app);
 // `reached`, when given, hears of each stage as it ends, so a benchmark can time them.
 enum class StartStage { window, graphics, menus };
 bool startapplication(COGL& app, const std::function<void(StartStage)>& reached = {});
+
+// The start's GL state, font and capability check (COGL::initgl) on what `files` read. A box
+// may be shown from a forked copy of the process, which hangs when another thread held a
+// lock at the fork: when one of them will show a box, `files`' readings end first.
+void initgraphics(COGL& app, CStartFiles& files);
 
 // Releases what the start-up took, in order: the level's and the menus' textures, the
 // wave volume as found at start, every sound, the font's glyph lists, then the window

@@ -173,16 +173,21 @@ bool checkoglextensions(const GlCapabilities& caps, const std::string& gamefolde
         platform::messagebox("ERROR", "The OGL extensions string is empty!", platform::BoxIcon::error);
         return false;
     }
-    const std::vector<std::string> extensions = missingextensions(caps);
-    const std::vector<std::string> capabilities = missingcapabilities(caps);
-    if (extensions.empty() && capabilities.empty()) {
+    if (glcapabilitiessuffice(caps)) {
         fetchentrypoints();
         return true;
     }
+    const std::vector<std::string> extensions = missingextensions(caps);
+    const std::vector<std::string> capabilities = missingcapabilities(caps);
     writereport(extensions, capabilities, gamefolder);
     platform::messagebox("ERROR",
                          "Your drivers or graphics card may need to be upgraded!\n A log file "
                          "(oglinitfail_log.txt)has been generated.",
                          platform::BoxIcon::error);
     return false;
+}
+
+bool glcapabilitiessuffice(const GlCapabilities& caps)
+{
+    return !caps.extensions.empty() && missingextensions(caps).empty() && missingcapabilities(caps).empty();
 }

@@ -47,3 +47,6 @@ GlCapabilities queryglcapabilities();
 // empty appends the list of what is missing, with a time stamp, to
 // "oglinitfail_log.txt" in `gamefolder` (the working directory when empty).
 bool checkoglextensions(const GlCapabilities& caps, const std::string& gamefolder = "");
+
+// Whether checkoglextensions would pass, with nothing shown, written or fetched.
+bool glcapabilitiessuffice(const GlCapabilities& caps);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     // Starts reading, in `gamefolder`, the font and the images at `imagepaths`. Where no
     // thread can be had they are read when taken.
     CStartFiles(std::vector<std::string> imagepaths, std::string gamefolder = "");
+    // The same, with the images' reading given (a test holds it to see who waits for it).
+    CStartFiles(std::function<CGuiEngine::ImagesRead()> readimages, std::string gamefolder);
     CStartFiles(const CStartFiles&) = delete;
     CStartFiles& operator=(const CStartFiles&) = delete;
 

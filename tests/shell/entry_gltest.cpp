@@ -3,6 +3,7 @@
 #include "shell/gameconfig.h"
 #include "shell/messageloop.h"
 #include "shell/ogl.h"
+#include "shell/startfiles.h"
 
 #include "base/bytes.h"
 #include "gui/guitextures.h"
@@ -15,9 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
+
+namespace GAME_TEST_FILE {
 
 namespace {
 
@@ -390,6 +397,43 @@ TEST_F(Application, ARefusedScreenSizeGoesBackToTheDefaultForTheNextStart)
     }
 }
 
+// A box may be shown from a forked copy of the process, which hangs when another thread held
+// a lock at the fork: the capability check's box (the offscreen context has no back buffer)
+// comes once the menus' images have been read.
+TEST_F(Application, TheCapabilityBoxWaitsForTheStartsImageReading)
+{
+    staticsetup();
+    COGL& app = application();
+    ASSERT_TRUE(platform::createwindow("start", 800, 600, 24));
+    ASSERT_TRUE(app.createglwindow());
+    std::mutex mutex;
+    std::condition_variable letgo;
+    bool released = false;
+    std::atomic<bool> ended = false;
+    CStartFiles files(
+        [&] {
+            // Held until the test lets go, or for a second should the start wait for it.
+            std::unique_lock lock(mutex);
+            letgo.wait_for(lock, std::chrono::seconds(1), [&] { return released; });
+            ended = true;
+            return CGuiEngine::ImagesRead{};
+        },
+        "");
+    initgraphics(app, files);
+    const bool endedbeforebox = ended;
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    letgo.notify_all();
+    files.finish();
+
+    EXPECT_THAT(errorboxtexts(), testing::Contains(upgradebox));
+    EXPECT_TRUE(endedbeforebox) << "a box came while the images were still being read";
+    EXPECT_EQ(quitflag, 1);
+    platform::destroywindow();
+}
+
 TEST_F(Application, ConfigurationNeitherReadNorCreatedEndsTheRunBeforeItsFirstFrame)
 {
     // A folder in the file's place can be neither read nor replaced.
@@ -443,3 +487,5 @@ TEST_F(Application, MissingCursorsStillStart)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -9,6 +9,8 @@
 #include <functional>
 #include <regex>
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 const char* const upgradetext =
@@ -61,6 +63,7 @@ TEST_P(CapabilityFailure, AppendsTheNumberedReportAndTellsThePlayer)
 {
     GlCapabilities caps = goodcaps();
     GetParam().change(caps);
+    EXPECT_FALSE(glcapabilitiessuffice(caps));
     EXPECT_FALSE(checkoglextensions(caps, folder.str()));
     EXPECT_EQ(errorboxtexts(), std::vector<std::string>{upgradetext});
     const std::string log = folder.readtext("oglinitfail_log.txt");
@@ -123,6 +126,7 @@ TEST_F(CapabilityCheck, MinimumsPassWithoutLogOrBox)
     GlCapabilities caps = goodcaps();
     // A longer name that begins with a required one is taken for it.
     caps.extensions = without(caps.extensions, "GL_EXT_fog_coord ") + " GL_EXT_fog_coordinates";
+    EXPECT_TRUE(glcapabilitiessuffice(caps));
     EXPECT_TRUE(checkoglextensions(caps, folder.str()));
     EXPECT_TRUE(errorboxtexts().empty());
     EXPECT_FALSE(logexists());
@@ -132,6 +136,7 @@ TEST_F(CapabilityCheck, EmptyExtensionStringFailsWithoutReport)
 {
     GlCapabilities caps = goodcaps();
     caps.extensions.clear();
+    EXPECT_FALSE(glcapabilitiessuffice(caps));
     EXPECT_FALSE(checkoglextensions(caps, folder.str()));
     EXPECT_EQ(errorboxtexts(), std::vector<std::string>{"The OGL extensions string is empty!"});
     EXPECT_FALSE(logexists());
@@ -160,3 +165,5 @@ TEST_F(CapabilityCheck, UnopenableLogIsReportedBeforeTheUpgradeBox)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE
