@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "render/door.h"
@@ -27,9 +28,58 @@ constexpr std::int32_t kDirClose = 1;
 // A use gives the first step of a swing this much travel, so it moves on the same frame.
 constexpr std::uint32_t kUseLeadMs = 10;
 
+// Rounding of a turn that takes the door no deeper into him.
+constexpr float kDeeperTolerance = 1.0e-3f;
+
 CVector3f turnabout(const CQuaternion& q, const CVector3f& p, const CVector3f& pivot)
 {
     return rotatebyquaternion(q, p - pivot) + pivot;
+}
+
+// The culling box stands a margin off the door's faces; he may rest against the door itself,
+// so the door's own body, not that margin, is what must keep clear of him.
+CBox doorbody(const CBox& culling)
+{
+    CBox body = culling;
+    for (CVector3f& a : body.axes) {
+        const float size = length(a);
+        if (size > 2.0f * cullingboxmargin)
+            a = a * ((size - 2.0f * cullingboxmargin) / size);
+    }
+    body.computecorners();
+    body.setupfaces();
+    body.computeplanes();
+    return body;
+}
+
+// How deep two boxes reach into each other: the shortest push along one of their six face
+// normals that parts them, 0 when one of those already does.
+float overlapdepth(const CBox& a, const CBox& b)
+{
+    const auto halfextent = [](const CBox& box, const CVector3f& u) {
+        float sum = 0.0f;
+        for (const CVector3f& edge : box.axes)
+            sum += std::fabs(dot(edge, u));
+        return sum / 2.0f;
+    };
+    float depth = std::numeric_limits<float>::max();
+    for (const CBox* owner : {&a, &b}) {
+        for (const CVector3f& edge : owner->axes) {
+            const float size = length(edge);
+            if (!(size > 0.0f))
+                continue;
+            const CVector3f u = edge * (1.0f / size);
+            const float ca = dot(a.centre, u);
+            const float cb = dot(b.centre, u);
+            const float ra = halfextent(a, u);
+            const float rb = halfextent(b, u);
+            const float push = std::min(ca + ra - (cb - rb), cb + rb - (ca - ra));
+            if (push <= 0.0f)
+                return 0.0f;
+            depth = std::min(depth, push);
+        }
+    }
+    return depth;
 }
 
 }  // namespace
@@ -110,27 +160,21 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
         box.computeplanes();
         box.setupfaceedges();
 
-        // The culling box stands a margin off the door's faces; he may rest against the door
-        // itself, so the door's own body, not that margin, is what must keep clear of him.
         // Apart when either box's faces separate them: his box turned a little beside a door
         // he stands against is clear of it, though none of its own faces has the door wholly
         // beyond.
-        const auto apart = [&](const CBox& culling) {
-            CBox body = culling;
-            for (CVector3f& a : body.axes) {
-                const float size = length(a);
-                if (size > 2.0f * cullingboxmargin)
-                    a = a * ((size - 2.0f * cullingboxmargin) / size);
-            }
-            body.computecorners();
-            body.setupfaces();
-            body.computeplanes();
+        const auto apart = [&herobox](const CBox& body) {
             return herobox.outsideplanes(body) || body.outsideplanes(herobox);
         };
+        const CBox body = doorbody(modelex.modelbox);
+        const CBox nextbody = doorbody(box);
         // Only a step into him is refused. His box is deeper at its corners than the body he
         // walks with: turned a little against a closed door it reaches into it, and a door
-        // that would not move off it could never be opened from where he stands.
-        if (apart(box) || !apart(modelex.modelbox)) {
+        // that would not move off it could never be opened from where he stands. A door
+        // already in his box may turn on only where it reaches no deeper into it, or it would
+        // turn through him.
+        if (apart(nextbody) ||
+            (!apart(body) && overlapdepth(nextbody, herobox) <= overlapdepth(body, herobox) + kDeeperTolerance)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
             // The triangles' corners, planes and edges swing with it: walking, the contact
             // correction and the camera meet the door where it is drawn, not where it was

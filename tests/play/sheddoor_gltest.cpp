@@ -7,6 +7,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::faceto;
@@ -90,4 +92,45 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
     play.expectnoboxes();
 }
 
+bool boxesmeet(const CBox& a, const CBox& b) { return !(a.outsideplanes(b) || b.outsideplanes(a)); }
+
+// Inside the shed, the north door open along the doorway's west side: he stands against it,
+// his box reaching into it, facing its hinge, and Ctrl would shut it through him. It stays
+// open, stopped, until he has stepped out of its swing; then Ctrl shuts it.
+TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
+{
+    PlayTest play("Tolvan2");
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& door = northdoor(play.scene());
+    testsupport::standat(play, {750.0f, 0.0f, 330.0f}, 0.0f);
+    walkagainstthedoor(play);
+    ASSERT_TRUE(usedoor(play, door));
+
+    const CVector3f hinge = door.modelex.model.nodeposition;
+    bool inthedoor = false;
+    for (float x = 730.0f; x > 700.0f && !inthedoor; x -= 2.0f) {
+        const CVector3f feet{x, 0.0f, 505.0f};
+        testsupport::standat(play, feet, testsupport::headingto(feet, hinge));
+        inthedoor = boxesmeet(hero.mainbox, door.modelex.modelbox);
+    }
+    ASSERT_TRUE(inthedoor) << "his box should reach into the open door where he stands against it";
+    const float open = door.angle;
+    play.press(platform::key_control);
+    play.frames(3);
+    play.release(platform::key_control);
+    play.play(1.0);
+    EXPECT_EQ(door.state, 2);
+    EXPECT_EQ(door.nextdir, 1) << "the use tried to shut it";
+    EXPECT_NEAR(door.angle, open, 0.01f) << "shut through him at " << hero.position.x << ", " << hero.position.z;
+
+    // Out of its swing, facing the hinge from within reach: the next press shuts it.
+    const CVector3f clear{790.0f, 0.0f, 580.0f};
+    testsupport::standat(play, clear, testsupport::headingto(clear, hinge));
+    EXPECT_TRUE(usedoor(play, door, true));
+    play.expectnoboxes();
+}
+
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace GAME_TEST_FILE {
+
 using namespace decalfixtures;
 
 namespace {
@@ -243,6 +245,50 @@ TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
     }
 }
 
+// His box already reaches into the door's body where it stands (the use found him in its way): a
+// step that takes the door deeper into his box is refused at once, one that takes it out of it goes
+// on to the end of the swing. The open door's body is x in [-4, 4], z in [-94, 4].
+TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
+{
+    struct Row {
+        const char* name;
+        bool startopen;
+        CBox hero;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"opening into him", false, sizedbox({70.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"opening away from him", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), false},
+        {"closing into him", true, sizedbox({8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), true},
+        {"closing away from him", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        std::uint32_t tick = kT;
+        if (row.startopen) {
+            ASSERT_TRUE(door.use(tick));
+            tick = swinguntilstill(door, tick, farhero);
+            ASSERT_EQ(door.angle, kQuarterTurn);
+        }
+        ASSERT_FALSE(row.hero.outsideplanes(door.modelex.modelbox) || door.modelex.modelbox.outsideplanes(row.hero))
+            << "his box reaches into the door";
+        const float startangle = door.angle;
+        const std::vector<CVector3f> startcorners = door.modelex.model.verts_vec;
+        ASSERT_TRUE(door.use(tick));
+        swinguntilstill(door, tick, row.hero);
+        if (row.refused) {
+            EXPECT_EQ(door.state, 2);
+            EXPECT_EQ(door.angle, startangle) << "not a step into him";
+            EXPECT_EQ(door.modelex.model.verts_vec, startcorners);
+            EXPECT_EQ(door.nextdir, row.startopen ? 1 : 0) << "a use goes on the same way";
+        } else {
+            EXPECT_EQ(door.angle, row.startopen ? 0.0f : kQuarterTurn);
+            EXPECT_EQ(door.nextdir, -1);
+        }
+    }
+}
+
 TEST(DoorSwing, DecalsTurnWithTheDoor)
 {
     CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
@@ -355,3 +401,5 @@ TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)
 }
 
 }  // namespace
+
+} // namespace GAME_TEST_FILE
