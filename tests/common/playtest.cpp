@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,32 +32,41 @@ constexpr int kHeight = 600;
 // How far a player moves the mouse for a radian of aim, about what the aim turns by.
 constexpr float kPixelsPerRadian = 500.0f;
 
-// The sample levels, their images and the shot sounds.
-std::vector<gamefolder::GameFile> samplefiles()
+// `files` with the navigation grid the first start's installation bakes for each level among
+// them, made in a folder of their own; false, with the grid's path in `failure`, when a grid was
+// not made. The game window must be open.
+bool bakegrids(std::vector<gamefolder::GameFile>& files, std::string& failure)
 {
-    std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
-    for (int type = 0; type < 5; ++type)
-        all.push_back(gamefolder::shotsound(type));
-    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
-        all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
-    return all;
-}
-
-// The sample files with the navigation grids the first start's installation bakes from them,
-// made in a folder of their own. The game window must be open.
-std::vector<gamefolder::GameFile> bakesamplefiles()
-{
-    std::vector<gamefolder::GameFile> files = samplefiles();
     WorkingFolder folder("playbake");
     for (const gamefolder::GameFile& file : files)
         folder.write(file.path, file.bytes);
     COGL app;
     app.makeworldgbn.busy = 1;
     ::makeworldgbn(app);
-    for (const gamefolder::SampleLevel& sample : gamefolder::samplelevels()) {
-        const std::string path = "levels/" + sample.name + "/world.gbn";
-        files.push_back({path, folder.read(path)});
+    const std::string levelfile = "/level.lbn";
+    std::vector<gamefolder::GameFile> grids;
+    for (const gamefolder::GameFile& file : files) {
+        if (!file.path.starts_with("levels/") || !file.path.ends_with(levelfile))
+            continue;
+        const std::string path = file.path.substr(0, file.path.size() - levelfile.size()) + "/world.gbn";
+        Bytes bytes;
+        if (!readwholefile(folder.file(path), bytes) || bytes.empty()) {
+            failure = "no grid was baked into " + path;
+            return false;
+        }
+        grids.push_back({path, std::move(bytes)});
     }
+    files.insert(files.end(), std::make_move_iterator(grids.begin()), std::make_move_iterator(grids.end()));
+    return true;
+}
+
+// The sample files and their grids; a failed bake fails the test that asked for them.
+std::vector<gamefolder::GameFile> bakesamplefiles()
+{
+    std::vector<gamefolder::GameFile> files = samplefiles();
+    std::string failure;
+    if (!bakegrids(files, failure))
+        ADD_FAILURE() << failure;
     return files;
 }
 
@@ -93,13 +103,29 @@ const std::vector<gamefolder::GameFile>& playfiles()
 
 } // namespace
 
-bool writeplayfiles(const std::filesystem::path& folder)
+std::vector<gamefolder::GameFile> samplefiles()
+{
+    std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
+    for (int type = 0; type < 5; ++type)
+        all.push_back(gamefolder::shotsound(type));
+    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
+        all.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
+    return all;
+}
+
+bool writeplayfiles(const std::filesystem::path& folder) { return writeplayfiles(folder, samplefiles()); }
+
+bool writeplayfiles(const std::filesystem::path& folder, std::vector<gamefolder::GameFile> files)
 {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     std::string list;
     std::string failure;
-    for (const gamefolder::GameFile& file : bakesamplefiles()) {
+    if (!bakegrids(files, failure)) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return false;
+    }
+    for (const gamefolder::GameFile& file : files) {
         bool written = false;
         if (!gamefolder::writegamefile(folder, file, written, failure))
             return false;

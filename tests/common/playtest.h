@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "scene/scene.h"
 #include "tests/common/scratchfolder.h"
+#include "tools/gamefolder_images.h"
 
 class COGL;
 
@@ -28,8 +29,14 @@ void closegamewindow();
 // Writes into `folder`, emptied first, the files every play test's game folder starts with:
 // the sample levels, their images, the shot sounds and the grids the first start bakes. Play
 // tests then read them from there when GAME_PLAYFILES names the folder. The game window must
-// be open. False when a file could not be written.
+// be open. False, with nothing written, when a level's grid was not baked; false when a file
+// could not be written.
 bool writeplayfiles(const std::filesystem::path& folder);
+// The same from `files` in place of the sample game folder's.
+bool writeplayfiles(const std::filesystem::path& folder, std::vector<gamefolder::GameFile> files);
+
+// The sample levels, their images and the shot sounds.
+std::vector<gamefolder::GameFile> samplefiles();
 
 class PlayTest {
 public:
