@@ -29,16 +29,36 @@ e2e_tmpdir() {
   ) </dev/null >/dev/null 2>&1 & )
 }
 
+# e2e_started PID: when the process PID started, in clock ticks since boot; nothing once it
+# has gone. A pid with its start time names one process: the system gives a freed pid to the
+# next process it starts.
+e2e_started() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  # The fields after the command's name, which may hold spaces, from the state on.
+  stat=${stat##*) }
+  set -- $stat
+  echo "${20}"
+}
+
+# e2e_killours PID STARTED [SIGNAL]: signals PID only while it is still the process that
+# started at STARTED (e2e_started).
+e2e_killours() {
+  if [ -n "$1" ] && [ -n "$2" ] && [ "$(e2e_started "$1")" = "$2" ]; then
+    kill ${3:+-"$3"} "$1" 2>/dev/null || true
+  fi
+}
+
 # Kills what e2e_start started (by its pid) and removes the temporary folder.
 e2e_cleanup() {
   if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
     # SDL turns a terminate signal into a quit request, which a modal box ignores.
-    kill "$E2E_PID" 2>/dev/null || true
+    e2e_killours "$E2E_PID" "${E2E_PID_STARTED:-}"
     sleep 1
-    kill -9 "$E2E_PID" 2>/dev/null || true
+    e2e_killours "$E2E_PID" "${E2E_PID_STARTED:-}" KILL
   fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
-  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
+  [ -n "${E2E_XVFB:-}" ] && e2e_killours "$E2E_XVFB" "${E2E_XVFB_STARTED:-}"
   return 0
 }
 
@@ -48,7 +68,7 @@ e2e_cleanup() {
 e2e_ownscreen() {
   local number
   if [ -n "${E2E_XVFB:-}" ]; then
-    kill "$E2E_XVFB" 2>/dev/null || true
+    e2e_killours "$E2E_XVFB" "${E2E_XVFB_STARTED:-}"
     wait "$E2E_XVFB" 2>/dev/null || true
   fi
   exec 5<> <(:)
@@ -56,11 +76,13 @@ e2e_ownscreen() {
   # connecting meanwhile: a script's xdotool leaving as the game arrives cost the game its display.
   Xvfb -displayfd 5 -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   E2E_XVFB=$!
+  E2E_XVFB_STARTED=$(e2e_started "$E2E_XVFB")
   # A script killed outright (ctest's timeout) runs no trap: its server goes with it, and the
-  # game with the server.
+  # game with the server. The watcher outlives the server when the script ends it itself, and
+  # by then its pid may be another process's.
   (
     while kill -0 $$ 2>/dev/null; do sleep 1; done
-    kill "$E2E_XVFB" 2>/dev/null
+    e2e_killours "$E2E_XVFB" "$E2E_XVFB_STARTED"
   ) </dev/null >/dev/null 2>&1 &
   read -r -t 60 number <&5 || e2e_fail "the $1 X server did not start"
   export DISPLAY=":$number"
@@ -73,6 +95,7 @@ e2e_start() {
   shift 2
   "$@" >"$out" 2>"$err" &
   E2E_PID=$!
+  E2E_PID_STARTED=$(e2e_started "$E2E_PID")
 }
 
 # e2e_waitexit [TIMEOUT_S]: waits for E2E_PID to end; its exit code in E2E_RC. (Not in
