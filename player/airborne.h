@@ -40,7 +40,7 @@ void flightsweep(CAirborneFrame& air);
 bool spinjumpceiling(CAirborneFrame& air);
 void verticalstage(CAirborneFrame& air);
 
-// Catches in the air, the ledge issue's: the climbing wall met by the flight (true when
+// Catches in the air at walls and ledges: the climbing wall met by the flight (true when
 // caught), the ledge at the edge it met, and the catches of a hang jump that met nothing on
 // its way up or down (they end the frame themselves).
 enum class LedgeGrab { nottried, nocatch, caught, fell };
