@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "anim/animotions.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
