@@ -97,7 +97,10 @@ std::string readingfile() { return readingfiles().empty() ? std::string() : read
 
 void notefilefault(const std::string& file, const std::string& text, std::size_t line)
 {
-    faultlist().push_back({file, line, text});
+    // The first faults tell what went wrong; a run that is never told to forget them (a
+    // long session, a reader fed over and over) keeps no more.
+    if (faultlist().size() < maxfilefaults)
+        faultlist().push_back({file, line, text});
 }
 
 const std::vector<FileFault>& filefaults() { return faultlist(); }

@@ -48,6 +48,8 @@ struct FileFault {
     std::size_t line = 0;
     std::string text;
 };
+// Past maxfilefaults further faults are not noted.
+constexpr std::size_t maxfilefaults = 1000;
 void notefilefault(const std::string& file, const std::string& text, std::size_t line = 0);
 const std::vector<FileFault>& filefaults();
 void forgetfilefaults();

@@ -169,18 +169,20 @@ bool buildscene(COGL& app, const LevelConfig& config, bool buildgrid)
 }
 
 // The authoring file a fault of the built level's check is about, from the record it names
-// ("Bad level data: world model 17: ..."); empty when the record cannot be traced to one.
+// ("Bad level data: world model 17: ...", "... civilian template 4 ..."); empty when the
+// record cannot be traced to one.
 std::string checkedfile(const std::string& fault, const CScene& scene, const LevelConfig& config)
 {
     const std::string lead = "Bad level data: ";
     if (!fault.starts_with(lead))
         return {};
     const std::string subject = fault.substr(lead.size());
-    // The number after `prefix`, when the subject starts with it.
+    // The number after the first `prefix` in the subject.
     const auto numbered = [&](const std::string& prefix) -> std::optional<std::size_t> {
-        if (!subject.starts_with(prefix))
+        const std::size_t at = subject.find(prefix);
+        if (at == std::string::npos)
             return std::nullopt;
-        std::size_t n = 0, i = prefix.size(), digits = 0;
+        std::size_t n = 0, i = at + prefix.size(), digits = 0;
         for (; i < subject.size() && subject[i] >= '0' && subject[i] <= '9' && digits < 9; ++i, ++digits)
             n = n * 10 + static_cast<std::size_t>(subject[i] - '0');
         return digits ? std::optional<std::size_t>(n) : std::nullopt;
