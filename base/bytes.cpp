@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+#include <system_error>
 
 bool ByteReader::take(void* dst, std::size_t n)
 {
@@ -169,39 +171,76 @@ void ByteWriter::name(const std::string& s, std::size_t field)
     zeros(field - n);
 }
 
-bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out)
+WholeFile readwholefilechecked(const std::string& path, std::vector<std::uint8_t>& out)
 {
     out.clear();
-    // Closed on every way out, a failed allocation's exception among them.
+    // The type and length are asked before the open: opening a pipe without a writer waits
+    // for one, and a device has no end.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return WholeFile::missing;
+    if (!std::filesystem::is_regular_file(status))
+        return WholeFile::notafile;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    if (error)
+        return WholeFile::readerror;
+    if (length > wholefilelimit)
+        return WholeFile::toolarge;
+    // Closed on every way out.
     struct Close {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
     std::FILE* f = file.get();
     if (!f)
-        return false;
-    // Read straight into storage of the file's length: no chunk copies and no growth of
-    // the vector (every new block of a large one is fresh memory the system must map). What
-    // is not a plain file of known length, or a file that grows meanwhile, is read on in
-    // chunks.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        const std::uintmax_t length = std::filesystem::file_size(path, error);
-        if (!error && length > 0) {
-            out.resize(static_cast<std::size_t>(length));
-            const std::size_t got = std::fread(out.data(), 1, out.size(), f);
-            out.resize(got);
-            if (got < length)
-                return !std::ferror(f);
+        return WholeFile::missing;
+    try {
+        // Read straight into storage of the file's length: no chunk copies and no growth of
+        // the vector (every new block of a large one is fresh memory the system must map). A
+        // file that grows meanwhile is read on in chunks, up to the limit.
+        out.resize(static_cast<std::size_t>(length));
+        const std::size_t got = length ? std::fread(out.data(), 1, out.size(), f) : 0;
+        out.resize(got);
+        if (got < length)
+            return std::ferror(f) ? WholeFile::readerror : WholeFile::ok;
+        std::uint8_t chunk[65536];
+        for (;;) {
+            const std::size_t more = std::fread(chunk, 1, sizeof chunk, f);
+            if (out.size() + more > wholefilelimit) {
+                out.clear();
+                return WholeFile::toolarge;
+            }
+            out.insert(out.end(), chunk, chunk + more);
+            if (more < sizeof chunk)
+                return std::ferror(f) ? WholeFile::readerror : WholeFile::ok;
         }
+    } catch (const std::bad_alloc&) {
+        out = {};
+        return WholeFile::toolarge;
     }
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        out.insert(out.end(), chunk, chunk + got);
-        if (got < sizeof chunk)
-            return !std::ferror(f);
+}
+
+std::string wholefilereason(WholeFile result)
+{
+    switch (result) {
+    case WholeFile::ok:
+        return "read";
+    case WholeFile::missing:
+        return "cannot be opened";
+    case WholeFile::notafile:
+        return "not a regular file";
+    case WholeFile::toolarge:
+        return "larger than " + std::to_string(wholefilelimit >> 20) + " MB";
+    case WholeFile::readerror:
+        return "cannot be read";
     }
+    return "cannot be read";
+}
+
+bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out)
+{
+    return readwholefilechecked(path, out) == WholeFile::ok;
 }
 
 bool writefileatomic(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -77,7 +77,21 @@ private:
     std::vector<std::uint8_t> buf_;
 };
 
-// Reads a whole file into memory. False when it cannot be opened or read.
+// The largest file read whole: past it a file is refused before any byte is taken.
+constexpr std::uint64_t wholefilelimit = std::uint64_t{1} << 29;
+
+// How a whole-file read ended. Only regular files are opened, so a device, a named pipe or
+// a socket can neither block the read nor feed it without end.
+enum class WholeFile { ok, missing, notafile, toolarge, readerror };
+
+// Reads a whole file of at most wholefilelimit bytes into memory; never throws. A folder
+// counts as missing, as it could never be opened for reading.
+WholeFile readwholefilechecked(const std::string& path, std::vector<std::uint8_t>& out);
+
+// The reason for a message naming the file: "not a regular file", "larger than ...".
+std::string wholefilereason(WholeFile result);
+
+// readwholefilechecked, true when it gave the file.
 bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Replaces a file whole: written to a temporary file in the same folder with every

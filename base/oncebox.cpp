@@ -21,6 +21,18 @@ struct FileBoxes {
     std::set<std::string> loggedfiles;
 };
 
+std::vector<std::string>& readingfiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+std::vector<FileFault>& faultlist()
+{
+    static std::vector<FileFault> faults;
+    return faults;
+}
+
 FileBoxes& fileboxes()
 {
     static FileBoxes state;
@@ -63,6 +75,7 @@ FileBoxLoad::~FileBoxLoad()
 
 void showfilebox(const std::string& file, const std::string& caption, const std::string& text)
 {
+    notefilefault(file, text);
     FileBoxes& state = fileboxes();
     if (state.depth > 0) {
         if (!state.shownfile)
@@ -75,3 +88,21 @@ void showfilebox(const std::string& file, const std::string& caption, const std:
     }
     platform::messagebox(caption, text, platform::BoxIcon::error);
 }
+
+ReadingFile::ReadingFile(std::string path) { readingfiles().push_back(std::move(path)); }
+
+ReadingFile::~ReadingFile() { readingfiles().pop_back(); }
+
+std::string readingfile() { return readingfiles().empty() ? std::string() : readingfiles().back(); }
+
+void notefilefault(const std::string& file, const std::string& text, std::size_t line)
+{
+    // The first faults tell what went wrong; a run that is never told to forget them (a
+    // long session, a reader fed over and over) keeps no more.
+    if (faultlist().size() < maxfilefaults)
+        faultlist().push_back({file, line, text});
+}
+
+const std::vector<FileFault>& filefaults() { return faultlist(); }
+
+void forgetfilefaults() { faultlist().clear(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Boxes that a per-frame path could raise frame after frame for one cause: the first
 // box of a caption and text is shown, its repeats are only written to standard error
@@ -26,3 +27,29 @@ public:
 // An error box about `file`: shown outside a load and for the load's first faulty file;
 // otherwise written to standard error as "CAPTION: text [file]".
 void showfilebox(const std::string& file, const std::string& caption, const std::string& text);
+
+// The file a reader is reading while this lives (nested readings: the innermost counts), so
+// an error box whose text names no file can still be traced to one.
+class ReadingFile {
+public:
+    explicit ReadingFile(std::string path);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+};
+
+// The innermost file being read, or empty.
+std::string readingfile();
+
+// An error about a file, noted whether its box was shown or only logged: a tool that builds
+// from files prints each with the file it came from. `line` is 0 where the reader knows none.
+struct FileFault {
+    std::string file;
+    std::size_t line = 0;
+    std::string text;
+};
+// Past maxfilefaults further faults are not noted.
+constexpr std::size_t maxfilefaults = 1000;
+void notefilefault(const std::string& file, const std::string& text, std::size_t line = 0);
+const std::vector<FileFault>& filefaults();
+void forgetfilefaults();

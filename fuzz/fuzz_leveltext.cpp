@@ -1,6 +1,7 @@
 // The whole text build of a level, as buildlevel runs it: "levels/L/cfg.txt" and the
 // model, door, light and fog files of a bundle, through the shared edges, the octree, the
-// ledges and the level check. A refused build leaves the scene empty.
+// ledges and the level check, leniently as the game loads it and strictly as the build does.
+// A refused build leaves the scene empty.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::writebundle(data, size);
     COGL app;
-    if (loadleveltext(app, "L")) {
+    // Half the inputs as the level build reads them, refusing what the game reads past.
+    const ReaderFaults faults = size % 2 ? ReaderFaults::refuse : ReaderFaults::keep;
+    if (loadleveltext(app, "L", true, faults)) {
         const CScene& scene = app.gameworld;
         std::uint64_t faces = 0, held = scene.octreenodes_vec.size();
         for (const CModelEx& object : scene.models_vec)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/oncebox.h"
 #include "import/meshblock.h"
 #include "import/textfaults.h"
 #include "import/textscan.h"
@@ -13,6 +14,7 @@
 bool CAnimModelLoader::loadskinmesh(const std::string& path, CAnimModel_L& target, std::vector<CMaps>& texturetable)
 {
     ImportScope scope;
+    const ReadingFile reading(path);
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
         return true;
@@ -108,26 +110,36 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
         if (!textfilethere(name))
             return missing(name, "the file cannot be opened");
 
-    if (std::optional<TextStream> pose = opentextfile(posefilename))
-        loadanimotionfile(*pose, bindposemodel, posefilename);
+    {
+        const ReadingFile reading(posefilename);
+        if (std::optional<TextStream> pose = opentextfile(posefilename))
+            loadanimotionfile(*pose, bindposemodel, posefilename);
+    }
     for (const std::string& name : motionfiles) {
+        const ReadingFile reading(name.empty() ? readingfile() : name);
         std::optional<TextStream> motion = opentextfile(name);
         if (!motion) {
             if (everymotionneeded)
-                return missing(name, "the motion file cannot be opened");
+                return missing(name, name.empty() ? "a motion file's name is empty" : "the motion file cannot be opened");
             continue;
         }
         if (firstmotionfile.empty())
             firstmotionfile = name;
         loadanimotionfile(*motion, modeltoload, name);
+        bonefiles.resize(modeltoload.bones_vec.size(), name);
     }
     if (!motionfiles.empty() && firstmotionfile.empty())
         return missing(motionfiles.front(), "no motion file of the character can be opened");
     if (!loadskinmesh(skinmeshfile, modeltoload, texturetable) || !loadvertexweights(weightfilename))
         return false;
     loadposehelpers(helperfiles);
-    if (!buildbonehierarchy() || !transfertoanimmodel(rulesfile, target))
+    if (!buildbonehierarchy())
         return false;
+    {
+        const ReadingFile reading(rulesfile ? rulesfile : readingfile());
+        if (!transfertoanimmodel(rulesfile, target))
+            return false;
+    }
     if (rulesfile)
         reportunheldmotions(rulesfile, target);
     return true;
@@ -135,6 +147,7 @@ bool CAnimModelLoader::loadanimmodel(const std::string& posefilename, const std:
 
 bool CAnimModelLoader::loadvertexweights(const std::string& path)
 {
+    const ReadingFile reading(path);
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
         return true;
@@ -158,6 +171,9 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
         record.bonename = line;
         readkeyword(file, "[boneID]", "NONE", "%d", record.boneid);
     }
+    const TextFault fault{"Bad character data", path};
+    if (!requirelistend(file, "[boneName]", "vertexCount", bones, "numberBones", "bones", fault))
+        return false;
     std::int32_t verts = 0;
     if (!readcount(file, "vertexCount", "NONE", 134217727, "skinvertweightdata_vec", verts, sizeof(CSkinVertWeightData)))
         return false;
@@ -178,7 +194,7 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
             scan(file, "%d,%f", entry.boneid, entry.weight);
         }
     }
-    return true;
+    return requirelistend(file, "vertexWeightCount", "NONE", verts, "vertexCount", "vertices", fault);
 }
 
 void CAnimModelLoader::loadposehelpers(const std::vector<std::string>& helperfiles)
@@ -187,6 +203,7 @@ void CAnimModelLoader::loadposehelpers(const std::vector<std::string>& helperfil
     records.reserve(records.size() + helperfiles.size());
     for (const std::string& name : helperfiles) {
         CAnimPoseHelpers& record = records.emplace_back();
+        const ReadingFile reading(name);
         std::optional<TextStream> opened = opentextfile(name);
         if (!opened)
             continue;

@@ -125,6 +125,7 @@ public:
     // The files the refusals of the hierarchy build name.
     std::string posefile;
     std::string firstmotionfile;               // the first motion file that was read
+    std::vector<std::string> bonefiles;        // the motion file that first named each bone
     std::string weightfile;
     // Every listed motion file must be there (a civilian template lists its own); otherwise
     // one that cannot be read is passed over, as the hero's fixed list of every motion is.

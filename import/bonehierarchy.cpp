@@ -24,10 +24,13 @@ bool bonesmatch(const CAnimModelLoader& loader)
         const std::string at = "bone " + std::to_string(i) + ": ";
         if (i >= motions.size())
             return refuse(loader.firstmotionfile, at + "missing where the bind pose has \"" + bind[i].name + "\"");
+        // A bone the bind pose lacks is the fault of the motion file that brought it.
+        const std::string& motionfile = i < loader.bonefiles.size() ? loader.bonefiles[i] : loader.firstmotionfile;
         if (i >= bind.size())
-            return refuse(loader.posefile, at + "missing where the motions have \"" + motions[i].name + "\"");
+            return refuse(motionfile, at + "\"" + motions[i].name + "\" where the bind pose " + loader.posefile +
+                                          " has no bone");
         if (bind[i].name != motions[i].name)
-            return refuse(loader.firstmotionfile,
+            return refuse(motionfile,
                           at + "\"" + motions[i].name + "\" where the bind pose has \"" + bind[i].name + "\"");
         if (bind[i].animotions_vec.empty() || bind[i].animotions_vec[0].transforms.animrot.rotkeys.empty())
             return refuse(loader.posefile, at + "\"" + bind[i].name + "\" has no rotation key");

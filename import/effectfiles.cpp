@@ -34,10 +34,30 @@ std::int32_t readguardedcount(TextStream& file, std::string_view keyword, const 
                               std::size_t recordbytes)
 {
     std::int32_t count = 0;
-    if (guard)
-        return readcount(file, keyword, stop, guard->limit, guard->member, count, recordbytes) ? count : 0;
+    if (guard) {
+        if (readcount(file, keyword, stop, guard->limit, guard->member, count, recordbytes))
+            return count;
+        file.markfaulted(); // told: the records it would have counted are not refused again
+        return 0;
+    }
     readkeyword(file, keyword, stop, "%d", count);
+    strictcheck(file, count >= 0, std::string(keyword) + " " + std::to_string(count) + " is no count");
     return unguardedcount(count, file, recordbytes);
+}
+
+// In a strict import: no `keyword` line, the start of one more record, before `endword` once
+// `count` were read.
+void countedall(TextStream& file, std::string_view keyword, std::string_view endword, std::string_view countkeyword,
+                std::int32_t count)
+{
+    if (!strictimport())
+        return;
+    const std::size_t mark = file.position();
+    const bool more = findkeyword(file, false, keyword, endword);
+    file.seek(mark);
+    strictcheck(file, !more,
+                std::string(countkeyword) + " " + std::to_string(count) + " where the file holds more " +
+                    std::string(keyword) + " records");
 }
 
 } // namespace
@@ -98,6 +118,7 @@ void readbillboardblock(TextStream& file, CBillBoard& b, TextureTarget textures,
     const std::int32_t points = readguardedcount(file, "*POLYLINE_QSTRIPS_COUNT", nullptr, sizeof(CVector3f));
     for (std::int32_t i = 0; i < points; ++i)
         readpoint(file, "*POINT", b.polylinepoints_vec.emplace_back());
+    countedall(file, "*POINT", "*ANIMATE_MATRIX", "*POLYLINE_QSTRIPS_COUNT", points);
 
     b.animatematrix = readswitch(file, "*ANIMATE_MATRIX", work);
     b.animatetextures = readswitch(file, "*ANIMATE_TEXTURES", work);
@@ -122,6 +143,7 @@ void readbillboardblock(TextStream& file, CBillBoard& b, TextureTarget textures,
         const std::string path = readwordvalue(file, "*FILE", stop);
         b.texture_ids_vec.push_back(findorloadtexture(textures.table, textures.lookup, path, billboardtag));
     }
+    countedall(file, "*FILE", "*P0", "*TEXTURES_COUNT", count);
 
     CVector3f start;
     if (readkeyword(file, "*P0", stop, "%f\t%f\t%f", start.x, start.y, start.z) > 0)
@@ -145,9 +167,11 @@ void loademitterfile(TextStream& file, CParticleEmitterManager& emitters, Textur
         const std::int32_t billboards = readguardedcount(file, "*EMITTERBILLBOARDS_COUNT", nullptr, sizeof(CBillBoard));
         for (std::int32_t k = 0; k < billboards; ++k)
             readbillboardblock(file, emitter.emitterbillboards.emplace_back(), textures, work, nullptr);
+        countedall(file, "*FADE", "*GESTATIONPERIOD", "*EMITTERBILLBOARDS_COUNT", billboards);
         // An emitter left without templates still keeps its place in the turn order.
         dropundrawablebillboards(emitter.emitterbillboards);
     }
+    countedall(file, "*GESTATIONPERIOD", stop, "*PARTICLEEMITTERS_COUNT", count);
 }
 
 void loadbillboardfile(TextStream& file, CBillBoardsManager& billboards, TextureTarget textures,
@@ -159,6 +183,7 @@ void loadbillboardfile(TextStream& file, CBillBoardsManager& billboards, Texture
     list.reserve(list.size() + static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
         readbillboardblock(file, list.emplace_back(), textures, work, &textureguard);
+    countedall(file, "*FADE", stop, "*BILLBOARDS_COUNT", count);
     // The update and the drawing would read past the lists of the others every frame.
     dropundrawablebillboards(list);
 }

@@ -1,6 +1,7 @@
 #include <array>
 #include <optional>
 
+#include "base/oncebox.h"
 #include "import/itemimport.h"
 #include "import/textscan.h"
 #include "import/weaponnames.h"
@@ -34,12 +35,14 @@ void readweapon(CScene& scene, TextStream& file, const std::string& path, Textur
     w.shotsound = weaponshotsound(w.weapontype);
 
     if (word.find("LIGHTFILE_") != std::string::npos) {
+        const ReadingFile reading(tagfilename(word, "LIGHTFILE_"));
         if (std::optional<TextStream> light = opentextfile(tagfilename(word, "LIGHTFILE_")))
             loadmuzzlelightfile(*light, w.muzzlelight);
         else
             importerror("Error Opening Muzzle light file");
     }
     if (word.find("_PEFILE_") != std::string::npos) {
+        const ReadingFile reading(tagfilename(word, "_PEFILE_"));
         if (std::optional<TextStream> emitters = opentextfile(tagfilename(word, "_PEFILE_")))
             loademitterfile(*emitters, w.particleemittermanager, textures, nullptr);
         else
@@ -185,6 +188,7 @@ void loadweaponproperties(CScene& scene, const std::vector<std::string>& paths)
     ImportScope scope;
     TextureLookup lookup;
     for (const std::string& path : paths) {
+        const ReadingFile reading(path);
         std::optional<TextStream> file = opentextfile(path);
         if (file)
             readweapon(scene, *file, path, lookup);
@@ -198,6 +202,7 @@ void loaditemproperties(CScene& scene, ItemKind kind, const std::vector<std::str
     reserveitems(scene, kind, paths.size());
     TextureLookup lookup;
     for (const std::string& path : paths) {
+        const ReadingFile reading(path);
         std::optional<TextStream> file = opentextfile(path);
         if (!file)
             continue;

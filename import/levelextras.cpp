@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/oncebox.h"
 #include "import/textscan.h"
 #include "scene/levelrecords.h"
 
@@ -11,6 +12,7 @@ void loadlights(CScene& scene, const std::vector<std::string>& files)
     for (const std::string& path : files) {
         float range = 0.0f, constant = 0.0f, linear = 0.0f, quadratic = 0.0f;
         CVector3f position;
+        const ReadingFile reading(path);
         std::optional<TextStream> opened = opentextfile(path);
         if (!opened) {
             importerror("Unable to open light file");
@@ -73,6 +75,7 @@ void loadgunblasttextures(CScene& scene, const std::vector<std::string>& files, 
 void loadlevelfogdata(CScene::CAtmosphere& atmosphere, const std::string& path)
 {
     ImportScope scope;
+    const ReadingFile reading(path);
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened)
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/oncebox.h"
 #include "import/itemimport.h"
 #include "import/meshblock.h"
 #include "import/octreebuild.h"
@@ -153,6 +154,7 @@ void buildcullingbox(CBox& box, const NodeTransform& t, const CVector3f& extents
 void loadmodeleffects(const std::string& nodename, CModelEx& object, TextureTarget textures)
 {
     if (nodename.find("_BBFILE_") != std::string::npos) {
+        const ReadingFile reading(tagfilename(nodename, "_BBFILE_"));
         if (std::optional<TextStream> file = opentextfile(tagfilename(nodename, "_BBFILE_")))
             loadbillboardfile(*file, object.billboardsmanager_model, textures,
                               {13421772, "tmpmodel->billboardsmanager_model.billboards_vec"},
@@ -162,6 +164,7 @@ void loadmodeleffects(const std::string& nodename, CModelEx& object, TextureTarg
     }
     if (nodename.find("_PEFILE_") != std::string::npos) {
         const CountGuard guard{134217727, "tmpmodel->particleemittermanager_model.particleemitter_vec"};
+        const ReadingFile reading(tagfilename(nodename, "_PEFILE_"));
         if (std::optional<TextStream> file = opentextfile(tagfilename(nodename, "_PEFILE_")))
             loademitterfile(*file, object.particleemittermanager_model, textures, &guard);
         else
@@ -173,6 +176,7 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
                    TextureLookup& lookup)
 {
     scene.sceneambient = {};
+    const ReadingFile reading(path);
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened) {
         importerror("Unable to open model file \"" + path + "\"");
@@ -230,6 +234,8 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
             return false;
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f\t%f", entry, scratch.x, scratch.y, scratch.z);
+        if (!requiresequence(file, "*MESH_VERTEX", entry, i))
+            return false;
         const CVector3f w = maxtogl(scratch);
         model.verts_vec.push_back(w);
         const CVector3f l = maxtogl(transformpoint(transform.inverse, scratch));
@@ -237,9 +243,15 @@ bool loadmodelfile(CScene& scene, const std::string& path, CVector3f& maxcorner,
                    std::max(extents.z, std::fabs(l.z))};
         widen(w, maxcorner, mincorner);
     }
+    if (!requirelistend(file, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST", verts, "*MESH_NUMVERTEX", "vertices", missing))
+        return false;
     buildcullingbox(object->modelbox, transform, extents);
     if (!loadtriangles(file, path, model, faces, variant))
         return false;
+    // One object a file: a second would be passed over without a word.
+    if (strictimport() && findkeyword(file, false, "*GEOMOBJECT", "NONE"))
+        return missing.refuse("a second *GEOMOBJECT (line " + std::to_string(file.line()) +
+                              ") would be passed over: one object a file");
     const std::string fault = cullingboxfault(*object, path);
     if (!fault.empty()) {
         importerror(fault);

@@ -25,6 +25,22 @@ namespace {
 
 constexpr std::uint32_t kListGuard = 178956970;
 
+// In a strict import, a name after the last one counted is a list longer than its count: the
+// names past it would be left out in silence.
+bool listends(TextStream& file, const TextFault& fault, const char* keyword, std::int32_t count)
+{
+    if (!strictimport())
+        return true;
+    const std::size_t mark = file.position();
+    file.skipline(TextStream::wordlimit);
+    const std::string next = file.peekword(TextStream::wordlimit);
+    file.seek(mark);
+    if (next.empty() || next.starts_with('*') || next == "NONE")
+        return true;
+    return fault.refuse(std::string(keyword) + " declares " + std::to_string(count) +
+                        " names, the list gives more (\"" + next + "\")");
+}
+
 // False after a box when the section's line is missing, its count is past the guard, or
 // it lists fewer names than its count (the list ends, or the next keyword line comes first).
 bool readsection(TextStream& file, const TextFault& fault, const char* keyword, const char* member,
@@ -35,8 +51,10 @@ bool readsection(TextStream& file, const TextFault& fault, const char* keyword, 
         return search == Needed::stopped;
     std::int32_t count = 0;
     scan(file, "%d", count);
+    if (!strictcheck(file, count >= 0, std::string(keyword) + " " + std::to_string(count) + " is no count"))
+        return false;
     if (count <= 0)
-        return true;
+        return listends(file, fault, keyword, 0);
     if (static_cast<std::uint32_t>(count) > kListGuard) {
         importerror(std::string("Vec too large, -") + member);
         return false;
@@ -52,7 +70,7 @@ bool readsection(TextStream& file, const TextFault& fault, const char* keyword, 
                                 " names, the list gives " + std::to_string(i));
         names.push_back(std::move(name));
     }
-    return true;
+    return listends(file, fault, keyword, count);
 }
 
 // The fixed count guards of the build's own lists: the message, and the build goes on.
@@ -150,6 +168,46 @@ bool buildscene(COGL& app, const LevelConfig& config, bool buildgrid)
     return true;
 }
 
+// The authoring file a fault of the built level's check is about, from the record it names
+// ("Bad level data: world model 17: ...", "... civilian template 4 ..."); empty when the
+// record cannot be traced to one.
+std::string checkedfile(const std::string& fault, const CScene& scene, const LevelConfig& config)
+{
+    const std::string lead = "Bad level data: ";
+    if (!fault.starts_with(lead))
+        return {};
+    const std::string subject = fault.substr(lead.size());
+    // The number after the first `prefix` in the subject.
+    const auto numbered = [&](const std::string& prefix) -> std::optional<std::size_t> {
+        const std::size_t at = subject.find(prefix);
+        if (at == std::string::npos)
+            return std::nullopt;
+        std::size_t n = 0, i = at + prefix.size(), digits = 0;
+        for (; i < subject.size() && subject[i] >= '0' && subject[i] <= '9' && digits < 9; ++i, ++digits)
+            n = n * 10 + static_cast<std::size_t>(subject[i] - '0');
+        return digits ? std::optional<std::size_t>(n) : std::nullopt;
+    };
+    std::vector<std::string> models = config.modelfilenames, doors;
+    splitdoorfiles(models, doors);
+    // Each listed model or door file made one record, in order; the item and civilian files
+    // only when none was missing.
+    const auto pick = [](const std::vector<std::string>& files, std::optional<std::size_t> n, std::size_t made) {
+        return n && *n < files.size() && files.size() == made ? files[*n] : std::string();
+    };
+    if (const auto n = numbered("world model "))
+        return pick(models, n, scene.models_vec.size());
+    if (const auto n = numbered("door "))
+        return pick(doors, n, scene.scenedoors.size());
+    if (const auto n = numbered("weapon template "))
+        return pick(itemfilenames().weapons, n, scene.worldweapons.size());
+    if (const auto n = numbered("civilian template "))
+        return pick(npctemplatereadorder(), n, scene.NPC_templates_vec.size());
+    if (subject.starts_with("hero"))
+        return "POSITION0.ano, the hero's motion files, skinmesh.msh, vertweightdata.wei, STAND.hel, HANG.hel, "
+               "SQUOTE.hel or animofile.rtf";
+    return {};
+}
+
 } // namespace
 
 const ItemFileNames& itemfilenames()
@@ -203,6 +261,9 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid, Read
 {
     // One budget for every file the build reads, the hero's and the civilians' among them.
     ImportScope scope;
+    if (faults == ReaderFaults::refuse)
+        scope.budget().setstrict();
+    forgetfilefaults();
     LevelConfig config;
     std::string directory;
     // Without the levels folder nothing could be listed: the build would only be refused
@@ -211,6 +272,7 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid, Read
         return false;
     if (!directory.empty()) {
         const std::string path = directory + "/cfg.txt";
+        const ReadingFile reading(path);
         if (std::optional<TextStream> cfg = opentextfile(path); cfg && !readlevelconfig(*cfg, path, config))
             return false;
     }
@@ -225,12 +287,13 @@ bool loadleveltext(COGL& app, const std::string& levelname, bool buildgrid, Read
             importerror("Import too large: the authoring files ask for more than they hold");
         ok = false;
     }
-    // The reader showed its box already.
-    if (ok && faults == ReaderFaults::refuse && scope.budget().faults() > 0)
+    // The reader showed its box already; so did an image that could not be loaded.
+    if (ok && faults == ReaderFaults::refuse && (scope.budget().faults() > 0 || !filefaults().empty()))
         ok = false;
     if (ok) {
         const std::string fault = validatelevel(scene);
         if (!fault.empty()) {
+            const ReadingFile reading(checkedfile(fault, scene, config));
             importerror(fault);
             ok = false;
         }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/oncebox.h"
 #include "import/textfaults.h"
 
 MeshVariant skinmeshvariant()
@@ -106,6 +107,8 @@ bool readfaces(TextStream& file, const std::string& filename, CModel& model, std
         std::int32_t entry = 0;
         std::int32_t a = 0, b = 0, c = 0;
         scan(file, "%d:\tA:\t%d B:\t%d C:\t%d", entry, a, b, c);
+        if (!requiresequence(file, "*MESH_FACE", entry, k))
+            return false;
         const std::int32_t corners[3] = {a, b, c};
         for (int i = 0; i < 3; ++i) {
             if (corners[i] < 0 || static_cast<std::size_t>(corners[i]) >= verts)
@@ -115,7 +118,7 @@ bool readfaces(TextStream& file, const std::string& filename, CModel& model, std
             tri.cornerpoints[i] = model.verts_vec[tri.vertindices[i]];
         }
     }
-    return true;
+    return requirelistend(file, "*MESH_FACE", "*ENDMESH_FACE_LIST", faces, "*MESH_NUMFACES", "faces", fault);
 }
 
 bool readcolours(TextStream& file, const std::string& filename, CModel& model, const MeshVariant& variant)
@@ -133,8 +136,13 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
             return false;
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f\t%f", entry, r, g, b);
+        if (!requiresequence(file, "*MESH_VERTCOL", entry, i))
+            return false;
         model.vertcolors_vec.push_back({r, g, b});
     }
+    if (!requirelistend(file, "*MESH_VERTCOL", "*ENDMESH_CVERTLIST", count, "*MESH_NUMCVERTEX", "colour vertices",
+                        fault))
+        return false;
     std::int32_t colourfaces = 0;
     readkeyword(file, "*MESH_NUMCVFACES", "*ENDMESH", "%d", colourfaces);
     // Colour face k colours triangle k: there can be no more of them than triangles.
@@ -151,6 +159,8 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
                               static_cast<std::int32_t>(tri.colorindices[1]),
                               static_cast<std::int32_t>(tri.colorindices[2])};
         scan(file, "%d\t%d\t%d\t%d", entry, ci[0], ci[1], ci[2]);
+        if (!requiresequence(file, "*MESH_CFACE", entry, k))
+            return false;
         for (int i = 0; i < 3; ++i) {
             if (variant.checkindices && (ci[i] < 0 || static_cast<std::size_t>(ci[i]) >= model.vertcolors_vec.size()))
                 return baddata(filename, "colour face " + std::to_string(k) + ": colour index " +
@@ -159,7 +169,8 @@ bool readcolours(TextStream& file, const std::string& filename, CModel& model, c
             tri.colorindices[i] = static_cast<std::uint32_t>(ci[i]);
         }
     }
-    return true;
+    return requirelistend(file, "*MESH_CFACE", "*ENDMESH_CFACELIST", colourfaces, "*MESH_NUMCVFACES",
+                          "colour faces", fault);
 }
 
 } // namespace
@@ -246,12 +257,16 @@ bool loadmeshblock(TextStream& file, const std::string& filename, CModel& model,
             return false;
         std::int32_t entry = 0;
         scan(file, "%d %f\t%f\t%f", entry, x, y, z);
+        if (!requiresequence(file, "*MESH_VERTEX", entry, i))
+            return false;
         CVector3f v;
         maxtogl(x, y, z, v);
         if (variant.relativevertices)
             v = {v.x - model.nodeposition.x, v.y - model.nodeposition.y, v.z - model.nodeposition.z};
         model.verts_vec.push_back(v);
     }
+    if (!requirelistend(file, "*MESH_VERTEX", "*ENDMESH_VERTEX_LIST", verts, "*MESH_NUMVERTEX", "vertices", fault))
+        return false;
     return loadtriangles(file, filename, model, faces, variant);
 }
 
@@ -260,6 +275,7 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
     ImportScope scope;
     const TextFault fault{"Bad mesh data", path};
     // A frame without its material would have no texture faces for its triangles.
+    const ReadingFile reading(path);
     std::optional<TextStream> opened = opentextfile(path);
     if (!opened) {
         // A read the import's budget refused has said so already.
@@ -300,7 +316,12 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
         CVector2f& uv = frame.textcoords_vec.emplace_back();
         std::int32_t entry = 0;
         scan(file, "%d\t%f\t%f", entry, uv.x, uv.y);
+        if (!requiresequence(file, "*MESH_TVERT", entry, i))
+            return false;
     }
+    if (!requirelistend(file, "*MESH_TVERT", "*ENDMESH_TVERTLIST", coords, "*MESH_NUMTVERTEX", "texture vertices",
+                        fault))
+        return false;
 
     std::int32_t texfaces = 0;
     if (!requirekeywordahead(file, "*MESH_NUMTVFACES", "*ENDMESH", fault))
@@ -317,6 +338,8 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
         std::int32_t entry = 0;
         std::int32_t t[3] = {0, 0, 0};
         scan(file, "%d\t%d\t%d\t%d", entry, t[0], t[1], t[2]);
+        if (!requiresequence(file, "*MESH_TFACE", entry, i))
+            return false;
         for (int k = 0; k < 3; ++k) {
             if (checkindices && (t[k] < 0 || static_cast<std::size_t>(t[k]) >= frame.textcoords_vec.size()))
                 return baddata(path, "texture face " + std::to_string(i) + ": texture vertex index " +
@@ -325,6 +348,9 @@ bool loadmaterialfile(const std::string& path, TexturesEx& frame, TextureTarget 
             face.coordindices[k] = static_cast<std::uint32_t>(t[k]);
         }
     }
+    if (!requirelistend(file, "*MESH_TFACE", "*ENDMESH_TFACELIST", texfaces, "*MESH_NUMTVFACES", "texture faces",
+                        fault))
+        return false;
     frame.buildtexturearray();
     return true;
 }

@@ -142,6 +142,15 @@ void readrules(TextStream& file, std::vector<CAnimotion_Data>& records)
                 return;
         }
     }
+    // Records after the last one counted would be left out.
+    if (strictimport()) {
+        const std::size_t mark = file.position();
+        file.skipline(std::string::npos);
+        const std::string more = file.peekword(TextStream::wordlimit);
+        file.seek(mark);
+        strictcheck(file, more.empty(), "the file declares " + std::to_string(motions) + " motions and holds more (\"" +
+                                            more + "\")");
+    }
 }
 
 // Each rule's targets: the walk overwrites until both have matched, so a repeated id

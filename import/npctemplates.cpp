@@ -2,8 +2,10 @@
 #include <optional>
 
 #include "anim/animotions.h"
+#include "base/oncebox.h"
 #include "import/animmodelloader.h"
 #include "import/itemimport.h"
+#include "import/textfaults.h"
 #include "import/textscan.h"
 #include "npc/npc.h"
 #include "scene/scene.h"
@@ -31,6 +33,9 @@ std::vector<std::string> readfilelist(TextStream& file, std::string_view countke
     names.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
         names.push_back(readwordvalue(file, "*FILE", stop));
+    // The next list's count line, or the flags after the last list, ends the names.
+    requirelistend(file, "*FILE", countkeyword == "*ANIMOTIONFILES_COUNT" ? "*HELFILES_COUNT" : "*ISACTIVE", count,
+                   countkeyword, "files", {"Bad civilian template", file.name()});
     return names;
 }
 
@@ -62,7 +67,11 @@ void readchangerules(TextStream& file, CNPC::CAutoAnimChange& change)
             const std::string motion = readwordvalue(file, "*ANIM", stop);
             animotionnameid(motion.c_str(), rule.changeanims_vec.emplace_back(0), posture);
         }
+        requirelistend(file, "*ANIM", "*RANDOMCHOOSING", changes, "*CHANGEANIMS_COUNT", "motions",
+                       {"Bad civilian template", file.name()});
     }
+    requirelistend(file, "*RANDOMCHOOSING", stop, rules, "*ANIMCHANGEDATA_COUNT", "rules",
+                   {"Bad civilian template", file.name()});
 }
 
 // The character loader reads the skin mesh and the pose helpers without asking whether
@@ -117,6 +126,7 @@ void loadnpctemplates(CScene& scene, const std::vector<std::string>& paths)
     else
         scene.NPC_templates_vec.reserve(scene.NPC_templates_vec.size() + paths.size());
     for (const std::string& path : paths) {
+        const ReadingFile reading(path);
         if (std::optional<TextStream> file = opentextfile(path))
             readtemplate(scene, *file, path);
     }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "base/random.h"
+#include "base/oncebox.h"
 #include "import/itemimport.h"
 #include "import/nodenames.h"
 #include "import/textscan.h"
@@ -252,6 +253,7 @@ void loadworldaccessories(CScene& scene, const std::vector<std::string>& paths)
     ImportScope scope;
     NodeTransformWork work;
     for (const std::string& path : paths) {
+        const ReadingFile reading(path);
         std::optional<TextStream> file = opentextfile(path);
         if (!file)
             continue;

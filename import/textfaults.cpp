@@ -1,10 +1,12 @@
 #include "import/textfaults.h"
 
+#include "base/oncebox.h"
 #include "import/textscan.h"
 
 bool TextFault::refuse(const std::string& what) const
 {
-    importerror(lead + ": " + file + ", " + what);
+    // A fault with no file of its own (a name read empty) is the reading file's.
+    importerror(lead + ": " + (file.empty() ? readingfile() : file) + ", " + what);
     return false;
 }
 
@@ -42,4 +44,25 @@ bool requirekeywordahead(TextStream& file, std::string_view keyword, std::string
     const bool ok = requirekeyword(file, keyword, stopword, fault);
     file.seek(mark);
     return ok;
+}
+
+bool requirelistend(TextStream& file, std::string_view keyword, std::string_view endword, std::int32_t count,
+                    std::string_view countkeyword, std::string_view entries, const TextFault& fault)
+{
+    if (!strictimport())
+        return true;
+    const std::size_t mark = file.position();
+    const bool more = findkeyword(file, false, keyword, endword);
+    file.seek(mark);
+    if (!more)
+        return true;
+    return fault.refuse(std::string(countkeyword) + " declares " + std::to_string(count) + " " +
+                        std::string(entries) + ", the file holds more");
+}
+
+bool requiresequence(TextStream& file, std::string_view keyword, std::int32_t number, std::int32_t expected)
+{
+    return strictcheck(file, number == expected,
+                       std::string(keyword) + " " + std::to_string(number) + " where " + std::to_string(expected) +
+                           " is next");
 }

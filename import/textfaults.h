@@ -42,3 +42,12 @@ bool requireentry(TextStream& file, std::string_view keyword, std::string_view e
 // reads the line itself.
 bool requirekeywordahead(TextStream& file, std::string_view keyword, std::string_view stopword,
                          const TextFault& fault);
+
+// What only a strict import refuses (strictimport); outside one both are true and say nothing.
+// A list read to its count with another `keyword` line before `endword` (or the end of the
+// file): "<countkeyword> declares <count> <entries>, the file holds more". The stream stays.
+bool requirelistend(TextStream& file, std::string_view keyword, std::string_view endword, std::int32_t count,
+                    std::string_view countkeyword, std::string_view entries, const TextFault& fault);
+// A record whose own number is not the next one's: one written twice or left out would move
+// every record after it.
+bool requiresequence(TextStream& file, std::string_view keyword, std::int32_t number, std::int32_t expected);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <system_error>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/oncebox.h"
 #include "platform/platform.h"
 
 TextStream::TextStream(std::string_view bytes)
@@ -19,6 +21,25 @@ TextStream::TextStream(std::string_view bytes)
             continue;
         text_.push_back(bytes[i]);
     }
+}
+
+std::string TextStream::peekword(std::size_t limit) const
+{
+    std::size_t at = pos_;
+    while (at < text_.size() && isspace(static_cast<unsigned char>(text_[at])))
+        ++at;
+    std::size_t end = at;
+    while (end < text_.size() && end - at < limit && !isspace(static_cast<unsigned char>(text_[end])))
+        ++end;
+    return text_.substr(at, end - at);
+}
+
+std::size_t TextStream::line() const
+{
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i)
+        n += text_[i] == '\n';
+    return n;
 }
 
 void TextStream::skipspace()
@@ -98,12 +119,36 @@ ImportScope::~ImportScope() { runningbudget = outer_; }
 
 ImportBudget* activeimportbudget() { return runningbudget; }
 
-void importerror(const std::string& text)
+namespace {
+
+void importerrorat(const std::string& file, std::size_t line, const std::string& text)
 {
+    notefilefault(file, text, line);
     platform::messagebox("ERROR", text, platform::BoxIcon::error);
     if (runningbudget)
         runningbudget->notefault();
 }
+
+} // namespace
+
+void importerror(const std::string& text) { importerrorat(readingfile(), 0, text); }
+
+bool strictimport() { return runningbudget && runningbudget->strict(); }
+
+bool strictcheck(TextStream& file, bool good, const std::string& what)
+{
+    if (good || !strictimport())
+        return true;
+    if (!file.faulted()) {
+        file.markfaulted();
+        const std::string name = file.name().empty() ? readingfile() : file.name();
+        importerrorat(name, file.line(),
+                      "Bad authoring text: " + name + ", line " + std::to_string(file.line()) + ", " + what);
+    }
+    return false;
+}
+
+bool strictcheck(TextStream& file, const std::string& what) { return strictcheck(file, false, what); }
 
 bool textfilethere(const std::string& path)
 {
@@ -116,14 +161,22 @@ std::optional<TextStream> opentextfile(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
     const std::string resolved = platform::resolvepath(path);
-    if (!readwholefile(resolved, bytes))
+    const WholeFile read = readwholefilechecked(resolved, bytes);
+    if (read != WholeFile::ok) {
+        if (read != WholeFile::missing) {
+            const ReadingFile reading(path);
+            importerror("Cannot read \"" + path + "\": " + wholefilereason(read));
+        }
         return std::nullopt;
+    }
     if (runningbudget && !runningbudget->addfile(resolved, bytes.size())) {
         if (!runningbudget->reported())
             budgetbox("Import too large: \"" + path + "\" is read once too often");
         return std::nullopt;
     }
-    return TextStream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    TextStream stream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    stream.setname(path);
+    return stream;
 }
 
 bool findkeyword(TextStream& file, bool rewind, std::string_view keyword, std::string_view stopword)
@@ -149,8 +202,9 @@ namespace {
 
 bool isdigit(int c) { return c >= '0' && c <= '9'; }
 
-// Reads an optional sign and decimal digits. The value wraps to its low 32 bits.
-bool readinteger(TextStream& file, std::int32_t& out)
+// Reads an optional sign and decimal digits. The value wraps to its low 32 bits; `inrange`
+// tells whether it fitted a 32-bit integer.
+bool readinteger(TextStream& file, std::int32_t& out, bool& inrange)
 {
     bool negative = false;
     if (file.peek() == '-' || file.peek() == '+') {
@@ -160,10 +214,14 @@ bool readinteger(TextStream& file, std::int32_t& out)
     if (!isdigit(file.peek()))
         return false;
     std::uint32_t value = 0;
+    std::uint64_t whole = 0;
     while (isdigit(file.peek())) {
         value = value * 10u + static_cast<std::uint32_t>(file.peek() - '0');
+        if (whole <= 0xFFFFFFFFull)
+            whole = whole * 10u + static_cast<std::uint64_t>(file.peek() - '0');
         file.advance();
     }
+    inrange = whole <= (negative ? 0x80000000ull : 0x7FFFFFFFull);
     if (negative)
         value = 0u - value;
     out = static_cast<std::int32_t>(value);
@@ -251,12 +309,33 @@ bool readreal(TextStream& file, float& out)
 
 } // namespace
 
+namespace {
+
+// The word the stream stands on, cut short for a message.
+std::string wordat(const TextStream& file) { return file.peekword(40); }
+
+const char* conversionname(char conversion)
+{
+    return conversion == 'd' ? "a 32-bit integer" : conversion == 'f' ? "a finite float" : "a word";
+}
+
+} // namespace
+
 int scanformat(TextStream& file, std::string_view format, std::initializer_list<ScanTarget> targets)
 {
     int filled = 0;
     const ScanTarget* next = targets.begin();
+    const int wanted = static_cast<int>(targets.size());
+    // Only a strict import asks why a read stopped short; the message is made once.
+    const auto shortread = [&](const std::string& why) {
+        if (filled < wanted && strictimport())
+            strictcheck(file, why);
+    };
     // -1 when the text ended before the first conversion, as scanf reports it.
-    const auto ended = [&] { return filled == 0 ? -1 : filled; };
+    const auto ended = [&] {
+        shortread("the file ends inside a record");
+        return filled == 0 ? -1 : filled;
+    };
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         if (TextStream::isspace(static_cast<unsigned char>(c))) {
@@ -266,8 +345,10 @@ int scanformat(TextStream& file, std::string_view format, std::initializer_list<
         if (c != '%' || i + 1 >= format.size()) {
             if (file.atend())
                 return ended();
-            if (file.peek() != static_cast<unsigned char>(c))
+            if (file.peek() != static_cast<unsigned char>(c)) {
+                shortread(std::string("\"") + wordat(file) + "\" where '" + c + "' is expected");
                 return filled;
+            }
             file.advance();
             continue;
         }
@@ -278,11 +359,13 @@ int scanformat(TextStream& file, std::string_view format, std::initializer_list<
         file.skipspace();
         if (file.atend())
             return ended();
+        const std::string word = strictimport() ? wordat(file) : std::string();
         bool ok = false;
+        bool inrange = true;
         switch (conversion) {
         case 'd':
             ok = target.kind == ScanTarget::Kind::integer &&
-                 readinteger(file, *static_cast<std::int32_t*>(target.target));
+                 readinteger(file, *static_cast<std::int32_t*>(target.target), inrange);
             break;
         case 'f':
             ok = target.kind == ScanTarget::Kind::real && readreal(file, *static_cast<float*>(target.target));
@@ -294,8 +377,12 @@ int scanformat(TextStream& file, std::string_view format, std::initializer_list<
         default:
             break;
         }
-        if (!ok)
+        if (!ok) {
+            shortread("\"" + word + "\" is not " + conversionname(conversion));
             return filled;
+        }
+        if (!inrange && strictimport())
+            strictcheck(file, "\"" + word + "\" is past the range of a 32-bit integer");
         ++filled;
     }
     return filled;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "geometry/geometry.h"
 
@@ -32,6 +33,17 @@ public:
     void rewind() { pos_ = 0; }
     void seek(std::size_t position) { pos_ = position; }
 
+    // The path the text was read from, for messages; empty for text made in memory.
+    const std::string& name() const { return name_; }
+    void setname(std::string name) { name_ = std::move(name); }
+    // The next word without moving, at most `limit` characters; empty at the end.
+    std::string peekword(std::size_t limit) const;
+    // The line (from 1) the stream stands on.
+    std::size_t line() const;
+    // A strict import refuses a file at its first unreadable value and tells it once.
+    bool faulted() const { return faulted_; }
+    void markfaulted() { faulted_ = true; }
+
     // White space as the C locale has it; a lone CR is one of them.
     static bool isspace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     void skipspace();
@@ -48,6 +60,8 @@ public:
 private:
     std::string text_;
     std::size_t pos_ = 0;
+    std::string name_;
+    bool faulted_ = false;
 };
 
 // What one import may hold. Counts read from the text are charged (count times the bytes
@@ -75,6 +89,11 @@ public:
     // Error boxes the import's readers showed, those of readers that went on included.
     std::size_t faults() const { return faults_; }
     void notefault() { ++faults_; }
+    // A strict import (the level build) also refuses what the game's own load reads past in
+    // silence: a value that is no number of its type, a file that ends inside a record, a
+    // count the records disagree with, a record out of sequence, an object passed over.
+    bool strict() const { return strict_; }
+    void setstrict() { strict_ = true; }
 
 private:
     std::unordered_set<std::string> seen_;
@@ -83,6 +102,7 @@ private:
     bool exceeded_ = false;
     bool reported_ = false;
     std::size_t faults_ = 0;
+    bool strict_ = false;
 };
 
 // The budget the text reads charge while this lives: that of the import already running
@@ -106,11 +126,22 @@ private:
 ImportBudget* activeimportbudget();
 
 // Every error box of a text reader goes through here: shown, and counted on the running
-// import, so a caller can refuse what a reader only reported and went on from.
+// import, so a caller can refuse what a reader only reported and went on from. It is noted
+// with the file being read (ReadingFile), for a tool to print where it came from.
 void importerror(const std::string& text);
+
+// Whether the running import is strict (ImportBudget::strict).
+bool strictimport();
+
+// A fault only a strict import refuses: outside one, true and nothing shown. In one, the
+// first fault of the stream's file shows "Bad authoring text: <file>, line <n>, <what>"; false.
+bool strictcheck(TextStream& file, const std::string& what);
+bool strictcheck(TextStream& file, bool good, const std::string& what);
 
 // The file at a path taken from data (resolved by the platform), or nothing when it cannot
 // be read, or when reading it once more passes the running import's budget (shown once).
+// A missing file says nothing (its reader tells it, or passes over it); one that is no
+// regular file or is too large shows "Cannot read <path>: <reason>".
 std::optional<TextStream> opentextfile(const std::string& path);
 
 // Whether `path` (as taken from data) names a file that can be read; reads nothing, so the
@@ -146,7 +177,8 @@ struct ScanTarget {
 // leaves its target. Integers are decimal and keep their low 32 bits; reals are decimal,
 // read without the locale, and one that overflows a float fails ("nan" and "inf" are not
 // numbers). Returns the number of targets filled, or -1 when the text ended before the
-// first one.
+// first one. In a strict import a failed conversion, an integer past 32 bits and text that
+// ends before the last target are refused (strictcheck).
 int scanformat(TextStream& file, std::string_view format, std::initializer_list<ScanTarget> targets);
 
 template <class... T>

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/oncebox.h"
 #include "import/leveltext.h"
 #include "render/texturetable.h"
 #include "scene/levelload.h"
@@ -37,6 +38,20 @@ bool buildlevel(COGL& app, const std::string& levelname, std::string& error)
         return false;
     }
     return true;
+}
+
+std::string withitsfile(const std::string& text, std::vector<FileFault>& faults)
+{
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+        if (it->text != text)
+            continue;
+        const FileFault fault = *it;
+        faults.erase(it);
+        if (fault.file.empty() || text.find(fault.file) != std::string::npos)
+            return text;
+        return fault.file + (fault.line ? ":" + std::to_string(fault.line) : std::string()) + ": " + text;
+    }
+    return text;
 }
 
 } // namespace levelbuild

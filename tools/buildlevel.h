@@ -3,6 +3,9 @@
 // with the buildlevel program.
 
 #include <string>
+#include <vector>
+
+struct FileFault;
 
 class COGL;
 
@@ -16,5 +19,10 @@ namespace levelbuild {
 // box), also one the game's own text load would go on from, or when the file cannot be
 // written (`error` says so); the level's files are then as they were.
 bool buildlevel(COGL& app, const std::string& levelname, std::string& error);
+
+// A box's text as the tool prints it: the file (and line) of the first fault of `faults` with
+// that text put before it, when the text does not name the file itself. The fault is taken
+// off the list, so a second box of the same text finds its own.
+std::string withitsfile(const std::string& text, std::vector<FileFault>& faults);
 
 } // namespace levelbuild

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "base/oncebox.h"
 #include "platform/headless/headless.h"
 #include "scene/levelunload.h"
 #include "shell/ogl.h"
@@ -50,13 +52,15 @@ int main(int argc, char** argv)
     screenheight = 768;
     std::string error;
     bool built = false;
+    std::vector<FileFault> faults;
     {
         COGL app;
         built = levelbuild::buildlevel(app, level, error);
+        faults = filefaults();
     }
     platform::destroywindow();
     for (const platform::headless::Box& box : platform::headless::messageboxes())
-        std::fprintf(stderr, "buildlevel: %s\n", box.text.c_str());
+        std::fprintf(stderr, "buildlevel: %s\n", levelbuild::withitsfile(box.text, faults).c_str());
     if (!error.empty())
         std::fprintf(stderr, "buildlevel: %s\n", error.c_str());
     if (!built)

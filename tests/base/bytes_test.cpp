@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace GAME_TEST_FILE {
 
 TEST(GameRandom, FirstDrawsFollowTheClassicRule)
@@ -146,6 +148,40 @@ TEST(FileReads, WholeFilesOfEverySizeAndFoldersRefused)
     std::vector<std::uint8_t> back{1};
     EXPECT_FALSE(readwholefile(dir.path().string(), back));
     EXPECT_TRUE(back.empty());
+}
+
+// What is no regular file, or too large, is refused before a byte is read: a pipe without a
+// writer would block the open and a device would feed the read for ever.
+TEST(FileReads, OnlyRegularFilesWithinTheLimit)
+{
+    namespace fs = std::filesystem;
+    const testsupport::ScratchFolder dir("bytes_kind_test");
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge").string();
+    ASSERT_TRUE(writefileatomic(huge, {1}));
+    fs::resize_file(huge, wholefilelimit + 1); // sparse: takes no room on disk
+    const std::string atlimit = (dir / "atlimit").string();
+    ASSERT_TRUE(writefileatomic(atlimit, {}));
+    const struct {
+        std::string path;
+        WholeFile expect;
+        const char* reason;
+    } cases[] = {
+        {pipe, WholeFile::notafile, "not a regular file"},
+        {"/dev/zero", WholeFile::notafile, "not a regular file"},
+        {huge, WholeFile::toolarge, "larger than 512 MB"},
+        {(dir / "missing").string(), WholeFile::missing, "cannot be opened"},
+        {dir.path().string(), WholeFile::missing, "cannot be opened"},
+        {atlimit, WholeFile::ok, "read"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> back{7};
+        EXPECT_EQ(readwholefilechecked(c.path, back), c.expect) << c.path;
+        EXPECT_EQ(wholefilereason(c.expect), c.reason);
+        EXPECT_TRUE(back.empty()) << c.path;
+        EXPECT_EQ(readwholefile(c.path, back), c.expect == WholeFile::ok) << c.path;
+    }
 }
 
 } // namespace GAME_TEST_FILE

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A level made from its authoring text: buildlevel turns the sample folder's text of Tolvan2
 # into its level.lbn, and Begin then shows that level from the hero's camera (sky above,
-# the gauges in the corner) with no message box.
+# the gauges in the corner) with no message box. A model path that is no file is refused.
 source "$GAME_E2E_LIB"
 e2e_tmpdir
 e2e_gamefolder "$E2E_TMP/game"
@@ -11,6 +11,23 @@ before=$(md5sum levels/Tolvan2/level.lbn)
 "$GAME_BIN_DIR/buildlevel" Tolvan2 >build.txt 2>&1 || e2e_fail "buildlevel refused the sample text: $(cat build.txt)"
 grep -q "wrote levels/Tolvan2/level.lbn" build.txt || e2e_fail "buildlevel said: $(cat build.txt)"
 [ "$(md5sum levels/Tolvan2/level.lbn)" != "$before" ] || e2e_fail "level.lbn was not rewritten"
+
+# A model path that is no file to read, a device or a named pipe: the build says which and
+# why without waiting on it, exits 1 and leaves the level file as it was.
+built=$(md5sum levels/Tolvan2/level.lbn)
+cp levels/Tolvan2/cfg.txt cfg.orig
+mkfifo pipe.txt
+for target in /dev/zero pipe.txt; do
+  sed "s#levels/Tolvan2/models/0_grass.txt#$target#" cfg.orig >levels/Tolvan2/cfg.txt
+  status=0
+  timeout 60 "$GAME_BIN_DIR/buildlevel" Tolvan2 >refused.txt 2>&1 || status=$?
+  [ "$status" = 1 ] || e2e_fail "buildlevel with $target as a model exited $status: $(cat refused.txt)"
+  grep -qF "Cannot read \"$target\": not a regular file" refused.txt || e2e_fail "no reason for $target: $(cat refused.txt)"
+  [ "$(md5sum levels/Tolvan2/level.lbn)" = "$built" ] || e2e_fail "a refused build changed level.lbn"
+  ls levels/Tolvan2 | grep -q '\.tmp$' && e2e_fail "a refused build left a temporary file"
+done
+cp cfg.orig levels/Tolvan2/cfg.txt
+rm -f pipe.txt
 
 e2e_startgame out.txt err.txt
 e2e_clickbegin

@@ -138,7 +138,8 @@ TEST_F(Hierarchy, Refusals)
         {"motions short", [](CAnimModelLoader& l) { l.modeltoload.bones_vec.pop_back(); },
          "Bad character data: ST_STAND.ano, bone 2: missing where the bind pose has \"Bip01 L Thigh\""},
         {"bind pose short", [](CAnimModelLoader& l) { l.bindposemodel.bones_vec.pop_back(); },
-         "Bad character data: POSITION0.ano, bone 2: missing where the motions have \"Bip01 L Thigh\""},
+         // The motion file that brought the bone is named, with the bind pose that lacks it.
+         "Bad character data: ST_STAND.ano, bone 2: \"Bip01 L Thigh\" where the bind pose POSITION0.ano has no bone"},
         {"no rest rotation",
          [](CAnimModelLoader& l) { l.bindposemodel.bones_vec[1].animotions_vec[0].transforms.animrot.rotkeys.clear(); },
          "Bad character data: POSITION0.ano, bone 1: \"Bip01 Spine\" has no rotation key"},

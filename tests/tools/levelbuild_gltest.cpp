@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "anim/animotions.h"
 #include "base/bytes.h"
+#include "base/oncebox.h"
 #include "import/itemimport.h"
 #include "import/leveltext.h"
 #include "npc/worldgridbuild.h"
@@ -572,10 +576,32 @@ TEST_F(LevelBuild, BuiltLevelLoadsWithTheSameWorldGrid)
     EXPECT_EQ(testsupport::errorboxtexts(), Names{});
 }
 
+// A .tga header of 65535 x 65535 pixels of 32 bits, and a little of its pixels.
+std::string levelbuildhugetga()
+{
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[12] = header[13] = header[14] = header[15] = static_cast<char>(0xff);
+    header[16] = 32;
+    return header + std::string(100, '\0');
+}
+
+// Bytes no reader can make sense of.
+std::string levelbuildnoise()
+{
+    std::string noise;
+    for (int i = 0; i < 5000; ++i)
+        noise.push_back(static_cast<char>((i * 37 + i / 7) & 0xff));
+    return noise;
+}
+
 // A damaged or missing authoring file: the build is refused with the import's message and
 // the level's files stay as they were, also where the game's own text load would only show
 // the message and go on (an item without its mesh, a civilian template left out, a hero
-// without a motion his rules name).
+// without a motion his rules name), and where it would read past the damage in silence (a
+// value that is no number, a count the records disagree with, a file cut short, a record
+// out of sequence, an object passed over, an image that cannot be loaded, a path that is no
+// file). The tool's line names the file the message came from.
 TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
 {
     struct Case {
@@ -586,13 +612,31 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         std::string appended = {};
         bool removed = false;   // the file is taken away instead
         bool gamegoeson = false; // the game's own text load shows the message and loads the rest
+        std::string reason = {}; // also in the message
+        std::string named = {};  // the file the tool's line names, when not `file`
+        std::size_t boxes = 1;
+        std::function<std::string(const std::string&)> edit = {}; // the damage, when not from-to
+        bool pipe = false;       // the file becomes a named pipe
     };
     const std::string model = "levels/Tolvan2/models/0_grass.txt";
+    const std::string door = "levels/Tolvan2/doors/0_PhyscAnimModel_Door.txt";
+    const std::string cfg = "levels/Tolvan2/cfg.txt";
+    const std::string billboards = "levels/Tolvan2/models/23_brazier_billboards.txt";
+    const std::string emitters = "levels/Tolvan2/models/23_brazier_emitters.txt";
+    const std::string civilian = "npc_templates/old_man/old_man.txt";
+    const std::string grass = "images/yard_grass.tga";
+    const auto unreadable = [](const std::string& file) { return "Bad authoring text: " + file + ", line "; };
+    const auto half = [](const std::string& text) { return text.substr(0, text.size() / 2); };
+    const auto whole = [](std::string text) { return [text](const std::string&) { return text; }; };
     const std::vector<Case> cases{
         {"face index out of range", model, "*MESH_FACE 0:\tA:\t0 ", "*MESH_FACE 0:\tA:\t99999 ",
          "Bad mesh data: " + model + ", face 0: vertex index 99999 is not below"},
-        {"missing model file", "levels/Tolvan2/cfg.txt", model, "levels/Tolvan2/models/none.txt",
-         "Unable to open model file \"levels/Tolvan2/models/none.txt\""},
+        {.what = "missing model file",
+         .file = "levels/Tolvan2/cfg.txt",
+         .from = model,
+         .to = "levels/Tolvan2/models/none.txt",
+         .message = "Unable to open model file \"levels/Tolvan2/models/none.txt\"",
+         .named = "levels/Tolvan2/models/none.txt"},
         {"no lights line", "levels/Tolvan2/cfg.txt", "*LIGHTS_COUNT", "*LIGHTS",
          "Bad level configuration: levels/Tolvan2/cfg.txt, no *LIGHTS_COUNT line"},
         {"more lights than named", "levels/Tolvan2/cfg.txt", "*LIGHTS_COUNT ", "*LIGHTS_COUNT 9",
@@ -626,6 +670,100 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
          .message = "Bad character data: animofile.rtf, names a motion no file holds: ST_FALLING.ano",
          .removed = true,
          .gamegoeson = true},
+        // Numbers that are none, or none of their type: the field would keep what it held.
+        {.what = "a word for a node position", .file = door, .from = "*TM_POS 700", .to = "*TM_POS abc",
+         .message = unreadable(door), .reason = "\"abc\" is not a finite float"},
+        {.what = "nan for a door's speed", .file = door, .from = "*anglevelopersec 2", .to = "*anglevelopersec nan",
+         .message = unreadable(door), .reason = "\"nan\" is not a finite float"},
+        {.what = "inf for a weapon's ammunition", .file = "AK.env", .from = "*MAX_AMMU 30", .to = "*MAX_AMMU inf",
+         .message = unreadable("AK.env"), .reason = "\"inf\" is not a 32-bit integer"},
+        {.what = "1e308 for a vertex", .file = door, .from = "*MESH_VERTEX 0\t700", .to = "*MESH_VERTEX 0\t1e308",
+         .message = unreadable(door), .reason = "\"1e308\" is not a finite float"},
+        {.what = "a megabyte of digits for a motion key", .file = "ST_STAND.ano", .from = "*CONTROL_TCB_ROT_KEY 4801",
+         .to = "*CONTROL_TCB_ROT_KEY " + std::string(1 << 20, '9'), .message = unreadable("ST_STAND.ano"),
+         .reason = "is past the range of a 32-bit integer"},
+        {.what = "a count that wraps", .file = "AK.env", .from = "*DECALS_COUNT 1", .to = "*DECALS_COUNT 4000000000",
+         .message = unreadable("AK.env"), .reason = "\"4000000000\" is past the range of a 32-bit integer"},
+        // Counts the records disagree with.
+        {.what = "fewer models counted than listed", .file = cfg, .from = "*MODELS_COUNT 29", .to = "*MODELS_COUNT 10",
+         .message = "Bad level configuration: " + cfg + ", *MODELS_COUNT declares 10 names, the list gives more"},
+        {.what = "a negative count of lights", .file = cfg, .from = "*LIGHTS_COUNT ", .to = "*LIGHTS_COUNT -",
+         .message = unreadable(cfg) + "1, *LIGHTS_COUNT -5 is no count"},
+        {.what = "fewer billboards counted than given", .file = billboards, .from = "*BILLBOARDS_COUNT\t2",
+         .to = "*BILLBOARDS_COUNT\t1", .message = unreadable(billboards),
+         .reason = "*BILLBOARDS_COUNT 1 where the file holds more *FADE records"},
+        {.what = "fewer emitters counted than given", .file = emitters, .from = "*PARTICLEEMITTERS_COUNT\t1",
+         .to = "*PARTICLEEMITTERS_COUNT\t0", .message = unreadable(emitters),
+         .reason = "*PARTICLEEMITTERS_COUNT 0 where the file holds more *GESTATIONPERIOD records"},
+        {.what = "more rule records counted than given", .file = "animofile.rtf", .from = "motions 113",
+         .to = "motions 200", .message = unreadable("animofile.rtf"), .reason = "the file ends inside a record"},
+        {.what = "fewer rule records counted than given", .file = "animofile.rtf", .from = "motions 113",
+         .to = "motions 50", .message = unreadable("animofile.rtf"),
+         .reason = "the file declares 50 motions and holds more"},
+        {.what = "fewer weighted bones counted than given", .file = "vertweightdata.wei", .from = "numberBones 33",
+         .to = "numberBones 20",
+         .message = "Bad character data: vertweightdata.wei, numberBones declares 20 bones, the file holds more"},
+        {.what = "fewer weighted vertices counted than given", .file = "vertweightdata.wei",
+         .from = "vertexCount 200", .to = "vertexCount 100",
+         .message = "Bad character data: vertweightdata.wei, vertexCount declares 100 vertices, the file holds more"},
+        {.what = "fewer civilian motions counted than listed", .file = civilian, .from = "*ANIMOTIONFILES_COUNT 108",
+         .to = "*ANIMOTIONFILES_COUNT 50",
+         .message = "Bad civilian template: " + civilian + ", *ANIMOTIONFILES_COUNT declares 50 files, the file holds more"},
+        // The list runs out: the name read past it is empty, and said to be.
+        {.what = "more civilian motions counted than listed", .file = civilian, .from = "*ANIMOTIONFILES_COUNT 108",
+         .to = "*ANIMOTIONFILES_COUNT 200", .message = unreadable(civilian),
+         .reason = "the file ends inside a record", .boxes = 2},
+        // Files that end inside a record.
+        {.what = "the placements cut short", .file = "worldaccess_data.tmf", .message = unreadable("worldaccess_data.tmf"),
+         .reason = "the file ends inside a record", .edit = half},
+        {.what = "a light file cut short", .file = "levels/Tolvan2/lights/light0.txt",
+         .message = unreadable("levels/Tolvan2/lights/light0.txt"), .reason = "the file ends inside a record",
+         .edit = half},
+        {.what = "the weights cut short", .file = "vertweightdata.wei", .message = unreadable("vertweightdata.wei"),
+         .reason = "the file ends inside a record", .edit = half},
+        {.what = "an emitter file cut short", .file = emitters, .message = unreadable(emitters),
+         .reason = "the file ends inside a record", .edit = half},
+        {.what = "the fog cut short", .file = "levelfogdata.txt", .message = unreadable("levelfogdata.txt"),
+         .reason = "the file ends inside a record", .edit = half},
+        // Records out of sequence, an object passed over, a bone the bind pose lacks.
+        {.what = "a vertex record written twice", .file = model, .from = "*MESH_VERTEX 2\t", .to = "*MESH_VERTEX 1\t",
+         .message = unreadable(model), .reason = "*MESH_VERTEX 1 where 2 is next"},
+        {.what = "a second object in a model file", .file = model,
+         .message = "Bad mesh data: " + model + ", a second *GEOMOBJECT",
+         .edit = [](const std::string& text) { return text + text; }},
+        {.what = "a bone the bind pose lacks", .file = "ST_STAND.ano",
+         .message = "Bad character data: ST_STAND.ano, bone 33: \"Bip01 Extra\" where the bind pose POSITION0.ano has no bone",
+         .edit = [](const std::string& text) {
+             const std::size_t first = text.find("*GEOMOBJECT"), second = text.find("*GEOMOBJECT", first + 1);
+             std::string bone = text.substr(first, second - first);
+             for (std::size_t at; (at = bone.find("Bip01 Pelvis")) != std::string::npos;)
+                 bone.replace(at, 12, "Bip01 Extra");
+             return text + bone;
+         }},
+        // Images the level names that cannot be loaded.
+        {.what = "a material's image missing", .file = grass, .message = "Could not open the tga file",
+         .removed = true, .boxes = 2},
+        {.what = "a material's image of noise", .file = grass, .message = "Null pImage", .edit = whole(levelbuildnoise())},
+        {.what = "a material's image cut short", .file = grass, .message = "Could not open the tga file",
+         .boxes = 2, .edit = half},
+        {.what = "a material's image of 65535 x 65535", .file = grass, .message = "Could not open the tga file",
+         .boxes = 2, .edit = whole(levelbuildhugetga())},
+        {.what = "the sky's image missing", .file = "images/sky_day.tga", .message = "Could not open the tga file",
+         .removed = true, .boxes = 2},
+        // Paths that are no file to read: refused before they are opened.
+        {.what = "a device for a model", .file = cfg, .from = model, .to = "/dev/zero",
+         .message = "Cannot read \"/dev/zero\": not a regular file", .named = "/dev/zero", .boxes = 2},
+        {.what = "a named pipe for a model", .file = model,
+         .message = "Cannot read \"" + model + "\": not a regular file", .boxes = 2, .pipe = true},
+        // Messages whose text names no file: the tool's line does.
+        {.what = "a light file missing", .file = cfg, .from = "lights/light0.txt", .to = "lights/none.txt",
+         .message = "Unable to open light file", .named = "levels/Tolvan2/lights/none.txt"},
+        {.what = "a billboard file missing", .file = billboards, .message = "Error Loading Model Bill Board file",
+         .removed = true},
+        {.what = "a weapon's emitter file missing", .file = "AK_emitters.txt",
+         .message = "Error Loading Weapon Emitter Bill Board file", .removed = true},
+        {.what = "a placement naming no weapon", .file = "worldaccess_data.tmf", .from = "WEAPON-UZI-",
+         .to = "WEAPON-NOSUCH-", .message = "Error loading world accessories at: loadworldaccessories()"},
     };
     ASSERT_TRUE(writefileatomic("levels/Tolvan2/world.gbn", {1, 2, 3}));
     const std::vector<std::uint8_t> level = filebytes("levels/Tolvan2/level.lbn");
@@ -635,6 +773,12 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         ASSERT_FALSE(original.empty());
         if (c.removed) {
             ASSERT_TRUE(fs::remove(c.file));
+        } else if (c.pipe) {
+            ASSERT_TRUE(fs::remove(c.file));
+            ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
+        } else if (c.edit) {
+            const std::string damaged = c.edit(original);
+            folder.write(c.file, std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
         } else {
             std::string damaged = original;
             const std::size_t at = damaged.find(c.from);
@@ -647,8 +791,12 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         std::string error;
         EXPECT_FALSE(levelbuild::buildlevel(*app, "Tolvan2", error));
         const Names messages = testsupport::errorboxtexts();
-        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        ASSERT_EQ(messages.size(), c.boxes) << ::testing::PrintToString(messages);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        std::vector<FileFault> faults = filefaults();
+        const std::string line = levelbuild::withitsfile(messages[0], faults);
+        EXPECT_NE(line.find(c.named.empty() ? c.file : c.named), std::string::npos) << line;
         EXPECT_EQ(filebytes("levels/Tolvan2/level.lbn"), level);
         EXPECT_EQ(filebytes("levels/Tolvan2/world.gbn"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_TRUE(app->gameworld.models_vec.empty());
@@ -659,6 +807,7 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
             EXPECT_FALSE(app->gameworld.models_vec.empty());
             unloadlevel(*app);
         }
+        fs::remove(c.file);
         folder.write(c.file, std::vector<std::uint8_t>(original.begin(), original.end()));
     }
 }
