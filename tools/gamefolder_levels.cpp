@@ -241,12 +241,15 @@ public:
     }
 
 private:
-    // A 600 x 400 x 600 zone well away from the start, hitting for 5 every 4 s.
+    // The sniper watches the yard's south-west corner, where no item lies and no way between
+    // two of them passes: a player who wanders in is hit as he enters, which the heads-up flash
+    // shows, and a few steps take him out again. A hit of 3 every 4 s leaves a player who
+    // stands there wondering time to look for the way out.
     void sniperzone()
     {
         CSnipeBox zone;
-        zone.box = samplelevel::makeaxisbox(at(900, 200, -300), {600, 400, 600});
-        zone.sniper.damage = 5;
+        zone.box = samplelevel::makeaxisbox(at(-1375, 150, 1375), {250, 300, 250});
+        zone.sniper.damage = 3;
         zone.sniper.interval = 4000;
         s_.sniperboxes_vec.push_back(zone);
     }
