@@ -284,13 +284,19 @@ private:
 
     void lamps()
     {
-        // The four yard lamps, then one by the hero's start that lights him.
-        for (const auto& [x, y, z] : {std::tuple{-300.0f, 250.0f, -300.0f}, {300.0f, 250.0f, -300.0f},
-                                      {-300.0f, 250.0f, 900.0f}, {300.0f, 250.0f, 900.0f}, {-220.0f, 200.0f, -1150.0f}}) {
+        // The four yard lamps on the west and east walls, then one on the north wall behind the
+        // hero's start that lights him: its reach takes in the start, a quarter of its range
+        // (how near a character must be to take a lamp's light). Each hangs from an arm out of
+        // its wall, above a walker's head: a post standing in the open stopped walkers dead on
+        // their way.
+        for (const auto& [x, y, z, range] :
+             {std::tuple{-1460.0f, 250.0f, -600.0f, 1200.0f}, {1460.0f, 250.0f, -600.0f, 1200.0f},
+              {-1460.0f, 250.0f, 1200.0f, 1200.0f}, {1460.0f, 250.0f, 1200.0f, 1200.0f},
+              {-220.0f, 250.0f, -1460.0f, 1600.0f}}) {
             CLightObject lamp;
             lamp.position = at(x, y, z);
             lamp.color = style_.lampcolour;
-            lamp.range = 1200.0f;
+            lamp.range = range;
             lamp.linearattenuation = 0.0005f;
             lamp.quadraticattenuation = 0.000002f;
             s_.lightobjects_vec.push_back(lamp);
@@ -342,6 +348,12 @@ private:
         add(path, walkable);
     }
 
+    // The low wall and its flight stop well short of the crates: a flight's high side beside
+    // the low crates took every front jump at them that veered a little west, knocked him back
+    // onto the kerb in the corner they made with the crates' face, and from there every jump
+    // knocked him back again. Through the gap he walks off the kerb's end instead.
+    static constexpr float lowwallwest = -1000.0f, lowwalleast = -820.0f;
+
     void walls()
     {
         addboxes("yard_walls", imagepath::brick, 200.0f, obstacle,
@@ -350,7 +362,7 @@ private:
                   box(-yardhalf - yardwall, 0, -yardhalf, -yardhalf, yardwallheight, yardhalf),
                   box(yardhalf, 0, -yardhalf, yardhalf + yardwall, yardwallheight, yardhalf),
                   // A low wall across the west side: a ledge at 200.
-                  box(-1000, 0, 0, -700, 200, 40)});
+                  box(lowwallwest, 0, 0, lowwalleast, 200, 40)});
     }
 
     // The terrace in the north-west corner (150 up) and the deck on it (300).
@@ -401,7 +413,7 @@ private:
     {
         for (int i = 1; i <= 13; ++i) {
             const float back = static_cast<float>(13 - i) * 20.0f;
-            const Box step = box(-1000, 0, 40.0f + back, -700, 15.0f * static_cast<float>(i), 60.0f + back);
+            const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, 15.0f * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
         // Step i covers x -1280 + 20i .. -1000 and z 20 + 20i .. 320 - 20i; each is laid as the
@@ -494,14 +506,22 @@ private:
         add(kerb, obstacle);
     }
 
-    // Lamp posts under the lights.
+    // The lamps, each on an arm out of the nearest wall: a head round the light and the arm
+    // over it from the wall's face.
     void lampposts()
     {
         MeshBuilder posts("lamp_posts", tex_(imagepath::gunmetal), 50.0f);
         for (const CLightObject& lamp : s_.lightobjects_vec) {
             const CVector3f p = lamp.position;
-            posts.box({p.x - 6, 0, p.z - 6}, {p.x + 6, p.y - 10, p.z + 6});
-            posts.box({p.x - 15, p.y - 10, p.z - 15}, {p.x + 15, p.y + 10, p.z + 15});
+            posts.box({p.x - 12, p.y - 10, p.z - 12}, {p.x + 12, p.y + 10, p.z + 12});
+            const bool eastwest = std::fabs(p.x) > std::fabs(p.z);
+            const float face = eastwest ? std::copysign(yardhalf, p.x) : std::copysign(yardhalf, p.z);
+            const float from = eastwest ? p.x : p.z;
+            const float a = std::min(from, face), b = std::max(from, face);
+            if (eastwest)
+                posts.box({a, p.y + 10, p.z - 5}, {b, p.y + 18, p.z + 5});
+            else
+                posts.box({p.x - 5, p.y + 10, a}, {p.x + 5, p.y + 18, b});
         }
         add(posts, obstacle);
     }
@@ -615,18 +635,16 @@ private:
     // with open ground to the north and south of them. A front jump up onto the step of 225
     // lands him some 200 on; the step runs on far enough that he stands clear of the 300's face
     // there, where a jump would knock him back, and the 300 platform is deep enough to land the
-    // front jump from there. West of the start a flat roof on four posts, 240 up: room to stand
-    // under it, not to spin; open ground beside it.
+    // front jump from there. West of the start a flat roof out from the south wall, 240 up: room
+    // to stand under it, not to spin; open ground beside it. It rests on the wall alone: posts
+    // standing in the open stopped walkers dead on their way past.
     void drops()
     {
         addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,
                  {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
                   box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 920, 225, 1300),
                   box(920, 0, 1100, 1120, 300, 1300)});
-        addboxes("low_roof", imagepath::planks, 150.0f, obstacle,
-                 {box(-650, 0, 1150, -630, 240, 1170), box(-370, 0, 1150, -350, 240, 1170),
-                  box(-650, 0, 1380, -630, 240, 1400), box(-370, 0, 1380, -350, 240, 1400),
-                  box(-650, 240, 1150, -350, 260, 1400)});
+        addboxes("low_roof", imagepath::planks, 150.0f, obstacle, {box(-650, 240, 1250, -350, 260, yardhalf)});
     }
 
     // Ledges to hang from, in the west of the yard between the backpack and the health kit,
