@@ -487,11 +487,11 @@ private:
             ring.clear();
             for (const auto& [z, h] : kerbprofile(z0, z1, y))
                 ring.push_back(at(-700, h, z));
-            kerb.prism(ring, at(y > 0.0f ? -500 : -460, 0, 0) - at(-700, 0, 0));
+            kerb.prism(ring, at(y > 0.0f ? -500 : -470, 0, 0) - at(-700, 0, 0));
         }
         // Along the east face, and along the middle tier's west face south of the low wall's
         // flight, where a walker along the flight's foot comes to it.
-        for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 300.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
+        for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 290.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
             ring.clear();
             for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
                 ring.push_back(at(x, y, z0));
@@ -500,9 +500,19 @@ private:
         // The west one's south end is bevelled too: a walker coming up the crates' west side
         // stepped up onto a square end and stood on the kerb against the face, where every
         // jump knocks him back.
+        // So are the ground kerb's two other ends, its north-east corner and its south end by the
+        // middle tier: a runner stepped up onto a square end, and on the kerb against the low
+        // crates' face every jump knocked him back. Its one square end, the west, lets a player
+        // who lands there walk off it into the gap before the low wall's flight.
+        const std::vector<std::vector<std::uint32_t>> wedge{{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}};
         kerb.convex({at(-770, 10, 600), at(-700, 10, 600), at(-700, 0, 610), at(-780, 0, 610), at(-780, 0, 600),
                      at(-700, 0, 600)},
-                    {{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}});
+                    wedge);
+        kerb.convex({at(-470, 10, 10), at(-470, 10, 80), at(-460, 0, 80), at(-460, 0, 0), at(-470, 0, 0), at(-470, 0, 80)},
+                    wedge);
+        kerb.convex({at(-470, 10, 290), at(-500, 10, 290), at(-500, 0, 300), at(-460, 0, 300), at(-460, 0, 290),
+                     at(-500, 0, 290)},
+                    wedge);
         add(kerb, obstacle);
     }
 

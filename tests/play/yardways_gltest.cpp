@@ -313,4 +313,36 @@ TEST(PlayYardWays, FrontJumpsAtTheLowCratesLandOnTop)
     play.expectnoboxes();
 }
 
+// A runner who comes at the kerb before the low crates where it ends, at its north-east corner
+// or at its south end by the middle tier, is stopped on the ground before it, never stepping up
+// onto it against the crates' face, where every jump knocked him back.
+TEST(PlayYardWays, TheKerbsEndsTakeNoRunnerOntoIt)
+{
+    struct Run {
+        const char* name;
+        CVector3f from, to;
+    };
+    const Run runs[] = {
+        {"at the north-east corner from the north-east", {-300.0f, 0.0f, -200.0f}, {-540.0f, 0.0f, 60.0f}},
+        {"at the north-east corner from the east", {-300.0f, 0.0f, 30.0f}, {-600.0f, 0.0f, 30.0f}},
+        {"at the south end from the south", {-470.0f, 0.0f, 450.0f}, {-470.0f, 0.0f, 150.0f}},
+    };
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        testsupport::standat(play, run.from, testsupport::headingto(run.from, run.to));
+        float highest = 0.0f;
+        testsupport::followline(play, run.from, run.to, {platform::key_up}, [&] {
+            highest = std::max(highest, testsupport::feetheight(hero));
+            return false;
+        }, 4.0);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_LT(highest, 5.0f) << "up on the kerb at " << hero.position.x << ", " << hero.position.z;
+    }
+    play.expectnoboxes();
+}
+
 } // namespace
