@@ -241,12 +241,15 @@ public:
     }
 
 private:
-    // A 600 x 400 x 600 zone well away from the start, hitting for 5 every 4 s.
+    // The sniper watches the yard's south-west corner, where no item lies and no way between
+    // two of them passes: a player who wanders in is hit as he enters, which the heads-up flash
+    // shows, and a few steps take him out again. A hit of 3 every 4 s leaves a player who
+    // stands there wondering time to look for the way out.
     void sniperzone()
     {
         CSnipeBox zone;
-        zone.box = samplelevel::makeaxisbox(at(900, 200, -300), {600, 400, 600});
-        zone.sniper.damage = 5;
+        zone.box = samplelevel::makeaxisbox(at(-1375, 150, 1375), {250, 300, 250});
+        zone.sniper.damage = 3;
         zone.sniper.interval = 4000;
         s_.sniperboxes_vec.push_back(zone);
     }
@@ -281,13 +284,19 @@ private:
 
     void lamps()
     {
-        // The four yard lamps, then one by the hero's start that lights him.
-        for (const auto& [x, y, z] : {std::tuple{-300.0f, 250.0f, -300.0f}, {300.0f, 250.0f, -300.0f},
-                                      {-300.0f, 250.0f, 900.0f}, {300.0f, 250.0f, 900.0f}, {-220.0f, 200.0f, -1150.0f}}) {
+        // The four yard lamps on the west and east walls, then one on the north wall behind the
+        // hero's start that lights him: its reach takes in the start, a quarter of its range
+        // (how near a character must be to take a lamp's light). Each hangs from an arm out of
+        // its wall, above a walker's head: a post standing in the open stopped walkers dead on
+        // their way.
+        for (const auto& [x, y, z, range] :
+             {std::tuple{-1460.0f, 250.0f, -600.0f, 1200.0f}, {1460.0f, 250.0f, -600.0f, 1200.0f},
+              {-1460.0f, 250.0f, 1200.0f, 1200.0f}, {1460.0f, 250.0f, 1200.0f, 1200.0f},
+              {-220.0f, 250.0f, -1460.0f, 1600.0f}}) {
             CLightObject lamp;
             lamp.position = at(x, y, z);
             lamp.color = style_.lampcolour;
-            lamp.range = 1200.0f;
+            lamp.range = range;
             lamp.linearattenuation = 0.0005f;
             lamp.quadraticattenuation = 0.000002f;
             s_.lightobjects_vec.push_back(lamp);
@@ -309,61 +318,104 @@ private:
         add(mesh, griddigit, canclimb);
     }
 
+    // The yard is 3000 across inside its walls. They stand well above the highest leap from the
+    // 300 platform, so nobody jumps out.
+    static constexpr float yardhalf = 1500.0f, yardwall = 40.0f, yardwallheight = 600.0f;
+
+    // The places of the yard, each one level description.
     void world()
     {
-        // The walls stand well above the highest leap from the 300 platform, so nobody jumps out.
-        constexpr float half = 1500.0f, wall = 40.0f, wallheight = 600.0f;
-        // Grass either side of a paved path that runs through the yard.
+        ground();
+        walls();
+        terrace();
+        steps();
+        tower();
+        shed();
+        shedroof();
+        crates();
+        lampposts();
+    }
+
+    // Grass either side of a paved path that runs through the yard.
+    void ground()
+    {
         MeshBuilder grass("grass", tex_(imagepath::grass), 400.0f);
-        grass.floor(-half, -half, -200.0f, half, 0.0f);
-        grass.floor(200.0f, -half, half, half, 0.0f);
+        grass.floor(-yardhalf, -yardhalf, -200.0f, yardhalf, 0.0f);
+        grass.floor(200.0f, -yardhalf, yardhalf, yardhalf, 0.0f);
         add(grass, walkable);
         MeshBuilder path("path", tex_(imagepath::paving), 200.0f);
-        path.floor(-200.0f, -half, 200.0f, half, 0.0f);
+        path.floor(-200.0f, -yardhalf, 200.0f, yardhalf, 0.0f);
         add(path, walkable);
+    }
 
+    // The low wall and its flight stop well short of the crates: a flight's high side beside
+    // the low crates took every front jump at them that veered a little west, knocked him back
+    // onto the kerb in the corner they made with the crates' face, and from there every jump
+    // knocked him back again. Through the gap he walks off the kerb's end instead.
+    static constexpr float lowwallwest = -1000.0f, lowwalleast = -820.0f;
+
+    void walls()
+    {
         addboxes("yard_walls", imagepath::brick, 200.0f, obstacle,
-                 {box(-half - wall, 0, -half - wall, half + wall, wallheight, -half),
-                  box(-half - wall, 0, half, half + wall, wallheight, half + wall),
-                  box(-half - wall, 0, -half, -half, wallheight, half),
-                  box(half, 0, -half, half + wall, wallheight, half),
+                 {box(-yardhalf - yardwall, 0, -yardhalf - yardwall, yardhalf + yardwall, yardwallheight, -yardhalf),
+                  box(-yardhalf - yardwall, 0, yardhalf, yardhalf + yardwall, yardwallheight, yardhalf + yardwall),
+                  box(-yardhalf - yardwall, 0, -yardhalf, -yardhalf, yardwallheight, yardhalf),
+                  box(yardhalf, 0, -yardhalf, yardhalf + yardwall, yardwallheight, yardhalf),
                   // A low wall across the west side: a ledge at 200.
-                  box(-1000, 0, 0, -700, 200, 40)});
+                  box(lowwallwest, 0, 0, lowwalleast, 200, 40)});
+    }
 
-        // The terrace in the north-west corner (150 up), its stairs and the deck on it (300).
+    // The terrace in the north-west corner (150 up) and the deck on it (300).
+    void terrace()
+    {
         addboxes("terrace", imagepath::stone, 200.0f, obstacle,
-                 {box(-half, 0, -half, -800, 150, -800), box(-half, 150, -half, -1200, 300, -1100)});
-        // Steps of 15, no higher than a walking step climbs: up from the yard onto the terrace,
-        // and on up from the terrace to the deck, whose rim is too low to hang from. The flight
-        // from the yard runs the terrace's whole width: the high end of a narrower one stood
-        // beside the terrace's face as a wall, a corner that turned back every way a walker
-        // tried into it. The deck's steps run along both its open faces, south and east, from
-        // wall to wall and round the corner between them: a walker on the terrace who heads for
-        // the deck from anywhere meets risers, never a flight's side.
-        // The flight turns the corner and runs the terrace's east face too, up to the north
-        // wall: a flight that stopped part way along it left the face standing above the steps,
-        // and a walker from the start heading west met it head-on wherever the steps ran out.
-        // Step i is the L of z e - 20 .. e along the south face and x e - 20 .. e along the east.
+                 {box(-yardhalf, 0, -yardhalf, -800, 150, -800), box(-yardhalf, 150, -yardhalf, -1200, 300, -1100)});
+    }
+
+    // Steps of 15, no higher than a walking step climbs, up the terrace and the low wall.
+    void steps()
+    {
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
+        terracesteps(stairs);
+        lowwallsteps(stairs);
+        add(stairs, obstacle);
+    }
+
+    // Up from the yard onto the terrace, and on up from the terrace to the deck, whose rim is
+    // too low to hang from. The flight from the yard runs the terrace's whole width: the high
+    // end of a narrower one stood beside the terrace's face as a wall, a corner that turned back
+    // every way a walker tried into it. The deck's steps run along both its open faces, south
+    // and east, from wall to wall and round the corner between them: a walker on the terrace
+    // who heads for the deck from anywhere meets risers, never a flight's side.
+    // The flight turns the corner and runs the terrace's east face too, up to the north wall: a
+    // flight that stopped part way along it left the face standing above the steps, and a
+    // walker from the start heading west met it head-on wherever the steps ran out.
+    // Step i is the L of z e - 20 .. e along the south face and x e - 20 .. e along the east.
+    void terracesteps(MeshBuilder& stairs) const
+    {
         for (int i = 1; i <= 9; ++i) {
             const float back = static_cast<float>(9 - i) * 20.0f, rise = 15.0f * static_cast<float>(i);
             const float e = -780.0f + back;
-            for (const Box& b : {box(-half, 0, e - 20, e, rise, e), box(e - 20, 0, -half, e, rise, e - 20)})
+            for (const Box& b : {box(-yardhalf, 0, e - 20, e, rise, e), box(e - 20, 0, -yardhalf, e, rise, e - 20)})
                 stairs.box(b.lo, b.hi);
-            for (const Box& upper : {box(-half, 150, -1100.0f + back, -1180.0f + back, 150.0f + rise, -1080.0f + back),
-                                     box(-1200.0f + back, 150, -half, -1180.0f + back, 150.0f + rise, -1100.0f + back)})
+            for (const Box& upper : {box(-yardhalf, 150, -1100.0f + back, -1180.0f + back, 150.0f + rise, -1080.0f + back),
+                                     box(-1200.0f + back, 150, -yardhalf, -1180.0f + back, 150.0f + rise, -1100.0f + back)})
                 stairs.box(upper.lo, upper.hi);
         }
-        // And up the low wall's south face, whose rim is too low to hang from too: thirteen
-        // steps to 195, one short step below its top, the wall's whole length for the same reason.
+    }
+
+    // Up the low wall's south face, whose rim is too low to hang from too: thirteen steps to
+    // 195, one short step below its top, the wall's whole length for the same reason.
+    // The steps go on round the flight's west side, down to the west and to the north as well
+    // as to the south: a walker coming round the wall's west end, or turning towards the flight
+    // from beside it, meets risers he steps up, not a side face that stops him.
+    void lowwallsteps(MeshBuilder& stairs) const
+    {
         for (int i = 1; i <= 13; ++i) {
             const float back = static_cast<float>(13 - i) * 20.0f;
-            const Box step = box(-1000, 0, 40.0f + back, -700, 15.0f * static_cast<float>(i), 60.0f + back);
+            const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, 15.0f * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
-        // The steps go on round the flight's west side, down to the west and to the north as
-        // well as to the south: a walker coming round the wall's west end, or turning towards the
-        // flight from beside it, meets risers he steps up, not a side face that stops him.
         // Step i covers x -1280 + 20i .. -1000 and z 20 + 20i .. 320 - 20i; each is laid as the
         // ring round the one above it.
         const auto westrun = [](int i) {
@@ -384,78 +436,102 @@ private:
             for (const Box& b : ring)
                 stairs.box(b.lo, b.hi);
         }
-        add(stairs, obstacle);
+    }
 
-        // A stone tower in the north-east corner (350 up) with ivy grown up its west face. The
-        // ivy's wall reaches 120 into the tower, so its top is deep enough to climb up onto.
+    // A stone tower in the north-east corner (350 up) with ivy grown up its west face. The
+    // ivy's wall reaches 120 into the tower, so its top is deep enough to climb up onto.
+    void tower()
+    {
         addboxes("tower", imagepath::stone, 200.0f, obstacle,
-                 {box(1000, 0, -half, half, 350, -1400), box(1090, 0, -1400, half, 350, -1100),
-                  box(1000, 0, -1100, half, 350, -1000)});
+                 {box(1000, 0, -yardhalf, yardhalf, 350, -1400), box(1090, 0, -1400, yardhalf, 350, -1100),
+                  box(1000, 0, -1100, yardhalf, 350, -1000)});
         // One tile along its rim: a rim cut in two at a tile's edge is two ledges, and a climber
         // reaching its top across the cut takes hold of neither.
         addboxes("ivy_wall", imagepath::ivy, 400.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
         // Ivy up the east wall south of the tower, 500 high: its top is more than a body height
         // above a climber near its foot, so he has room to jump back off it.
         addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
+    }
 
-        shed();
-        // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
-        // crawls back over it with his back across a cut takes hold of neither.
-        addboxes("shed_roof", imagepath::planks, 600.0f, obstacle, {box(480, 280, 380, 1020, 300, 820)});
-
-        // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
-        // up. A front jump rises 108 and flies 280 on the level (a rise of 45 lands him 248 on, one
-        // of 85 211 on), so each tier is deep enough to take the landings of a jump from anywhere
-        // a player stands on the one below.
+    // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
+    // up. A front jump rises 108 and flies 280 on the level (a rise of 45 lands him 248 on, one
+    // of 85 211 on), so each tier is deep enough to take the landings of a jump from anywhere
+    // a player stands on the one below.
+    void crates()
+    {
         addboxes("crates", imagepath::crate, 100.0f, obstacle,
                  {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
                   box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 450), box(-600, 0, 300, -500, 85, 450),
                   box(-700, 0, 450, -600, 85, 600), box(-600, 0, 450, -500, 85, 600), box(-700, 0, 600, -600, 170, 760),
                   box(-600, 0, 600, -500, 170, 760)});
-        // A bevelled kerb before each tier, where a player comes to it: on the ground along the
-        // low crates' north and east faces and the middle tier's west face, and on the top of the
-        // low and the middle tier before the next one's face. It stops a walker a stride or two
-        // short of the face, not against it, where a jump would knock him back: 40 deep before a
-        // rise of 40 or 45, 80 before one of 85, which the jump clears later in its flight. The
-        // one on the ground before the low crates is 80 deep too: a jump from its foot lands him
-        // short of the kerb on their top.
+        cratekerbs();
+    }
+
+    // A bevelled kerb before each tier, where a player comes to it: on the ground along the
+    // low crates' north and east faces and the middle tier's west face, and on the top of the
+    // low and the middle tier before the next one's face. It stops a walker a stride or two
+    // short of the face, not against it, where a jump would knock him back: 40 deep before a
+    // rise of 40 or 45, 80 before one of 85, which the jump clears later in its flight. The
+    // one on the ground before the low crates is 80 deep too: a jump from its foot lands him
+    // short of the kerb on their top.
+    void cratekerbs()
+    {
         MeshBuilder kerb("crate_kerb", tex_(imagepath::stone), 200.0f);
         // Its cross-section from the outer foot towards the crates: 10 up at 45 degrees, then flat.
         const auto kerbprofile = [](float from, float to, float y) {
             const float in = to > from ? 10.0f : -10.0f;
             return std::vector<std::pair<float, float>>{{from, y}, {from + in, y + 10.0f}, {to, y + 10.0f}, {to, y}};
         };
-        {
-            std::vector<CVector3f> ring;
-            for (const auto& [z0, z1, y] : {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, 40.0f}, {520.0f, 600.0f, 85.0f}}) {
-                ring.clear();
-                for (const auto& [z, h] : kerbprofile(z0, z1, y))
-                    ring.push_back(at(-700, h, z));
-                kerb.prism(ring, at(y > 0.0f ? -500 : -460, 0, 0) - at(-700, 0, 0));
-            }
-            // Along the east face, and along the middle tier's west face south of the low wall's
-            // flight, where a walker along the flight's foot comes to it.
-            for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 300.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
-                ring.clear();
-                for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
-                    ring.push_back(at(x, y, z0));
-                kerb.prism(ring, {0, 0, z1 - z0});
-            }
-            // The west one's south end is bevelled too: a walker coming up the crates' west side
-            // stepped up onto a square end and stood on the kerb against the face, where every
-            // jump knocks him back.
-            kerb.convex({at(-770, 10, 600), at(-700, 10, 600), at(-700, 0, 610), at(-780, 0, 610), at(-780, 0, 600),
-                         at(-700, 0, 600)},
-                        {{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}});
+        std::vector<CVector3f> ring;
+        for (const auto& [z0, z1, y] : {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, 40.0f}, {520.0f, 600.0f, 85.0f}}) {
+            ring.clear();
+            for (const auto& [z, h] : kerbprofile(z0, z1, y))
+                ring.push_back(at(-700, h, z));
+            kerb.prism(ring, at(y > 0.0f ? -500 : -470, 0, 0) - at(-700, 0, 0));
         }
+        // Along the east face, and along the middle tier's west face south of the low wall's
+        // flight, where a walker along the flight's foot comes to it.
+        for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 290.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
+            ring.clear();
+            for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
+                ring.push_back(at(x, y, z0));
+            kerb.prism(ring, {0, 0, z1 - z0});
+        }
+        // The west one's south end is bevelled too: a walker coming up the crates' west side
+        // stepped up onto a square end and stood on the kerb against the face, where every
+        // jump knocks him back.
+        // So are the ground kerb's two other ends, its north-east corner and its south end by the
+        // middle tier: a runner stepped up onto a square end, and on the kerb against the low
+        // crates' face every jump knocked him back. Its one square end, the west, lets a player
+        // who lands there walk off it into the gap before the low wall's flight.
+        const std::vector<std::vector<std::uint32_t>> wedge{{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}};
+        kerb.convex({at(-770, 10, 600), at(-700, 10, 600), at(-700, 0, 610), at(-780, 0, 610), at(-780, 0, 600),
+                     at(-700, 0, 600)},
+                    wedge);
+        kerb.convex({at(-470, 10, 10), at(-470, 10, 80), at(-460, 0, 80), at(-460, 0, 0), at(-470, 0, 0), at(-470, 0, 80)},
+                    wedge);
+        kerb.convex({at(-470, 10, 290), at(-500, 10, 290), at(-500, 0, 300), at(-460, 0, 300), at(-460, 0, 290),
+                     at(-500, 0, 290)},
+                    wedge);
         add(kerb, obstacle);
+    }
 
-        // Lamp posts under the lights.
+    // The lamps, each on an arm out of the nearest wall: a head round the light and the arm
+    // over it from the wall's face.
+    void lampposts()
+    {
         MeshBuilder posts("lamp_posts", tex_(imagepath::gunmetal), 50.0f);
         for (const CLightObject& lamp : s_.lightobjects_vec) {
             const CVector3f p = lamp.position;
-            posts.box({p.x - 6, 0, p.z - 6}, {p.x + 6, p.y - 10, p.z + 6});
-            posts.box({p.x - 15, p.y - 10, p.z - 15}, {p.x + 15, p.y + 10, p.z + 15});
+            posts.box({p.x - 12, p.y - 10, p.z - 12}, {p.x + 12, p.y + 10, p.z + 12});
+            const bool eastwest = std::fabs(p.x) > std::fabs(p.z);
+            const float face = eastwest ? std::copysign(yardhalf, p.x) : std::copysign(yardhalf, p.z);
+            const float from = eastwest ? p.x : p.z;
+            const float a = std::min(from, face), b = std::max(from, face);
+            if (eastwest)
+                posts.box({a, p.y + 10, p.z - 5}, {b, p.y + 18, p.z + 5});
+            else
+                posts.box({p.x - 5, p.y + 10, a}, {p.x + 5, p.y + 18, b});
         }
         add(posts, obstacle);
     }
@@ -492,61 +568,76 @@ private:
         // overrun short of the kerb, which would hold a slider fast; the east block's ends over
         // a drop clear of the probe's reach, and it stands north of the west slope's line, so
         // neither slider runs on into the other block.
-        const float t40 = std::tan(40.0f * 0.017453292f);
-        const auto slopeblock = [&](float lowx, float dir, float low, float run, float top, float z0, float z1) {
-            // The top is deep enough to stop a run on.
-            constexpr float plateau = 60.0f, tread = 20.0f, rise = 15.0f;
-            const float high = low + run * t40, back = run + plateau;
-            // u runs from the slope's low end into the block.
-            const auto piece = [&](float u0, float u1, float za, float zb, float y) {
-                const float xa = lowx + dir * u0, xb = lowx + dir * u1;
-                const Box b = box(std::min(xa, xb), 0, za, std::max(xa, xb), y, zb);
-                mesh.box(b.lo, b.hi);
-            };
-            std::vector<CVector3f> side{at(lowx, 0, z0)};
-            if (low > 0.0f)
-                side.push_back(at(lowx, low, z0));
-            side.push_back(at(lowx + dir * run, high, z0));
-            side.push_back(at(lowx + dir * run, 0, z0));
-            mesh.prism(side, {0, 0, z1 - z0});
-            piece(run, back, z0, z1, top);
-            // Where a level's steps beside the slope end: at the slope's line, not past the drop
-            // nor the top's front.
-            const auto end = [&](float y) { return std::clamp((y - low) / t40, 0.0f, run); };
-            const int levels = static_cast<int>(std::lround(top / rise));
-            for (int i = 1; i < levels; ++i) {
-                const float y = rise * static_cast<float>(i), k = static_cast<float>(levels - i);
-                const float u0 = end(y), u1 = end(y + rise), out = back + tread * k, in = back + tread * (k - 1);
-                piece(u0, out, z0 - tread * k, z0 - tread * (k - 1), y);
-                piece(u0, out, z1 + tread * (k - 1), z1 + tread * k, y);
-                piece(in, out, z0 - tread * (k - 1), z1 + tread * (k - 1), y);
-                if (k > 1.0f && u1 > u0) {
-                    piece(u0, u1, z0 - tread * (k - 1), z0, y);
-                    piece(u0, u1, z1, z1 + tread * (k - 1), y);
-                }
-            }
-            if (low > 0.0f) {
-                // Over a drop, the steps beside the slope end in faces lower than a walker's
-                // middle, whose top edges stop one who brushes them walking past. A wall taller
-                // than his middle stands over those ends instead, pointed at its far ends so a
-                // walker coming along it slides past them.
-                constexpr float thick = 10.0f, wallheight = 100.0f, point = 50.0f;
-                const float reach = tread * static_cast<float>(levels - 1);
-                for (const float side : {-1.0f, 1.0f}) {
-                    const float inner = side < 0.0f ? z0 : z1, outer = inner + side * reach;
-                    mesh.prism({at(lowx, 0, inner), at(lowx + dir * thick, 0, inner), at(lowx + dir * thick, 0, outer),
-                                at(lowx, 0, outer + side * point)},
-                               {0, wallheight, 0});
-                }
-            }
-        };
         constexpr float lip = 42.0f;
-        slopeblock(-145, -1, 0, (90 - lip) / t40, 90, 730, 790);
-        slopeblock(150, 1, 165 - lip - 40 * t40, 40, 165, 425, 545);
+        const float t40 = tan40();
+        slopeblock(mesh, {.lowx = -145, .dir = -1, .low = 0, .run = (90 - lip) / t40, .top = 90, .z0 = 730, .z1 = 790});
+        slopeblock(mesh, {.lowx = 150, .dir = 1, .low = 165 - lip - 40 * t40, .run = 40, .top = 165, .z0 = 425, .z1 = 545});
         across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
         // The diagonal wall, 45 degrees across the path.
         mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
         add(mesh, obstacle);
+    }
+
+    // A block with a 40 degree slope down one end, across the path's way (z0 .. z1).
+    struct SlopeBlock {
+        float lowx;   // where the slope's low end stands
+        float dir;    // 1 when the slope rises to the east, -1 to the west
+        float low;    // the height of its low end: 0 on the ground, above it over a drop
+        float run;    // how far the slope runs up
+        float top;    // the height of the top behind it
+        float z0, z1; // the block's north and south faces
+    };
+    static float tan40() { return std::tan(40.0f * 0.017453292f); }
+
+    void slopeblock(MeshBuilder& mesh, const SlopeBlock& block) const
+    {
+        const auto [lowx, dir, low, run, top, z0, z1] = block;
+        const float t40 = tan40();
+        // The top is deep enough to stop a run on.
+        constexpr float plateau = 60.0f, tread = 20.0f, rise = 15.0f;
+        const float high = low + run * t40, back = run + plateau;
+        // u runs from the slope's low end into the block.
+        const auto piece = [&](float u0, float u1, float za, float zb, float y) {
+            const float xa = lowx + dir * u0, xb = lowx + dir * u1;
+            const Box b = box(std::min(xa, xb), 0, za, std::max(xa, xb), y, zb);
+            mesh.box(b.lo, b.hi);
+        };
+        std::vector<CVector3f> side{at(lowx, 0, z0)};
+        if (low > 0.0f)
+            side.push_back(at(lowx, low, z0));
+        side.push_back(at(lowx + dir * run, high, z0));
+        side.push_back(at(lowx + dir * run, 0, z0));
+        mesh.prism(side, {0, 0, z1 - z0});
+        piece(run, back, z0, z1, top);
+        // Where a level's steps beside the slope end: at the slope's line, not past the drop
+        // nor the top's front.
+        const auto end = [&](float y) { return std::clamp((y - low) / t40, 0.0f, run); };
+        const int levels = static_cast<int>(std::lround(top / rise));
+        for (int i = 1; i < levels; ++i) {
+            const float y = rise * static_cast<float>(i), k = static_cast<float>(levels - i);
+            const float u0 = end(y), u1 = end(y + rise), out = back + tread * k, in = back + tread * (k - 1);
+            piece(u0, out, z0 - tread * k, z0 - tread * (k - 1), y);
+            piece(u0, out, z1 + tread * (k - 1), z1 + tread * k, y);
+            piece(in, out, z0 - tread * (k - 1), z1 + tread * (k - 1), y);
+            if (k > 1.0f && u1 > u0) {
+                piece(u0, u1, z0 - tread * (k - 1), z0, y);
+                piece(u0, u1, z1, z1 + tread * (k - 1), y);
+            }
+        }
+        if (low > 0.0f) {
+            // Over a drop, the steps beside the slope end in faces lower than a walker's
+            // middle, whose top edges stop one who brushes them walking past. A wall taller
+            // than his middle stands over those ends instead, pointed at its far ends so a
+            // walker coming along it slides past them.
+            constexpr float thick = 10.0f, wallheight = 100.0f, point = 50.0f;
+            const float reach = tread * static_cast<float>(levels - 1);
+            for (const float side : {-1.0f, 1.0f}) {
+                const float inner = side < 0.0f ? z0 : z1, outer = inner + side * reach;
+                mesh.prism({at(lowx, 0, inner), at(lowx + dir * thick, 0, inner), at(lowx + dir * thick, 0, outer),
+                            at(lowx, 0, outer + side * point)},
+                           {0, wallheight, 0});
+            }
+        }
     }
 
     // Heights to jump and fall from, east of the start: a block 30 high, then platforms of 70
@@ -554,18 +645,16 @@ private:
     // with open ground to the north and south of them. A front jump up onto the step of 225
     // lands him some 200 on; the step runs on far enough that he stands clear of the 300's face
     // there, where a jump would knock him back, and the 300 platform is deep enough to land the
-    // front jump from there. West of the start a flat roof on four posts, 240 up: room to stand
-    // under it, not to spin; open ground beside it.
+    // front jump from there. West of the start a flat roof out from the south wall, 240 up: room
+    // to stand under it, not to spin; open ground beside it. It rests on the wall alone: posts
+    // standing in the open stopped walkers dead on their way past.
     void drops()
     {
         addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,
                  {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
                   box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 920, 225, 1300),
                   box(920, 0, 1100, 1120, 300, 1300)});
-        addboxes("low_roof", imagepath::planks, 150.0f, obstacle,
-                 {box(-650, 0, 1150, -630, 240, 1170), box(-370, 0, 1150, -350, 240, 1170),
-                  box(-650, 0, 1380, -630, 240, 1400), box(-370, 0, 1380, -350, 240, 1400),
-                  box(-650, 240, 1150, -350, 260, 1400)});
+        addboxes("low_roof", imagepath::planks, 150.0f, obstacle, {box(-650, 240, 1250, -350, 260, yardhalf)});
     }
 
     // Ledges to hang from, in the west of the yard between the backpack and the health kit,
@@ -621,29 +710,38 @@ private:
         add(tunnel, obstacle);
     }
 
-    // The shed, a doorway in its north and south walls. A walker heading for a doorway a little
-    // off its middle would meet the wall beside it head-on and stand there, so each doorway
-    // opens out from its door to the wall's outer face in jambs splayed steeply enough that he
-    // slides along them into it; the wall thickens inside round the doorway to hold the splay,
-    // and slopes back to its own face at a slant a walker along it slides round.
+    // The shed: brick walls round x 500 .. 1000, z 400 .. 800 (north to south), 280 high, a
+    // doorway 220 high in its north and south walls, under a flat roof.
+    static constexpr float shedwest = 500.0f, shedeast = 1000.0f, shednorth = 400.0f, shedsouth = 800.0f;
+    static constexpr float shedmiddlez = (shednorth + shedsouth) / 2;
+    static constexpr float shedheight = 280.0f, doorheight = 220.0f;
+    static constexpr float shedwall = 20.0f;
+    // The roof reaches 20 past the walls all round and is 20 thick.
+    static constexpr float roofeaves = 20.0f, roofthick = 20.0f;
+    // A walker heading for a doorway a little off its middle would meet the wall beside it
+    // head-on and stand there, so each doorway opens out from its door to the wall's outer face
+    // in jambs splayed steeply enough that he slides along them into it; the wall thickens
+    // inside round the doorway to hold the splay, and slopes back to its own face at a slant a
+    // walker along it slides round.
     static constexpr float doorwayx0 = 700.0f, doorwayx1 = 800.0f;
     // The splay: 20 wider each side at the outer face, over 50 of the wall's depth.
     static constexpr float splaywidth = 20.0f, splaydepth = 50.0f;
-    static constexpr float shedwall = 20.0f;
 
     void shed()
     {
         MeshBuilder mesh("shed", tex_(imagepath::brick), 200.0f);
         const float west = doorwayx0 - splaywidth, east = doorwayx1 + splaywidth;
-        for (const Box& b : {box(500, 0, 400, west, 280, 400 + shedwall), box(east, 0, 400, 1000, 280, 400 + shedwall),
-                             box(500, 0, 800 - shedwall, west, 280, 800), box(east, 0, 800 - shedwall, 1000, 280, 800),
-                             box(500, 0, 400 + shedwall, 500 + shedwall, 280, 800 - shedwall),
-                             box(1000 - shedwall, 0, 400 + shedwall, 1000, 280, 800 - shedwall)})
+        for (const Box& b : {box(shedwest, 0, shednorth, west, shedheight, shednorth + shedwall),
+                             box(east, 0, shednorth, shedeast, shedheight, shednorth + shedwall),
+                             box(shedwest, 0, shedsouth - shedwall, west, shedheight, shedsouth),
+                             box(east, 0, shedsouth - shedwall, shedeast, shedheight, shedsouth),
+                             box(shedwest, 0, shednorth + shedwall, shedwest + shedwall, shedheight, shedsouth - shedwall),
+                             box(shedeast - shedwall, 0, shednorth + shedwall, shedeast, shedheight, shedsouth - shedwall)})
             mesh.box(b.lo, b.hi);
         const float slope = (splaydepth + shedwall) / std::tan(30.0f * 0.017453292f);
-        for (const float face : {400.0f, 800.0f}) {
+        for (const float face : {shednorth, shedsouth}) {
             // Inwards from the outer face.
-            const float in = face < 600.0f ? 1.0f : -1.0f;
+            const float in = face < shedmiddlez ? 1.0f : -1.0f;
             const auto z = [&](float depth) { return face + in * depth; };
             for (const float side : {-1.0f, 1.0f}) {
                 // Outwards from the doorway's middle.
@@ -651,15 +749,24 @@ private:
                 const auto x = [&](float off) { return post + side * off; };
                 mesh.prism({at(x(splaywidth), 0, z(0)), at(x(0), 0, z(splaydepth)), at(x(0), 0, z(splaydepth + shedwall)),
                             at(x(10), 0, z(splaydepth + shedwall)), at(x(10 + slope), 0, z(shedwall))},
-                           {0, 280, 0});
+                           {0, shedheight, 0});
             }
             // Over the doorway and its splay.
-            mesh.prism({at(west, 220, z(0)), at(east, 220, z(0)),
-                        at(doorwayx1, 220, z(splaydepth)), at(doorwayx1, 220, z(splaydepth + shedwall)),
-                        at(doorwayx0, 220, z(splaydepth + shedwall)), at(doorwayx0, 220, z(splaydepth))},
-                       {0, 60, 0});
+            mesh.prism({at(west, doorheight, z(0)), at(east, doorheight, z(0)),
+                        at(doorwayx1, doorheight, z(splaydepth)), at(doorwayx1, doorheight, z(splaydepth + shedwall)),
+                        at(doorwayx0, doorheight, z(splaydepth + shedwall)), at(doorwayx0, doorheight, z(splaydepth))},
+                       {0, shedheight - doorheight, 0});
         }
         add(mesh, obstacle);
+    }
+
+    // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
+    // crawls back over it with his back across a cut takes hold of neither.
+    void shedroof()
+    {
+        addboxes("shed_roof", imagepath::planks, 600.0f, obstacle,
+                 {box(shedwest - roofeaves, shedheight, shednorth - roofeaves, shedeast + roofeaves,
+                      shedheight + roofthick, shedsouth + roofeaves)});
     }
 
     // Both shed doors swing into the shed, away from a player who walks up to them from the
@@ -668,10 +775,10 @@ private:
     void doors()
     {
         // In the middle of the wall's depth, past the splay.
-        for (const float z : {400.0f + shedwall / 2 + splaydepth, 800.0f - shedwall / 2 - splaydepth}) {
+        for (const float z : {shednorth + shedwall / 2 + splaydepth, shedsouth - shedwall / 2 - splaydepth}) {
             // 100 wide: the use key reaches 173 from his pelvis, so a door swinging towards
             // him can be opened from a step or two beyond its swing.
-            const Box b = box(doorwayx0, 0, z - 5, doorwayx1, 220, z + 5);
+            const Box b = box(doorwayx0, 0, z - 5, doorwayx1, doorheight, z + 5);
             // One tile each way: a door is a box of eight corners.
             MeshBuilder mesh("shed_door", tex_(imagepath::planks), 250.0f);
             mesh.box(b.lo, b.hi);
@@ -680,14 +787,14 @@ private:
             door.maxangle = 1.5f;
             // A turn about +y carries the door's free edge (east of the hinge) north; the
             // north door turns the other way, and so does each door of the mirrored yard.
-            const bool north = z < 600.0f;
+            const bool north = z < shedmiddlez;
             door.axis = {0.0f, north != style_.mirrored ? -1.0f : 1.0f, 0.0f};
             door.modelex = worldobject(mesh.build(&light_), obstacle, false);
             // The hinge: the edge of the door at one post of the doorway, half way up it, where
             // the use key measures its reach to from his pelvis. It lies on the door's outer
             // face: turning about it, no part of the door swings out into a player standing
             // against it by the post, which would stop it.
-            door.modelex.model.nodeposition = at(doorwayx0, 110, north ? z - 5 : z + 5);
+            door.modelex.model.nodeposition = at(doorwayx0, doorheight / 2, north ? z - 5 : z + 5);
             door.doorverts_tmp = door.modelex.model.verts_vec;
             s_.scenedoors.push_back(std::move(door));
         }

@@ -289,7 +289,7 @@ TEST(HeroAir, AJumpOffAPlatformFallsOnceItDropsPastItsLimit)
     }
 }
 
-// Under the flat roof west of the start (240 up) he has room to stand but not to spin: a spin
+// Under the flat roof out from the south wall (240 up) he has room to stand but not to spin: a spin
 // jump bumps at once, before he has left the ground, while a plain jump rises until his head
 // meets the roof. In the open a spin jump flies and lands.
 TEST(HeroAir, ASpinJumpUnderTheLowRoofBumpsAtOnceAndInTheOpenFlies)
@@ -302,7 +302,7 @@ TEST(HeroAir, ASpinJumpUnderTheLowRoofBumpsAtOnceAndInTheOpenFlies)
         bool bump;
         float lowest, highest;  // how far his feet had risen when he bumped
     };
-    const CVector3f underroof{-500.0f, 0.0f, 1275.0f}, open{-500.0f, 0.0f, 950.0f};
+    const CVector3f underroof{-500.0f, 0.0f, 1375.0f}, open{-500.0f, 0.0f, 950.0f};
     const Case cases[] = {
         {"right spin under the roof", underroof, {platform::key_right, platform::key_space}, ST_RIGHT_SPINJUMP, true, 0.0f, 3.0f},
         {"left spin under the roof", underroof, {platform::key_left, platform::key_space}, ST_LEFT_SPINJUMP, true, 0.0f, 3.0f},

@@ -7,6 +7,7 @@
 #include "anim/animotions.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
 namespace GAME_TEST_FILE {
@@ -15,37 +16,41 @@ namespace {
 
 using testsupport::PlayTest;
 
-// The sniper's corner: 600 x 400 x 600 around (900, 200, -300).
-bool inzone(const CVector3f& p) { return p.x > 600 && p.x < 1200 && p.z > -600 && p.z < 0; }
+// Inside the sniper's zone on the ground plan.
+bool inzone(PlayTest& play, const CVector3f& p)
+{
+    const CBox& box = play.scene().sniperboxes_vec.at(0).box;
+    return std::fabs(p.x - box.centre.x) < box.sizes[0] / 2 && std::fabs(p.z - box.centre.z) < box.sizes[2] / 2;
+}
 
 TEST(PlayHeroDanger, StandingInTheSnipersCornerWearsHimDownUntilHeDiesAndTheMenuComes)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    play.frame();
-    // One turn to his left faces the corner, then he runs there.
-    play.press(platform::key_left);
-    play.frames(4);
-    play.release(platform::key_left);
-    play.play(1.5);
-    EXPECT_NEAR(play.hero().globalrot.angle, 0.25f * 3.14159265f, 0.02f);
+    ASSERT_EQ(play.scene().sniperboxes_vec.size(), 1u);
+    // North-east of the corner, facing into it, he runs there.
+    testsupport::standat(play, {-1100.0f, 0.0f, 1100.0f}, -0.25f * 3.14159265f);
     play.press(platform::key_up);
-    for (int i = 0; i < 20 * PlayTest::framespersecond && !inzone(play.hero().position); ++i)
+    for (int i = 0; i < 20 * PlayTest::framespersecond && !inzone(play, play.hero().position); ++i)
         play.frame();
+    play.play(0.5);
     play.releaseall();
-    ASSERT_TRUE(inzone(play.hero().position)) << play.hero().position.x << " " << play.hero().position.z;
+    ASSERT_TRUE(inzone(play, play.hero().position)) << play.hero().position.x << " " << play.hero().position.z;
     play.play(2.0);
-    ASSERT_TRUE(inzone(play.hero().position));
+    ASSERT_TRUE(inzone(play, play.hero().position));
 
     // A hero already hurt elsewhere: three more hits kill him.
+    const CSniper& sniper = play.scene().sniperboxes_vec[0].sniper;
+    const float damage = static_cast<float>(sniper.damage);
     CAnimModelAccess& vitals = play.hero().animmodelaccess;
-    vitals.health = 12.0f;
+    vitals.health = 2.0f * damage + 1.5f;
     std::vector<std::pair<std::uint32_t, float>> drops;  // tick, health lost
     int flashed = 0;  // hits the heads-up flash of a shot showed in their own frame
     float last = vitals.health;
-    for (int i = 0; i < 16 * PlayTest::framespersecond && !play.hero().flags[CAnimModel::flag_isdead]; ++i) {
+    const int seconds = static_cast<int>(4 * sniper.interval / 1000 + 4);
+    for (int i = 0; i < seconds * PlayTest::framespersecond && !play.hero().flags[CAnimModel::flag_isdead]; ++i) {
         play.frame();
-        if (last - vitals.health > 0.5f) {
+        if (last - vitals.health > 0.1f) {
             drops.push_back({play.tick(), last - vitals.health});
             const CScene::CHUDflash& flash = play.scene().hudflash;
             flashed += flash.onstart == play.tick() && flash.texindex == 1 ? 1 : 0;
@@ -53,16 +58,16 @@ TEST(PlayHeroDanger, StandingInTheSnipersCornerWearsHimDownUntilHeDiesAndTheMenu
         last = vitals.health;
     }
     EXPECT_EQ(flashed, static_cast<int>(drops.size())) << "the unseen sniper's hits flash";
-    ASSERT_GE(drops.size(), 3u);
-    // 12, 7, 2, then the last hit takes him below 1 and he dies with health 0.
+    // Two hits leave him a point and a half, then the last hit takes him below 1 and he dies with
+    // health 0.
     ASSERT_EQ(drops.size(), 3u);
     for (std::size_t k = 0; k < drops.size(); ++k) {
         if (k + 1 < drops.size()) {
-            EXPECT_NEAR(drops[k].second, 5.0f, 0.01f) << k;
+            EXPECT_NEAR(drops[k].second, damage, 0.01f) << k;
         }
         if (k > 0) {
-            EXPECT_GT(drops[k].first - drops[k - 1].first, 4000u) << k;
-            EXPECT_LE(drops[k].first - drops[k - 1].first, 4000u + 1000u / PlayTest::framespersecond + 1) << k;
+            EXPECT_GT(drops[k].first - drops[k - 1].first, sniper.interval) << k;
+            EXPECT_LE(drops[k].first - drops[k - 1].first, sniper.interval + 1000u / PlayTest::framespersecond + 1) << k;
         }
     }
     ASSERT_TRUE(play.hero().flags[CAnimModel::flag_isdead]);

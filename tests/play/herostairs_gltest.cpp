@@ -42,9 +42,9 @@ TEST(PlayHeroStairs, AtTheirEastEndsTheFlightsTakeHimUpWhicheverWayHeWalksAtThem
         {"terrace's end, north-west at a run", {-560.0f, 0.0f, -560.0f}, kPi * 5 / 4, true, 150.0f},
         {"east of the terrace, heading west", {-450.0f, 0.0f, -1150.0f}, -kPi / 2, false, 150.0f},
         {"east of the terrace, turned north-west", {-450.0f, 0.0f, -1150.0f}, -kPi / 2 - 0.4f, false, 150.0f},
-        {"low wall, straight at it", {-810.0f, 0.0f, 360.0f}, kPi, false, 190.0f},
-        {"low wall, turned west", {-810.0f, 0.0f, 360.0f}, kPi + 0.4f, false, 190.0f},
-        {"low wall, turned east", {-820.0f, 0.0f, 360.0f}, kPi - 0.3f, false, 190.0f},
+        {"low wall, straight at it", {-910.0f, 0.0f, 360.0f}, kPi, false, 190.0f},
+        {"low wall, turned west", {-840.0f, 0.0f, 360.0f}, kPi + 0.4f, false, 190.0f},
+        {"low wall, turned east", {-940.0f, 0.0f, 360.0f}, kPi - 0.3f, false, 190.0f},
     };
     PlayTest play;
     ASSERT_TRUE(play.loaded());
