@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "tests/common/playtest.h"
+#include "tests/common/triangletests.h"
 
 namespace testsupport {
 
-using Triangle = std::array<CVector3f, 3>;
-
 // Where his head is in the world, the point the follow camera looks at.
 CVector3f headposition(const CAnimModel& hero);
-
-// The distance from p to the triangle.
-float triangledistance(const CVector3f& p, const Triangle& t);
-// Whether the segment from `p` to `q` passes through the triangle.
-bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t);
 
 // Watches the view frame by frame: the eye keeps at least the near plane's distance from every
 // solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
