@@ -55,17 +55,33 @@ void ViewWatch::operator()(int)
     const CAnimModel& hero = scene.hero;
     const CVector3f eye = scene.camera.eye;
     const CVector3f head = headposition(hero);
+    const CCamera& camera = scene.camera;
+    const bool follow = camera.mode == 0;
+    const CVector3f away = eye - head;
+    const float awaylength = length(away);
+    const CVector3f awayunit = awaylength > 0.001f ? away * (1.0f / awaylength) : away;
+    if (follow && following && dot(awayunit, lastaway) < std::cos(kPi / 4.0f) - 0.01f)
+        ++flips;
+    following = follow;
+    lastaway = awayunit;
+
     float nearest = std::numeric_limits<float>::max();
     bool hidden = false;
     for (const Triangle& t : solid()) {
         nearest = std::min(nearest, triangledistance(eye, t));
         hidden = hidden || segmentcrosses(eye, head, t);
     }
+    const CVector3f sight = camera.center - camera.eye;
+    const float sightlength = length(sight);
+    const float roll = sightlength > 0.001f ? cross(sight * (1.0f / sightlength), camera.up).y : 0.0f;
+    const bool rolled = follow && std::fabs(roll) > 0.001f;
+    const bool tilted = follow && !camera.overhead && length(camera.up - CVector3f{0.0f, 1.0f, 0.0f}) > 0.001f;
     // A hair under the near plane's distance is the rounding of an eye placed right at it.
-    if (nearest >= nearplane - 0.01f && !hidden)
+    if (nearest >= nearplane - 0.01f && !hidden && !rolled && !tilted)
         return;
     std::ostringstream s;
-    s << (hidden ? "a wall hides him" : "the eye is against a wall") << ": " << nearest << " from the nearest, eye ("
+    s << (rolled ? "the view rolled" : tilted ? "the view's up tilted" : hidden ? "a wall hides him" : "the eye is against a wall")
+      << ": up (" << camera.up.x << ", " << camera.up.y << ", " << camera.up.z << "), " << nearest << " from the nearest, eye ("
       << eye.x << ", " << eye.y << ", " << eye.z << "), he at (" << hero.position.x << ", " << hero.position.z
       << ") facing " << hero.globalrot.angle << ", motion " << hero.bones_vec[0].currid << ", frame " << frames;
     fault = s.str();
