@@ -72,8 +72,8 @@ struct FollowViewPlace {
     int flips;   // the most frames on which the view may swing round
 };
 
-// Where walls close in round him (the shed's doorway, the crawl tunnel, the yard's corner, the
-// strip between the ledge block and the west wall) he moves and turns on the spot as a player
+// Where walls close in round him (the shed's doorway, the crawl tunnel, the strip between the
+// ledge block and the west wall, the yard's corners) he moves and turns on the spot as a player
 // would: on every frame the horizon stays level, the eye stays out of every solid with nothing
 // between it and his head, and the view does not swing to and fro.
 TEST(PlayFollowView, InTightPlacesTheViewStaysLevelOutOfTheWallsAndSteady)
@@ -95,6 +95,16 @@ TEST(PlayFollowView, InTightPlacesTheViewStaysLevelOutOfTheWallsAndSteady)
              }));
              followviewhold(play, watch, {platform::key_up, platform::key_s}, 6.0);
              followviewturns(play, watch, {platform::key_s});
+         },
+         2},
+        // Between the ledge block and the yard's west wall, 90 apart: he faces the block, turns on
+        // the spot and walks along the strip.
+        {"the strip behind the ledge block", {-1455.0f, 0.0f, 700.0f}, kPi / 2.0f,
+         [](PlayTest& play, ViewWatch& watch) {
+             followviewturns(play, watch);
+             testsupport::turnto(play, watch, 0.0f);
+             testsupport::walkalong(play, watch, {-1455.0f, 0.0f, 700.0f}, {-1455.0f, 0.0f, 900.0f}, 6.0);
+             followviewturns(play, watch);
          },
          2},
         {"the yard's north-west corner", {-1440.0f, 0.0f, 1440.0f}, 0.0f,
