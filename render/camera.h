@@ -40,6 +40,7 @@ struct CCamera {
     CVector3f look;                         // (0, 0, 0) until the first game frame sets it
     CQuaternion orbitrotation;              // w first, identity
     CQuaternion swing;                      // how far the follow sweep turned orbitrotation away from a wall
+    bool overhead = false;                  // the follow view looks down from straight above: no level way was free
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
     std::array<CPlane, 6> frustumplanes{};  // left, right, bottom, top, far, near; normals inward

@@ -31,6 +31,12 @@ constexpr CVector3f kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr float kEyeClearance = cameraclearance;
 // A swung way replaces the unswung one only when it runs clearly farther, not by a rounding.
 constexpr float kFartherBy = 0.01f;
+// A blocked way is kept at once only where the eye stands this far from his head: nearer, his
+// back fills more than the middle third of a 60 degree view, and a farther way is looked for.
+constexpr float kStandOff = 100.0f;
+// How much farther than that a way must run before a swing comes back or the view from above
+// gives way to a blocked level view.
+constexpr float kSwingBackMargin = 40.0f;
 
 bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
 
@@ -95,12 +101,17 @@ bool facecontact(const CCamera& camera, const CTriangle& tri, const CVector3f& H
     return hit;
 }
 
-// How far the eye runs the way `orbit` turns it before its first contact, as a fraction of the
-// follow distance (1 when free); `anyhit` tells whether any face was met.
-float wayrun(const CCamera& camera, const CQuaternion& orbit, const CVector3f& H, const CVector3f& L, float D,
-             const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, bool& anyhit)
+// The fraction of the follow distance D at and past which a blocked way is kept at once.
+float keptrun(const CCamera& camera, float D)
 {
-    const CVector3f M = rotatebyquaternion(orbit, -L) * D;
+    return std::max(camera.mindistance / kContactRun, kStandOff / D);
+}
+
+// How far the eye runs from H by M before its first contact, as a fraction of M (1 when
+// free); `anyhit` tells whether any face was met.
+float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, const std::vector<CModelEx>& models,
+             const std::vector<CPhyscAnimModel_Door>& doors, bool& anyhit)
+{
     anyhit = false;
     float run = 1.0f;
     for (const CCamera::CCollFace& face : camera.collfaces_vec) {
@@ -113,10 +124,23 @@ float wayrun(const CCamera& camera, const CQuaternion& orbit, const CVector3f& H
     return run;
 }
 
-// The follow camera's sweep from the head H: first the wanted direction, then four swung
-// ones; the first direction that is free, or blocked far enough out, is kept (it turns
-// orbitrotation for good). Returns the fraction of the follow distance to place the eye at.
-float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, const CVector3f& L, float D,
+// The turn of q about the world's vertical alone (its twist about the up axis): what is left of
+// it once any tilt is taken out. A half turn about a level axis has no such part; it counts as none.
+CQuaternion levelled(const CQuaternion& q)
+{
+    const float n = std::sqrt(q.w * q.w + q.y * q.y);
+    if (n < 1e-6f)
+        return CQuaternion{};
+    return {q.w / n, 0.0f, q.y / n, 0.0f};
+}
+
+// The follow camera's sweep from the head H: first the wanted direction, then three swung
+// about the vertical and last the view from straight above; the first that is free, or
+// blocked far enough out, is kept. A swing turns orbitrotation for good, until the way behind
+// him is clear again; the view from above is taken afresh each frame and never turns it, so
+// the orbit stays a turn about the vertical and the horizon level. Returns the fraction of
+// the follow distance to place the eye at.
+float followsweep(CCamera& camera, const CVector3f& H, const CVector3f& L, float D,
                   const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
 {
     // A face the head sphere already touches cannot be swept away from; drop it.
@@ -124,17 +148,24 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
         return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
     });
 
+    // A tilt in the orbit (a head look's left-over) would roll the view about its line of
+    // sight once his turns compose onto it; the follow view keeps only the turn about the vertical.
+    camera.orbitrotation = levelled(camera.orbitrotation);
+    camera.swing = levelled(camera.swing);
+    const bool wasoverhead = camera.overhead;
+    camera.overhead = false;
     // A reset orbit (a walk, the head look's end, the aim) holds no swing any more.
     if (camera.orbitrotation == CQuaternion{})
         camera.swing = CQuaternion{};
-    // A swing for a wall lasts only while the wall is there: once the way his turns ask for is
-    // one the unswung trial would take, the eye comes back round behind him. Kept for good, it
-    // left the view facing the wall it swung from while he turned on the spot.
+    const auto motion = [&](const CQuaternion& orbit) { return rotatebyquaternion(orbit, -L) * D; };
+    // A swing for a wall lasts only while the wall is there: once the way his turns ask for
+    // runs clearly past where a blocked way is kept, the eye comes back round behind him. The
+    // margin keeps a wall at about that distance from swinging it to and fro frame after frame.
     if (!(camera.swing == CQuaternion{})) {
         const CQuaternion unswung = camera.orbitrotation * conjugate(camera.swing);
         bool blocked = false;
-        const float back = wayrun(camera, unswung, H, L, D, models, doors, blocked);
-        if (!blocked || kContactRun * back > camera.mindistance) {
+        const float back = wayrun(camera, H, motion(unswung), models, doors, blocked);
+        if (!blocked || back * D >= keptrun(camera, D) * D + kSwingBackMargin) {
             camera.orbitrotation = unswung;
             camera.swing = CQuaternion{};
         }
@@ -142,17 +173,14 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     if (camera.collfaces_vec.empty())
         return 1.0f;
 
-    const std::array<CQuaternion, 5> trials = {
+    const std::array<CQuaternion, 4> swings = {
         CQuaternion{},
         axisrotation(kWorldUp, -kPi / 2.0f),
         axisrotation(kWorldUp, kPi / 2.0f),
         axisrotation(kWorldUp, kPi),
-        axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kPi / 2.0f),
     };
-    const auto turn = [&](const CQuaternion& Q) {
-        camera.orbitrotation = camera.orbitrotation * Q;
-        camera.swing = camera.swing * Q;
-    };
+    // Leaving the view from above for a blocked level way asks for the same margin.
+    const float kept = keptrun(camera, D) + (wasoverhead ? kSwingBackMargin / D : 0.0f);
 
     // Both carry over from trial to trial: a swung trial that hits anything is taken only
     // while no earlier trial found a contact below the full distance.
@@ -161,30 +189,45 @@ float followsweep(CCamera& camera, const CAnimModel& hero, const CVector3f& H, c
     // Each way's own free run: when no trial is taken, the eye goes the farthest way free
     // rather than into his head, the unswung one unless another runs farther.
     float farthest = -1.0f;
-    const CQuaternion* farthestway = &trials[0];
-    for (const CQuaternion& Q : trials) {
-        // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q; the
-        // trial turned after the orbit differs once the orbit tilts, and let the eye through walls.
-        bool anyhit = false;
-        const float own = wayrun(camera, camera.orbitrotation * Q, H, L, D, models, doors, anyhit);
+    int farthestway = 0;
+    // Returns whether trial k, whose own run is `own`, is taken.
+    const auto trial = [&](int k, float own, bool anyhit) {
         if (anyhit && own < nearest) {
             nearest = own;
             nearhit = true;
         }
         if (own > farthest + kFartherBy) {
             farthest = own;
-            farthestway = &Q;
+            farthestway = k;
         }
-        if (!anyhit) {
-            turn(Q);
-            return 1.0f;
+        return !anyhit || (nearhit && nearest >= kept);
+    };
+    const auto take = [&](int k) {
+        if (k < static_cast<int>(swings.size())) {
+            camera.orbitrotation = camera.orbitrotation * swings[static_cast<std::size_t>(k)];
+            camera.swing = camera.swing * swings[static_cast<std::size_t>(k)];
+        } else {
+            camera.overhead = true;
         }
-        if (nearhit && kContactRun * nearest > camera.mindistance) {
-            turn(Q);
-            return nearest;
+    };
+    for (int k = 0; k < static_cast<int>(swings.size()); ++k) {
+        // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q.
+        bool anyhit = false;
+        const float own =
+            wayrun(camera, H, motion(camera.orbitrotation * swings[static_cast<std::size_t>(k)]), models, doors, anyhit);
+        if (trial(k, own, anyhit)) {
+            take(k);
+            return anyhit ? nearest : 1.0f;
         }
     }
-    turn(*farthestway);
+    bool anyhit = false;
+    const float above = wayrun(camera, H, kWorldUp * D, models, doors, anyhit);
+    const int overheadway = static_cast<int>(swings.size());
+    if (trial(overheadway, above, anyhit)) {
+        take(overheadway);
+        return anyhit ? nearest : 1.0f;
+    }
+    take(farthestway);
     return farthest;
 }
 
@@ -270,11 +313,12 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     case 0: {
         D = kFollowBase + distance;
         const CVector3f head = hero.bones_vec[target].position + hero.position;
-        T = followsweep(*this, hero, head, L, D, models, doors);
+        T = followsweep(*this, head, L, D, models, doors);
         break;
     }
     case 1:
         swing = CQuaternion{};
+        overhead = false;
         D = kHeadLookDistance;
         orbitrotation = hero.headmousecontrol.lookrot;
         break;
@@ -282,6 +326,7 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
         D = kAimDistance;
         orbitrotation = CQuaternion{};
         swing = CQuaternion{};
+        overhead = false;
         // Without a weapon in hand the aiming view stays on the head.
         if (const CAnimModelAccess::CWeapon* w = aimedweapon(hero, weapon)) {
             const CBone& hand = hero.bones_vec[static_cast<std::size_t>(w->handbone)];
@@ -298,12 +343,20 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
 
     if (!centred)
         center = hero.bones_vec[target].position + hero.position;
-    const CVector3f E = rotatebyquaternion(orbitrotation, cameraunit(L));
+    CVector3f E = rotatebyquaternion(orbitrotation, cameraunit(L));
+    up = rotatebyquaternion(orbitrotation, kWorldUp);
+    // From straight above, the top of the picture is the way the view looked before it rose:
+    // the same view pitched down, not rolled.
+    if (mode == 0 && overhead) {
+        const CVector3f ahead = cameraunit({E.x, 0.0f, E.z});
+        if (length(ahead) > 0.5f)
+            up = ahead;
+        E = -kWorldUp;
+    }
     // The head look and the aiming view do not swing; they only come in short of a wall.
     if (mode == 1 || mode == 2)
         T = clearrun(*this, center, E * -D, models, doors);
     eye = center - E * (D * T);
-    up = rotatebyquaternion(orbitrotation, kWorldUp);
 }
 
 void CCamera::lookat() const

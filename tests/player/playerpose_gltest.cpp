@@ -46,7 +46,7 @@ protected:
     static CScene level()
     {
         CScene scene = makescene();
-        scene.models_vec = {wallbehind(90.0f)};
+        scene.models_vec = {wallbehind(130.0f)};
         scene.scenedoors = {makedoor(wallfront(3000.0f))};
         COctreeNode near = makeleaf(scene, makebox({0.0f, 100.0f, 100.0f}, {100.0f, 100.0f, 100.0f}), {0}, {0});
         near.worldaccess_weapons_index_vec = {0, 1};
@@ -72,11 +72,11 @@ TEST_F(PoseAndCamera, FollowCameraViewCullsTheLeavesAndListsWhatTheyHold)
     CScene scene = level();
     updateplayerposeandcamera(scene, kTick, nodes, {});
 
-    // The wall 90 behind pulls the eye in to 0.2 of the 400-unit follow distance.
+    // The wall 130 behind pulls the eye in to 0.3 of the 400-unit follow distance.
     EXPECT_EQ(scene.camera.collfaces_vec, (std::vector<CCamera::CCollFace>{{CCamera::CCollFace::worldmodel, 0, 0}}));
-    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -80.0f}, 0.01f, "eye");
-    // The view loaded: the head lies straight ahead of the eye, 80 units away.
-    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -80.0f}, 0.01f, "head in view");
+    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -120.0f}, 0.01f, "eye");
+    // The view loaded: the head lies straight ahead of the eye, 120 units away.
+    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -120.0f}, 0.01f, "head in view");
 
     EXPECT_EQ(scene.camera.visibleleaves_vec, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(scene.visibleweapons_vec, (std::vector<std::uint32_t>{0, 1, 1})) << "repeats are kept";
@@ -151,7 +151,7 @@ TEST_F(PoseAndCamera, FixedViewpointKeepsItsEyeAndItsFaceList)
 
 TEST_F(PoseAndCamera, FixedViewpointAWallHidesHimFromGivesWayToTheFollowCameraInTheSameFrame)
 {
-    // The point lies beyond the wall 90 behind him. The face list left from the fixed view
+    // The point lies beyond the wall 130 behind him. The face list left from the fixed view
     // names a triangle the door does not have: the follow camera must sweep this frame's
     // faces, never that list.
     CScene scene = level();
@@ -165,8 +165,8 @@ TEST_F(PoseAndCamera, FixedViewpointAWallHidesHimFromGivesWayToTheFollowCameraIn
     EXPECT_EQ(scene.camera.mode, 0);
     EXPECT_EQ(scene.fixedcamstart, kTick) << "the idle time starts afresh";
     EXPECT_EQ(scene.camera.collfaces_vec, (std::vector<CCamera::CCollFace>{{CCamera::CCollFace::worldmodel, 0, 0}}));
-    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -80.0f}, 0.01f, "follow eye, this side of the wall");
-    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -80.0f}, 0.01f, "head in view");
+    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -120.0f}, 0.01f, "follow eye, this side of the wall");
+    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -120.0f}, 0.01f, "head in view");
 }
 
 TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
@@ -203,10 +203,10 @@ TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)
         EXPECT_EQ(x, wallahead ? 400 : 0);
         EXPECT_EQ(y, wallahead ? 300 : 0);
         // The camera looks along the weapon from behind its muzzle point either way: 200
-        // behind would put the eye 70 beyond the wall 90 behind him, so it stops 10 short of
+        // behind would put the eye 30 beyond the wall 130 behind him, so it stops 10 short of
         // that wall.
         expectnear(scene.camera.center, {25.0f, 140.0f, 40.0f}, 1e-3f, "muzzle");
-        expectnear(scene.camera.eye, {25.0f, 140.0f, -80.0f}, 1e-3f, "eye");
+        expectnear(scene.camera.eye, {25.0f, 140.0f, -120.0f}, 1e-3f, "eye");
         platform::headless::setcursorpos(0, 0);
     }
 }

@@ -4,10 +4,15 @@
 #include "render/cameraupdate.h"
 #include "scene/scene.h"
 #include "support/camerafixtures.h"
+#include "tests/common/triangletests.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,17 +71,19 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
     const CQuaternion toleft{s, 0.0f, -s, 0.0f};   // -pi/2 about up: eye on the hero's left (+x)
     const CQuaternion toright{s, 0.0f, s, 0.0f};   // +pi/2 about up
     const CQuaternion tofront{0.0f, 0.0f, 1.0f, 0.0f};
-    const CQuaternion toabove{s, s, 0.0f, 0.0f};   // +pi/2 about the hero's across axis
     struct Case {
         const char* what;
         std::vector<CModelEx> walls;
         CQuaternion orbit;
         CVector3f eye;
+        bool above = false;   // looking down from straight above, the orbit left as it was
     };
-    // Contacts of the radius-10 sphere: a wall d away stops it at (d - 10) / 400. Below
-    // 0.125 (d <= 60) the contact is too near to keep and a swung direction is tried.
+    // Contacts of the radius-10 sphere: a wall d away stops it at (d - 10) / 400. Nearer
+    // than 100 to his head (d < 110) the eye is not kept there and a swung direction is tried.
     const std::vector<Case> cases = {
-        {"wall 90 behind: kept at 0.2", {wallbehind(90.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -80.0f}},
+        {"wall 130 behind: kept at 0.3", {wallbehind(130.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -120.0f}},
+        {"wall 90 behind: too near his back, trial 1 swings to the left", {wallbehind(90.0f)}, toleft,
+         kHead + CVector3f{400.0f, 0.0f, 0.0f}},
         // The edge test's wider sphere reaches the edges of a wall the eye runs beside; the
         // camera's own sphere never comes near that wall, so it does not pull the eye in.
         {"wall alongside, 25 to the left: passed at the full distance", {wallleft(25.0f)}, none,
@@ -90,8 +97,8 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"both sides blocked: trial 3 in front", {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f)}, tofront,
          kHead + CVector3f{0.0f, 0.0f, 400.0f}},
         {"walled in on four sides: trial 4 above",
-         {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, toabove,
-         kHead + CVector3f{0.0f, 400.0f, 0.0f}},
+         {wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)}, none,
+         kHead + CVector3f{0.0f, 400.0f, 0.0f}, true},
         // Trial 1 meets a wall sooner (20 / 400); no way runs farther than the unswung one, free
         // to 30 / 400: the camera stays unturned, as far out as that, not at the smallest
         // fraction of all trials, which would press the eye against his head.
@@ -103,11 +110,11 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"every trial blocked: the farthest free way",
          {wallbehind(40.0f), wallleft(100.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, toleft,
          kHead + CVector3f{90.0f, 0.0f, 0.0f}},
-        // The plane, met at 0.2 by the radius-10 sphere, is met below the triangle; the
+        // The plane, met at 0.35 by the radius-10 sphere, is met below the triangle; the
         // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
         {"lower edge of a wall 20 above the path",
-         {makepanel(kHead + CVector3f{0.0f, 120.0f, -90.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})}, none,
-         kHead + CVector3f{0.0f, 0.0f, -(90.0f - std::sqrt(500.0f))}},
+         {makepanel(kHead + CVector3f{0.0f, 120.0f, -150.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})},
+         none, kHead + CVector3f{0.0f, 0.0f, -(150.0f - std::sqrt(500.0f))}},
         // Lower edge 29 above the path: the radius-30 sphere would touch it only 7.68 short
         // of the wall, after the plane contact below the triangle, which bounds the edge test.
         {"edge met after the plane contact is no hit",
@@ -121,7 +128,10 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         camera.update(hero, nullptr, c.walls, kNoDoors);
         expectquat(camera.orbitrotation, c.orbit, c.what);
         expectnear(camera.eye, c.eye, kTol, c.what);
-        expectnear(camera.up, rotatebyquaternion(c.orbit, {0.0f, 1.0f, 0.0f}), 1e-5f, c.what);
+        EXPECT_EQ(camera.overhead, c.above) << c.what;
+        // From above, the top of the picture is the way he faces, where the view looked before.
+        expectnear(camera.up, c.above ? CVector3f{0.0f, 0.0f, 1.0f} : rotatebyquaternion(c.orbit, {0.0f, 1.0f, 0.0f}),
+                   1e-5f, c.what);
     }
 }
 
@@ -281,6 +291,122 @@ TEST(CameraModes, AimingLooksAlongTheWeaponFromBehindItsMuzzle)
     walled.mode = 2;
     walled.update(hero, &properties, walls, kNoDoors);
     expectnear(walled.eye, centre - CVector3f{0.0f, 0.0f, 90.0f}, 1e-3f, "eye short of the wall");
+}
+
+namespace {
+
+// The corners of a fixture panel's one triangle.
+const testsupport::Triangle& followseqcorners(const CModelEx& panel) { return panel.model.trifaces_vec[0].cornerpoints; }
+
+// One frame of a sequence: the walls standing then, a turn on the spot composed onto the orbit
+// before the frame (an arrow turn's end does that), and whether only the view from above is free.
+struct FollowSeqFrame {
+    std::vector<CModelEx> walls;
+    float turn = 0.0f;
+    bool above = false;
+};
+
+struct FollowSequence {
+    const char* what;
+    std::vector<FollowSeqFrame> frames;
+    int flips;   // the most frames on which the view may swing round
+};
+
+std::vector<FollowSeqFrame> followseqrepeat(int count, const std::function<FollowSeqFrame(int)>& frame)
+{
+    std::vector<FollowSeqFrame> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(frame(i));
+    return out;
+}
+
+std::vector<FollowSeqFrame> followseqjoin(std::initializer_list<std::vector<FollowSeqFrame>> parts)
+{
+    std::vector<FollowSeqFrame> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+}  // namespace
+
+// Frame after frame, whatever the walls about him, the swings and his turns on the spot do: the
+// view never rolls about its line of sight, its up is the world's up except while only the view
+// from straight above is free, a wall at the distance a swing is taken at does not swing it to and
+// fro, and the eye stays clear of every wall with none between it and his head.
+TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls)
+{
+    const float quarter = 0.785398f;
+    const auto walledin = [] {
+        return std::vector<CModelEx>{wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)};
+    };
+    const auto alternate = [](float nearer, float farther) {
+        return followseqrepeat(20, [=](int i) { return FollowSeqFrame{{wallbehind(i % 2 ? farther : nearer)}}; });
+    };
+    const std::vector<FollowSequence> sequences = {
+        // Walled in the view rises overhead; two turns on the spot meanwhile; then the wall
+        // ahead goes (the view turns round to the front), then all of them (back behind him),
+        // with one more turn.
+        {"walled in, turns on the spot, then out",
+         followseqjoin({followseqrepeat(10, [&](int i) { return FollowSeqFrame{walledin(), i == 3 || i == 6 ? quarter : 0.0f, true}; }),
+                        followseqrepeat(10, [](int) {
+                            return FollowSeqFrame{{wallbehind(40.0f), wallleft(40.0f), wallright(40.0f)}};
+                        }),
+                        followseqrepeat(10, [&](int i) { return FollowSeqFrame{{}, i == 2 || i == 5 ? -quarter : 0.0f}; })}),
+         2},
+        // Swung to his left for a wall close behind, turned on the spot, the wall gone.
+        {"swung, turned on the spot, swung back",
+         followseqjoin({followseqrepeat(6, [&](int i) { return FollowSeqFrame{{wallbehind(40.0f)}, i == 2 ? quarter : 0.0f}; }),
+                        followseqrepeat(6, [](int) { return FollowSeqFrame{}; })}),
+         1},
+        {"a wall 59.5 and 60.5 behind on alternate frames", alternate(59.5f, 60.5f), 1},
+        {"a wall 109.5 and 110.5 behind on alternate frames", alternate(109.5f, 110.5f), 1},
+        {"a wall 149.5 and 150.5 behind on alternate frames", alternate(149.5f, 150.5f), 1},
+        // Walled in but for the wall behind, which stands at the distance where the way behind
+        // would do and the view from above gives way to it.
+        {"the way behind at the threshold on alternate frames, above the only other way",
+         followseqrepeat(20, [](int i) {
+             return FollowSeqFrame{{wallbehind(i % 2 ? 110.5f : 109.5f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)},
+                                   0.0f, true};
+         }),
+         1},
+    };
+    const CAnimModel hero = makehero();
+    for (const FollowSequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        CCamera camera = followcamera({});
+        int flips = 0;
+        CVector3f last{};
+        for (std::size_t f = 0; f < sequence.frames.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const FollowSeqFrame& frame = sequence.frames[f];
+            if (frame.turn != 0.0f)
+                camera.orbitrotation = camera.orbitrotation * axisrotation({0.0f, 1.0f, 0.0f}, frame.turn);
+            camera.collfaces_vec.clear();
+            for (std::uint32_t m = 0; m < frame.walls.size(); ++m)
+                camera.collfaces_vec.push_back({CCamera::CCollFace::worldmodel, m, 0});
+            camera.update(hero, nullptr, frame.walls, kNoDoors);
+
+            const CVector3f sight = cameraunit(camera.center - camera.eye);
+            EXPECT_NEAR(length(camera.up), 1.0f, 1e-4f);
+            EXPECT_NEAR(dot(camera.up, sight), 0.0f, 1e-4f) << "up across the line of sight";
+            EXPECT_NEAR(cross(sight, camera.up).y, 0.0f, 1e-4f) << "rolled about the line of sight";
+            EXPECT_EQ(camera.overhead, frame.above);
+            if (!frame.above)
+                expectnear(camera.up, {0.0f, 1.0f, 0.0f}, 1e-4f, "upright");
+            for (const CModelEx& wall : frame.walls) {
+                EXPECT_GE(testsupport::triangledistance(camera.eye, followseqcorners(wall)), cameraclearance - 0.01f)
+                    << "eye against a wall";
+                EXPECT_FALSE(testsupport::segmentcrosses(kHead, camera.eye, followseqcorners(wall)))
+                    << "a wall between the eye and his head";
+            }
+            const CVector3f away = cameraunit(camera.eye - kHead);
+            if (f > 0 && dot(away, last) < std::cos(quarter) - 0.01f)
+                ++flips;
+            last = away;
+        }
+        EXPECT_LE(flips, sequence.flips);
+    }
 }
 
 } // namespace GAME_TEST_FILE

@@ -15,14 +15,6 @@ namespace testsupport {
 
 namespace {
 
-// The distance from p to the segment ab.
-float segmentdistance(const CVector3f& p, const CVector3f& a, const CVector3f& b)
-{
-    const CVector3f ab = b - a;
-    const float along = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-12f), 0.0f, 1.0f);
-    return length(p - (a + ab * along));
-}
-
 // The triangles of a door where it stands now.
 void appendtriangles(const CModel& mesh, std::vector<Triangle>& out)
 {
@@ -36,38 +28,6 @@ void appendtriangles(const CModel& mesh, std::vector<Triangle>& out)
 CVector3f headposition(const CAnimModel& hero)
 {
     return hero.bones_vec[hero.headbonesids_vec[1]].position + hero.position;
-}
-
-// To its plane when p stands over it, else to its nearest side.
-float triangledistance(const CVector3f& p, const Triangle& t)
-{
-    const CVector3f n = cross(t[1] - t[0], t[2] - t[0]);
-    const float area = length(n);
-    if (area > 1e-6f) {
-        const CVector3f u = n * (1.0f / area);
-        const CVector3f foot = p - u * dot(p - t[0], u);
-        bool over = true;
-        for (int k = 0; k < 3; ++k)
-            over = over && dot(cross(t[(k + 1) % 3] - t[k], foot - t[k]), n) >= 0.0f;
-        if (over)
-            return std::fabs(dot(p - t[0], u));
-    }
-    return std::min({segmentdistance(p, t[0], t[1]), segmentdistance(p, t[1], t[2]), segmentdistance(p, t[2], t[0])});
-}
-
-bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t)
-{
-    const CVector3f d = q - p, e1 = t[1] - t[0], e2 = t[2] - t[0];
-    const CVector3f h = cross(d, e2);
-    const float det = dot(e1, h);
-    if (std::fabs(det) < 1e-6f)
-        return false;
-    const CVector3f s = p - t[0];
-    const float u = dot(s, h) / det;
-    const CVector3f k = cross(s, e1);
-    const float v = dot(d, k) / det;
-    const float w = dot(e2, k) / det;
-    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && w >= 0.0f && w <= 1.0f;
 }
 
 ViewWatch::ViewWatch(PlayTest& watched) : play(watched)
@@ -95,17 +55,33 @@ void ViewWatch::operator()(int)
     const CAnimModel& hero = scene.hero;
     const CVector3f eye = scene.camera.eye;
     const CVector3f head = headposition(hero);
+    const CCamera& camera = scene.camera;
+    const bool follow = camera.mode == 0;
+    const CVector3f away = eye - head;
+    const float awaylength = length(away);
+    const CVector3f awayunit = awaylength > 0.001f ? away * (1.0f / awaylength) : away;
+    if (follow && following && dot(awayunit, lastaway) < std::cos(kPi / 4.0f) - 0.01f)
+        ++flips;
+    following = follow;
+    lastaway = awayunit;
+
     float nearest = std::numeric_limits<float>::max();
     bool hidden = false;
     for (const Triangle& t : solid()) {
         nearest = std::min(nearest, triangledistance(eye, t));
         hidden = hidden || segmentcrosses(eye, head, t);
     }
+    const CVector3f sight = camera.center - camera.eye;
+    const float sightlength = length(sight);
+    const float roll = sightlength > 0.001f ? cross(sight * (1.0f / sightlength), camera.up).y : 0.0f;
+    const bool rolled = follow && std::fabs(roll) > 0.001f;
+    const bool tilted = follow && !camera.overhead && length(camera.up - CVector3f{0.0f, 1.0f, 0.0f}) > 0.001f;
     // A hair under the near plane's distance is the rounding of an eye placed right at it.
-    if (nearest >= nearplane - 0.01f && !hidden)
+    if (nearest >= nearplane - 0.01f && !hidden && !rolled && !tilted)
         return;
     std::ostringstream s;
-    s << (hidden ? "a wall hides him" : "the eye is against a wall") << ": " << nearest << " from the nearest, eye ("
+    s << (rolled ? "the view rolled" : tilted ? "the view's up tilted" : hidden ? "a wall hides him" : "the eye is against a wall")
+      << ": up (" << camera.up.x << ", " << camera.up.y << ", " << camera.up.z << "), " << nearest << " from the nearest, eye ("
       << eye.x << ", " << eye.y << ", " << eye.z << "), he at (" << hero.position.x << ", " << hero.position.z
       << ") facing " << hero.globalrot.angle << ", motion " << hero.bones_vec[0].currid << ", frame " << frames;
     fault = s.str();

@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "tests/common/playtest.h"
+#include "tests/common/triangletests.h"
 
 namespace testsupport {
-
-using Triangle = std::array<CVector3f, 3>;
 
 // Where his head is in the world, the point the follow camera looks at.
 CVector3f headposition(const CAnimModel& hero);
 
-// The distance from p to the triangle.
-float triangledistance(const CVector3f& p, const Triangle& t);
-// Whether the segment from `p` to `q` passes through the triangle.
-bool segmentcrosses(const CVector3f& p, const CVector3f& q, const Triangle& t);
-
 // Watches the view frame by frame: the eye keeps at least the near plane's distance from every
 // solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
-// eye and his head. Keeps the first frame that breaks either.
+// eye and his head; the follow view never rolls about its line of sight and keeps the world's
+// up as its own except while it looks down from straight above. Keeps the first frame that
+// breaks any of these, and counts the frames on which the follow view swings round by more
+// than an eighth of a turn.
 struct ViewWatch {
     explicit ViewWatch(PlayTest& watched);
 
@@ -30,6 +27,9 @@ struct ViewWatch {
     std::vector<Triangle> world;     // the world models a body collides with; they stand still
     std::string fault;
     int frames = 0;
+    int flips = 0;
+    CVector3f lastaway;              // from his head to the eye on the last follow frame, unit
+    bool following = false;          // whether the last frame was a follow view
 
     // The solid triangles as they stand now: the world's and the doors' where they are drawn.
     std::vector<Triangle> solid() const;
