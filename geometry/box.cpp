@@ -1,6 +1,8 @@
 #include "geometry/box.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -135,4 +137,32 @@ bool BoxCollision(const CBox& box, const CVector3f& p, const CVector3f& v, float
         }
     }
     return false;
+}
+
+bool segmentmeetsbox(const CBox& box, const CVector3f& a, const CVector3f& b, float margin)
+{
+    const CVector3f from = a - box.centre;
+    const CVector3f along = b - a;
+    float enter = 0.0f, leave = 1.0f;
+    for (const CVector3f& axis : box.axes) {
+        const float size = length(axis);
+        if (size == 0.0f)
+            return true;
+        const CVector3f unit = axis * (1.0f / size);
+        const float half = size * 0.5f + margin;
+        const float start = dot(from, unit), run = dot(along, unit);
+        if (std::fabs(run) < kParallel) {
+            if (std::fabs(start) > half)
+                return false;
+            continue;
+        }
+        float t0 = (-half - start) / run, t1 = (half - start) / run;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
 }

@@ -58,3 +58,8 @@ bool operator==(const CBox& a, const CBox& b);
 // (borders included, lower face number first): true with t. A start inside finds no entry.
 // Needs `worldtobox`, `sizes` and `corners` current; t is written only on true.
 bool BoxCollision(const CBox& box, const CVector3f& p, const CVector3f& v, float& t);
+
+// Whether the segment from a to b meets `box` grown by `margin` on every side (a start or an
+// end inside counts). Reads only `centre` and `axes`; a box with an axis of length 0 is met
+// by every segment, since it gives no side to reject by.
+bool segmentmeetsbox(const CBox& box, const CVector3f& a, const CVector3f& b, float margin);

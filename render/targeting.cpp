@@ -20,6 +20,8 @@ constexpr float kAimBoxAcross = 40.0f;
 constexpr float kAimBoxUp = 20.0f;
 constexpr float kAimBoxDown = 15.0f;
 constexpr float kAimBoxForward = 80.0f;
+// Beyond a model's box a crossing of its faces cannot lie; kept a little wide for rounding.
+constexpr float kSightBoxMargin = 1.0f;
 constexpr float kCameraPointReachSq = 1000000.0f;   // 1000 units
 // The fixed view ends once the hero's torso is this far from the point it looks at.
 constexpr float kFixedViewLeave = 50.0f;
@@ -38,33 +40,52 @@ CVector3f headpoint(const CAnimModel& hero)
     return hero.position + hero.bones_vec[hero.headbonesids_vec[1]].position;
 }
 
-// Whether a collision-tested face of a world model or a door stands between a and b.
-bool blockedsight(const CScene& scene, const CVector3f& a, const CVector3f& b)
+// Whether a face of `object` crosses the segment from a to b, its triangles looked at one by one.
+bool facecrosses(const CModelEx& object, const CVector3f& a, const CVector3f& b)
 {
     const CVector3f lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
     const CVector3f hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     const CVector3f middle = (a + b) * 0.5f;
     const CVector3f half = (b - a) * 0.5f;
-    const auto crosses = [&](const CModelEx& object) {
-        if (!object.colltest)
-            return false;
-        for (const CTriangle& tri : object.model.trifaces_vec) {
-            const std::array<CVector3f, 3>& c = tri.cornerpoints;
-            if (std::max({c[0].x, c[1].x, c[2].x}) < lo.x || std::min({c[0].x, c[1].x, c[2].x}) > hi.x ||
-                std::max({c[0].y, c[1].y, c[2].y}) < lo.y || std::min({c[0].y, c[1].y, c[2].y}) > hi.y ||
-                std::max({c[0].z, c[1].z, c[2].z}) < lo.z || std::min({c[0].z, c[1].z, c[2].z}) > hi.z)
-                continue;
-            CVector3f q;
-            float t = 0.0f;
-            if (segmenttriangle(tri, middle, half, q, t))
-                return true;
-        }
-        return false;
-    };
+    for (const CTriangle& tri : object.model.trifaces_vec) {
+        const std::array<CVector3f, 3>& c = tri.cornerpoints;
+        if (std::max({c[0].x, c[1].x, c[2].x}) < lo.x || std::min({c[0].x, c[1].x, c[2].x}) > hi.x ||
+            std::max({c[0].y, c[1].y, c[2].y}) < lo.y || std::min({c[0].y, c[1].y, c[2].y}) > hi.y ||
+            std::max({c[0].z, c[1].z, c[2].z}) < lo.z || std::min({c[0].z, c[1].z, c[2].z}) > hi.z)
+            continue;
+        CVector3f q;
+        float t = 0.0f;
+        if (segmenttriangle(tri, middle, half, q, t))
+            return true;
+    }
+    return false;
+}
+
+template <class Crosses>
+bool anyobjectcrosses(const CScene& scene, const Crosses& crosses)
+{
     return std::any_of(scene.models_vec.begin(), scene.models_vec.end(), crosses) ||
            std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(),
                        [&](const CPhyscAnimModel_Door& door) { return crosses(door.modelex); });
 }
+
+}  // namespace
+
+bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b)
+{
+    return anyobjectcrosses(scene, [&](const CModelEx& object) { return object.colltest && facecrosses(object, a, b); });
+}
+
+bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b)
+{
+    // A crossing lies on the segment inside a triangle, so inside the object's box; the margin
+    // covers the rounding of the triangle test at the box's faces.
+    return anyobjectcrosses(scene, [&](const CModelEx& object) {
+        return object.colltest && segmentmeetsbox(object.modelbox, a, b, kSightBoxMargin) && facecrosses(object, a, b);
+    });
+}
+
+namespace {
 
 // The first camera point of the visible leaves near enough to the hero that no wall hides his
 // head from, or null.
@@ -75,7 +96,7 @@ const CVector3f* nearcamerapoint(const CScene& scene)
         const COctreeNode& node = scene.octreenodes_vec[static_cast<std::size_t>(leaf)];
         for (std::uint32_t k : node.auxcams_index_vec) {
             const CVector3f& p = scene.auxcams_vec[k];
-            if (lengthsq(p - scene.hero.position) < kCameraPointReachSq && !blockedsight(scene, p, head))
+            if (lengthsq(p - scene.hero.position) < kCameraPointReachSq && !sightblocked(scene, p, head))
                 return &p;
         }
     }
@@ -145,7 +166,7 @@ void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick)
         // behind a wall from it, gets the follow camera back and a fresh idle time. Decided
         // here, before the faces are gathered, so the follow camera sweeps this frame's.
         if (lengthsq(torsopoint(scene.hero) - camera.center) > kFixedViewLeave * kFixedViewLeave ||
-            blockedsight(scene, camera.eye, headpoint(scene.hero))) {
+            sightblocked(scene, camera.eye, headpoint(scene.hero))) {
             camera.mode = 0;
             scene.fixedcamstart = tick;
             return;

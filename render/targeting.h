@@ -3,6 +3,7 @@
 #include <vector>
 
 class CScene;
+struct CVector3f;
 
 // The camera's preparation steps of every game frame, on the scene's hero and camera.
 // `nodes` is the frame's list of octree leaves near the hero.
@@ -27,3 +28,10 @@ void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick);
 // doors in `nodes` whose boxes reach the cube around the hero's head (the follow reach and
 // the eye's clearance every way), each triangle once.
 void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes);
+
+// Whether a face of a collision-tested world model or door crosses the segment from a to b:
+// the fixed view's line of sight. Models and doors whose boxes the segment misses are passed
+// over without a look at their triangles.
+bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b);
+// The same answer from every triangle of every model and door, none passed over by its box.
+bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b);

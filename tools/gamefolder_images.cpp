@@ -411,8 +411,9 @@ Canvas gunmetal()
 // A body's cloth: its colours side by side, each with a soft weave.
 Canvas bodycloth(const samplehero::BodyColours& colours)
 {
-    return texture(32, [&](double u, double v) {
-        const double weave = 0.5 + 0.25 * (std::sin(u * 32 * pi) * std::sin(v * 32 * pi));
+    // Wide enough that every band keeps texels of its own colour clear of its edges.
+    return texture(64, [&](double u, double v) {
+        const double weave = 0.5 + 0.25 * (std::sin(u * 64 * pi) * std::sin(v * 64 * pi));
         const int band = std::min<int>(samplehero::clothbands - 1, static_cast<int>(u * static_cast<int>(samplehero::clothbands)));
         const CVector3f& c = colours.of(static_cast<samplehero::ClothBand>(band));
         const Colour colour{c.x, c.y, c.z, 1.0f};

@@ -205,6 +205,9 @@ const CVector3f& BodyColours::of(ClothBand band) const
     case band_shirt: return shirt;
     case band_trousers: return trousers;
     case band_skin: return skin;
+    case band_hair: return hair;
+    case band_eyes: return eyes;
+    case band_lips: return lips;
     default: return shoes;
     }
 }
@@ -224,6 +227,12 @@ std::vector<BodyPart> bodyparts()
         {10, 31, {-19, 0, -11}, {19, 25, 11}, band_shirt},
         {31, 32, {-5, 0, -5}, {5, 8, 5}, band_skin},
         {32, -1, {-9, -1, -10}, {9, 25, 11}, band_skin},
+        // The face stands out of the head's front (+z), the hair covers its top and back and
+        // comes down over the forehead to a fringe above the brows.
+        {32, -1, {-1.5f, 9, 10}, {1.5f, 15, 14}, band_skin},
+        {32, -1, {-4.5f, 4.5f, 10}, {4.5f, 7, 12}, band_lips},
+        {32, -1, {-10, 1, -11}, {10, 27, 3}, band_hair},
+        {32, -1, {-10, 22, 3}, {10, 27, 12}, band_hair},
     };
     // The right side; the left mirrors it in x.
     const std::vector<BodyPart> right = {
@@ -237,6 +246,10 @@ std::vector<BodyPart> bodyparts()
         {14, 18, {-3, -9, -4}, {3, 0, 4}, band_skin},
         {18, -1, {-2, -5, -3}, {2, 0, 3}, band_skin},
         {15, -1, {-1.5f, -4, -1.5f}, {1.5f, 0, 1.5f}, band_skin},
+        // An eye, its pupil standing out of it, and a brow.
+        {32, -1, {-6.5f, 15, 10}, {-2, 19, 12}, band_eyes},
+        {32, -1, {-5.5f, 15.5f, 11}, {-3, 18, 13}, band_hair},
+        {32, -1, {-7.5f, 20, 10}, {-1.5f, 21.5f, 12.5f}, band_hair},
     };
     auto mirrored = [](std::int32_t b) {
         if (b < 0)
@@ -275,8 +288,8 @@ void skinbody(CAnimModel& model, const std::vector<BodyPart>& parts, std::uint32
             m.verts_vec.push_back(v);
             colours.push_back({1.0f, 1.0f, 1.0f});
             // Inside the part's band, clear of its edges, which filtering would blend.
-            const float band = static_cast<float>(part.band) / static_cast<float>(clothbands);
-            uvs.push_back({band + ((i & 1) ? 0.2f : 0.05f), (i & 2) ? 1.0f : 0.0f});
+            const float band = static_cast<float>(part.band) + ((i & 1) ? 0.8f : 0.2f);
+            uvs.push_back({band / static_cast<float>(clothbands), (i & 2) ? 1.0f : 0.0f});
             float own = 1.0f;
             if (part.blend >= 0) {
                 const CVector3f far = bindposition(part.blend) * scale;

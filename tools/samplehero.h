@@ -53,22 +53,29 @@ CAnimotion motiontrack(std::int32_t b, const MotionSpec& m);
 
 // A body of boxes, each around a bone's bind position and skinned to it, its far half shared
 // with `blend` where that is a bone.
-enum ClothBand : std::int32_t { band_shirt, band_trousers, band_skin, band_shoes, clothbands };
+enum ClothBand : std::int32_t {
+    band_shirt, band_trousers, band_skin, band_shoes, band_hair, band_eyes, band_lips, clothbands
+};
 struct BodyPart {
     std::int32_t bone;
     std::int32_t blend;  // the bone the far end shares half of, or -1
     CVector3f lo, hi;    // around the bone's bind position
     ClothBand band;      // where its colour lies across the body's cloth image
 };
-// A body's colours. They lie side by side across its cloth image, each a quarter of its
-// width in ClothBand order, and not in its colour vertices (white): away from every lamp the
-// flat ambient light, which takes no vertex colour, still shows them.
+// A body's colours. They lie side by side across its cloth image, in bands of equal width in
+// ClothBand order, and not in its colour vertices (white): away from every lamp the flat
+// ambient light, which takes no vertex colour, still shows them. The face's colours are the
+// same on every body unless given.
 struct BodyColours {
     CVector3f shirt, trousers, skin, shoes;
+    CVector3f hair{0.2f, 0.12f, 0.06f};
+    CVector3f eyes{0.96f, 0.96f, 0.94f};
+    CVector3f lips{0.62f, 0.24f, 0.22f};
     const CVector3f& of(ClothBand band) const;
 };
 const BodyColours& herocolours();
-// The hero's build.
+// The hero's build: a body of boxes with a face on the front of the head (eyes, brows, nose,
+// mouth) and hair over its top and back, so which way he faces shows from any side.
 std::vector<BodyPart> bodyparts();
 // Builds `model`'s skin mesh from `parts` in the bind pose of the sample skeleton, the whole
 // body grown or shrunk by `scale`, each box coordinated into its band of the cloth image `texid`.

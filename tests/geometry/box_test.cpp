@@ -125,6 +125,40 @@ TEST(BoxCollision, WorksInTheBoxFrame)
     EXPECT_FALSE(BoxCollision(b, {0, -5, 0}, {0, 10, 0}, t));
 }
 
+// The segment a..b against a box 2 x 4 x 6 at the origin, and the same box turned a quarter
+// about y and moved to (10, 0, 0), grown by a margin of 0.5.
+TEST(SegmentMeetsBox, InsideCrossingMissingAndWithinTheMargin)
+{
+    const CBox plain = makebox({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {0, 0, 6});
+    const CBox turned = makebox({10, 0, 0}, {0, 0, -2}, {0, 4, 0}, {6, 0, 0});
+    struct Case {
+        const char* what;
+        const CBox& box;
+        CVector3f a, b;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"wholly inside", plain, {0, 0, 0}, {0.5f, 1, 2}, true},
+        {"starts inside", plain, {0, 0, 0}, {10, 10, 10}, true},
+        {"through it", plain, {-5, 0, 0}, {5, 0, 0}, true},
+        {"stops short of it", plain, {-5, 0, 0}, {-1.6f, 0, 0}, false},
+        {"stops within the margin", plain, {-5, 0, 0}, {-1.4f, 0, 0}, true},
+        {"passes beside it", plain, {-5, 2.6f, 0}, {5, 2.6f, 0}, false},
+        {"passes within the margin", plain, {-5, 2.4f, 0}, {5, 2.4f, 0}, true},
+        {"misses its corner on a slant", plain, {-5, 0, 0}, {0, 5, 0}, false},
+        {"clips its corner on a slant", plain, {-2, 0, 0}, {0, 4, 0}, true},
+        {"a point outside", plain, {0, 3, 0}, {0, 3, 0}, false},
+        {"turned: along its long side, inside", turned, {7.5f, 0, 0}, {12.5f, 0, 0}, true},
+        {"turned: where the plain one would stand", turned, {0, 0, -2}, {0, 0, 2}, false},
+        {"turned: across its thin side", turned, {10, 0, -5}, {10, 0, 5}, true},
+        {"turned: beyond its thin side", turned, {10, 0, 1.6f}, {10, 0, 5}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(segmentmeetsbox(c.box, c.a, c.b, 0.5f), c.meets) << c.what;
+        EXPECT_EQ(segmentmeetsbox(c.box, c.b, c.a, 0.5f), c.meets) << c.what << ", the other way";
+    }
+}
+
 }  // namespace
 
 } // namespace GAME_TEST_FILE

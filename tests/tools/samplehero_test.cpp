@@ -239,6 +239,64 @@ TEST(SampleHero, UpAndSpaceOnTheMoveJumpForwardAndFromASprintLongJump)
     }
 }
 
+// What a viewer looking straight at the head from in front (+z, the way he faces) or from
+// behind sees: the colour band of the first face each ray meets, over a grid across the head.
+std::map<samplehero::ClothBand, int> heroheadseenfrom(const CModel& m, float towards)
+{
+    const CVector3f head = samplelevel::bindposition(32);
+    const auto& layer = m.textures_vec.at(0).texturesex_vec.at(0);
+    std::map<samplehero::ClothBand, int> seen;
+    for (float x = -9.5f; x <= 9.5f; x += 1.0f)
+        for (float y = 1.5f; y <= 26.5f; y += 1.0f) {
+            const CVector3f from = head + CVector3f{x, y, -100.0f * towards};
+            const CVector3f dir{0.0f, 0.0f, towards};
+            float nearest = 1.0e9f;
+            std::size_t hit = m.trifaces_vec.size();
+            for (std::size_t f = 0; f < m.trifaces_vec.size(); ++f) {
+                const auto& v = m.trifaces_vec[f].vertindices;
+                const CVector3f a = m.verts_vec[v[0]], e1 = m.verts_vec[v[1]] - a, e2 = m.verts_vec[v[2]] - a;
+                const CVector3f p = cross(dir, e2);
+                const float det = dot(e1, p);
+                if (std::fabs(det) < 1e-9f)
+                    continue;
+                const CVector3f s = from - a;
+                const float u = dot(s, p) / det;
+                const CVector3f q = cross(s, e1);
+                const float w = dot(dir, q) / det;
+                const float t = dot(e2, q) / det;
+                if (u < 0.0f || w < 0.0f || u + w > 1.0f || t <= 0.0f || t >= nearest)
+                    continue;
+                nearest = t;
+                hit = f;
+            }
+            if (hit == m.trifaces_vec.size())
+                continue;
+            const float u = layer.textcoords_vec[layer.textfaces_vec[hit].coordindices[0]].x;
+            ++seen[static_cast<samplehero::ClothBand>(static_cast<int>(u * static_cast<float>(samplehero::clothbands)))];
+        }
+    return seen;
+}
+
+// His face shows the way he faces: from in front, skin with eyes, pupils and brows, a mouth;
+// from behind, hair alone. The face's bands are coloured apart from the skin and the hair.
+TEST(SampleHero, FromInFrontHisHeadShowsAFaceAndFromBehindHair)
+{
+    const CAnimModel h = samplemodel();
+    std::map<samplehero::ClothBand, int> front = heroheadseenfrom(h.modelpos0, -1.0f);
+    std::map<samplehero::ClothBand, int> back = heroheadseenfrom(h.modelpos0, 1.0f);
+    EXPECT_GT(front[samplehero::band_skin], 150);
+    EXPECT_GE(front[samplehero::band_eyes], 6);
+    EXPECT_GE(front[samplehero::band_lips], 6);
+    EXPECT_GE(front[samplehero::band_hair], 30) << "pupils, brows and the fringe";
+    EXPECT_GT(back[samplehero::band_hair], 380);
+    EXPECT_EQ(back[samplehero::band_skin] + back[samplehero::band_eyes] + back[samplehero::band_lips], 0);
+
+    const samplehero::BodyColours& c = samplehero::herocolours();
+    for (const CVector3f& feature : {c.eyes, c.lips, c.hair})
+        EXPECT_GT(length(feature - c.skin), 0.3f);
+    EXPECT_GT(length(c.eyes - c.hair), 0.3f);
+}
+
 } // namespace
 
 } // namespace GAME_TEST_FILE
