@@ -203,7 +203,7 @@ struct YardStyle {
     CVector3f sun;
     CVector3f lampcolour;
     CVector3f sceneambient; // lights the characters
-    bool spares = false;    // a second Berettas and a second backpack lie about
+    bool spares = false;    // more Berettas and a second backpack lie about
     bool sniper = false;    // an unseen sniper guards a corner away from the start
     bool extras = false;    // braziers, camera points and places for the rarer moves
 };
@@ -818,33 +818,29 @@ private:
     {
         CScene::CWorldAccess& w = s_.worldaccess;
 
-        // One weapon of each type, each in a spot that takes some getting to.
+        // One weapon of each type, each but the Berettas in a spot that takes some getting to.
+        // A second gun of a type he has gives up its rounds and stays lying there, empty, for
+        // good: the yard without spares holds one gun of each type, so that nothing he sees
+        // lying about refuses him.
         const CVector3f weaponspots[5] = {{-100, 1, 560}, {-900, 151, -1050}, {900, 1, 600}, {-600, 171, 680},
                                           {1250, 351, -1250}};
-        for (int type = 0; type < 5; ++type) {
-            s_.worldweapons.push_back(weapontemplate(type, tex_));
-            const CWeaponProperties& props = s_.worldweapons.back();
-            auto& weapon = place(w.weapons_vec, props.weaponmesh, type, weaponspots[type], 0.4f * type);
+        const auto lay = [&](int type, const CVector3f& spot, float heading) {
+            const CWeaponProperties& props = s_.worldweapons[static_cast<std::size_t>(type)];
+            auto& weapon = place(w.weapons_vec, props.weaponmesh, type, spot, heading);
             weapon.ammunition = props.maxammunition;
             weapon.weapontype = type;
             weapon.texid = props.hudtexid;
+        };
+        for (int type = 0; type < 5; ++type) {
+            s_.worldweapons.push_back(weapontemplate(type, tex_));
+            if (type != 0 || style_.spares)
+                lay(type, weaponspots[type], 0.4f * static_cast<float>(type));
         }
-        {
-            // Berettas and a magazine for them a few steps ahead of the start, either side of
-            // the path.
-            const CWeaponProperties& props = s_.worldweapons[0];
-            auto& weapon = place(w.weapons_vec, props.weaponmesh, 0, startweaponspot, 1.0f);
-            weapon.ammunition = props.maxammunition;
-            weapon.weapontype = 0;
-            weapon.texid = props.hudtexid;
-        }
+        // Berettas and a magazine for them a few steps ahead of the start, either side of the path.
+        lay(0, startweaponspot, 1.0f);
         if (style_.spares) {
-            // A second pair of Berettas by the path: once the first is taken, its rounds are a spare pack.
-            const CWeaponProperties& props = s_.worldweapons[0];
-            auto& weapon = place(w.weapons_vec, props.weaponmesh, 0, {120, 1, 300}, 2.0f);
-            weapon.ammunition = props.maxammunition;
-            weapon.weapontype = 0;
-            weapon.texid = props.hudtexid;
+            // A third pair of Berettas by the path: once the first is taken, its rounds are a spare pack.
+            lay(0, {120, 1, 300}, 2.0f);
         }
 
         // A magazine or shell box for each weapon. The terrace's lies well clear of the deck's
@@ -982,10 +978,11 @@ std::vector<SampleLevel> samplelevels()
                         .sun = {0.55f, 0.52f, 0.45f},
                         .lampcolour = {1.0f, 0.85f, 0.6f},
                         .sceneambient = {0.5f, 0.5f, 0.5f},
-                        .spares = true,
                         .sniper = true,
                         .extras = true};
-    // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog.
+    // The same yard turned over, at dusk: a dimmer, redder light and a nearer fog. The spare
+    // guns and backpack lie here, not in the first level a player comes to: once they have
+    // given what they hold they lie there with nothing more to give.
     const YardStyle dusk{.mirrored = true,
                          .sky = imagepath::duskysky,
                          .fogcolour = {0.62f, 0.42f, 0.4f, 1.0f},
@@ -994,7 +991,8 @@ std::vector<SampleLevel> samplelevels()
                          .ambient = {0.25f, 0.22f, 0.3f},
                          .sun = {0.4f, 0.25f, 0.18f},
                          .lampcolour = {1.0f, 0.75f, 0.45f},
-                         .sceneambient = {0.375f, 0.3f, 0.375f}};
+                         .sceneambient = {0.375f, 0.3f, 0.375f},
+                         .spares = true};
     std::vector<SampleLevel> levels;
     levels.push_back({"Tolvan2", yard(day)});
     levels.push_back({"Courtyard", yard(dusk)});

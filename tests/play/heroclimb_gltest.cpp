@@ -106,6 +106,35 @@ TEST(PlayHeroClimb, ClimbsTheIvyWallAndUpOntoItsTop)
     }
 }
 
+// From Begin, as a player comes to the ivy on the tower's west face: he walks over from the
+// start, stops a little short of it and a little turned, and presses Up and D as the controls
+// help gives them for the upward climb, the way fingers press two keys, Up a frame before D.
+// He jumps at the ivy, takes hold of it, climbs to its top and up onto it.
+TEST(PlayHeroClimb, FromBeginUpAndDClimbTheIvyFromWhereAPlayerStops)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& h = play.hero();
+    ASSERT_TRUE(testsupport::walkto(play, {900.0f, 0.0f, -1240.0f}, {platform::key_up}, 20.0f, 40.0f));
+    ASSERT_TRUE(testsupport::faceto(play, kPi / 2 + 0.25f));
+    play.press(platform::key_up);
+    play.frame();
+    play.press(platform::key_d);
+    bool held = false, climbed = false;
+    ASSERT_TRUE(until(play, 8 * PlayTest::framespersecond, [&] {
+        held = held || legsmotion(play) == HA_TOCLIMB_HANG || legsmotion(play) == HA_CLIMB_HANG;
+        climbed = climbed || legsmotion(play) == HA_UC_LEFTFOOT_CONTINUE;
+        return legsmotion(play) == HA_HANG_TOSQUOTED;
+    }));
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(climbed);
+    play.releaseall();
+    ASSERT_TRUE(until(play, 150, [&] { return legsmotion(play) == ST_STAND; }));
+    EXPECT_NEAR(feetheight(h), 351.0f, 2.0f);
+    EXPECT_GT(h.position.x, 970.0f);
+    play.expectnoboxes();
+}
+
 // Holding the ivy on the east wall (x 1480, z -890..-710, 500 high) near its foot, D with Space
 // jumps back off it: he rises, leaves the wall and comes down on the ground behind him, still
 // facing it.

@@ -109,8 +109,8 @@ TEST_P(PlayHeroPickup, WalkingUpWithCtrlTakesItWithItsNotice)
 INSTANTIATE_TEST_SUITE_P(
     Tolvan2, PlayHeroPickup,
     testing::Values(
-        ItemCase{"berettas", {-100, 1, 560}, kPi / 2, [](const CScene& s) { return s.worldaccess.weapons_vec.size(); },
-                 noticecode_weapon + 0},
+        ItemCase{"shotgun", {900, 1, 600}, kPi / 2, [](const CScene& s) { return s.worldaccess.weapons_vec.size(); },
+                 noticecode_weapon + 2},
         ItemCase{"uzimagazine", {-250, 1, -600}, kPi, [](const CScene& s) { return s.worldaccess.ammunitionpacks_vec.size(); },
                  noticecode_ammunition + 3},
         ItemCase{"backpack", gamefolder::westbackpackspot, -kPi / 2, [](const CScene& s) { return s.worldaccess.backpacks_vec.size(); },

@@ -30,12 +30,13 @@ bool noticed(const CScene& scene, std::int32_t code)
     return false;
 }
 
-// The mission letter, the Berettas ahead of the start and the magazine past them taken, he walks on to the second pair lying by the path: the
-// use key takes only its rounds, as a spare magazine for the pair he has, and the empty gun stays
-// where it lay.
+// In the dusk yard, the one with spares: the mission letter, the Berettas ahead of the start and
+// the magazine past them taken, he walks on to the second pair lying by the path: the use key
+// takes only its rounds, as a spare magazine for the pair he has, and the empty gun stays where
+// it lay.
 TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
 {
-    PlayTest play;
+    PlayTest play("Courtyard");
     ASSERT_TRUE(play.loaded());
     play.frame();
     // The letter at his feet comes first.
@@ -57,8 +58,8 @@ TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
                               [&] { return berettas.ammunitionpacks_vec.size() > start; }));
     const std::size_t packs = berettas.ammunitionpacks_vec.size();
 
-    // The second pair, by the path a little past the diagonal wall.
-    const CVector3f spare{120.0f, 1.0f, 300.0f};
+    // The second pair, by the path a little past the diagonal wall (the yard turned over).
+    const CVector3f spare{-120.0f, 1.0f, 300.0f};
     const auto second = [&]() -> const CScene::CWorldAccess::CWorldWeapon* {
         for (const auto& w : lying)
             if (std::hypot(w.position.x - spare.x, w.position.z - spare.z) < 1.0f)
