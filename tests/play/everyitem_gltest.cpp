@@ -16,6 +16,8 @@
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::legsmotion;
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayEveryItem,
                          [](const testing::TestParamInfo<EveryItemOrder>& info) { return everyitemordername(info.param); });
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -11,6 +11,8 @@
 #include "tests/play/support/viewwatch.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::kPi;
@@ -158,3 +160,5 @@ TEST(PlayFollowView, FromBeginIntoTheShedsDoorwayTheViewStaysLevelAndOutOfTheWal
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -8,6 +8,8 @@
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 using testsupport::legsmotion;
@@ -346,3 +348,5 @@ TEST(PlayYardWays, TheKerbsEndsTakeNoRunnerOntoIt)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE

@@ -6,6 +6,8 @@
 #include "tests/common/sightsegments.h"
 #include "tools/gamefolder.h"
 
+namespace GAME_TEST_FILE {
+
 namespace {
 
 // Over every sample level, the fixed view's sight test that passes over models by their boxes
@@ -28,3 +30,5 @@ TEST(FixedViewSight, PassingModelsOverByTheirBoxesChangesNoAnswer)
 }
 
 } // namespace
+
+} // namespace GAME_TEST_FILE
