@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/oncebox.h"
 #include "import/animmodelloader.h"
 #include "import/itemimport.h"
 #include "import/nodenames.h"
@@ -154,6 +155,7 @@ void loadanimmodelaccessories(const std::vector<std::string>& nodefiles, CScene&
 {
     ImportScope scope;
     for (const std::string& path : nodefiles) {
+        const ReadingFile reading(path);
         std::optional<TextStream> file = opentextfile(path);
         if (!file)
             continue;

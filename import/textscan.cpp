@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <cstdint>
 #include <utility>
@@ -174,9 +175,15 @@ std::optional<TextStream> opentextfile(const std::string& path)
             budgetbox("Import too large: \"" + path + "\" is read once too often");
         return std::nullopt;
     }
-    TextStream stream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    stream.setname(path);
-    return stream;
+    try {
+        TextStream stream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        stream.setname(path);
+        return stream;
+    } catch (const std::bad_alloc&) {
+        const ReadingFile reading(path);
+        importerror("Cannot read \"" + path + "\": " + wholefilereason(WholeFile::toolarge));
+        return std::nullopt;
+    }
 }
 
 bool findkeyword(TextStream& file, bool rewind, std::string_view keyword, std::string_view stopword)

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/headless/headless.h"
+#include "tests/common/boxes.h"
+
 namespace GAME_TEST_FILE {
 
 namespace {
@@ -179,6 +182,60 @@ TEST(ScanFormat, NumbersAndWords)
     std::string path;
     EXPECT_EQ(scan(file, "%d\t%s", entry, path), 2);
     EXPECT_EQ(path, "maps/brick");
+}
+
+// A strict import refuses a read that stops short, naming the file, the line and why; the
+// lenient one reads on in silence as it always has. A file tells its first fault only.
+TEST(ScanFormat, StrictReadsRefuseWhatTheyCannotRead)
+{
+    struct Case {
+        const char* text;
+        const char* format;
+        int filled;          // of two integers, or of one float ("%f") or integer ("%d")
+        const char* reason;  // "" when the read is whole
+    };
+    const Case cases[] = {
+        {"-2147483648 2147483647", "%d %d", 2, ""},
+        {"1 -2147483649", "%d %d", 2, "line 1, \"-2147483649\" is past the range of a 32-bit integer"},
+        {"4000000000", "%d", 1, "\"4000000000\" is past the range of a 32-bit integer"},
+        {"7 abc", "%d %d", 1, "line 1, \"abc\" is not a 32-bit integer"},
+        {"\n\n1.5e38 3.5e38", "%f %f", 1, "line 3, \"3.5e38\" is not a finite float"},
+        {"nan", "%f", 0, "\"nan\" is not a finite float"},
+        {"-inf", "%f", 0, "\"-inf\" is not a finite float"},
+        {"1e308", "%f", 0, "\"1e308\" is not a finite float"},
+        {"1e-60", "%f", 1, ""},
+        {"3\n", "%d %d", 1, "line 2, the file ends inside a record"},
+        {"3;4", "%d:%d", 1, "\";4\" where ':' is expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const bool strict : {false, true}) {
+            platform::headless::reset();
+            ImportScope scope;
+            if (strict)
+                scope.budget().setstrict();
+            TextStream file(c.text);
+            file.setname("t.txt");
+            std::int32_t a = -1, b = -1;
+            float x = -1.0f, y = -1.0f;
+            const bool real = std::string(c.format).find('f') != std::string::npos;
+            const int filled = real ? scan(file, c.format, x, y) : scan(file, c.format, a, b);
+            EXPECT_EQ(std::max(filled, 0), c.filled);
+            const std::vector<std::string> boxes = testsupport::errorboxtexts();
+            if (!strict || !*c.reason) {
+                EXPECT_TRUE(boxes.empty()) << boxes.front();
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind("Bad authoring text: t.txt, line ", 0), 0u) << boxes[0];
+            EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+            EXPECT_EQ(scope.budget().faults(), 1u);
+            // Told once: a second fault of the same file adds no box.
+            file.rewind();
+            scan(file, "%d%d%d%d", a, a, a, a);
+            EXPECT_EQ(testsupport::errorboxtexts().size(), 1u);
+        }
+    }
 }
 
 TEST(MaxToGl, SwapsAxes)
