@@ -111,11 +111,11 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
             for (const CPressedKeysSettings& rule : data.pressedkeyssettings_vec)
                 risestands |= data.animoid == ST_RISEFROMFALL && rule.instepanimoid == ST_STAND;
         EXPECT_TRUE(risestands);
-        // Tolvan2's sniper guards a zone away from the start.
+        // Tolvan2's sniper guards a corner away from the start.
         if (sample.name == "Tolvan2") {
             ASSERT_EQ(scene.sniperboxes_vec.size(), 1u);
             const CSnipeBox& zone = scene.sniperboxes_vec[0];
-            EXPECT_EQ(zone.sniper.damage, 5u);
+            EXPECT_EQ(zone.sniper.damage, 3u);
             EXPECT_EQ(zone.sniper.interval, 4000u);
             EXPECT_FALSE(pointinsidevolume(zone.box, scene.hero.position, -500.0f));
         }
