@@ -63,6 +63,16 @@ void expectswitchkeepsheading(PlayTest& play, const CVector3f& point, const CVec
     EXPECT_LT(length(scene.camera.center - hero.position), 120.0f) << "at his torso";
 }
 
+// Once Begin has loaded the level he takes the mission letter at his feet and reads it;
+// `point` is the level's camera point `index`.
+void beginwiththeletter(PlayTest& play, std::size_t index, CVector3f& point)
+{
+    ASSERT_TRUE(play.loaded());
+    ASSERT_EQ(play.scene().auxcams_vec.size(), 2u);
+    point = play.scene().auxcams_vec[index];
+    testsupport::readletter(play);
+}
+
 // From Begin he takes the mission letter and reads it again for ten minutes where he stands.
 // Back in the game, the idle camera takes the point behind him over the path and looks down
 // it at him as the follow view did; the right button held keeps that view (and starts the idle
@@ -71,14 +81,11 @@ void expectswitchkeepsheading(PlayTest& play, const CVector3f& point, const CVec
 TEST(PlayCameraPoint, AfterTenIdleMinutesAtTheStartTheViewMovesToThePointBehindHim)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
-    ASSERT_TRUE(play.loaded());
-    const CScene& scene = play.scene();
-    const CCamera& camera = scene.camera;
-    ASSERT_EQ(scene.auxcams_vec.size(), 2u);
-    const CVector3f point = scene.auxcams_vec[0];
-    testsupport::readletter(play);
+    CVector3f point;
+    beginwiththeletter(play, 0, point);
     if (HasFatalFailure())
         return;
+    const CCamera& camera = play.scene().camera;
     ASSERT_TRUE(play.until(3.0, [&] { return play.hero().bones_vec[0].currid == ST_STAND; }));
     EXPECT_EQ(camera.mode, 0);
 
@@ -109,14 +116,11 @@ TEST(PlayCameraPoint, AfterTenIdleMinutesAtTheStartTheViewMovesToThePointBehindH
 TEST(PlayCameraPoint, DownTheCorridorToTheTunnelTheViewMovesToThePointOverTheShedBehindHim)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
-    ASSERT_TRUE(play.loaded());
-    const CScene& scene = play.scene();
-    const CCamera& camera = scene.camera;
-    ASSERT_EQ(scene.auxcams_vec.size(), 2u);
-    const CVector3f point = scene.auxcams_vec[1];
-    testsupport::readletter(play);
+    CVector3f point;
+    beginwiththeletter(play, 1, point);
     if (HasFatalFailure())
         return;
+    const CCamera& camera = play.scene().camera;
     ASSERT_TRUE(walkto(play, {0.0f, 0.0f, -100.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(walkto(play, {1060.0f, 0.0f, -100.0f}, {platform::key_up}, 30.0f));
     ASSERT_TRUE(testsupport::faceto(play, 0.0f));
