@@ -99,7 +99,13 @@ CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex)
     return object;
 }
 
-std::vector<CVector3f> yardcamerapoints() { return {{440.0f, 340.0f, 340.0f}, {1450.0f, 260.0f, 1080.0f}}; }
+// The idle camera takes a point only from a leaf the last view saw, so a point he walks towards
+// looks back at his face. Each stands behind a walker going the way most come through its
+// reach, between him and the follow camera's eye, so the switch keeps the view's heading: the
+// first behind the start, over the path south; the second over the shed's roof, behind one
+// going down the corridor east of the shed to the crawl tunnel (the roof hides it from him
+// until he is well past the shed's corner).
+std::vector<CVector3f> yardcamerapoints() { return {{0.0f, 150.0f, -1300.0f}, {900.0f, 380.0f, 700.0f}}; }
 
 void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
 {

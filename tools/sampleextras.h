@@ -18,8 +18,8 @@ CModelEx brazier(const CVector3f& foot, TextureTable& tex, const Lighting* light
 // hidden box inside the spout (no collision) that carries the emitters, four jets a turn.
 CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex);
 
-// Fixed camera points of the day yard: over the shed's north-west corner and by the crawl
-// tunnel's mouth, from which the idle camera looks down on a hero near them.
+// Fixed camera points of the day yard: behind the start over the path, and over the shed's
+// roof, behind a walker going down the corridor east of the shed to the crawl tunnel.
 std::vector<CVector3f> yardcamerapoints();
 
 // The ledge on the day yard's west wall: its rim runs along x = kWallLedgeRimX at the height
