@@ -129,7 +129,7 @@ bool climbledgecatch(CLocomotionFrame& frame, const CVector3f& motion)
         if (edge < 0)
             continue;
         if (room < 0)
-            room = hangroomfree(frame) ? 1 : 0;
+            room = hangroomfree(frame, 0.0f) ? 1 : 0;
         if (room == 0)
             return false;
         const float angle = std::acos(std::min(std::fabs(q), 1.0f));

@@ -61,18 +61,6 @@ bool placeonledge(CAirborneFrame& air, float angle, const CVector3f& a, const CV
     return roomfree(air.frame, hero.mainbox);
 }
 
-// Room above the hands, asked at most once per search.
-struct RoomAbove {
-    const CLocomotionFrame& frame;
-    int known = -1;
-    bool free()
-    {
-        if (known < 0)
-            known = hangroomfree(frame) ? 1 : 0;
-        return known == 1;
-    }
-};
-
 }  // namespace
 
 bool climbwallgrab(CAirborneFrame& air)
@@ -112,24 +100,23 @@ LedgeGrab ledgegrab(CAirborneFrame& air)
         return LedgeGrab::nottried;
     const CModel::CTriEdges& met = mesh.triedges_vec[static_cast<std::size_t>(hit.edge)];
     hero.mainbox.computecorners();
-    RoomAbove room{frame};
     for (const CTriangle::CNeighHangTri& entry : tri.neighhangtris_vec) {
         const std::uint32_t a = entry.vertindex0;
         const std::uint32_t b = entry.vertindex1;
         if (!((a == met.vertindex0 && b == met.vertindex1) || (a == met.vertindex1 && b == met.vertindex0)))
             continue;
-        if (!room.free())
-            continue;
         const CVector3f& A = mesh.verts_vec[a];
         const CVector3f& B = mesh.verts_vec[b];
+        const float c = ledgehandscos(hero.mainbox, A, B);
+        const float angle = ledgeturn(hero, hero.mainbox, A, B, c);
+        if (!hangroomfree(frame, angle))
+            continue;
         float d4 = 0.0f;
         float d6 = 0.0f;
         if (!handsoverledge(hero.mainbox, A, B, d4, d6))
             return LedgeGrab::nocatch;
-        const float c = ledgehandscos(hero.mainbox, A, B);
         if (-kLedgeParallel < c && c < kLedgeParallel)
             return LedgeGrab::nocatch;
-        const float angle = ledgeturn(hero, hero.mainbox, A, B, c);
         const std::int32_t edge = ledgeedgeindex(object, hit.triangle, a, b);
         air.keepflying = false;
         if (placeonledge(air, angle, A, B)) {
@@ -166,7 +153,6 @@ void hangjumpcatch(CAirborneFrame& air)
     std::int32_t bestedge = -1;
     std::uint32_t besta = 0;
     std::uint32_t bestb = 0;
-    RoomAbove room{frame};
     for (const CAnimModel::CCollBBoxTri& record : hero.collbboxtris_vec) {
         // Doors carry no ledges.
         if (collbboxtriisdoor(frame.scene, record))
@@ -185,15 +171,16 @@ void hangjumpcatch(CAirborneFrame& air)
                 continue;
             if (reach < d4 || !(d4 < best))
                 continue;
-            // The room does not depend on the ledge: asked once, after the cheap tests.
-            if (!room.free())
-                break;
+            // Asked after the cheap tests: the room is that of the turn onto this ledge.
+            const float angle = ledgeturn(hero, box, A, B, c);
+            if (!hangroomfree(frame, angle))
+                continue;
             const std::int32_t edge =
                 ledgeedgeindex(object, static_cast<std::int32_t>(record.tri_index), entry.vertindex0, entry.vertindex1);
             if (edge < 0)
                 continue;
             best = d4;
-            bestangle = ledgeturn(hero, box, A, B, c);
+            bestangle = angle;
             bestobject = static_cast<std::int32_t>(record.model_index);
             bestedge = edge;
             besta = entry.vertindex0;

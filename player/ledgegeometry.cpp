@@ -37,13 +37,20 @@ std::int32_t ledgeedgeindex(const CModelEx& object, std::int32_t triangle, std::
     return -1;
 }
 
-bool hangroomfree(const CLocomotionFrame& frame)
+bool hangroomfree(const CLocomotionFrame& frame, float turn)
 {
     CBox room = frame.hero.mainbox;
+    // Turned square to the ledge about his middle, as he will hang: against the wall at a
+    // slant, the unturned box's front corner lies in the very wall whose rim he reaches for.
+    const float c = std::cos(turn), s = std::sin(turn);
+    const auto turned = [&](const CVector3f& v) { return CVector3f{v.x * c + v.z * s, v.y, v.z * c - v.x * s}; };
+    const CVector3f middle = room.corners[0] + (room.axes[0] + room.axes[1] + room.axes[2]) * 0.5f;
+    for (CVector3f& axis : room.axes)
+        axis = turned(axis);
     const std::array<CVector3f, 3>& a = room.axes;
     const CVector3f shift = CVector3f{0.0f, 30.0f, 0.0f} - unit(a[2]);
     for (CVector3f& corner : room.corners)
-        corner = corner + shift;
+        corner = middle + turned(corner - middle) + shift;
     room.centre = room.corners[0] + (a[0] + a[1] + a[2]) * 0.5f;
     room.computeplanes();
     return roomfree(frame, room);

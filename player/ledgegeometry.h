@@ -28,8 +28,9 @@ bool isonledge(const CScene& scene, const CAnimModel& hero);
 // -1 when none does (the level check refuses such ledges).
 std::int32_t ledgeedgeindex(const CModelEx& object, std::int32_t triangle, std::uint32_t a, std::uint32_t b);
 
-// Room to hang: the main box raised 30 and drawn back one unit is free in every node.
-bool hangroomfree(const CLocomotionFrame& frame);
+// Room to hang: the main box, turned by `turn` about its middle (square to the ledge), raised
+// 30 and drawn back one unit, is free in every node.
+bool hangroomfree(const CLocomotionFrame& frame, float turn);
 
 // Both hand corners (4 and 6) lie over the segment a-b; their squared distances from it.
 bool handsoverledge(const CBox& box, const CVector3f& a, const CVector3f& b, float& d4, float& d6);

@@ -272,4 +272,53 @@ TEST(PlayHeroHang, AJumpAtTheCorniceGrabsIt)
 
 }  // namespace
 
+// The row of jump platforms up to the shed's roof, from the grass north of them: the 225 step
+// over x 660..920 and the 300 platform over x 920..1120, their north faces at z 1100. Where a
+// player stops before a face, a little off it and a little turned, D springs up and hangs him
+// from the rim when he stands against it, and Up with D jumps at it when he stands off it;
+// then Up with D held pulls him up, and he stands on the top once the keys are let go.
+TEST(PlayHeroHang, OnThePlatformsSidesAHangTakenTurnedPullsHimUp)
+{
+    struct Case {
+        const char* what;
+        float x, off, turn, top;
+        bool jumpat;  // Up with D from where he stands, not D alone
+    };
+    const Case cases[] = {
+        {"the 300 platform, against it, turned left", 1020, 3, 0.2f, 300, false},
+        {"the 300 platform, against it, turned right", 1020, 3, -0.35f, 300, false},
+        {"the 225 step, a step off it, turned", 790, 15, 0.2f, 225, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayTest play;
+        ASSERT_TRUE(play.loaded());
+        // His front `off` short of the face.
+        play.placehero({c.x, 0, 1100.0f - 15.0f - c.off}, c.turn);
+        play.frames(10);
+        if (c.jumpat) {
+            play.press(platform::key_up);
+            play.frame();
+        }
+        play.press(platform::key_d);
+        ASSERT_TRUE(play.until(3.0, [&] { return onledge(play.hero()); }));
+        EXPECT_EQ(play.hero().edgehangdata.edgepoints[0].y, c.top);
+        EXPECT_NEAR(wrappedangle(play.hero().globalrot.angle), 0.0f, 0.01f) << "square to the rim";
+        play.press(platform::key_up);
+        bool climbed = false;
+        ASSERT_TRUE(play.until(3.0, [&] {
+            climbed = climbed || play.hero().bones_vec[0].currid == HA_HANG_TOSQUOTED;
+            return play.hero().bones_vec[0].currid == SQ_SQUOTED;
+        }));
+        EXPECT_TRUE(climbed);
+        play.releaseall();
+        ASSERT_TRUE(play.until(3.0, [&] { return play.hero().bones_vec[0].currid == ST_STAND; }));
+        EXPECT_NEAR(feetheight(play.hero()), c.top, 2.0f);
+        EXPECT_GT(play.hero().position.z, 1100.0f);
+        play.expectnoboxes();
+    }
+}
+
+
+
 } // namespace GAME_TEST_FILE

@@ -137,6 +137,26 @@ TEST(LedgeCatch, OfTwoLedgesTheNearerWinsAndATieGoesToTheFirstVisited)
     EXPECT_EQ(tie.hero().edgehangdata.hangmodel_index, 0);
 }
 
+// Against the wall at a slant his box's front corner lies in the wall under the rim: the room
+// above is that of his box turned square to the rim, as he will hang, so he still catches it.
+TEST(LedgeCatch, AgainstTheWallASlantStillCatchesTheRim)
+{
+    for (const float yaw : {10.0f, -10.0f, 20.0f, -20.0f}) {
+        SCOPED_TRACE(yaw);
+        World w = facingrim({rimblock()}, 65.0f, -32.0f, yaw * kCatchDeg);
+        Catch k(w, {0, 40, 0});
+        hangjumpcatch(k.air);
+        ASSERT_TRUE(holdsledge(w));
+        EXPECT_NEAR(w.hero().globalrot.angle, 0.0f, 1e-4f);
+        EXPECT_NEAR(w.hero().position.y + 180.0f, kRimTop, 1e-2f);
+    }
+    // A ceiling over the rim still refuses him, turned or not.
+    World roofed = facingrim({rimblock(), block({-200, 270, -300}, {200, 300, 400})}, 65.0f, -32.0f, 10.0f * kCatchDeg);
+    Catch k(roofed, {0, 40, 0});
+    hangjumpcatch(k.air);
+    EXPECT_FALSE(holdsledge(roofed));
+}
+
 TEST(LedgeCatch, NoRoomAboveCatchesNothing)
 {
     World w = facingrim({rimblock(), block({-200, 270, -300}, {200, 300, 400})}, 65.0f);
