@@ -183,7 +183,8 @@ bool CAnimModelLoader::loadvertexweights(const std::string& path)
         record.vertexindex = k;
         std::int32_t weights = 0;
         readkeyword(file, "vertexWeightCount", "NONE", "%d", weights);
-        findkeyword(file, false, "vertexWeight", "NONE");
+        if (!findkeyword(file, false, "vertexWeight", "NONE") && !strictcheck(file, "the file ends inside a record"))
+            return false;
         if (!checkcount(weights, 536870911, file.bytesleft(),
                         "skinvertweightdata_vec[skinvertweightdata_vec.size()-1].weightdata_vec",
                         sizeof(CSkinVertWeightData::CWeightData)))

@@ -78,17 +78,20 @@ INSTANTIATE_TEST_SUITE_P(Fog, Letter, testing::Values(LetterCase{"fog_on", 1}, L
 
 // ---- The sample level: its real placements taken one kind after another, until the last
 // valuable finishes the level. (Walking there and pressing the use key comes with the hero's
-// input and locomotion.)
+// input and locomotion.) The dusk yard: it holds the spare guns and backpack the default
+// level leaves out.
 
-constexpr const char* kLevel = "Tolvan2";
+constexpr const char* kLevel = "Courtyard";
 
-// The default level of the sample game folder and the images it names, made once.
+// The level of the sample game folder and the images it names, made once.
 const std::vector<gamefolder::GameFile>& samplefiles()
 {
     static const std::vector<gamefolder::GameFile> files = [] {
         std::vector<gamefolder::GameFile> all = gamefolder::levelimages();
         const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
-        all.push_back({std::string("levels/") + kLevel + "/level.lbn", writelevel(levels.front().level)});
+        const auto level = std::find_if(levels.begin(), levels.end(),
+                                        [](const gamefolder::SampleLevel& l) { return l.name == kLevel; });
+        all.push_back({std::string("levels/") + kLevel + "/level.lbn", writelevel(level->level)});
         return all;
     }();
     return files;

@@ -628,6 +628,13 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
     const auto unreadable = [](const std::string& file) { return "Bad authoring text: " + file + ", line "; };
     const auto half = [](const std::string& text) { return text.substr(0, text.size() / 2); };
     const auto whole = [](std::string text) { return [text](const std::string&) { return text; }; };
+    // The count line's own number goes with the sample body's size; the damage sets it whatever it was.
+    const auto withcountline = [](std::string text, const std::string& key, int count) {
+        const std::size_t at = text.find(key);
+        if (at != std::string::npos)
+            text.replace(at, text.find('\n', at) - at, key + std::to_string(count));
+        return text;
+    };
     const std::vector<Case> cases{
         {"face index out of range", model, "*MESH_FACE 0:\tA:\t0 ", "*MESH_FACE 0:\tA:\t99999 ",
          "Bad mesh data: " + model + ", face 0: vertex index 99999 is not below"},
@@ -704,8 +711,8 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
          .to = "numberBones 20",
          .message = "Bad character data: vertweightdata.wei, numberBones declares 20 bones, the file holds more"},
         {.what = "fewer weighted vertices counted than given", .file = "vertweightdata.wei",
-         .from = "vertexCount 200", .to = "vertexCount 100",
-         .message = "Bad character data: vertweightdata.wei, vertexCount declares 100 vertices, the file holds more"},
+         .message = "Bad character data: vertweightdata.wei, vertexCount declares 100 vertices, the file holds more",
+         .edit = [withcountline](const std::string& text) { return withcountline(text, "vertexCount ", 100); }},
         {.what = "fewer civilian motions counted than listed", .file = civilian, .from = "*ANIMOTIONFILES_COUNT 108",
          .to = "*ANIMOTIONFILES_COUNT 50",
          .message = "Bad civilian template: " + civilian + ", *ANIMOTIONFILES_COUNT declares 50 files, the file holds more"},
