@@ -115,7 +115,7 @@ TEST_F(InGameFolder, EverySampleLevelLoadsAndPassesTheLevelCheck)
         if (sample.name == "Tolvan2") {
             ASSERT_EQ(scene.sniperboxes_vec.size(), 1u);
             const CSnipeBox& zone = scene.sniperboxes_vec[0];
-            EXPECT_EQ(zone.sniper.damage, 5u);
+            EXPECT_EQ(zone.sniper.damage, 3u);
             EXPECT_EQ(zone.sniper.interval, 4000u);
             EXPECT_FALSE(pointinsidevolume(zone.box, scene.hero.position, -500.0f));
         }
