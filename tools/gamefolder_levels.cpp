@@ -639,10 +639,10 @@ private:
         if (low > 0.0f) {
             // Over a drop, the steps beside the slope end in faces lower than a walker's
             // middle, whose top edges stop one who brushes them walking past. A wall taller
-            // than his middle stands over those ends instead, its far ends drawn out to a long
+            // than his middle stands over those ends instead, its far ends drawn out to a
             // point between its faces, so a walker coming along the path on either side of it
             // meets only a slant and slides past, never a square end.
-            constexpr float thick = 10.0f, wallheight = 100.0f, point = 100.0f;
+            constexpr float thick = 10.0f, wallheight = 100.0f, point = 50.0f;
             const float reach = tread * static_cast<float>(levels - 1);
             for (const float side : {-1.0f, 1.0f}) {
                 const float inner = side < 0.0f ? z0 : z1, outer = inner + side * reach;
