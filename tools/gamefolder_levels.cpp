@@ -537,9 +537,9 @@ private:
     }
 
     // The ground course ahead of the start (the hero faces -z): steps of 12 up to a platform,
-    // a 20 degree ramp down, a kerb 10 high bevelled at 45 degrees, a wall head-on and one on
-    // a diagonal; beside them two platforms with 40 degree slopes, one down to the ground and
-    // one ending over a drop of 89.
+    // a 20 degree ramp down, a kerb 10 high bevelled at 20 degrees both ways; beside them two platforms
+    // with 40 degree slopes, one down to the ground and one ending over a drop of 89, and west
+    // of the path a wall to meet head-on and one on a diagonal.
     void course()
     {
         MeshBuilder mesh("ground_course", tex_(imagepath::stone), 200.0f);
@@ -556,7 +556,10 @@ private:
         }
         const float rampend = 960.0f - 36.0f / std::tan(20.0f * 0.017453292f);
         across(-70, 70, {{1040, 0}, {1040, 36}, {960, 36}, {rampend, 0}});
-        across(-70, 70, {{800, 0}, {790, 10}, {760, 10}, {760, 0}});
+        // Bevelled at 20 degrees both ways, as walkable as the ramp: down a 45 degree bevel a
+        // walker slid and was held at its foot, and a square face held walkers coming north.
+        const float bevel = 10.0f / std::tan(20.0f * 0.017453292f);
+        across(-70, 70, {{780 + bevel, 0}, {780, 10}, {770, 10}, {770 - bevel, 0}});
         // The slope blocks fall towards the path's middle, across the way walkers go along it,
         // so one beside a slope's foot or its drop slides along it. Everywhere else a walker
         // comes to a block (from the start, from the far end, from the grass beyond) he meets
@@ -572,11 +575,20 @@ private:
         const float t40 = tan40();
         slopeblock(mesh, {.lowx = -145, .dir = -1, .low = 0, .run = (90 - lip) / t40, .top = 90, .z0 = 730, .z1 = 790});
         slopeblock(mesh, {.lowx = 150, .dir = 1, .low = 165 - lip - 40 * t40, .run = 40, .top = 165, .z0 = 425, .z1 = 545});
-        across(-70, 70, {{400, 0}, {400, 250}, {380, 250}, {380, 0}});
-        // The diagonal wall, 45 degrees across the path.
-        mesh.prism({at(-80, 0, 220), at(-66, 0, 206), at(66, 0, 338), at(52, 0, 352)}, {0, 250, 0});
+        // The walls to run into stand on the grass west of the path, out of the way walkers take
+        // along it: across it they stopped every walker dead. The head-on one runs beside the
+        // path, its face to it, so a player turns off the path to meet it; its ends come to a
+        // point, so one who brushes an end slides past. The diagonal one, south of it, turns
+        // away from the path: a walker meeting it heading south slides off it to the west.
+        mesh.prism({at(headonwallx, 0, 200), at(headonwallx, 0, 420), at(headonwallx - 10, 0, 470),
+                    at(headonwallx - 20, 0, 420), at(headonwallx - 20, 0, 200), at(headonwallx - 10, 0, 150)},
+                   {0, 250, 0});
+        mesh.prism({at(-250, 0, 540), at(-335, 0, 625), at(-345, 0, 615), at(-260, 0, 530)}, {0, 250, 0});
         add(mesh, obstacle);
     }
+
+    // The head-on wall's face towards the path.
+    static constexpr float headonwallx = -240.0f;
 
     // A block with a 40 degree slope down one end, across the path's way (z0 .. z1).
     struct SlopeBlock {
@@ -627,14 +639,15 @@ private:
         if (low > 0.0f) {
             // Over a drop, the steps beside the slope end in faces lower than a walker's
             // middle, whose top edges stop one who brushes them walking past. A wall taller
-            // than his middle stands over those ends instead, pointed at its far ends so a
-            // walker coming along it slides past them.
+            // than his middle stands over those ends instead, its far ends drawn out to a
+            // point between its faces, so a walker coming along the path on either side of it
+            // meets only a slant and slides past, never a square end.
             constexpr float thick = 10.0f, wallheight = 100.0f, point = 50.0f;
             const float reach = tread * static_cast<float>(levels - 1);
             for (const float side : {-1.0f, 1.0f}) {
                 const float inner = side < 0.0f ? z0 : z1, outer = inner + side * reach;
                 mesh.prism({at(lowx, 0, inner), at(lowx + dir * thick, 0, inner), at(lowx + dir * thick, 0, outer),
-                            at(lowx, 0, outer + side * point)},
+                            at(lowx + dir * thick / 2, 0, outer + side * point), at(lowx, 0, outer)},
                            {0, wallheight, 0});
             }
         }

@@ -75,8 +75,8 @@ TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    // Past the kerb, the head-on wall 250 ahead.
-    putat(play, {0, 0, 650}, kPi);
+    // On the path beside the course, turned west: the head-on wall on the grass 250 ahead.
+    putat(play, {10, 0, 310}, -kPi / 2);
     const float health = play.hero().animmodelaccess.health;
     play.press(platform::key_up);
     play.press(platform::key_f);
@@ -92,9 +92,9 @@ TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
     EXPECT_TRUE(sprinted);
     EXPECT_TRUE(shielded);
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
-    // Stopped at the wall's face, z 400, not through it.
-    EXPECT_GT(play.hero().position.z, 400.0f);
-    EXPECT_LT(play.hero().position.z, 480.0f);
+    // Stopped at the wall's face, x -240, not through it.
+    EXPECT_LT(play.hero().position.x, -240.0f + 80.0f);
+    EXPECT_GT(play.hero().position.x, -240.0f);
     play.play(2.0);
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     // Besides the slow wear of his vitals.

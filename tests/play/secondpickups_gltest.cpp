@@ -58,7 +58,7 @@ TEST(PlaySecondPickups, ASecondPairOfBerettasGivesASpareMagazine)
                               [&] { return berettas.ammunitionpacks_vec.size() > start; }));
     const std::size_t packs = berettas.ammunitionpacks_vec.size();
 
-    // The second pair, by the path a little past the diagonal wall (the yard turned over).
+    // The second pair, on the path beside the way down it (the yard turned over).
     const CVector3f spare{-120.0f, 1.0f, 300.0f};
     const auto second = [&]() -> const CScene::CWorldAccess::CWorldWeapon* {
         for (const auto& w : lying)

@@ -76,7 +76,9 @@ TEST(PlaySlopeBlocks, FromBeginHeGoesUpEachBlocksStepsAndDownItsSlope)
     overthetop(kEastTop, true);
     EXPECT_LT(hero.position.x, kEastDrop) << "beyond the drop " << where();
 
-    for (const CVector3f& spot : {CVector3f{-20, 0, 570}, CVector3f{-440, 0, 570}, CVector3f{-440, 0, 760}})
+    // Round the north end of the walls to run into, on the grass west of the path.
+    for (const CVector3f& spot : {CVector3f{-190, 0, 100}, CVector3f{-420, 0, 100}, CVector3f{-440, 0, 570},
+                                  CVector3f{-440, 0, 760}})
         ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 20.0f)) << where();
     ASSERT_TRUE(faceto(play, kPi / 2));
     overthetop(kWestTop, false);

@@ -162,52 +162,89 @@ bool yardwaysgoto(PlayTest& play, bool& first, std::initializer_list<CVector3f> 
     return true;
 }
 
-// Where lamp posts and the low roof's posts stood, in the open across the ways players take:
-// now a player runs straight through each spot, from one side and the other, never stopped.
-// The first way, from the start west towards the terrace's stairs past where the start lamp
-// stood, is walked from Begin.
-TEST(PlayYardWays, NoPostStopsHimOnHisWay)
+// A way across the yard a player takes, with the keys he holds along it.
+struct YardWay {
+    const char* name;
+    CVector3f from, to;
+    std::initializer_list<platform::Key> keys = {platform::key_up};
+};
+
+// Each way of the table followed from its start to its end, the first walked to from where
+// Begin left him: he gets through, never standing still on his way.
+void yardwaysneverstopped(PlayTest& play, std::initializer_list<YardWay> ways, double seconds)
 {
-    struct Way {
-        const char* name;
-        CVector3f from, to;
-    };
-    const Way ways[] = {
-        {"from the start west past the start lamp's spot", {-60.0f, 0.0f, -1150.0f}, {-500.0f, 0.0f, -1150.0f}},
-        {"south past the north-west lamp's spot", {-300.0f, 0.0f, -550.0f}, {-300.0f, 0.0f, -50.0f}},
-        {"west past the north-west lamp's spot", {-50.0f, 0.0f, -300.0f}, {-450.0f, 0.0f, -300.0f}},
-        {"north past the north-east lamp's spot", {300.0f, 0.0f, -50.0f}, {300.0f, 0.0f, -550.0f}},
-        {"east past the north-east lamp's spot", {50.0f, 0.0f, -300.0f}, {550.0f, 0.0f, -300.0f}},
-        {"south past the south-west lamp's spot", {-300.0f, 0.0f, 650.0f}, {-300.0f, 0.0f, 1100.0f}},
-        {"north past the south-east lamp's spot", {300.0f, 0.0f, 1050.0f}, {300.0f, 0.0f, 820.0f}},
-        {"west along the low roof's north edge", {-200.0f, 0.0f, 1160.0f}, {-800.0f, 0.0f, 1160.0f}},
-        {"east under the low roof", {-800.0f, 0.0f, 1390.0f}, {-200.0f, 0.0f, 1390.0f}},
-        {"south past the low roof's west end", {-640.0f, 0.0f, 1000.0f}, {-640.0f, 0.0f, 1450.0f}},
-        {"north past the low roof's east end", {-360.0f, 0.0f, 1450.0f}, {-360.0f, 0.0f, 1000.0f}},
-    };
-    PlayTest play("Tolvan2", PlayTest::Start::begin);
-    ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     bool first = true;
-    for (const Way& way : ways) {
+    for (const YardWay& way : ways) {
         SCOPED_TRACE(way.name);
         ASSERT_TRUE(yardwaysgoto(play, first, {}, way.from, testsupport::headingto(way.from, way.to), 20.0f));
         ASSERT_TRUE(testsupport::faceto(play, testsupport::headingto(hero.position, way.to)));
         int still = 0, longest = 0;
         CVector3f last = hero.position;
         const CVector3f from = hero.position;
-        const bool through = testsupport::followline(play, from, way.to, {platform::key_up}, [&] {
+        const bool through = testsupport::followline(play, from, way.to, way.keys, [&] {
             still = std::hypot(hero.position.x - last.x, hero.position.z - last.z) < 0.5f ? still + 1 : 0;
             longest = std::max(longest, still);
             last = hero.position;
             return false;
-        }, 8.0);
+        }, seconds);
         play.releaseall();
         EXPECT_TRUE(through) << "stopped at " << hero.position.x << ", " << hero.position.z;
         EXPECT_LT(longest, 3) << "stood still on his way";
         play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     }
     play.expectnoboxes();
+}
+
+// Where lamp posts and the low roof's posts stood, in the open across the ways players take:
+// now a player runs straight through each spot, from one side and the other, never stopped.
+// The first way, from the start west towards the terrace's stairs past where the start lamp
+// stood, is walked from Begin.
+TEST(PlayYardWays, NoPostStopsHimOnHisWay)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    yardwaysneverstopped(
+        play,
+        {
+            {"from the start west past the start lamp's spot", {-60.0f, 0.0f, -1150.0f}, {-500.0f, 0.0f, -1150.0f}},
+            {"south past the north-west lamp's spot", {-300.0f, 0.0f, -550.0f}, {-300.0f, 0.0f, -50.0f}},
+            {"west past the north-west lamp's spot", {-50.0f, 0.0f, -300.0f}, {-450.0f, 0.0f, -300.0f}},
+            {"north past the north-east lamp's spot", {300.0f, 0.0f, -50.0f}, {300.0f, 0.0f, -550.0f}},
+            {"east past the north-east lamp's spot", {50.0f, 0.0f, -300.0f}, {550.0f, 0.0f, -300.0f}},
+            {"south past the south-west lamp's spot", {-300.0f, 0.0f, 650.0f}, {-300.0f, 0.0f, 1100.0f}},
+            {"north past the south-east lamp's spot", {300.0f, 0.0f, 1050.0f}, {300.0f, 0.0f, 820.0f}},
+            {"west along the low roof's north edge", {-200.0f, 0.0f, 1160.0f}, {-800.0f, 0.0f, 1160.0f}},
+            {"east under the low roof", {-800.0f, 0.0f, 1390.0f}, {-200.0f, 0.0f, 1390.0f}},
+            {"south past the low roof's west end", {-640.0f, 0.0f, 1000.0f}, {-640.0f, 0.0f, 1450.0f}},
+            {"north past the low roof's east end", {-360.0f, 0.0f, 1450.0f}, {-360.0f, 0.0f, 1000.0f}},
+        },
+        8.0);
+}
+
+// Down the path from the start, over the ground course, and along the path's sides and the
+// ways between the course and the slope blocks, running and walking: no wall to run into nor
+// thin wall by a slope block stands across any of them, so he is never left standing against
+// one. The first, the whole path at a run from the start, is run from Begin.
+TEST(PlayYardWays, NoSlabStopsHimOnThePath)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const std::initializer_list<platform::Key> walk{platform::key_up, platform::key_shift};
+    yardwaysneverstopped(
+        play,
+        {
+            {"down the path's middle from the start, over the course", {0.0f, 0.0f, -1150.0f}, {0.0f, 0.0f, 1300.0f}},
+            {"back up the path's middle at a walk", {0.0f, 0.0f, 1300.0f}, {0.0f, 0.0f, -400.0f}, walk},
+            {"south along the path's west edge past the walls", {-190.0f, 0.0f, -400.0f}, {-190.0f, 0.0f, 600.0f}},
+            {"north along the path's west edge at a walk", {-190.0f, 0.0f, 600.0f}, {-190.0f, 0.0f, -400.0f}, walk},
+            {"between the course and the west block", {-105.0f, 0.0f, 500.0f}, {-105.0f, 0.0f, 1000.0f}},
+            {"south between the course and the east block", {105.0f, 0.0f, 100.0f}, {105.0f, 0.0f, 900.0f}},
+            {"north between the course and the east block at a walk", {115.0f, 0.0f, 900.0f}, {115.0f, 0.0f, 100.0f}, walk},
+            {"south past the east block's thin wall, slanting in", {60.0f, 0.0f, 50.0f}, {125.0f, 0.0f, 420.0f}},
+            {"north past the east block's thin wall, slanting in", {60.0f, 0.0f, 950.0f}, {125.0f, 0.0f, 560.0f}},
+        },
+        30.0);
 }
 
 // The corner where the low crates meet the kerb before them, by the gap to the low wall's
