@@ -452,10 +452,12 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     ASSERT_TRUE(steps({{-930.0f, 200.0f, 20.0f}, {-930.0f, 0.0f, 360.0f}}))
         << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
 
-    // The deck: round the crates by their south and east sides, up the terrace's stairs from
-    // the yard, across the terrace and up the deck's steps along its south face to the bar.
-    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 860.0f}, {-400.0f, 0.0f, 0.0f},
-                     {-1050.0f, 0.0f, -540.0f}}));
+    // The deck: round the crates by their south side and north between the course's walls and
+    // the path, up the terrace's stairs from the yard, across the terrace and up the deck's
+    // steps along its south face to the bar.
+    ASSERT_TRUE(via({{-930.0f, 0.0f, 470.0f}, {-930.0f, 0.0f, 860.0f}, {-150.0f, 0.0f, 860.0f}, {-150.0f, 0.0f, 0.0f},
+                     {-1050.0f, 0.0f, -540.0f}}))
+        << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
     ASSERT_TRUE(steps({{-1050.0f, 150.0f, -880.0f}, {-1250.0f, 150.0f, -880.0f}, {-1250.0f, 300.0f, -1250.0f}}))
         << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
     EXPECT_NEAR(feetheight(hero), 301.0f, 2.0f) << "up on the deck";
