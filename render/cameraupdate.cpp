@@ -107,10 +107,26 @@ float keptrun(const CCamera& camera, float D)
     return std::max(camera.mindistance / kContactRun, kStandOff / D);
 }
 
+// A little more than the clearance: a point moved out to it stands clear of the face for good.
+constexpr float kClearOf = kEyeClearance + 0.5f;
+
+// Whether the segment from p by v crosses the face; t is then the fraction of v at which the
+// point still stands `margin` off the face's plane (0 when it never does before the crossing).
+bool stopbefore(const CTriangle& tri, const CVector3f& p, const CVector3f& v, float margin, float& t)
+{
+    CVector3f q;
+    float cross = 0.0f;
+    if (!segmenttriangle(tri, p, v, q, cross) || cross < 0.0f)
+        return false;
+    const float closing = std::fabs(dot(tri.plane.unitnormal(), v));
+    t = closing > 0.0f ? std::max(0.0f, cross - margin / closing) : 0.0f;
+    return true;
+}
+
 // How far the eye runs from H by M before its first contact, as a fraction of M (1 when
 // free); `anyhit` tells whether any face was met.
 float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, const std::vector<CModelEx>& models,
-             const std::vector<CPhyscAnimModel_Door>& doors, bool& anyhit)
+             const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<const CTriangle*>& touched, bool& anyhit)
 {
     anyhit = false;
     float run = 1.0f;
@@ -121,7 +137,34 @@ float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, cons
             run = std::min(run, t);
         }
     }
+    // A face his head touches is out of the sweep, yet the eye must not go through it: its
+    // way stops where the eye would still stand kEyeClearance off the face's plane.
+    for (const CTriangle* tri : touched) {
+        float t = 1.0f;
+        if (stopbefore(*tri, H, M, kEyeClearance, t)) {
+            anyhit = true;
+            run = std::min(run, t);
+        }
+    }
     return run;
+}
+
+// Where the sweep starts: his head, moved out to kEyeClearance and a little more under a
+// ceiling or over a floor it touches. The ways run level, along such a face; swept from
+// nearer, every next triangle of the same ceiling would stop the eye within its clearance.
+CVector3f sweeporigin(const CVector3f& H, const std::vector<const CTriangle*>& touched)
+{
+    constexpr float kLevelFace = 0.7f;
+    CVector3f origin = H;
+    for (const CTriangle* tri : touched) {
+        const CVector3f n = tri->plane.unitnormal();
+        if (std::fabs(n.y) < kLevelFace)
+            continue;
+        const float from = dot(n, origin) + tri->plane.unitequation.w;
+        if (std::fabs(from) < kClearOf)
+            origin = origin + n * ((from < 0.0f ? -kClearOf : kClearOf) - from);
+    }
+    return origin;
 }
 
 // The turn of q about the world's vertical alone (its twist about the up axis): what is left of
@@ -134,19 +177,41 @@ CQuaternion levelled(const CQuaternion& q)
     return {q.w / n, 0.0f, q.y / n, 0.0f};
 }
 
+// His head as far as it is on his side of the faces between it and his body: crawling up to a
+// wall his head reaches into it, and an eye swept from there stands in the wall or beyond it.
+CVector3f headthisside(const CCamera& camera, const CVector3f& body, const CVector3f& head,
+                       const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
+{
+    const CVector3f v = head - body;
+    float s = 1.0f;
+    for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        float t = 1.0f;
+        if (stopbefore(face.triangle(models, doors), body, v, kClearOf, t))
+            s = std::min(s, t);
+    }
+    return body + v * s;
+}
+
 // The follow camera's sweep from the head H: first the wanted direction, then three swung
 // about the vertical and last the view from straight above; the first that is free, or
 // blocked far enough out, is kept. A swing turns orbitrotation for good, until the way behind
 // him is clear again; the view from above is taken afresh each frame and never turns it, so
 // the orbit stays a turn about the vertical and the horizon level. Returns the fraction of
-// the follow distance to place the eye at.
-float followsweep(CCamera& camera, const CVector3f& H, const CVector3f& L, float D,
-                  const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
+// the follow distance to place the eye at, from H, where the sweep started.
+float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head, const CVector3f& L, float D,
+                  const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, CVector3f& H)
 {
+    const CVector3f reached = headthisside(camera, body, head, models, doors);
     // A face the head sphere already touches cannot be swept away from; drop it.
+    std::vector<const CTriangle*> touched;
     std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
-        return spheretriangle(camera.collsphere, face.triangle(models, doors), H);
+        const CTriangle& tri = face.triangle(models, doors);
+        if (!spheretriangle(camera.collsphere, tri, head))
+            return false;
+        touched.push_back(&tri);
+        return true;
     });
+    H = sweeporigin(reached, touched);
 
     // A tilt in the orbit (a head look's left-over) would roll the view about its line of
     // sight once his turns compose onto it; the follow view keeps only the turn about the vertical.
@@ -164,13 +229,13 @@ float followsweep(CCamera& camera, const CVector3f& H, const CVector3f& L, float
     if (!(camera.swing == CQuaternion{})) {
         const CQuaternion unswung = camera.orbitrotation * conjugate(camera.swing);
         bool blocked = false;
-        const float back = wayrun(camera, H, motion(unswung), models, doors, blocked);
+        const float back = wayrun(camera, H, motion(unswung), models, doors, touched, blocked);
         if (!blocked || back * D >= keptrun(camera, D) * D + kSwingBackMargin) {
             camera.orbitrotation = unswung;
             camera.swing = CQuaternion{};
         }
     }
-    if (camera.collfaces_vec.empty())
+    if (camera.collfaces_vec.empty() && touched.empty())
         return 1.0f;
 
     const std::array<CQuaternion, 4> swings = {
@@ -214,14 +279,14 @@ float followsweep(CCamera& camera, const CVector3f& H, const CVector3f& L, float
         // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q.
         bool anyhit = false;
         const float own =
-            wayrun(camera, H, motion(camera.orbitrotation * swings[static_cast<std::size_t>(k)]), models, doors, anyhit);
+            wayrun(camera, H, motion(camera.orbitrotation * swings[static_cast<std::size_t>(k)]), models, doors, touched, anyhit);
         if (trial(k, own, anyhit)) {
             take(k);
             return anyhit ? nearest : 1.0f;
         }
     }
     bool anyhit = false;
-    const float above = wayrun(camera, H, kWorldUp * D, models, doors, anyhit);
+    const float above = wayrun(camera, H, kWorldUp * D, models, doors, touched, anyhit);
     const int overheadway = static_cast<int>(swings.size());
     if (trial(overheadway, above, anyhit)) {
         take(overheadway);
@@ -309,11 +374,16 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     }
 
     bool centred = false;
+    // Where the eye's way starts: the point looked at, but for the follow view's sweep origin.
+    CVector3f from{};
+    bool swept = false;
     switch (mode) {
     case 0: {
         D = kFollowBase + distance;
         const CVector3f head = hero.bones_vec[target].position + hero.position;
-        T = followsweep(*this, head, L, D, models, doors);
+        const CVector3f body = hero.bones_vec[CAnimModel::bone_root].position + hero.position;
+        T = followsweep(*this, body, head, L, D, models, doors, from);
+        swept = true;
         break;
     }
     case 1:
@@ -356,7 +426,7 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     // The head look and the aiming view do not swing; they only come in short of a wall.
     if (mode == 1 || mode == 2)
         T = clearrun(*this, center, E * -D, models, doors);
-    eye = center - E * (D * T);
+    eye = (swept ? from : center) - E * (D * T);
 }
 
 void CCamera::lookat() const

@@ -120,7 +120,8 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         {"edge met after the plane contact is no hit",
          {makepanel(kHead + CVector3f{0.0f, 129.0f, -90.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})}, none,
          kHead + CVector3f{0.0f, 0.0f, -400.0f}},
-        {"wall touching the head sphere is dropped", {wallbehind(5.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -400.0f}},
+        // Out of the sweep, yet the eye does not go through it: trial 1 swings to the left.
+        {"wall touching the head sphere is dropped", {wallbehind(5.0f)}, toleft, kHead + CVector3f{400.0f, 0.0f, 0.0f}},
     };
     const CAnimModel hero = makehero();
     for (const Case& c : cases) {
@@ -170,6 +171,33 @@ TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)
     const float s = std::sqrt(0.5f);
     expectquat(camera.orbitrotation, {s, 0.0f, -s, 0.0f}, "trial 1");
     expectnear(camera.eye, kHead + CVector3f{240.0f, 0.0f, 0.0f}, kTol, "turned, at 0.6 of the distance");
+}
+
+TEST(CameraFollow, EyeRunsUnderACeilingTheHeadTouchesAndStaysOnHisSideOfAFaceHisHeadIsThrough)
+{
+    // Ceilings face down; the second piece of the first one starts 50 behind his head.
+    const auto slab = [](float above, float back) {
+        return makepanel(kHead + CVector3f{0.0f, above, -back}, {kWallReach, 0.0f, 0.0f}, {0.0f, 0.0f, kWallReach});
+    };
+    struct Case {
+        const char* what;
+        std::vector<CModelEx> faces;
+        CVector3f eye;
+    };
+    const std::vector<Case> cases = {
+        // Crawling with his head 9 under a ceiling of several triangles: the eye goes the whole
+        // way back, 10.5 under it, and is not stopped by the next triangle of the same ceiling.
+        {"a ceiling 9 above", {slab(9.0f, 0.0f), slab(9.0f, 250.0f)}, kHead + CVector3f{0.0f, -1.5f, -400.0f}},
+        // A slab 40 under his head, 40 over his root: the eye keeps 10.5 under it, where his body is.
+        {"his head through a slab", {slab(-40.0f, 0.0f)}, kRootBone + CVector3f{0.0f, 29.5f, -400.0f}},
+    };
+    for (const Case& c : cases) {
+        CCamera camera = followcamera(c.faces);
+        camera.update(makehero(), nullptr, c.faces, kNoDoors);
+        expectnear(camera.eye, c.eye, kTol, c.what);
+        expectnear(camera.center, kHead, 0.0f, c.what);
+        EXPECT_EQ(camera.orbitrotation, CQuaternion{}) << c.what;
+    }
 }
 
 TEST(CameraFollow, MotionsTurnTheLookDirection)

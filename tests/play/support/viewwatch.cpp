@@ -1,6 +1,7 @@
 #include "tests/play/support/viewwatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/animotions.h"
+#include "render/cameraupdate.h"
 #include "shell/ogl.h"
 #include "tests/play/support/playsteps.h"
 
@@ -37,6 +39,33 @@ ViewWatch::ViewWatch(PlayTest& watched) : play(watched)
             for (const CTriangle& tri : model.model.trifaces_vec)
                 world.push_back(tri.cornerpoints);
 }
+
+namespace {
+
+// Whether a solid triangle crosses the near plane's rectangle of the camera looking along `ahead`.
+bool nearplanecut(const CCamera& camera, const CVector3f& ahead, const std::vector<Triangle>& solid)
+{
+    const CVector3f right = cameraunit(cross(ahead, camera.up));
+    const CVector3f up = cross(right, ahead);
+    const float halfheight = nearplane * std::tan(kPi / 6.0f);
+    const float halfwidth = halfheight * fscreenwidth / fscreenheight;
+    const CVector3f mid = camera.eye + ahead * nearplane;
+    const std::array<CVector3f, 4> c = {mid - right * halfwidth - up * halfheight, mid + right * halfwidth - up * halfheight,
+                                        mid + right * halfwidth + up * halfheight, mid - right * halfwidth + up * halfheight};
+    const std::array<Triangle, 2> halves = {Triangle{c[0], c[1], c[2]}, Triangle{c[0], c[2], c[3]}};
+    for (const Triangle& t : solid) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (segmentcrosses(c[i], c[(i + 1) % 4], t))
+                return true;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (const Triangle& h : halves)
+                if (segmentcrosses(t[i], t[(i + 1) % 3], h))
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
 
 std::vector<Triangle> ViewWatch::solid() const
 {
@@ -76,11 +105,17 @@ void ViewWatch::operator()(int)
     const float roll = sightlength > 0.001f ? cross(sight * (1.0f / sightlength), camera.up).y : 0.0f;
     const bool rolled = follow && std::fabs(roll) > 0.001f;
     const bool tilted = follow && !camera.overhead && length(camera.up - CVector3f{0.0f, 1.0f, 0.0f}) > 0.001f;
-    // A hair under the near plane's distance is the rounding of an eye placed right at it.
-    if (nearest >= nearplane - 0.01f && !hidden && !rolled && !tilted)
+    // The near plane's rectangle, 10 ahead at a 60 degree view on this screen: where a wall
+    // crosses it the picture shows the wall cut open, its bricks smeared across the screen.
+    const bool cut = sightlength > 0.001f && nearplanecut(camera, sight * (1.0f / sightlength), solid());
+    // The eye may come nearer a face than the near plane's distance where it looks past it (his
+    // head 9 under the crawl tunnel's ceiling): what the picture shows is the near plane's
+    // rectangle; an eye within a hair of a face is against it, whichever way it looks.
+    if (nearest >= 1.0f && !hidden && !rolled && !tilted && !cut)
         return;
     std::ostringstream s;
-    s << (rolled ? "the view rolled" : tilted ? "the view's up tilted" : hidden ? "a wall hides him" : "the eye is against a wall")
+    s << (rolled ? "the view rolled" : tilted ? "the view's up tilted" : hidden ? "a wall hides him"
+          : cut ? "a wall cuts the near plane" : "the eye is against a wall")
       << ": up (" << camera.up.x << ", " << camera.up.y << ", " << camera.up.z << "), " << nearest << " from the nearest, eye ("
       << eye.x << ", " << eye.y << ", " << eye.z << "), he at (" << hero.position.x << ", " << hero.position.z
       << ") facing " << hero.globalrot.angle << ", motion " << hero.bones_vec[0].currid << ", frame " << frames;

@@ -14,8 +14,8 @@ namespace testsupport {
 // Where his head is in the world, the point the follow camera looks at.
 CVector3f headposition(const CAnimModel& hero);
 
-// Watches the view frame by frame: the eye keeps at least the near plane's distance from every
-// solid triangle, so no wall fills or cuts the picture, and nothing solid stands between the
+// Watches the view frame by frame: no solid triangle crosses the near plane's rectangle, so no
+// wall is cut open across the picture, the eye stands off every face, and nothing solid stands between the
 // eye and his head; the follow view never rolls about its line of sight and keeps the world's
 // up as its own except while it looks down from straight above. Keeps the first frame that
 // breaks any of these, and counts the frames on which the follow view swings round by more
