@@ -133,8 +133,9 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         {"north, against the kerb", {-600.0f, 0.0f, -400.0f}, 0.0f, 0.0f, 40.0f, false, &kLow},
         {"north, short of the kerb", {-560.0f, 0.0f, -400.0f}, 0.0f, 180.0f, 60.0f, true, &kLow},
         {"north, well back", {-640.0f, 0.0f, -500.0f}, 0.0f, 250.0f, 150.0f, false, &kLow},
-        {"east, against the kerb", {-200.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true, &kLow},
-        {"east, short of the kerb", {-100.0f, 0.0f, 240.0f}, -kPi / 2.0f, 250.0f, 80.0f, false, &kLow},
+        // From the east, past the course's head-on wall, which stands between them and the path.
+        {"east, against the kerb", {-290.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true, &kLow},
+        {"east, short of the kerb", {-280.0f, 0.0f, 240.0f}, -kPi / 2.0f, 180.0f, 80.0f, false, &kLow},
         {"west, along the flight's foot", {-1100.0f, 0.0f, 325.0f}, kPi / 2.0f, 0.0f, 80.0f, true, &kMiddle},
     };
     PlayTest play("Tolvan2", PlayTest::Start::begin);
