@@ -603,7 +603,9 @@ private:
 
     void slopeblock(MeshBuilder& mesh, const SlopeBlock& block) const
     {
-        const auto [lowx, dir, low, run, top, z0, z1] = block;
+        // Plain copies: lambdas below take them, which structured bindings may not be in C++20.
+        const float lowx = block.lowx, dir = block.dir, low = block.low, run = block.run;
+        const float top = block.top, z0 = block.z0, z1 = block.z1;
         const float t40 = tan40();
         // The top is deep enough to stop a run on.
         constexpr float plateau = 60.0f, tread = 20.0f, rise = 15.0f;
