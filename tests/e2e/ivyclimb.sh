@@ -30,9 +30,10 @@ play_runto atwall play_shows 250 100 300 120 "$ivy" 0.3
 e2e_atleast "$(bottom atwall.png "$grass")" 0.3 || e2e_fail "no grass under his feet at the ivy"
 below=$(play_skyline atwall.png 150)
 
-# D held: he takes hold of the ivy; Up with D held climbs it. He is up once the grass is gone
-# from under his feet and the far wall's top has dropped well down the view (the camera keeps
-# his height): hold on until the screen shows it, then let go before he hang-jumps on.
+# D held: he takes hold of the ivy; Up with D held climbs it. He is up once the tower's stone
+# fills the view under his feet, the grass is gone and the far wall's top has dropped well
+# down the view (the camera keeps his height): hold on until the screen shows all three, as
+# a rising view alone may still be him on the ivy, then let go.
 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 xdotool keydown d
 sleep 0.5
@@ -41,6 +42,7 @@ up=
 for ((i = 0; i < 80; i++)); do
   e2e_screenshot climbing.png
   if e2e_atleast 0.005 "$(bottom climbing.png "$grass")" &&
+    e2e_atleast "$(bottom climbing.png "$stone")" 0.6 &&
     e2e_atleast "$(play_skyline climbing.png 150)" $((below + 100)); then
     up=yes
     break
