@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers and runs every test: unit, gl and e2e (each e2e test
-# under an X server of its own), then each file reader's fuzz target for a few seconds on its
-# seeds. Arguments go to the first ctest and leave the fuzz step out.
+# Builds everything with the sanitizers and runs every test: unit, gl, e2e (each e2e test
+# under an X server of its own) and each file reader's fuzz target on its seeds. Arguments go
+# to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -29,10 +29,3 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
-[ $# -eq 0 ] || exit 0
-
-# The fuzz targets need clang; their folder builds them and their seed writer alone.
-fuzzbuild="$root/build-fuzz"
-CC=clang CXX=clang++ configure "$fuzzbuild" -DCMAKE_BUILD_TYPE=Debug -DGAME_TESTS=OFF -DGAME_FUZZ=ON
-cmake --build "$fuzzbuild" -j "$jobs" --target fuzzers
-ctest --test-dir "$fuzzbuild" -L fuzz --output-on-failure -j "$jobs"

@@ -196,6 +196,14 @@ void PlayTest::beginfromtitlemenu(const std::string& level)
     loaded_ = app_->guiengine.menushown == 0 && app_->runninglevel == level;
 }
 
+std::array<std::uint8_t, 4> PlayTest::pixel(int x, int y) const
+{
+    if (const char* noop = std::getenv("GALLIUM_NOOP"); noop && *noop)
+        ADD_FAILURE() << "this test reads the picture, which Mesa does not draw here: list it among the play "
+                         "tests that draw (tests/CMakeLists.txt)";
+    return platform::headless::readpixel(x, y);
+}
+
 void PlayTest::press(platform::Key key)
 {
     platform::headless::setkey(key, true);

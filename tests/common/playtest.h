@@ -103,7 +103,9 @@ public:
     // A test's check that the play raised no box; a failure quotes the first one.
     void expectnoboxes() const;
     // The colour a screenshot shows at (x, y), origin top left.
-    std::array<std::uint8_t, 4> pixel(int x, int y) const { return platform::headless::readpixel(x, y); }
+    // Fails the test where Mesa draws nothing: such a test belongs in the play tests that
+    // draw the picture (tests/CMakeLists.txt).
+    std::array<std::uint8_t, 4> pixel(int x, int y) const;
 
 private:
     void beginfromtitlemenu(const std::string& level);
