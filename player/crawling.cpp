@@ -129,8 +129,10 @@ float ellipsoidreach(const CSphere& ellipsoid, const CVector3f& d)
 // The crawling pose holds his head and shoulders well ahead of the ellipsoid, which alone
 // meets the world: the box round the points of his drawn skin (as last skinned) that lie
 // beyond the ellipsoid's front along the unit horizontal `ahead`, from that front on, with
-// the ellipsoid centred at `centre`. False when no point lies out there (or he has no skin).
-bool reachbeyondellipsoid(const CAnimModel& hero, const CVector3f& centre, const CVector3f& ahead, CBox& box)
+// the ellipsoid centred at `centre`, drawn out over the way `motion` takes them (a long frame
+// must not carry them through a wall). False when no point lies out there (or he has no skin).
+bool reachbeyondellipsoid(const CAnimModel& hero, const CVector3f& centre, const CVector3f& ahead,
+                          const CVector3f& motion, CBox& box)
 {
     const CVector3f up{0.0f, 1.0f, 0.0f};
     const std::array<CVector3f, 3> frame{cross(up, ahead), up, ahead};
@@ -150,8 +152,10 @@ bool reachbeyondellipsoid(const CAnimModel& hero, const CVector3f& centre, const
     }
     if (!any)
         return false;
+    const float along = dot(motion, ahead);
     lo[2] = front;
-    CVector3f middle;
+    hi[2] += std::max(along, 0.0f);
+    CVector3f middle = motion - ahead * along;
     for (std::size_t k = 0; k < 3; ++k) {
         const float size = std::max(hi[k] - lo[k], kThinnest);
         box.axes[k] = frame[k] * size;
@@ -165,8 +169,8 @@ bool reachbeyondellipsoid(const CAnimModel& hero, const CVector3f& centre, const
     return true;
 }
 
-// Whether the part of him beyond the ellipsoid, moved by `motion` from `start`, would go into
-// a face he crawls at within 45 degrees of head-on (the sweep's own head-on bound). Floors,
+// Whether the part of him beyond the ellipsoid, on its way by `motion` from `start`, would go
+// into a face he crawls at within 45 degrees of head-on (the sweep's own head-on bound). Floors,
 // ramps, ceilings and walls he slides along at a glancing angle stay the sweep's and the floor
 // test's to judge.
 bool reachaheadblocked(CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
@@ -175,7 +179,7 @@ bool reachaheadblocked(CLocomotionFrame& frame, const CVector3f& start, const CV
     CAnimModel& hero = frame.hero;
     const CVector3f centre = start + hero.centreoffset;
     CBox reach;
-    if (!reachbeyondellipsoid(hero, centre + motion, ahead, reach))
+    if (!reachbeyondellipsoid(hero, centre, ahead, motion, reach))
         return false;
     CVector3f extent;
     for (const CVector3f& axis : reach.axes)
@@ -254,6 +258,11 @@ void crawling(CLocomotionFrame& frame)
     const CVector3f ahead = unit(CVector3f{motion.x, 0.0f, motion.z});
     const CVector3f up = unit(hero.collsphere.semiaxes[1]);
     const float ru = hero.collsphere.semiaxislengths[1];
+    // His head must not go into the wall his ellipsoid stops short of: where it would, he
+    // stops where he is.
+    const auto headclear = [&](const CVector3f& move) {
+        return !(lengthsq(ahead) > 0.5f) || !reachaheadblocked(frame, P, move, ahead);
+    };
     int retries = 0;
     for (;;) {
         const std::int32_t kind = groundpasses(frame, P, motion, retries);
@@ -269,7 +278,9 @@ void crawling(CLocomotionFrame& frame)
         }
         const bool floor = dot(hitnormal(frame), frame.scene.downvector) <= kFloorCos;
         if (contactrise(hero, hit.point, P) > kStepRise || !floor) {
-            hero.position = P + motion * hit.t - unit(motion);
+            const CVector3f stop = motion * hit.t - unit(motion);
+            if (headclear(stop))
+                hero.position = P + stop;
             squat(frame);
             return;
         }
@@ -280,8 +291,7 @@ void crawling(CLocomotionFrame& frame)
     if (isbackcrawl(frame.legs) && platform::keydown(platform::key_d) && platform::keydown(platform::key_down) &&
         backcrawlledgecatch(frame, P, motion))
         return;
-    // His head must not go into the wall his ellipsoid stops short of: stop in place.
-    if (lengthsq(ahead) > 0.5f && reachaheadblocked(frame, P, motion, ahead)) {
+    if (!headclear(motion)) {
         squat(frame);
         return;
     }

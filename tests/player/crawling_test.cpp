@@ -166,7 +166,7 @@ TEST(Crawl, WhatHisSkinHoldsBeyondTheEllipsoidStopsAtAWallAheadOnly)
     struct Case {
         std::string name;
         std::int32_t legs;
-        float way;       // +1 forward, -1 backward
+        float way;       // forward (+) or backward (-), in steps of 10
         bool skinned;
         Head head;
         float wallgap;   // from where the head starts to the wall across his way (0: none)
@@ -178,6 +178,8 @@ TEST(Crawl, WhatHisSkinHoldsBeyondTheEllipsoidStopsAtAWallAheadOnly)
         {"open floor", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 0, false, false, false},
         {"wall 5 beyond his head", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 5, false, false, true},
         {"wall 15 beyond his head", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 15, false, false, false},
+        // A long frame's step would carry the head through the wall's face into its inside.
+        {"wall 5 beyond, a step of 60", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 6, true, Head::middle, 5, false, false, true},
         {"wall 5 beyond, no skin", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, false, Head::middle, 5, false, false, false},
         {"head already in the wall", SQ_FC_LEFTFOOT_CRAWL_START, 1, true, Head::middle, -10, false, false, true},
         {"head in a ceiling over the ellipsoid", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::overtop, 0, true, false,
@@ -191,12 +193,13 @@ TEST(Crawl, WhatHisSkinHoldsBeyondTheEllipsoidStopsAtAWallAheadOnly)
         const CAnimModel& p = probe.hero();
         const CVector3f centre = p.position + p.centreoffset;
         const float ru = p.collsphere.semiaxislengths[1];
-        const float front = centre.z + c.way * p.collsphere.semiaxislengths[2];
-        const float headz = front + c.way * 40.0f;
+        const float sign = c.way > 0 ? 1.0f : -1.0f;
+        const float front = centre.z + sign * p.collsphere.semiaxislengths[2];
+        const float headz = front + sign * 40.0f;
         const float heady = c.head == Head::middle ? centre.y : centre.y + (c.head == Head::overtop ? ru + 12 : 12 - ru);
         std::vector<CModelEx> models{ground()};
         if (c.wallgap != 0.0f) {
-            const float face = headz + c.way * c.wallgap;
+            const float face = headz + sign * c.wallgap;
             models.push_back(c.way > 0 ? block({-400, 0, face}, {400, 300, face + 50})
                                        : block({-400, 0, face - 50}, {400, 300, face}));
         }
