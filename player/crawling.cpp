@@ -1,12 +1,14 @@
 // The crawling family: forward, backward and sideways crawls against the world, and the back
 // crawl over a rim into a hang.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "anim/animmodel.h"
 #include "geometry/collvolumes.h"
 #include "geometry/contact.h"
+#include "geometry/octreequery.h"
 #include "platform/platform.h"
 #include "player/airborne.h"
 #include "player/climbing.h"
@@ -22,6 +24,8 @@ constexpr float kBackReachSq = 900.0f;  // the back edge within 30 units of the 
 constexpr float kBeyondLedge = 10.0f;
 constexpr float kRoomAbove = 112.0f;
 constexpr float kRoomHeight = 312.0f;
+constexpr float kHeadOn = 0.70710677f;  // a face met within 45 degrees of head-on
+constexpr float kThinnest = 1.0f;       // the reach box's least extent on any axis
 
 bool between(std::int32_t m, std::int32_t lo, std::int32_t hi) { return m >= lo && m <= hi; }
 
@@ -107,6 +111,91 @@ CBox roombeyond(const CBox& main, const CVector3f& beyond)
     return room;
 }
 
+// How far the ellipsoid reaches from its centre along the unit direction `d`; 0 when one of its
+// axes has no length.
+float ellipsoidreach(const CSphere& ellipsoid, const CVector3f& d)
+{
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float l = ellipsoid.semiaxislengths[i];
+        if (!(l > 0.0f))
+            return 0.0f;
+        const float c = dot(d, ellipsoid.semiaxes[i]) / (l * l);
+        sum += c * c;
+    }
+    return sum > 0.0f ? 1.0f / std::sqrt(sum) : 0.0f;
+}
+
+// The crawling pose holds his head and shoulders well ahead of the ellipsoid, which alone
+// meets the world: the box round the points of his drawn skin (as last skinned) that lie
+// beyond the ellipsoid's front along the unit horizontal `ahead`, from that front on, with
+// the ellipsoid centred at `centre`, drawn out over the way `motion` takes them (a long frame
+// must not carry them through a wall). False when no point lies out there (or he has no skin).
+bool reachbeyondellipsoid(const CAnimModel& hero, const CVector3f& centre, const CVector3f& ahead,
+                          const CVector3f& motion, CBox& box)
+{
+    const CVector3f up{0.0f, 1.0f, 0.0f};
+    const std::array<CVector3f, 3> frame{cross(up, ahead), up, ahead};
+    const float front = ellipsoidreach(hero.collsphere, ahead);
+    std::array<float, 3> lo{}, hi{};
+    bool any = false;
+    for (const CToRenderVertData& vertex : hero.skinnedverts_vec) {
+        const CVector3f p = vertex.position - hero.centreoffset;
+        if (!(dot(p, ahead) > front))
+            continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float v = dot(p, frame[k]);
+            lo[k] = any ? std::min(lo[k], v) : v;
+            hi[k] = any ? std::max(hi[k], v) : v;
+        }
+        any = true;
+    }
+    if (!any)
+        return false;
+    const float along = dot(motion, ahead);
+    lo[2] = front;
+    hi[2] += std::max(along, 0.0f);
+    CVector3f middle = motion - ahead * along;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const float size = std::max(hi[k] - lo[k], kThinnest);
+        box.axes[k] = frame[k] * size;
+        box.sizes[k] = size;
+        middle = middle + frame[k] * (0.5f * (lo[k] + hi[k]));
+    }
+    box.centre = centre + middle;
+    box.computecorners();
+    box.setupfaces();
+    box.computeplanes();
+    return true;
+}
+
+// Whether the part of him beyond the ellipsoid, on its way by `motion` from `start`, would go
+// into a face he crawls at within 45 degrees of head-on (the sweep's own head-on bound). Floors,
+// ramps, ceilings and walls he slides along at a glancing angle stay the sweep's and the floor
+// test's to judge.
+bool reachaheadblocked(CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion,
+                       const CVector3f& ahead)
+{
+    CAnimModel& hero = frame.hero;
+    const CVector3f centre = start + hero.centreoffset;
+    CBox reach;
+    if (!reachbeyondellipsoid(hero, centre, ahead, motion, reach))
+        return false;
+    CVector3f extent;
+    for (const CVector3f& axis : reach.axes)
+        extent = extent + axis * 0.5f;
+    gathertriangles(frame, reach.centre - centre + extent, centre);
+    for (const CAnimModel::CCollBBoxTri& record : hero.collbboxtris_vec) {
+        const CModelEx& object = collbboxtrimodel(frame.scene, record);
+        const CTriangle& tri = object.model.trifaces_vec[record.tri_index];
+        if (dot(tri.plane.unitnormal(), ahead) > -kHeadOn)
+            continue;
+        if (!triangleoutsidevolume(reach, object, static_cast<std::int32_t>(record.tri_index), 0.0f))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool backcrawlledgecatch(CLocomotionFrame& frame, const CVector3f& start, const CVector3f& motion)
@@ -166,8 +255,14 @@ void crawling(CLocomotionFrame& frame)
     CAnimModel& hero = frame.hero;
     const CVector3f P = hero.position;
     CVector3f motion = hero.rootdisplacement;
+    const CVector3f ahead = unit(CVector3f{motion.x, 0.0f, motion.z});
     const CVector3f up = unit(hero.collsphere.semiaxes[1]);
     const float ru = hero.collsphere.semiaxislengths[1];
+    // His head must not go into the wall his ellipsoid stops short of: where it would, he
+    // stops where he is.
+    const auto headclear = [&](const CVector3f& move) {
+        return !(lengthsq(ahead) > 0.5f) || !reachaheadblocked(frame, P, move, ahead);
+    };
     int retries = 0;
     for (;;) {
         const std::int32_t kind = groundpasses(frame, P, motion, retries);
@@ -183,7 +278,9 @@ void crawling(CLocomotionFrame& frame)
         }
         const bool floor = dot(hitnormal(frame), frame.scene.downvector) <= kFloorCos;
         if (contactrise(hero, hit.point, P) > kStepRise || !floor) {
-            hero.position = P + motion * hit.t - unit(motion);
+            const CVector3f stop = motion * hit.t - unit(motion);
+            if (headclear(stop))
+                hero.position = P + stop;
             squat(frame);
             return;
         }
@@ -194,5 +291,9 @@ void crawling(CLocomotionFrame& frame)
     if (isbackcrawl(frame.legs) && platform::keydown(platform::key_d) && platform::keydown(platform::key_down) &&
         backcrawlledgecatch(frame, P, motion))
         return;
+    if (!headclear(motion)) {
+        squat(frame);
+        return;
+    }
     crawlgroundtest(frame, P, motion);
 }

@@ -27,8 +27,8 @@ int skyviewblackrows(PlayTest& play)
 }
 
 // He squats at the crawl tunnel's mouth with S, as the controls help says, and crawls in with
-// Up to near its far end and stays there: on every frame the eye keeps out of the tunnel's walls and
-// ceiling and the picture's upper half shows the tunnel or the sky, never black.
+// Up held to its end wall and stays there: on every frame the eye keeps out of the tunnel's
+// walls and ceiling and the picture's upper half shows the tunnel or the sky, never black.
 TEST(PlaySkyView, CrawlingIntoTheTunnelThePictureShowsTheTunnelOrTheSky)
 {
     PlayTest play;
@@ -42,16 +42,12 @@ TEST(PlaySkyView, CrawlingIntoTheTunnelThePictureShowsTheTunnelOrTheSky)
     };
     play.press(platform::key_s);
     play.play(1.5, look);
-    // Up is let go a body's length short of the end wall: his crawl pose reaches well ahead
-    // of where he stands.
+    // Up stays held well after his head has come to the end wall.
     play.press(platform::key_up);
-    for (int f = 0; f < 6 * PlayTest::framespersecond && play.hero().position.z > 740.0f; ++f) {
-        play.frame();
-        look(f);
-    }
+    play.play(12.0, look);
     play.releaseall();
     play.play(1.0, look);
-    EXPECT_LT(play.hero().position.z, 760.0f) << "he did not crawl in";
+    EXPECT_LT(testsupport::offtunnelendwall(play.hero()), 6.0f) << "he did not crawl to the end wall";
     EXPECT_EQ(blackframes, 0);
     EXPECT_EQ(watch.fault, "");
 }

@@ -157,6 +157,72 @@ TEST(Crawl, ACivilianInTheWaySquatsHimWhereHeIs)
     EXPECT_EQ(w.hero().position, start);
 }
 
+// His drawn body reaches past the ellipsoid: a head of skin points 20 high, 40 beyond the
+// ellipsoid's front (or back) along z. Those points, not the ellipsoid, keep out of the faces
+// he crawls at head-on; what he crawls along or under is left to the sweep and the floor test.
+TEST(Crawl, WhatHisSkinHoldsBeyondTheEllipsoidStopsAtAWallAheadOnly)
+{
+    enum class Head { middle, overtop, low };  // by the ellipsoid's centre, over its top, near its bottom
+    struct Case {
+        std::string name;
+        std::int32_t legs;
+        float way;       // forward (+) or backward (-), in steps of 10
+        bool skinned;
+        Head head;
+        float wallgap;   // from where the head starts to the wall across his way (0: none)
+        bool ceiling;    // over the whole floor, its underside 5 above the bottom of the head
+        bool ramp;       // a 25 degree ramp from 20 past the ellipsoid's front
+        bool squats;
+    };
+    const Case cases[] = {
+        {"open floor", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 0, false, false, false},
+        {"wall 5 beyond his head", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 5, false, false, true},
+        {"wall 15 beyond his head", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::middle, 15, false, false, false},
+        // A long frame's step would carry the head through the wall's face into its inside.
+        {"wall 5 beyond, a step of 60", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 6, true, Head::middle, 5, false, false, true},
+        {"wall 5 beyond, no skin", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, false, Head::middle, 5, false, false, false},
+        {"head already in the wall", SQ_FC_LEFTFOOT_CRAWL_START, 1, true, Head::middle, -10, false, false, true},
+        {"head in a ceiling over the ellipsoid", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::overtop, 0, true, false,
+         false},
+        {"head low over a ramp he crawls up", SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, 1, true, Head::low, 0, false, true, false},
+        {"feet into a wall behind", SQ_BC_RIGHTFOOT_CRAWL_CONTINUE, -1, true, Head::middle, 5, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World probe = squatting({ground()});
+        const CAnimModel& p = probe.hero();
+        const CVector3f centre = p.position + p.centreoffset;
+        const float ru = p.collsphere.semiaxislengths[1];
+        const float sign = c.way > 0 ? 1.0f : -1.0f;
+        const float front = centre.z + sign * p.collsphere.semiaxislengths[2];
+        const float headz = front + sign * 40.0f;
+        const float heady = c.head == Head::middle ? centre.y : centre.y + (c.head == Head::overtop ? ru + 12 : 12 - ru);
+        std::vector<CModelEx> models{ground()};
+        if (c.wallgap != 0.0f) {
+            const float face = headz + sign * c.wallgap;
+            models.push_back(c.way > 0 ? block({-400, 0, face}, {400, 300, face + 50})
+                                       : block({-400, 0, face - 50}, {400, 300, face}));
+        }
+        if (c.ceiling)
+            models.push_back(block({-400, heady - 5, -400}, {400, heady + 20, 400}));
+        if (c.ramp)
+            models.push_back(ramp(front + 20.0f, 25.0f));
+        World w = squatting(models);
+        const CVector3f start = w.hero().position;
+        if (c.skinned)
+            w.hero().skinnedverts_vec = {{CVector3f{0.0f, heady - 10.0f, headz} - start, {}},
+                                         {CVector3f{0.0f, heady + 10.0f, headz} - start, {}},
+                                         {CVector3f{}, {}}};
+        crawl(w, c.legs, {0, 0, c.way * 10.0f});
+        EXPECT_EQ(w.hero().legsmotion, c.squats ? SQ_SQUOTED : c.legs);
+        if (c.squats) {
+            EXPECT_EQ(w.hero().position, start);
+        } else {
+            EXPECT_NEAR(w.hero().position.z, start.z + c.way * 10.0f, c.ramp ? 1.0f : 1e-3f);
+        }
+    }
+}
+
 class BackCrawl : public ::testing::Test {
 protected:
     void SetUp() override { platform::headless::reset(); }

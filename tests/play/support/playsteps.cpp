@@ -119,19 +119,34 @@ void expectlevelfinishes(PlayTest& play, const std::string& level)
     EXPECT_EQ(play.app().guiengine.menushown, 1);
 }
 
+float offtunnelendwall(const CAnimModel& hero)
+{
+    // The wall stands across x 1150 .. 1350, up to the ceiling at 160.
+    const auto off = [](const CVector3f& p) {
+        return p.x > 1150.0f && p.x < 1350.0f && p.y < 160.0f ? p.z - kTunnelEndWallZ : 1.0e6f;
+    };
+    float nearest = off(hero.position + hero.bones_vec[CAnimModel::bone_head].position);
+    for (const CToRenderVertData& v : hero.skinnedverts_vec)
+        nearest = std::fmin(nearest, off(hero.position + v.position));
+    return nearest;
+}
+
 void expectcrawlsthroughthetunnel(PlayTest& play)
 {
     const CAnimModel& h = play.hero();
     play.press(platform::key_up);
     float highest = 0.0f;
+    float nearest = 1.0e6f;
     bool crawled = false;
     play.play(10.0, [&](int) {
         crawled = crawled || legsmotion(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
         highest = std::fmax(highest, h.position.y);
+        nearest = std::fmin(nearest, offtunnelendwall(h));
     });
     EXPECT_TRUE(crawled);
     EXPECT_TRUE(legsmotion(play) == SQ_SQUOTED || (legsmotion(play) >= SQ_FC_RIGHTFOOT_CRAWL_START && legsmotion(play) <= SQ_FC_LEFTFOOT_CRAWL_STOP));
-    EXPECT_NEAR(h.position.z + h.centreoffset.z - h.collsphere.semiaxislengths[2], 611.0f, 15.0f);
+    EXPECT_GE(nearest, 0.0f) << "his head went into the end wall";
+    EXPECT_LT(offtunnelendwall(h), 6.0f) << "he stopped short of the end wall";
     EXPECT_NEAR(feetheight(h), 31.0f, 0.5f);
     EXPECT_NEAR(highest, h.position.y, 0.5f);
 }

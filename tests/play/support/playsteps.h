@@ -39,8 +39,17 @@ bool onledge(const CAnimModel& hero);
 // before.
 void expectlevelfinishes(PlayTest& play, const std::string& level);
 
+// The crawl tunnel's end wall: its face at z 610 across the tunnel's width and up to its
+// ceiling.
+inline constexpr float kTunnelEndWallZ = 610.0f;
+// How far the nearest point of his drawn body (as last skinned) and his head bone stand off the
+// tunnel's end wall, of the points within the wall's width and height: negative once one is
+// inside the wall; a large number when none is in front of it.
+float offtunnelendwall(const CAnimModel& hero);
+
 // Squatting at the crawl tunnel's mouth with S held: Up held with it for ten seconds crawls him
-// in, up its ramp onto the raised floor under the ceiling, and on to its end wall at z 610.
+// in, up its ramp onto the raised floor under the ceiling, and on to its end wall at z 610,
+// his head stopping just short of it and never inside it.
 void expectcrawlsthroughthetunnel(PlayTest& play);
 
 // The letters reader closed with its button, the cursor back at the screen centre.
