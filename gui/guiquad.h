@@ -11,6 +11,9 @@
 // alpha fade and an open and a close slide.
 // The quad names GL textures but owns none: they belong to the texture table
 // they were loaded into, so copies may share them freely.
+// The shade hover takes a quad's colour down to.
+inline constexpr float guiquadhoverdarkest = 0.4f;
+
 class CGuiQuad {
 public:
     std::uint8_t singlecolour = 1;  // set: drawn and shaded with quadcolour; clear: per corner
@@ -49,4 +52,7 @@ public:
     // Draws the quad as one GL quad with its current texture, in quadcolour (or per
     // corner when singlecolour is clear and `forcequadcolour` is false).
     void draw(bool forcequadcolour = false) const;
+    // The same, and while hover has shaded it darker, its texture once more added onto it as
+    // much as the shade has fallen: a button under the cursor reads lit, not greyed out.
+    void drawlit(bool forcequadcolour = false) const;
 };

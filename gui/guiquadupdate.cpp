@@ -5,7 +5,6 @@
 namespace {
 
 constexpr float shadestep = 0.06f;
-constexpr float darkest = 0.4f;
 constexpr float brightest = 1.0f;
 constexpr float transparent = 0.0f;
 constexpr float opaque = 1.0f;
@@ -35,7 +34,7 @@ void CGuiQuad::update(std::uint32_t tick, bool hovered)
         }
     }
 
-    const float shadebound = hovered ? darkest : brightest;
+    const float shadebound = hovered ? guiquadhoverdarkest : brightest;
     const float fadebound = fadeout ? transparent : opaque;
     if (singlecolour) {
         CVector4f& c = quadcolour;

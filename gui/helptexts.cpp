@@ -53,9 +53,15 @@ constexpr const char* controlslines[] = {
     "Shotgun (Holster your current weapon then choose.) -  '3'",
     "Uzi (Holster your current weapon then choose.) -  '4'",
     "AK (Holster your current weapon then choose.) -  '5'",
+    // The same said plainly for what a new player looks for and does not find above.
+    "Turn, armed or not -  move the mouse left or right",
+    "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel",
+    "Take an item -  step onto it until its icon by the hero is solid, then 'Ctrl'",
+    "Hang from a ledge -  jump at it with 'D' or 'Up arrow'+'D', keep 'D' held",
+    "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",
 };
 
-// Room for a few more controls without growing the list.
+// Room for one more line without growing the list.
 constexpr std::size_t controlsreserve = 55;
 
 constexpr const char* creditgroup[] = {

@@ -107,7 +107,7 @@ void CReader::render(std::int32_t currletter, const std::vector<CLetter>& letter
     for (const CGuiQuad* button : {&prevletter_quad, &nextletter_quad, &closereader_quad}) {
         // A button shaded per corner has no colours set up here: it stays hidden.
         if (button->singlecolour)
-            button->draw();
+            button->drawlit();
     }
     glDisable(GL_BLEND);
 

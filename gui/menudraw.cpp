@@ -93,7 +93,7 @@ void arrow(const CGuiQuad& q, float x, float y)
 {
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
-    q.draw(true);
+    q.drawlit(true);
     glPopMatrix();
 }
 
@@ -187,6 +187,30 @@ void CGuiQuad::draw(bool forcequadcolour) const
     glEnd();
 }
 
+void CGuiQuad::drawlit(bool forcequadcolour) const
+{
+    draw(forcequadcolour);
+    const CVector4f& shade = singlecolour || forcequadcolour ? quadcolour : cornercolours[0];
+    // The fall from full brightness against the most hover takes away: at the darkest shade
+    // the whole texture is added back, and the quad shows 1.4 times as bright as at rest.
+    const float lit = std::clamp((1.0f - shade.x) / (1.0f - guiquadhoverdarkest), 0.0f, 1.0f);
+    if (lit <= 0.0f)
+        return;
+    glBindTexture(GL_TEXTURE_2D, currenttexture());
+    glColor4f(lit, lit, lit, shade.w);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    // Over the quad just drawn, at its own depth.
+    glDepthFunc(GL_LEQUAL);
+    glBegin(GL_QUADS);
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        glTexCoord2f(cornertexcoords[k][0], cornertexcoords[k][1]);
+        glVertex3f(corners[k].x, corners[k].y, corners[k].z);
+    }
+    glEnd();
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void CGuiEngine::drawloading(CFontEngine& font)
 {
     text(font, 0.5f * fscreenwidth, 0.5f * fscreenheight, 1.0f, loadingnotice, "%s", "Loading...");
@@ -202,10 +226,10 @@ void CGuiEngine::rendermenus(CFontEngine& font)
     background_quad.draw();
     ActiveMenu menu = activemenu(*this);
     for (const CGuiQuad& b : menu.buttons)
-        b.draw();
+        b.drawlit();
     const Panel panel = menu.panel();
     for (const CGuiQuad& q : panelquads(*this, panel, menu.ingame))
-        q.draw();
+        q.drawlit();
     curtain_quad.draw();
 
     // Contents and actions wait until the panel has opened.

@@ -107,23 +107,38 @@ void completesquatpick(CScene& scene, std::uint32_t tick, bool ending)
 
 namespace {
 
+// Calls `test` with each item the camera saw in the last frame, kinds in the use key's order and
+// each kind's visible list from its first entry, until it returns true; that item, or none.
+template <class Test>
+std::optional<ItemInReach> firstvisibleitem(const CScene& scene, Test&& test)
+{
+    for (std::int32_t kind = itemkind_weapon; kind <= itemkind_valuable; ++kind) {
+        const std::vector<std::uint32_t>& visible = scene.*itemkindlist(kind).visiblelist;
+        for (std::size_t v = 0; v < visible.size(); ++v) {
+            ItemInReach item{kind, static_cast<std::int32_t>(visible[v]), static_cast<std::int32_t>(v), 0, {}};
+            if (placementof(scene, kind, item.placement, item.position, item.templateindex) && test(item))
+                return item;
+        }
+    }
+    return std::nullopt;
+}
+
 // The reach test alone, for callers that have passed the motion gate already.
 std::optional<ItemInReach> reachableitem(const CScene& scene, const CAnimModel& hero)
 {
     const float r = hero.collsphere.semiaxislengths[1];
     const float reachsq = r * r + 441.0f;
-    for (std::int32_t kind = itemkind_weapon; kind <= itemkind_valuable; ++kind) {
-        const std::vector<std::uint32_t>& visible = scene.*itemkindlist(kind).visiblelist;
-        for (std::size_t v = 0; v < visible.size(); ++v) {
-            ItemInReach item{kind, static_cast<std::int32_t>(visible[v]), static_cast<std::int32_t>(v), 0, {}};
-            if (!placementof(scene, kind, item.placement, item.position, item.templateindex))
-                continue;
-            if (lengthsq(hero.position - item.position) < reachsq &&
-                pointinsidevolume(hero.mainbox, item.position, -10.0f))
-                return item;
-        }
-    }
-    return std::nullopt;
+    return firstvisibleitem(scene, [&](const ItemInReach& item) {
+        return lengthsq(hero.position - item.position) < reachsq &&
+               pointinsidevolume(hero.mainbox, item.position, -10.0f);
+    });
+}
+
+float flatdistancesq(const CVector3f& a, const CVector3f& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
 }
 
 }  // namespace
@@ -166,4 +181,21 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
         if (door.inusereach(hero.position, hero.mainbox) && door.use(tick))
             return;
     }
+}
+
+std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero)
+{
+    std::optional<ItemInReach> nearest;
+    float best = nearbyreach * nearbyreach;
+    firstvisibleitem(scene, [&](const ItemInReach& item) {
+        const float rise = item.position.y - hero.position.y;
+        const float d = flatdistancesq(item.position, hero.position);
+        if (rise >= nearbylowest && rise <= nearbyhighest && d < best &&
+            itemwouldbetaken(scene, item.kind, item.placement)) {
+            best = d;
+            nearest = item;
+        }
+        return false;
+    });
+    return nearest;
 }

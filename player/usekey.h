@@ -1,12 +1,28 @@
 #pragma once
-// The squat-to-pick pickup, finished from the vitals step while its motion plays.
+// The squat-to-pick pickup, finished from the vitals step while its motion plays, and the
+// items a step or two from the hero that the use key does not reach yet.
 
 #include <cstdint>
+#include <optional>
+
+#include "player/playercontrol.h"
 
 class CScene;
+class CAnimModel;
 
 // Takes the item the pending squat pickup names once the root of the squat motion reached
 // its pick key (or any later key: a long frame may jump past the window), then spends the
 // pickup. `ending` is set in the frame the squat motion is found finished: the pickup is
 // then spent whether or not it was taken.
 void completesquatpick(CScene& scene, std::uint32_t tick, bool ending);
+
+// How near on the ground plan, and from how far below to how far above his pelvis, an item
+// lies that a player should step up to: the use key reaches only what lies under his body,
+// which a player looking from behind and above him cannot judge.
+inline constexpr float nearbyreach = 150.0f;
+inline constexpr float nearbylowest = -150.0f;
+inline constexpr float nearbyhighest = 40.0f;
+
+// The nearest item the camera saw that lies that near and that a press of the use key would
+// take from under his feet, whatever his motion; none when there is none.
+std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero);

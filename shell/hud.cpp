@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "base/bytes.h"
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "player/itemkinds.h"
 #include "player/playercontrol.h"
+#include "player/usekey.h"
 #include "render/skybox.h"
 #include "scene/scene.h"
 #include "shell/fontengine.h"
@@ -22,6 +24,8 @@ const char* const finishedlevelsfile = "ldata.lbn";
 constexpr std::size_t recordbytes = 256;
 
 constexpr float solidalpha = 0.8f;
+// Faint enough to tell from an item in reach at a glance.
+constexpr float nearbyalpha = 0.35f;
 constexpr float deathfadestep = 0.01f;
 constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
@@ -188,16 +192,59 @@ HintSquare hintsquare(const Layout& l)
     return {wholepixels(0.65f * l.W) - 0.5f * l.icon, l.base + l.gap + l.icon, l.icon};
 }
 
-// The item the use key would take now: from behind and above him a player cannot judge
-// whether an item at his feet is within his reach.
+// Which way from him an item lies, by his body's axes: across to his left, and forward.
+const char* sideof(const CAnimModel& hero, const CVector3f& item)
+{
+    const CVector3f to = item - hero.position;
+    const float ahead = dot(to, unit(hero.mainbox.axes[2]));
+    const float left = dot(to, unit(hero.mainbox.axes[0]));
+    if (std::fabs(ahead) >= std::fabs(left))
+        return ahead >= 0.0f ? "ahead" : "behind";
+    return left >= 0.0f ? "left" : "right";
+}
+
+// The item the hint shows, the label under it and how solid it is drawn.
+struct Hint {
+    ItemInReach item;
+    const char* label;
+    float alpha;
+};
+
+// The item the use key would take now, over "Ctrl": from behind and above him a player cannot
+// judge whether an item at his feet is within his reach. Short of that, the nearest item a step
+// or two away, faint, over the way it lies from him, so that he knows to step onto it.
+std::optional<Hint> hintof(const CScene& scene)
+{
+    if (scene.hero.flags[CAnimModel::flag_isdead])
+        return std::nullopt;
+    if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero))
+        return Hint{*item, "Ctrl", solidalpha};
+    if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero))
+        return Hint{*near, sideof(scene.hero, near->position), nearbyalpha};
+    return std::nullopt;
+}
+
 void reachhint(const CScene& scene, const Layout& l)
 {
-    const std::optional<ItemInReach> item = itemtotake(scene, scene.hero);
-    if (!item)
+    const std::optional<Hint> hint = hintof(scene);
+    if (!hint)
         return;
     const HintSquare q = hintsquare(l);
-    iconquad(itemicon(scene, *item), solidalpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
-    hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "Ctrl");
+    iconquad(itemicon(scene, hint->item), hint->alpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
+    hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "%s", hint->label);
+}
+
+// The valuables still lying in the level, under the gauges: collecting them all finishes it.
+void valuablesleft(const CScene& scene, const Layout& l)
+{
+    const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
+    if (lying.empty())
+        return;
+    const float left = l.margin;
+    const float bottom = 0.88333f * l.H;
+    iconquad(hudtexture(scene.worldvaluables_vec, lying.front().propertyindex), solidalpha, left, bottom,
+             left + l.gap, bottom + l.gap);
+    hudtext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, "%d left", static_cast<int>(lying.size()));
 }
 
 // The current weapon while it is drawn, or null.
@@ -352,6 +399,12 @@ HudRect reachhintrect(int width, int height)
             static_cast<int>(H - q.bottom)};
 }
 
+std::string reachhintlabel(const CScene& scene)
+{
+    const std::optional<Hint> hint = hintof(scene);
+    return hint ? hint->label : "";
+}
+
 bool levelrecorded(const std::string& levelname)
 {
     std::vector<std::uint8_t> file;
@@ -393,9 +446,9 @@ void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel)
     glLoadIdentity();
 
     gauges(carried, l);
+    valuablesleft(scene, l);
     notices(scene.itemspicked_vec, tick, l);
-    if (!scene.hero.flags[CAnimModel::flag_isdead])
-        reachhint(scene, l);
+    reachhint(scene, l);
 
     const CAnimModelAccess::CWeapon* weapon = drawnweapon(carried);
     if (weapon && weapon->state != -1)

@@ -7,6 +7,7 @@
 
 class COGL;
 class CGuiEngine;
+class CScene;
 
 // Tick of the last accepted HOME press. Process-wide: a level change does not reset it.
 inline std::uint32_t lasthomepress = 0;
@@ -33,6 +34,10 @@ struct HudRect {
     int left, top, right, bottom;
 };
 HudRect reachhintrect(int width, int height);
+
+// The word under the use key's hint: "Ctrl" over an item a press takes now, "ahead", "behind",
+// "left" or "right" under the faint icon of one a step or two away; empty with no hint.
+std::string reachhintlabel(const CScene& scene);
 
 // True when the finished-levels file holds a record whose whole name is `levelname`
 // (cut to the record's 256 bytes); false when it does not or cannot be read.

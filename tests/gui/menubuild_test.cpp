@@ -183,12 +183,14 @@ TEST_F(MenuBuild, HelpAndCreditLines)
     CGuiEngine gui;
     buildmenus(gui);
 
-    ASSERT_EQ(gui.controlslines_vec.size(), 49u);
+    // The 49 lines of the help, then the plain words a new player looks for, within the room kept.
+    ASSERT_EQ(gui.controlslines_vec.size(), 54u);
     EXPECT_GE(gui.controlslines_vec.capacity(), 55u);
     EXPECT_EQ(gui.controlslines_vec.front(), "Pause -  'Esc'");
     EXPECT_EQ(gui.controlslines_vec[4], "*Back walk - 'Down arrow'+'Shift'");
     EXPECT_EQ(gui.controlslines_vec[32], "Squat and hang-  'S'+'D'+'Down Arrow'(Release 'S' to avoid falling)");
-    EXPECT_EQ(gui.controlslines_vec.back(), "AK (Holster your current weapon then choose.) -  '5'");
+    EXPECT_EQ(gui.controlslines_vec[48], "AK (Holster your current weapon then choose.) -  '5'");
+    EXPECT_EQ(gui.controlslines_vec[49], "Turn, armed or not -  move the mouse left or right");
 
     ASSERT_EQ(gui.aboutlines_vec.size(), 37u);
     for (std::size_t i = 0; i + 1 < gui.aboutlines_vec.size(); ++i) {

@@ -95,6 +95,31 @@ TEST_F(MenuDrawing, TitleMenuShowsBackgroundButtonsAndCurtainThenTheBeginPanel)
     EXPECT_TRUE(platform::headless::messageboxes().empty());
 }
 
+// Hover shades a button darker (down to 0.4); drawn, it comes out brighter than at rest, as lit:
+// its texture is added back onto it as much as the shade has fallen. Grey 100 at 0.8 alpha over
+// black: 80 at rest, 0.8 x (70 + 50) half way, 0.8 x (40 + 100) at the darkest shade.
+TEST_F(MenuDrawing, AHoveredButtonIsDrawnLitNotDarker)
+{
+    folder.write("images/bkgroundcopy_NMM_.gtx", solidgtx(64, 64, 0, 0, 0));
+    for (const char* button : {"Begincopy", "loadcopy", "optionscopy", "Exitcopy", "Aboutcopy"})
+        folder.write(std::string("images/") + button + "_NMM_.gtx", solidgtx(64, 64, 100, 100, 100));
+    ASSERT_TRUE(fontengine.buildfont(folder.path().string()));
+    CGuiEngine gui;
+    buildmenus(gui);
+    struct Case {
+        float shade;
+        int drawn;
+    };
+    for (const Case c : {Case{1.0f, 80}, Case{0.7f, 96}, Case{0.4f, 112}}) {
+        SCOPED_TRACE(c.shade);
+        CVector4f& colour = gui.titlebutton_quads[0].quadcolour;
+        colour = {c.shade, c.shade, c.shade, colour.w};
+        gui.rendermenus(fontengine);
+        expectmenucolour(400, 525, c.drawn, c.drawn, c.drawn, "Begin");
+        expectmenucolour(400, 245, 80, 80, 80, "About, at rest");
+    }
+}
+
 // The Options panel's controls heading and its footnote are the panel's longest lines: drawn
 // at 800 x 600 they keep clear of both edges of the backdrop, and are drawn at all.
 TEST_F(MenuDrawing, OptionsHeadingAndFootnoteStayInsideThePanel)

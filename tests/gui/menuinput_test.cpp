@@ -327,9 +327,11 @@ TEST_F(Menus, InGameOptionsOkStaysOpenAndAHeldOkAnnouncesOnce)
 TEST_F(Menus, OptionsScrollMovesTheArrowsWithTheRows)
 {
     openpanel(2);
-    press(100, columnD, 60);
-    EXPECT_EQ(gui.optionsscroll, 9 - 49) << "49 controls lines";
-    press(100, columnC, 39);
+    const int lines = static_cast<int>(gui.controlslines_vec.size());
+    ASSERT_GT(lines, 49) << "the controls lines and the plain ones after them";
+    press(100, columnD, 70);
+    EXPECT_EQ(gui.optionsscroll, 9 - lines);
+    press(100, columnC, lines - 10);
     EXPECT_EQ(gui.optionsscroll, -1);
     press(200, resolutionup);
     EXPECT_EQ(gui.resolution_chosen, 1u) << "the row has moved up by one step";

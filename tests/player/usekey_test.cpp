@@ -6,6 +6,7 @@
 #include "platform/headless/headless.h"
 #include "player/itemkinds.h"
 #include "player/playercontrol.h"
+#include "player/usekey.h"
 #include "scene/scene.h"
 #include "tests/geometry/support/collisionworld.h"
 #include "tests/player/support/heroworld.h"
@@ -185,6 +186,50 @@ TEST_F(UseKey, AnEmptiedWeaponOfAnOwnedTypeStaysAndKeepsTheDoorShut)
     EXPECT_EQ(count(itemkind_weapon), 1u);
     EXPECT_EQ(count(itemkind_valuable), 1u);
     EXPECT_EQ(d.state, 0);
+}
+
+// The item a step or two away that the hint names: the nearest on the ground plan within 150,
+// from 150 below to 40 above his pelvis, whatever his motion; one the use key would refuse is
+// passed over. The box reach (30 + 10 across) plays no part.
+TEST_F(UseKey, TheNearestItemAStepOrTwoAwayIsNamedWhateverHisMotion)
+{
+    struct Case {
+        CVector3f at;
+        bool named;
+    };
+    legs(9, 9);  // running: the use key itself would not work
+    for (const Case c : {Case{{0, 0, 149.9f}, true}, Case{{0, 0, 150.0f}, false}, Case{{-106, 0, -106}, true},
+                         Case{{0, -60, 100}, true}, Case{{0, -60.1f, 100}, false}, Case{{80, 130, 0}, true},
+                         Case{{80, 130.1f, 0}, false}, Case{{0, 500, 0}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.y << " " << c.at.z);
+        s.worldaccess.valuables_vec.clear();
+        s.visiblevaluables_vec.clear();
+        s.octreenodes_vec[0].worldaccess_valuables_index_vec.clear();
+        item(itemkind_valuable, c.at);
+        const std::optional<ItemInReach> near = itemnearby(s, s.hero);
+        ASSERT_EQ(near.has_value(), c.named);
+        if (near) {
+            EXPECT_EQ(near->kind, itemkind_valuable);
+            EXPECT_FLOAT_EQ(near->position.z, c.at.z);
+        }
+    }
+
+    // Of several, the nearest, whatever its kind; an empty gun of a kind he has is no item to him.
+    s.worldaccess.valuables_vec[0].position = {0, 0, 120};
+    item(itemkind_smallhealthpack, {0, 0, -60});
+    CAnimModelAccess::CWeapon& carried = s.hero.animmodelaccess.weapons_vec.emplace_back();
+    carried.owned = 1;
+    carried.weapontype = 0;
+    s.hero.animmodelaccess.curweapon_index = 0;
+    const std::size_t gun = item(itemkind_weapon, {0, 0, 50});
+    s.worldaccess.weapons_vec[gun].ammunition = 0;
+    std::optional<ItemInReach> near = itemnearby(s, s.hero);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->kind, itemkind_smallhealthpack);
+    s.worldaccess.weapons_vec[gun].ammunition = 5;
+    near = itemnearby(s, s.hero);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->kind, itemkind_weapon);
 }
 
 TEST_F(UseKey, DoorsInFrontNearAndAtRestChangeTheFirstOnly)

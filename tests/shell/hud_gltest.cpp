@@ -220,6 +220,34 @@ TEST_F(Hud, LabelsAndCountsAreWritten)
     EXPECT_EQ(darkpixels(25, 78, 45, 92), 0) << "no notice, no count";
 }
 
+// Under the gauges, the icon of the valuables' template and how many still lie in the level:
+// x 10 to 30, y 530 to 550, the count right of it; gone with the last.
+TEST_F(Hud, TheValuablesLeftStandUnderTheGaugesWithTheirIconAndCount)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    const GLuint red = texture(255, 0, 0);
+    scene().worldvaluables_vec.resize(2);
+    scene().worldvaluables_vec[1].hudtexid = red;
+    std::vector<CScene::CWorldAccess::CValuable>& lying = scene().worldaccess.valuables_vec;
+    lying.assign(3, {});
+    for (CScene::CWorldAccess::CValuable& v : lying)
+        v.propertyindex = 1;
+    frame(T);
+    expectcolour(20, 540, solidred, "icon");
+    expectcolour(8, 540, none, "left of the icon");
+    expectcolour(20, 552, none, "above the icon");
+    expectcolour(20, 528, none, "below the icon");
+
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    frame(T);
+    EXPECT_GT(darkpixels(38, 528, 110, 556), 20) << "the count";
+    EXPECT_EQ(darkpixels(120, 528, 300, 556), 0) << "nothing beyond it";
+
+    lying.clear();
+    frame(T);
+    EXPECT_EQ(darkpixels(8, 528, 110, 556), 0) << "none left: the level is finished";
+}
+
 TEST_F(Hud, ANoticeStaysSolidForEightSecondsThenFadesAndGoesAfterTen)
 {
     const GLuint white = texture(255, 255, 255);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "player/itemkinds.h"
+#include "player/playercontrol.h"
+#include "shell/hud.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+#include "tools/gamefolder.h"
+
+namespace GAME_TEST_FILE {
+
+namespace {
+
+using testsupport::legsmotion;
+using testsupport::PlayTest;
+
+// How many items lie in the level.
+std::size_t itemsleft(const CScene& scene)
+{
+    const CScene::CWorldAccess& w = scene.worldaccess;
+    return w.weapons_vec.size() + w.backpacks_vec.size() + w.ammunitionpacks_vec.size() +
+           w.smallhealthpacks_vec.size() + w.letters_vec.size() + w.valuables_vec.size();
+}
+
+// Share of the hint square's pixels that are a magazine's gold: solid, a fifth or more of the
+// square; faint over the path's grey stone, a warm tint far short of that.
+struct HintGold {
+    int strong = 0, warm = 0, all = 0;
+};
+HintGold hintgold(const PlayTest& play)
+{
+    const HudRect r = reachhintrect(800, 600);
+    HintGold g;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2) {
+            const auto p = play.pixel(x, y);
+            g.strong += p[0] > 150 && p[0] > p[2] + 80 && p[0] >= p[1] ? 1 : 0;
+            g.warm += p[0] > p[2] + 25 && p[1] > p[2] + 10 ? 1 : 0;
+            ++g.all;
+        }
+    return g;
+}
+bool solidmagazine(const PlayTest& play) { return hintgold(play).strong * 5 >= hintgold(play).all; }
+bool faintmagazine(const PlayTest& play)
+{
+    const HintGold g = hintgold(play);
+    return g.strong * 5 < g.all && g.warm * 10 >= g.all;
+}
+
+// A player's short step the way the hint's word says, then let go until he stands.
+void stepas(PlayTest& play, const std::string& word)
+{
+    if (word == "ahead")
+        play.press(platform::key_up);
+    else if (word == "behind")
+        play.press(platform::key_down);
+    else
+        play.press({word == "left" ? platform::key_left : platform::key_right, platform::key_shift});
+    play.frames(7);
+    play.releaseall();
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
+// Steps as the hint says until it shows "Ctrl", then one press of the use key; true once the
+// press took an item. The steps taken go to `steps`.
+bool stepontoandtake(PlayTest& play, int& steps)
+{
+    const CScene& scene = play.scene();
+    const std::size_t before = itemsleft(scene);
+    steps = 0;
+    while (reachhintlabel(scene) != "Ctrl") {
+        const std::string word = reachhintlabel(scene);
+        if (word.empty() || steps == 6)
+            return false;
+        stepas(play, word);
+        play.frame();
+        ++steps;
+    }
+    play.press(platform::key_control);
+    play.frames(7);
+    play.releaseall();
+    return play.until(3.0, [&] { return itemsleft(scene) < before; });
+}
+
+// From Begin: the letter at his feet, then up the path to the Berettas and the magazine past
+// them. Walking up, the hint shows each faint and "ahead" before it is in reach and solid over
+// "Ctrl" once it is; he walks past the magazine, and the hint then names it "behind" him: steps
+// back the way it says bring it in reach, and one press takes it.
+TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    testsupport::readletter(play);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+    ASSERT_TRUE(scene.worldaccess.letters_vec.empty());
+    play.frame();
+    EXPECT_EQ(reachhintlabel(scene), "ahead") << "the Berettas, 130 ahead";
+
+    // Up to the Berettas with Up and Shift, let go as soon as the hint turns to "Ctrl".
+    const std::size_t guns = scene.worldaccess.weapons_vec.size();
+    play.press({platform::key_up, platform::key_shift});
+    ASSERT_TRUE(play.until(5.0, [&] { return reachhintlabel(scene) == "Ctrl"; }));
+    play.releaseall();
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+    int steps = 0;
+    ASSERT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
+    EXPECT_EQ(scene.worldaccess.weapons_vec.size(), guns - 1);
+
+    // On to the magazine, 170 further, and past it by a stride.
+    const CVector3f magazine = gamefolder::startammospot;
+    const std::size_t packs = scene.worldaccess.ammunitionpacks_vec.size();
+    play.press({platform::key_up, platform::key_shift});
+    bool faintahead = false;
+    ASSERT_TRUE(play.until(6.0, [&] {
+        faintahead = faintahead || (reachhintlabel(scene) == "ahead" && faintmagazine(play));
+        return play.hero().position.z > magazine.z + 60.0f;
+    }));
+    play.releaseall();
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+    EXPECT_TRUE(faintahead) << "the magazine faint over \"ahead\" on the way up to it";
+    EXPECT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packs) << "walked over, not taken";
+    EXPECT_EQ(reachhintlabel(scene), "behind");
+    EXPECT_TRUE(faintmagazine(play)) << "faint while out of reach";
+
+    ASSERT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
+    EXPECT_LE(steps, 4);
+    EXPECT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packs - 1);
+    play.frame();
+    EXPECT_EQ(reachhintlabel(scene), "") << "taken: nothing else lies near";
+    play.expectnoboxes();
+}
+
+// Items of the yard a first player missed (the south-east landing's health pack, the magazine
+// by the south-west brazier, the gold on the brick box) and others on open ground, each from
+// four sides, standing half a stride off it facing it: the hint names it "ahead", faint; the steps its
+// word asks for bring it in reach within a few, and one press of the use key takes it. Turned
+// away from it, the hint names it "behind".
+TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    CAnimModel& hero = play.hero();
+    const CScene::CWorldAccess items = scene.worldaccess;
+    const std::vector<COctreeNode> nodes = scene.octreenodes_vec;
+    const CAnimModelAccess carried = hero.animmodelaccess;
+
+    const CVector3f spots[] = {{800, 301, 600}, {-250, 1, -600}, {-850, 201, 20}, {110, 1, 730}, {-900, 1, 1100}};
+    int approaches = 0;
+    for (const CVector3f& item : spots) {
+        int sides = 0;
+        for (int side = 0; side < 4; ++side) {
+            SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.y << " " << item.z << ", side "
+                                            << side);
+            scene.worldaccess = items;
+            scene.octreenodes_vec = nodes;
+            hero.animmodelaccess = carried;
+            const float bearing = static_cast<float>(side) * testsupport::kPi / 2.0f;
+            const CVector3f feet{item.x + 50.0f * std::sin(bearing), item.y - 1.0f,
+                                 item.z + 50.0f * std::cos(bearing)};
+            testsupport::standat(play, feet, bearing + testsupport::kPi);
+            // Off the edge of a landing or box: that side is no place to stand.
+            if (std::fabs(testsupport::feetheight(hero) - feet.y) > 5.0f || legsmotion(play) != ST_STAND)
+                continue;
+            ++sides;
+            EXPECT_EQ(reachhintlabel(scene), "ahead");
+            const std::size_t before = itemsleft(scene);
+            int steps = 0;
+            EXPECT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
+            EXPECT_LE(steps, 4);
+            EXPECT_EQ(itemsleft(scene), before - 1);
+
+            scene.worldaccess = items;
+            scene.octreenodes_vec = nodes;
+            hero.animmodelaccess = carried;
+            testsupport::standat(play, feet, bearing);
+            EXPECT_EQ(reachhintlabel(scene), "behind");
+        }
+        // The brick box's top has room for a stride off its gold on one side only.
+        EXPECT_GE(sides, 1) << "item at " << item.x << " " << item.z;
+        approaches += sides;
+    }
+    EXPECT_GE(approaches, 9);
+    play.expectnoboxes();
+}
+
+} // namespace
+
+} // namespace GAME_TEST_FILE
