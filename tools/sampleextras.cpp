@@ -141,9 +141,13 @@ void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
     // It runs from the north wall, and the terrace's lowest step runs on to its high face: a
     // slot between it and the wall and a trench between it and the step were pockets a walker
     // went into along the wall or down the stairs, and stood in facing a wall every way.
+    // Its foot is a face 20 high, a little above a step: a walker who brushes the slope's low end
+    // or its side there slides along it, where the bare slope stopped him dead.
     MeshBuilder slope("slide_ramp", tex(imagepath::stone), 200.0f);
-    const float run = 200.0f / std::tan(40.0f * 0.017453292f);
-    slope.prism({{-600.0f, 0.0f, -1500.0f}, {-600.0f, 200.0f, -1500.0f}, {-600.0f + run, 0.0f, -1500.0f}},
+    constexpr float foot = 20.0f;
+    const float run = (200.0f - foot) / std::tan(40.0f * 0.017453292f);
+    slope.prism({{-600.0f, 0.0f, -1500.0f}, {-600.0f, 200.0f, -1500.0f}, {-600.0f + run, foot, -1500.0f},
+                 {-600.0f + run, 0.0f, -1500.0f}},
                 {0.0f, 0.0f, 250.0f});
     slope.box({-620.0f, 0.0f, -1500.0f}, {-600.0f, 15.0f, -1250.0f});
     scene.models_vec.push_back(worldobject(slope.build(&light), obstacle, false));

@@ -58,7 +58,22 @@ struct YardHold {
     float outheading;       // the way out he turns to with the arrow keys
     float outdistance;      // how far from where he was held he gets with Up held
     float maxfeet = 1.0e9f; // where he comes to a stand, his feet no higher than this
+    bool slides = false;    // on the way in he goes on along what he brushes, still for a moment at most
 };
+
+// Frames he stood still on the ground plan in a row, at most, over `seconds` of play.
+int yardholdsstillest(PlayTest& play, double seconds)
+{
+    const CAnimModel& hero = play.hero();
+    int still = 0, longest = 0;
+    CVector3f last = hero.position;
+    play.play(seconds, [&](int) {
+        still = yardholdsflat(hero.position, last) < 0.5f ? still + 1 : 0;
+        longest = std::max(longest, still);
+        last = hero.position;
+    });
+    return longest;
+}
 
 // Each former hold walked (or jumped) into as a player comes to it, then left by the arrow keys
 // and Up: he turns round and walks clear, never standing held with Up down. The first is
@@ -83,7 +98,10 @@ void yardholdswalkinandout(PlayTest& play, const std::vector<YardHold>& holds)
             play.play(2.5);
         } else {
             play.press(platform::key_up);
-            play.play(hold.inseconds);
+            const int stillest = yardholdsstillest(play, hold.inseconds);
+            if (hold.slides) {
+                EXPECT_LT(stillest, 8) << "stopped dead on his way in";
+            }
         }
         yardholdssettle(play);
         EXPECT_LE(feetheight(hero), hold.maxfeet) << "up on it";
@@ -112,7 +130,8 @@ void yardholdswalkinandout(PlayTest& play, const std::vector<YardHold>& holds)
 // The places a blind player had to fight his way out of, each walked into the way he came and
 // left by the keys: the braziers by the start (a front jump at one landed him in its bowl, every
 // edge too far a drop to walk off), the slot along the north wall by the slide ramp and the
-// trench between the ramp's high face and the terrace's lowest step.
+// trench between the ramp's high face and the terrace's lowest step; and a walker who brushes
+// the ramp's low end slides past it, where its bare slope stopped him dead.
 TEST(PlayYardHolds, FromBeginHeWalksIntoEachFormerHoldAndOutByKeys)
 {
     const std::vector<YardHold> holds{
@@ -124,6 +143,8 @@ TEST(PlayYardHolds, FromBeginHeWalksIntoEachFormerHoldAndOutByKeys)
          2.0, kPi / 4.0f, 150.0f, 5.0f},
         {"west along the north wall past the ramp", {-250.0f, 0.0f, -1470.0f}, {-900.0f, 0.0f, -1470.0f}, false, 3.0,
          kPi / 2.0f, 150.0f},
+        {"brushing the ramp's low end, heading for the terrace's stairs", {-250.0f, 0.0f, -1400.0f},
+         {-700.0f, 0.0f, -1200.0f}, false, 1.5, kPi / 2.0f, 150.0f, 5.0f, true},
         {"down the terrace's stairs east into the ramp's high face", {-780.0f, 136.0f, -1400.0f},
          {-560.0f, 0.0f, -1450.0f}, false, 3.0, 0.0f, 250.0f},
     };
