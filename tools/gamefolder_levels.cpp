@@ -228,6 +228,7 @@ public:
         climbandcrawl();
         if (style_.extras)
             addyardextras(s_, tex_, light_);
+        lampglass();
         doors();
         findhangedges(s_);
         items();
@@ -516,24 +517,61 @@ private:
         add(kerb, obstacle);
     }
 
-    // The lamps, each on an arm out of the nearest wall: a head round the light and the arm
-    // over it from the wall's face.
+    // The lamps, each a lantern hanging from an arm out of the nearest wall: a plate on the
+    // wall, the arm over the lantern, a cap, a lit glass and a glow round it. A small dark box
+    // there read as an item lying on a ledge.
     void lampposts()
     {
-        MeshBuilder posts("lamp_posts", tex_(imagepath::gunmetal), 50.0f);
+        MeshBuilder iron("lamp_posts", tex_(imagepath::stone), 50.0f);
+        lanterns(&iron, nullptr);
+        add(iron, obstacle);
+    }
+
+    // The lanterns' glass and glow, after every other world object: the glass shines with the
+    // lamp's own light, whatever the yard's light round it.
+    void lampglass()
+    {
+        MeshBuilder glass("lamp_glass", tex_(imagepath::paving), 30.0f);
+        lanterns(nullptr, &glass);
+        Lighting lit;
+        lit.ambient = style_.lampcolour;
+        s_.models_vec.push_back(worldobject(glass.build(&lit), obstacle, false));
+        // The glow stands out in front of the glass, clear of the wall that would cut it.
         for (const CLightObject& lamp : s_.lightobjects_vec) {
             const CVector3f p = lamp.position;
-            posts.box({p.x - 12, p.y - 10, p.z - 12}, {p.x + 12, p.y + 10, p.z + 12});
-            const bool eastwest = std::fabs(p.x) > std::fabs(p.z);
-            const float face = eastwest ? std::copysign(yardhalf, p.x) : std::copysign(yardhalf, p.z);
-            const float from = eastwest ? p.x : p.z;
-            const float a = std::min(from, face), b = std::max(from, face);
-            if (eastwest)
-                posts.box({a, p.y + 10, p.z - 5}, {b, p.y + 18, p.z + 5});
-            else
-                posts.box({p.x - 5, p.y + 10, a}, {p.x + 5, p.y + 18, b});
+            const CVector3f out = std::fabs(p.x) > std::fabs(p.z) ? CVector3f{-std::copysign(1.0f, p.x), 0.0f, 0.0f}
+                                                                  : CVector3f{0.0f, 0.0f, -std::copysign(1.0f, p.z)};
+            s_.models_vec.back().billboardsmanager_model.billboards_vec.push_back(lampglow(p + out * 25.0f, tex_));
         }
-        add(posts, obstacle);
+    }
+
+    // Each lamp's lantern, its frame into `iron` and its glass into `glass` where given.
+    void lanterns(MeshBuilder* iron, MeshBuilder* glass) const
+    {
+        for (const CLightObject& lamp : s_.lightobjects_vec) {
+            const CVector3f p = lamp.position;
+            const bool eastwest = std::fabs(p.x) > std::fabs(p.z);
+            // u out of the wall's face, v along it, y up from the light, the lantern's middle.
+            const float face = eastwest ? std::copysign(yardhalf, p.x) : std::copysign(yardhalf, p.z);
+            const float out = eastwest ? -std::copysign(1.0f, p.x) : -std::copysign(1.0f, p.z);
+            const float middle = std::fabs((eastwest ? p.x : p.z) - face), along = eastwest ? p.z : p.x;
+            const auto part = [&](MeshBuilder* mesh, float u0, float u1, float halfv, float y0, float y1) {
+                if (!mesh)
+                    return;
+                const float a = face + out * u0, b = face + out * u1;
+                const CVector3f lo{std::min(a, b), p.y + y0, along - halfv}, hi{std::max(a, b), p.y + y1, along + halfv};
+                if (eastwest)
+                    mesh->box(lo, hi);
+                else
+                    mesh->box({lo.z, lo.y, lo.x}, {hi.z, hi.y, hi.x});
+            };
+            part(iron, 0, 4, 9, -25, 35);                       // the plate on the wall
+            part(iron, 0, middle + 6, 3, 25, 31);               // the arm
+            part(iron, middle - 4, middle + 4, 4, 19, 25);      // the hook under it
+            part(iron, middle - 13, middle + 13, 13, 13, 19);   // the cap
+            part(iron, middle - 12, middle + 12, 12, -19, -15); // the base
+            part(glass, middle - 10, middle + 10, 10, -15, 13);
+        }
     }
 
     // The ground course ahead of the start (the hero faces -z): steps of 12 up to a platform,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "anim/animotions.h"
 #include "tools/gamefolder_images.h"
@@ -12,7 +13,19 @@ namespace gamefolder {
 
 namespace {
 
-constexpr float kBowlTop = 90.0f;
+// Higher than a front jump lifts his feet, so nobody lands in the fire: on its bowl he stood
+// in the flames with every edge too far a drop to walk off.
+constexpr float kBowlTop = 140.0f;
+
+// A square frustum round `foot`'s vertical from `y0` (half width `half0`) to `y1` (`half1`).
+void frustum(MeshBuilder& mesh, const CVector3f& foot, float y0, float half0, float y1, float half1)
+{
+    std::vector<CVector3f> corners;
+    for (const auto& [y, half] : {std::pair{y0, half0}, std::pair{y1, half1}})
+        for (const auto& [sx, sz] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+            corners.push_back(foot + CVector3f{sx * half, y, sz * half});
+    mesh.convex(corners, {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
+}
 
 CBillBoard effect(const CVector3f& at, float width, float length, const CVector4f& colour, TextureTable& tex,
                   std::initializer_list<const char*> images)
@@ -45,9 +58,12 @@ void travelling(CBillBoard& b, float grown, std::uint32_t fadeafter, std::uint32
 
 CModelEx brazier(const CVector3f& foot, TextureTable& tex, const Lighting* light)
 {
+    // A pillar narrowing upwards and the bowl flaring out from its top: no rim stands out over a
+    // walker's legs, and the fire burns above his reach.
     MeshBuilder mesh("brazier", tex(imagepath::stone), 200.0f);
-    mesh.box(foot + CVector3f{-20, 0, -20}, foot + CVector3f{20, 60, 20});
-    mesh.box(foot + CVector3f{-40, 60, -40}, foot + CVector3f{40, kBowlTop, 40});
+    constexpr float neck = 105.0f;
+    frustum(mesh, foot, 0.0f, 38.0f, neck, 26.0f);
+    frustum(mesh, foot, neck, 26.0f, kBowlTop, 44.0f);
     CModelEx object = worldobject(mesh.build(light), obstacle, false);
 
     // Read with the level, these start at tick 0: only billboards that never expire stay.
@@ -72,6 +88,12 @@ CModelEx brazier(const CVector3f& foot, TextureTable& tex, const Lighting* light
     puffs.emitterbillboards = {smoke};
     object.particleemittermanager_model.particleemitter_vec = {puffs};
     return object;
+}
+
+CBillBoard lampglow(const CVector3f& light, TextureTable& tex)
+{
+    // Steady, unlike the brazier's: a lamp does not flicker.
+    return effect(light, 90.0f, 90.0f, {1.0f, 0.85f, 0.55f, 0.5f}, tex, {imagepath::blasts[1]});
 }
 
 CModelEx fountainspray(const CVector3f& spout, float drop, TextureTable& tex)
@@ -116,10 +138,18 @@ void addyardextras(CScene& scene, TextureTable& tex, const Lighting& light)
     // A ramp east of the terrace, its steep face to the east: walking takes nobody down a slope
     // that steep (he stops at the top edge), so he jumps from the terrace's edge, lands on it and
     // slides down it.
+    // It runs from the north wall, and the terrace's lowest step runs on to its high face: a
+    // slot between it and the wall and a trench between it and the step were pockets a walker
+    // went into along the wall or down the stairs, and stood in facing a wall every way.
+    // Its foot is a face 20 high, a little above a step: a walker who brushes the slope's low end
+    // or its side there slides along it, where the bare slope stopped him dead.
     MeshBuilder slope("slide_ramp", tex(imagepath::stone), 200.0f);
-    const float run = 200.0f / std::tan(40.0f * 0.017453292f);
-    slope.prism({{-600.0f, 0.0f, -1450.0f}, {-600.0f, 200.0f, -1450.0f}, {-600.0f + run, 0.0f, -1450.0f}},
-                {0.0f, 0.0f, 200.0f});
+    constexpr float foot = 20.0f;
+    const float run = (200.0f - foot) / std::tan(40.0f * 0.017453292f);
+    slope.prism({{-600.0f, 0.0f, -1500.0f}, {-600.0f, 200.0f, -1500.0f}, {-600.0f + run, foot, -1500.0f},
+                 {-600.0f + run, 0.0f, -1500.0f}},
+                {0.0f, 0.0f, 250.0f});
+    slope.box({-620.0f, 0.0f, -1500.0f}, {-600.0f, 15.0f, -1250.0f});
     scene.models_vec.push_back(worldobject(slope.build(&light), obstacle, false));
 
     // A stone ledge jutting 60 from the west wall, its rim 330 up and its underside cut back at

@@ -10,9 +10,13 @@
 
 namespace gamefolder {
 
-// A stone brazier standing on `foot`: a plinth and a bowl 90 high, flames and a glow over the
+// A stone brazier standing on `foot`: a pillar and a bowl 140 high, flames and a glow over the
 // bowl that live as long as the level, and smoke puffs rising from it every 400 ms.
 CModelEx brazier(const CVector3f& foot, TextureTable& tex, const Lighting* light);
+
+// The glow round a wall lamp's lantern whose light is at `light`: a warm halo that lives as
+// long as the level.
+CBillBoard lampglow(const CVector3f& light, TextureTable& tex);
 
 // Spray falling from a spout at `spout` into a basin `drop` below it, all round: a small
 // hidden box inside the spout (no collision) that carries the emitters, four jets a turn.
