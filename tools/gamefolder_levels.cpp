@@ -813,10 +813,13 @@ private:
         for (const float face : {shedwest - roofeaves, shedeast + roofeaves}) {
             const float wall = face < shedwest ? shedwest : shedeast;
             // The outer face and the two ends, each a quad round the corners' order.
-            // Along the wall only: the ways past the shed's corners stay as wide as they were.
-            roof.convex({at(face, 0, shednorth), at(face, shedheight, shednorth), at(face, shedheight, shedsouth),
-                         at(face, 0, shedsouth), at(wall, 0, shednorth), at(wall, shedheight, shednorth),
-                         at(wall, shedheight, shedsouth), at(wall, 0, shedsouth)},
+            // Along the wall only, its ends bevelled back to the wall short of the corners: the
+            // ways past the shed's corners stay as they were, and a walker along the wall slides
+            // past an end.
+            constexpr float bevel = 30.0f;
+            roof.convex({at(face, 0, shednorth + bevel), at(face, shedheight, shednorth + bevel),
+                         at(face, shedheight, shedsouth - bevel), at(face, 0, shedsouth - bevel), at(wall, 0, shednorth),
+                         at(wall, shedheight, shednorth), at(wall, shedheight, shedsouth), at(wall, 0, shedsouth)},
                         {{0, 1, 2, 3}, {0, 1, 5, 4}, {3, 2, 6, 7}});
         }
         add(roof, obstacle);
