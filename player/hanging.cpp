@@ -64,16 +64,33 @@ CVector3f slidealong(const CVector3f& motion, float t, const CVector3f& q, const
     return f + p + n;
 }
 
+// How far the hands (the box's top front edge) may still go forward and stay one unit short
+// of the ledge line.
+float handroom(const CAnimModel& hero, const CVector3f& forward)
+{
+    const CAnimModel::CEdgeHangData& ledge = hero.edgehangdata;
+    const CVector3f front = hero.position + hero.centreoffset + forward * (length(hero.mainbox.axes[2]) * 0.5f);
+    const CVector3f foot = ledge.edgepoints[0] + projectonto(front - ledge.edgepoints[0], ledge.edgepoints[1] - ledge.edgepoints[0]);
+    return dot(foot - front, forward) - 1.0f;
+}
+
 // The wall kept one unit from the body's front, by the probe along the forward box axis and
-// the forward semi-axis from the ellipsoid where it stands.
+// the forward semi-axis from the ellipsoid where it stands. A wall set back under the ledge
+// (eaves, a cornice) never draws his hands past it: drawn in, he hung with his hands inside
+// the roof, and the contact correction lifted him onto it still hanging.
 void keepwalldistance(CLocomotionFrame& frame)
 {
     CAnimModel& hero = frame.hero;
     const std::array<CVector3f, 3>& a = hero.mainbox.axes;
     hero.buildenlargedbox(a[0] + a[1] + a[2], hero.mainbox.centre);
     collectcollbboxtris(frame.scene, hero, frame.nodes);
+    const CVector3f before = hero.position;
+    const CVector3f forward = unit(hero.collsphere.semiaxes[2]);
+    const float room = handroom(hero, forward);
     if (!keepfromwall(frame, a[2] + hero.collsphere.semiaxes[2], false))
         return;
+    if (dot(hero.position - before, forward) > room)
+        hero.position = before + forward * room;
     hero.refreshrootpose(frame.tick);
     setcollvolumespos(hero, hero.position + hero.centreoffset);
 }

@@ -739,6 +739,28 @@ private:
             profile.push_back(at(x, y, 600));
         cornice.notchedprism(profile, {0, 0, 150});
         add(cornice, obstacle);
+        brickboxback();
+    }
+
+    // A brick block against the low wall's north face, where a player coming from the start
+    // meets the wall: the wall's rim at 200 is below the top of a hanging body, so nothing
+    // caught it, and D only jumped him with his arms raised. The block's rims are at the
+    // course's 250, which D from its foot takes, and its top is deep enough for Up with D to
+    // pull him up onto it. Steps of 15 lead down from its top onto the wall beside the gold
+    // (a walker stops at a 50 drop's edge), and up to it from the wall's own flight. One tile
+    // along each rim: each is one ledge.
+    void brickboxback()
+    {
+        MeshBuilder mesh("brick_box", tex_(imagepath::brick), 200.0f);
+        constexpr float rim = 250.0f, depth = 160.0f, tread = 15.0f, rise = 15.0f;
+        const Box top = box(lowwallwest, 0, -depth, lowwalleast, rim, -3 * tread);
+        mesh.box(top.lo, top.hi);
+        for (int k = 1; k <= 3; ++k) {
+            const float z = -tread * static_cast<float>(4 - k);
+            const Box step = box(lowwallwest, 0, z, lowwalleast, rim - rise * static_cast<float>(k), z + tread);
+            mesh.box(step.lo, step.hi);
+        }
+        add(mesh, obstacle);
     }
 
     // South-east of the shed: a free-standing climbable block (300 wide, 350 high, 120 deep,
@@ -815,11 +837,30 @@ private:
 
     // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
     // crawls back over it with his back across a cut takes hold of neither.
+    // Under the eaves of its west and east ends, planks clad the walls out to the roof's rim: a
+    // player who walks up to the shed there stands under the rim, not under eaves, which
+    // stopped every jump at it, and D catches the rim, 300 up, whence Up with D pulls him onto
+    // the roof. The cladding has no top face: its top edge, under the rim, is no ledge, so the
+    // catch takes the rim and not the cladding 20 below it. The doorways' walls keep their eaves.
     void shedroof()
     {
-        addboxes("shed_roof", imagepath::planks, 600.0f, obstacle,
-                 {box(shedwest - roofeaves, shedheight, shednorth - roofeaves, shedeast + roofeaves,
-                      shedheight + roofthick, shedsouth + roofeaves)});
+        MeshBuilder roof("shed_roof", tex_(imagepath::planks), 600.0f);
+        const Box r = box(shedwest - roofeaves, shedheight, shednorth - roofeaves, shedeast + roofeaves,
+                          shedheight + roofthick, shedsouth + roofeaves);
+        roof.box(r.lo, r.hi);
+        for (const float face : {shedwest - roofeaves, shedeast + roofeaves}) {
+            const float wall = face < shedwest ? shedwest : shedeast;
+            // The outer face and the two ends, each a quad round the corners' order.
+            // Along the wall only, its ends bevelled back to the wall short of the corners: the
+            // ways past the shed's corners stay as they were, and a walker along the wall slides
+            // past an end.
+            constexpr float bevel = 30.0f;
+            roof.convex({at(face, 0, shednorth + bevel), at(face, shedheight, shednorth + bevel),
+                         at(face, shedheight, shedsouth - bevel), at(face, 0, shedsouth - bevel), at(wall, 0, shednorth),
+                         at(wall, shedheight, shednorth), at(wall, shedheight, shedsouth), at(wall, 0, shedsouth)},
+                        {{0, 1, 2, 3}, {0, 1, 5, 4}, {3, 2, 6, 7}});
+        }
+        add(roof, obstacle);
     }
 
     // Both shed doors swing into the shed, away from a player who walks up to them from the

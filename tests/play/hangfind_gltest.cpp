@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+
+namespace GAME_TEST_FILE {
+
+namespace {
+
+using testsupport::feetheight;
+using testsupport::kPi;
+using testsupport::legsmotion;
+using testsupport::onledge;
+using testsupport::PlayTest;
+
+// A face a player walks up to and tries to hang from: a point of its foot, the heading that
+// faces it, and the height of its rim.
+struct HangFindFace {
+    const char* name;
+    CVector3f foot;
+    float heading;
+    float rim;
+};
+
+// The brick block before the low wall's north face (x -1000 .. -820, z -160, rim 250), and the
+// shed's clad west and east ends (x 480 and 1020, rim 300).
+const HangFindFace kBrickBoxNorth{"the brick box's north face", {-910, 0, -160}, 0.0f, 250};
+const HangFindFace kShedWest{"the shed's west end", {480, 0, 600}, kPi / 2, 300};
+const HangFindFace kShedEast{"the shed's east end", {1020, 0, 600}, -kPi / 2, 300};
+
+// How a try ended: whether he hung, from what height, and whether Up with D then left him
+// standing on the top.
+struct HangFindTry {
+    bool caught = false;
+    float heldrim = 0.0f;
+    bool ontop = false;
+};
+
+// Up and Shift held until a face stops him, then let go, as a player does.
+void hangfindwalkuntilstopped(PlayTest& play)
+{
+    play.press({platform::key_up, platform::key_shift});
+    CVector3f last = play.hero().position;
+    int still = 0;
+    play.until(4.0, [&] {
+        const CVector3f now = play.hero().position;
+        still = std::hypot(now.x - last.x, now.z - last.z) < 0.5f ? still + 1 : 0;
+        last = now;
+        return still >= 4;
+    });
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
+// From 80 before the face, turned `turn` off square, up to it.
+void hangfindwalkup(PlayTest& play, const HangFindFace& face, float turn)
+{
+    const CVector3f out{-std::sin(face.heading), 0.0f, -std::cos(face.heading)};
+    play.placehero(face.foot + out * 80.0f, face.heading + turn);
+    play.frames(4);
+    hangfindwalkuntilstopped(play);
+}
+
+// From where he stands, `keys` held as the controls help names them; once hanging, Up and D
+// are held.
+HangFindTry hangfindkeys(PlayTest& play, std::initializer_list<platform::Key> keys)
+{
+    play.press(keys);
+    HangFindTry result;
+    result.caught = play.until(3.0, [&] { return onledge(play.hero()); });
+    if (result.caught) {
+        result.heldrim = play.hero().edgehangdata.edgepoints[0].y;
+        play.releaseall();
+        play.press({platform::key_up, platform::key_d});
+        play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; });
+        play.releaseall();
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        result.ontop = legsmotion(play) == ST_STAND && std::fabs(feetheight(play.hero()) - result.heldrim) < 3.0f;
+    }
+    play.releaseall();
+    play.until(4.0, [&] { return legsmotion(play) == ST_STAND; });
+    return result;
+}
+
+// His front `off` before the face, turned `turn` off square.
+HangFindTry hangfindfrom(PlayTest& play, const HangFindFace& face, float off, float turn,
+                         std::initializer_list<platform::Key> keys)
+{
+    const CVector3f out{-std::sin(face.heading), 0.0f, -std::cos(face.heading)};
+    play.placehero(face.foot + out * (15.0f + off), face.heading + turn);
+    play.frames(6);
+    return hangfindkeys(play, keys);
+}
+
+// Where a player tries a hang at the brick box and the shed's ends: walked up to the face
+// (square or 15 degrees off), D springs up, takes the rim and Up with D pulls him onto the top;
+// from a step to 60 off the face, turned either way, Up with D or D with Space jumps at it and
+// does the same.
+class PlayHangFindFace : public testing::TestWithParam<HangFindFace> {};
+
+TEST_P(PlayHangFindFace, TheHelpsKeysHangAndPullUpFromWhereAPlayerStands)
+{
+    const HangFindFace& face = GetParam();
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.frame();
+    for (const float turn : {-0.26f, 0.0f, 0.26f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn);
+        hangfindwalkup(play, face, turn);
+        const HangFindTry t = hangfindkeys(play, {platform::key_d});
+        EXPECT_TRUE(t.caught && t.ontop) << "D walked up: caught " << t.caught;
+        EXPECT_EQ(t.heldrim, face.rim);
+        if (turn == 0.0f)
+            continue;
+        for (const float off : {5.0f, 35.0f, 60.0f}) {
+            SCOPED_TRACE(testing::Message() << off << " off");
+            for (const bool up : {true, false}) {
+                const HangFindTry j = up ? hangfindfrom(play, face, off, turn, {platform::key_up, platform::key_d})
+                                         : hangfindfrom(play, face, off, turn, {platform::key_d, platform::key_space});
+                EXPECT_TRUE(j.caught && j.ontop) << (up ? "Up+D" : "D+Space") << ": caught " << j.caught;
+                EXPECT_EQ(j.heldrim, j.caught ? face.rim : 0.0f);
+            }
+        }
+    }
+    play.expectnoboxes();
+}
+
+std::string hangfindfacename(const testing::TestParamInfo<HangFindFace>& info)
+{
+    static const char* const names[] = {"BrickBoxNorth", "ShedWest", "ShedEast"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayHangFindFace, testing::Values(kBrickBoxNorth, kShedWest, kShedEast), hangfindfacename);
+
+// A player's way to the brick box's gold from Begin: from where the load leaves him he walks
+// over to the brick block before the low wall, up to its north face; D hangs him from its rim,
+// Up with D pulls him up, and from its top he walks down its steps onto the low wall and takes
+// the gold.
+TEST(PlayHangFind, FromBeginHeHangsFromTheBrickBoxPullsUpAndTakesItsGold)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    ASSERT_TRUE(testsupport::walkto(play, {-900.0f, 0.0f, -310.0f}, {platform::key_up}, 20.0f));
+    ASSERT_TRUE(testsupport::walkto(play, {-900.0f, 0.0f, -260.0f}, {platform::key_up, platform::key_shift}, 10.0f));
+    ASSERT_TRUE(testsupport::faceto(play, 0.0f));
+    hangfindwalkuntilstopped(play);
+    EXPECT_NEAR(hero.position.z, -160.0f - 16.0f, 4.0f) << "against the face";
+    const CVector3f stood = hero.position;
+    const float facing = hero.globalrot.angle;
+    play.press(platform::key_d);
+    ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); }))
+        << "from " << stood.x << ", " << stood.y << ", " << stood.z << " facing " << facing;
+    EXPECT_EQ(hero.edgehangdata.edgepoints[0].y, 250.0f);
+    EXPECT_EQ(hero.edgehangdata.edgepoints[0].z, -160.0f);
+    play.press(platform::key_up);
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
+    play.releaseall();
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+    EXPECT_NEAR(feetheight(hero), 250.0f, 2.0f);
+    const auto& bars = play.scene().worldaccess.valuables_vec;
+    const std::size_t before = bars.size();
+    EXPECT_TRUE(testsupport::walkupandtake(play, {-850.0f, 201.0f, 20.0f}, [&] { return bars.size() < before; }));
+    EXPECT_NEAR(feetheight(hero), 200.0f, 16.0f) << "on the low wall";
+    EXPECT_GT(hero.animmodelaccess.health, 90.0f);
+    play.expectnoboxes();
+}
+
+// From Begin to the shed's east end, in the way between the shed and the climbing block: up
+// to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
+// where the health pack lies.
+TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndAndPullsUpOntoTheRoof)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    ASSERT_TRUE(testsupport::walkto(play, {1060.0f, 0.0f, -300.0f}, {platform::key_up}, 20.0f));
+    // Down the way between the shed and the climbing block.
+    ASSERT_TRUE(testsupport::followline(play, {1060.0f, 0.0f, -300.0f}, {1060.0f, 0.0f, 600.0f},
+                                        {platform::key_up, platform::key_shift},
+                                        [&] { return hero.position.z > 590.0f; }))
+        << "at " << hero.position.x << ", " << hero.position.z;
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    ASSERT_TRUE(testsupport::faceto(play, -kPi / 2 + 0.1f));
+    hangfindwalkuntilstopped(play);
+    play.press(platform::key_d);
+    ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); })) << "at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_EQ(hero.edgehangdata.edgepoints[0].y, 300.0f);
+    EXPECT_EQ(hero.edgehangdata.edgepoints[0].x, 1020.0f);
+    play.press(platform::key_up);
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
+    play.releaseall();
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+    EXPECT_NEAR(feetheight(hero), 300.0f, 2.0f);
+    EXPECT_LT(hero.position.x, 1020.0f);
+    play.expectnoboxes();
+}
+
+} // namespace
+
+} // namespace GAME_TEST_FILE
