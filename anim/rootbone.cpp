@@ -177,6 +177,9 @@ std::uint8_t collisionswitch(const CBone& root, const CAnimotion& current)
     return static_cast<std::size_t>(key) < keys->size() ? (*keys)[static_cast<std::size_t>(key)].flag : 0;
 }
 
+bool isrightturn(std::int32_t id) { return isoneof(id, {ST_RIGHT_TURN, HA_RIGHT_HANGTURN, SQ_RIGHT_CRAWLTURN}); }
+bool isleftturn(std::int32_t id) { return isoneof(id, {ST_LEFT_TURN, HA_LEFT_HANGTURN, SQ_LEFT_CRAWLTURN}); }
+
 // A finished turn motion turns the heading by 45 degrees; the hero's view turns with it.
 void applyturn(CAnimModel& character, std::int32_t endedid, CQuaternion& view, bool player)
 {
@@ -184,10 +187,10 @@ void applyturn(CAnimModel& character, std::int32_t endedid, CQuaternion& view, b
     const float eighthsin = std::sin(0.39269908f);
     float turn = 0.0f;
     CQuaternion viewturn;
-    if (isoneof(endedid, {ST_RIGHT_TURN, HA_RIGHT_HANGTURN, SQ_RIGHT_CRAWLTURN})) {
+    if (isrightturn(endedid)) {
         turn = -45.0f * kDegree;
         viewturn = {eighth, 0.0f, eighthsin, 0.0f};
-    } else if (isoneof(endedid, {ST_LEFT_TURN, HA_LEFT_HANGTURN, SQ_LEFT_CRAWLTURN})) {
+    } else if (isleftturn(endedid)) {
         turn = 45.0f * kDegree;
         viewturn = {eighth, 0.0f, -eighthsin, 0.0f};
     } else {
@@ -228,6 +231,8 @@ void setcorrections(CAnimModel& character, const CQuaternion& sampled)
 }
 
 }  // namespace
+
+bool isturnmotion(std::int32_t id) { return isrightturn(id) || isleftturn(id); }
 
 void updaterootbone(CAnimModel& character, std::uint32_t now, CQuaternion& view, bool player)
 {

@@ -14,3 +14,6 @@ class CAnimModel;
 // `camerarotation` turns with his turns and goes back to the identity when he starts to
 // move.
 void updaterootbone(CAnimModel& character, std::uint32_t tick, CQuaternion& camerarotation, bool player);
+
+// Whether the motion turns the heading by 45 degrees when it ends (standing, hanging, crawling).
+bool isturnmotion(std::int32_t id);

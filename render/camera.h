@@ -39,7 +39,9 @@ struct CCamera {
     CVector3f up{0.0f, 1.0f, 0.0f};
     CVector3f look;                         // (0, 0, 0) until the first game frame sets it
     CQuaternion orbitrotation;              // w first, identity
-    CQuaternion swing;                      // how far the follow sweep turned orbitrotation away from a wall
+    float viewyaw = 0.0f;                   // the follow view's heading (0 looks along +z), its own from frame to frame
+    float facingyaw = 0.0f;                 // the heading the follow view was asked for then
+    bool viewheld = false;                  // whether those hold a follow frame's; else it starts behind him
     bool overhead = false;                  // the follow view looks down from straight above: no level way was free
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
@@ -61,9 +63,9 @@ struct CCamera {
 
     // Places eye, center and up for this frame behind or around the hero, by its heading,
     // the motion its root plays and `mode`; the follow mode keeps the eye out of the faces
-    // of collfaces_vec (which it prunes) and may turn orbitrotation away from a wall, back
-    // again once the way behind him is clear. `weapon` is
-    // the template of the hero's current weapon, read in the aiming mode only. Mode 3
+    // of collfaces_vec (which it prunes), turns with his turns on the spot as his body makes
+    // them, and may swing away from a wall, gliding back once the way behind him is clear.
+    // `weapon` is the template of the hero's current weapon, read in the aiming mode only. Mode 3
     // leaves everything as the fixed viewpoint set it.
     void update(const CAnimModel& hero, const CWeaponProperties* weapon, const std::vector<CModelEx>& models,
                 const std::vector<CPhyscAnimModel_Door>& doors);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "anim/animmodel.h"
+#include "anim/rootbone.h"
 #include "geometry/triangle.h"
 #include "render/camera.h"
 #include "render/door.h"
@@ -34,28 +35,14 @@ constexpr float kFartherBy = 0.01f;
 // A blocked way is kept at once only where the eye stands this far from his head: nearer, his
 // back fills more than the middle third of a 60 degree view, and a farther way is looked for.
 constexpr float kStandOff = 100.0f;
-// How much farther than that a way must run before a swing comes back or the view from above
-// gives way to a blocked level view.
+// How much farther than that a way must run before the view turns or glides that way out of
+// a held or swung heading, or the view from above gives way to a blocked level view.
 constexpr float kSwingBackMargin = 40.0f;
+// How far a frame glides the view back towards behind him, besides following his own turn: a
+// swing comes round in about half a second.
+constexpr float kGlide = 7.0f * 0.017453292f;
 
 bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
-
-bool isbackward(std::int32_t id)
-{
-    switch (id) {
-    case ST_BW_RIGHTFOOT_WALK_CONTINUE:
-    case ST_BW_RIGHTFOOT_WALK_STOP:
-    case ST_BW_LEFTFOOT_WALK_CONTINUE:
-    case ST_BW_LEFTFOOT_WALK_STOP:
-    case SQ_BC_RIGHTFOOT_CRAWL_CONTINUE:
-    case SQ_BC_RIGHTFOOT_CRAWL_STOP:
-    case SQ_BC_LEFTFOOT_CRAWL_CONTINUE:
-    case SQ_BC_LEFTFOOT_CRAWL_STOP:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isrightstrafe(std::int32_t id)
 {
@@ -192,12 +179,16 @@ CVector3f headthisside(const CCamera& camera, const CVector3f& body, const CVect
     return body + v * s;
 }
 
-// The follow camera's sweep from the head H: first the wanted direction, then three swung
-// about the vertical and last the view from straight above; the first that is free, or
-// blocked far enough out, is kept. A swing turns orbitrotation for good, until the way behind
-// him is clear again; the view from above is taken afresh each frame and never turns it, so
-// the orbit stays a turn about the vertical and the horizon level. Returns the fraction of
-// the follow distance to place the eye at, from H, where the sweep started.
+// An angle brought into -pi .. pi.
+float wrappedyaw(float a) { return std::remainder(a, 2.0f * kPi); }
+
+// The follow camera's sweep from the head H. The view turns with him and glides back behind him
+// while that way is free, or blocked well out; else it holds
+// the heading it had, swings from there about the vertical, or last looks from straight above.
+// Of the held heading and its swings the first that is free, or blocked far enough out, is kept.
+// The view from above is taken afresh each frame and never turns the heading, so the orbit stays
+// a turn about the vertical and the horizon level. Returns the fraction of the follow distance to
+// place the eye at, from H, where the sweep started.
 float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head, const CVector3f& L, float D,
                   const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, CVector3f& H)
 {
@@ -213,37 +204,44 @@ float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head,
     });
     H = sweeporigin(reached, touched);
 
-    // A tilt in the orbit (a head look's left-over) would roll the view about its line of
-    // sight once his turns compose onto it; the follow view keeps only the turn about the vertical.
-    camera.orbitrotation = levelled(camera.orbitrotation);
-    camera.swing = levelled(camera.swing);
     const bool wasoverhead = camera.overhead;
     camera.overhead = false;
-    // A reset orbit (a walk, the head look's end, the aim) holds no swing any more.
-    if (camera.orbitrotation == CQuaternion{})
-        camera.swing = CQuaternion{};
-    const auto motion = [&](const CQuaternion& orbit) { return rotatebyquaternion(orbit, -L) * D; };
-    // A swing for a wall lasts only while the wall is there: once the way his turns ask for
-    // runs clearly past where a blocked way is kept, the eye comes back round behind him. The
-    // margin keeps a wall at about that distance from swinging it to and fro frame after frame.
-    if (!(camera.swing == CQuaternion{})) {
-        const CQuaternion unswung = camera.orbitrotation * conjugate(camera.swing);
+    // The view's heading is the camera's own, kept from frame to frame, and the orbit follows from
+    // it. An arrow turn's end composes the opposite turn onto the orbit and a walk's start resets
+    // it: read, those would hold the view still while he turns and then jump it round behind him.
+    const float facing = std::atan2(L.x, L.z);
+    if (!camera.viewheld) {
+        camera.viewyaw = facing;
+        camera.facingyaw = facing;
+    }
+    const float turned = camera.viewyaw + wrappedyaw(facing - camera.facingyaw);
+    const float wanted = turned + std::clamp(wrappedyaw(facing - turned), -kGlide, kGlide);
+    const float held = camera.viewyaw;
+    camera.facingyaw = facing;
+    camera.viewheld = true;
+    const auto orbitto = [&](float yaw) { return axisrotation(kWorldUp, wrappedyaw(yaw - facing)); };
+    const auto settle = [&](float yaw) {
+        camera.viewyaw = wrappedyaw(yaw);
+        camera.orbitrotation = orbitto(yaw);
+    };
+    const auto motion = [&](float yaw) { return rotatebyquaternion(orbitto(yaw), -L) * D; };
+    if (camera.collfaces_vec.empty() && touched.empty()) {
+        settle(wanted);
+        return 1.0f;
+    }
+
+    // Following him or gliding back is taken past a margin beyond where a blocked way is kept,
+    // so a wall at about that distance does not turn the view to and fro frame after frame.
+    if (std::fabs(wrappedyaw(wanted - held)) > 1e-5f) {
         bool blocked = false;
-        const float back = wayrun(camera, H, motion(unswung), models, doors, touched, blocked);
-        if (!blocked || back * D >= keptrun(camera, D) * D + kSwingBackMargin) {
-            camera.orbitrotation = unswung;
-            camera.swing = CQuaternion{};
+        const float run = wayrun(camera, H, motion(wanted), models, doors, touched, blocked);
+        if (!blocked || run * D >= keptrun(camera, D) * D + kSwingBackMargin) {
+            settle(wanted);
+            return blocked ? run : 1.0f;
         }
     }
-    if (camera.collfaces_vec.empty() && touched.empty())
-        return 1.0f;
 
-    const std::array<CQuaternion, 4> swings = {
-        CQuaternion{},
-        axisrotation(kWorldUp, -kPi / 2.0f),
-        axisrotation(kWorldUp, kPi / 2.0f),
-        axisrotation(kWorldUp, kPi),
-    };
+    const std::array<float, 4> swings = {0.0f, -kPi / 2.0f, kPi / 2.0f, kPi};
     // Leaving the view from above for a blocked level way asks for the same margin.
     const float kept = keptrun(camera, D) + (wasoverhead ? kSwingBackMargin / D : 0.0f);
 
@@ -252,7 +250,7 @@ float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head,
     float nearest = 1.0f;
     bool nearhit = false;
     // Each way's own free run: when no trial is taken, the eye goes the farthest way free
-    // rather than into his head, the unswung one unless another runs farther.
+    // rather than into his head, the held one unless another runs farther.
     float farthest = -1.0f;
     int farthestway = 0;
     // Returns whether trial k, whose own run is `own`, is taken.
@@ -269,17 +267,16 @@ float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head,
     };
     const auto take = [&](int k) {
         if (k < static_cast<int>(swings.size())) {
-            camera.orbitrotation = camera.orbitrotation * swings[static_cast<std::size_t>(k)];
-            camera.swing = camera.swing * swings[static_cast<std::size_t>(k)];
+            settle(held + swings[static_cast<std::size_t>(k)]);
         } else {
+            settle(held);
             camera.overhead = true;
         }
     };
     for (int k = 0; k < static_cast<int>(swings.size()); ++k) {
-        // Swept the way the eye is placed once the trial is taken, by orbitrotation x Q.
         bool anyhit = false;
         const float own =
-            wayrun(camera, H, motion(camera.orbitrotation * swings[static_cast<std::size_t>(k)]), models, doors, touched, anyhit);
+            wayrun(camera, H, motion(held + swings[static_cast<std::size_t>(k)]), models, doors, touched, anyhit);
         if (trial(k, own, anyhit)) {
             take(k);
             return anyhit ? nearest : 1.0f;
@@ -358,15 +355,17 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     std::uint32_t target = hero.headbonesids_vec[1];
     float D = kFollowBase;
     float T = 1.0f;
-    CVector3f L = rotatebyquaternion(hero.globalrot.rotation, look);
-
     const std::int32_t motion = hero.bones_vec[CAnimModel::bone_root].currid;
+    // A turn on the spot reaches his heading only as it ends, 45 degrees at once; the view
+    // turns with his body as the turn plays, so it comes round behind him smoothly.
+    const CQuaternion facing =
+        isturnmotion(motion) ? levelled(hero.bones_vec[CAnimModel::bone_root].rotation) : hero.globalrot.rotation;
+    CVector3f L = rotatebyquaternion(facing, look);
+
     if (isdeath(motion)) {
         target = CAnimModel::bone_root;
         mode = 0;
         L = rotatebyquaternion(axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kSwingTurn), L);
-    } else if (isbackward(motion)) {
-        L = -L;
     } else if (isrightstrafe(motion)) {
         L = rotatebyquaternion(axisrotation(kWorldUp, -kSwingTurn), L);
     } else if (isleftstrafe(motion)) {
@@ -387,7 +386,7 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
         break;
     }
     case 1:
-        swing = CQuaternion{};
+        viewheld = false;
         overhead = false;
         D = kHeadLookDistance;
         orbitrotation = hero.headmousecontrol.lookrot;
@@ -395,7 +394,7 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     case 2:
         D = kAimDistance;
         orbitrotation = CQuaternion{};
-        swing = CQuaternion{};
+        viewheld = false;
         overhead = false;
         // Without a weapon in hand the aiming view stays on the head.
         if (const CAnimModelAccess::CWeapon* w = aimedweapon(hero, weapon)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "anim/animotions.h"
 #include "shell/ogl.h"
@@ -41,7 +42,7 @@ TEST(PlayCameraView, FromBeginAlongTheSouthWallAndIntoItsCornerTheViewShowsHim)
         return still > 10;
     }));
     play.releaseall();
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
     EXPECT_LT(hero.position.z, -1400.0f) << "backed up to the wall";
 
     const float z = hero.position.z;
@@ -73,9 +74,9 @@ TEST(PlayCameraView, AlongTheShedThroughItAndAlongTheYardWallsTheViewShowsHim)
     // The north door opened with Ctrl, and in.
     turnto(play, watch, 0.0f);
     play.press(platform::key_control);
-    play.play(0.3, watch);
+    play.play(0.3, std::ref(watch));
     play.release(platform::key_control);
-    play.play(1.5, watch);
+    play.play(1.5, std::ref(watch));
     walkalong(play, watch, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 600.0f});
 
     // Round the inside, along each wall, turning in the corners.
@@ -116,15 +117,15 @@ TEST(PlayCameraView, TheIdleCameraTakesNoFixedPointTheShedHidesHimFrom)
     CScene& scene = play.scene();
     standat(play, {760.0f, 0.0f, 330.0f}, 0.0f);
     play.press(platform::key_control);
-    play.play(0.3, watch);
+    play.play(0.3, std::ref(watch));
     play.release(platform::key_control);
-    play.play(1.5, watch);
+    play.play(1.5, std::ref(watch));
     walkalong(play, watch, {760.0f, 0.0f, play.hero().position.z}, {760.0f, 0.0f, 600.0f});
     turnto(play, watch, kPi);
     ASSERT_EQ(scene.camera.mode, 0);
 
     scene.fixedcamdelay = 0;
-    play.play(2.0, watch);
+    play.play(2.0, std::ref(watch));
     EXPECT_EQ(scene.camera.mode, 0);
     EXPECT_EQ(watch.fault, "");
 }

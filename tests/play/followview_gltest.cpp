@@ -25,9 +25,9 @@ void followviewhold(PlayTest& play, ViewWatch& watch, std::initializer_list<plat
 {
     for (platform::Key k : keys)
         play.press(k);
-    play.play(seconds, watch);
+    play.play(seconds, std::ref(watch));
     play.releaseall();
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
 }
 
 // Turns on the spot with the arrow keys, a quarter turn at a time: twice to the left, then three
@@ -41,11 +41,11 @@ void followviewturns(PlayTest& play, ViewWatch& watch, std::initializer_list<pla
         keys.push_back(arrow);
         for (platform::Key k : keys)
             play.press(k);
-        play.play(1.2, watch);
+        play.play(1.2, std::ref(watch));
         play.releaseall();
         for (platform::Key k : held)
             play.press(k);
-        play.play(1.0, watch);
+        play.play(1.0, std::ref(watch));
     }
     play.releaseall();
 }
@@ -60,9 +60,9 @@ void followviewintotheshedsdoorway(PlayTest& play, ViewWatch& watch)
                                             return hero.position.z > 425.0f;
                                         }, 8.0));
     play.releaseall();
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
     followviewhold(play, watch, {platform::key_control}, 0.3);
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
     testsupport::walkalong(play, watch, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 490.0f}, 6.0);
 }
 
@@ -148,7 +148,7 @@ TEST(PlayFollowView, FromBeginIntoTheShedsDoorwayTheViewStaysLevelAndOutOfTheWal
         }));
     }
     play.releaseall();
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
     testsupport::turnto(play, watch, 0.0f);
     followviewintotheshedsdoorway(play, watch);
     followviewturns(play, watch);

@@ -151,14 +151,28 @@ TEST(CameraFollow, SwungCameraComesBackOnceTheWallIsGoneAndPrunedFacesLeaveTheLi
     camera.update(hero, nullptr, walls, kNoDoors);
     expectnear(camera.eye, kHead + CVector3f{400.0f, 0.0f, 0.0f}, kTol, "next frame, the wall still there");
 
-    // A turn on the spot composed onto the swung orbit meanwhile (an arrow turn's end) stays
-    // when the swing is undone: out in the open the eye comes back to where his turns put it.
-    const CQuaternion turn = axisrotation({0.0f, 1.0f, 0.0f}, 0.785398f);
-    camera.orbitrotation = camera.orbitrotation * turn;
+    // Meanwhile he turns an eighth to his right at once (an arrow turn's end also composes the
+    // opposite turn onto the orbit, which the view leaves aside) and the wall is gone: the view
+    // turns with him, then glides back round behind him as he now faces, a few degrees a frame.
+    CAnimModel turned = hero;
+    turned.globalrot.angle = -0.785398f;
+    turned.globalrot.rotation = axisrotation({0.0f, 1.0f, 0.0f}, turned.globalrot.angle);
+    camera.orbitrotation = camera.orbitrotation * axisrotation({0.0f, 1.0f, 0.0f}, 0.785398f);
     camera.collfaces_vec.clear();
-    camera.update(hero, nullptr, walls, kNoDoors);
-    expectquat(camera.orbitrotation, turn, "back to the turn alone");
-    expectnear(camera.eye, kHead + rotatebyquaternion(turn, {0.0f, 0.0f, -400.0f}), kTol, "back round");
+    const CVector3f behind = kHead + rotatebyquaternion(turned.globalrot.rotation, {0.0f, 0.0f, -400.0f});
+    CVector3f last = camera.eye;
+    int frames = 0;
+    while (length(camera.eye - behind) > kTol && frames < 40) {
+        camera.update(turned, nullptr, walls, kNoDoors);
+        const float step = std::acos(std::clamp(dot(cameraunit(camera.eye - kHead), cameraunit(last - kHead)), -1.0f, 1.0f));
+        // The first frame follows his turn itself; then it glides.
+        if (frames > 0)
+            EXPECT_LT(step, 0.2f) << "frame " << frames;
+        last = camera.eye;
+        ++frames;
+    }
+    EXPECT_LT(frames, 40) << "the view did not come back behind him";
+    expectquat(camera.orbitrotation, CQuaternion{}, "behind him");
 }
 
 TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)
@@ -210,8 +224,12 @@ TEST(CameraFollow, MotionsTurnTheLookDirection)
     };
     const std::vector<Case> cases = {
         {"standing", ST_STAND, {0.0f, 0.0f, -400.0f}},
-        {"backward walk", ST_BW_RIGHTFOOT_WALK_CONTINUE, {0.0f, 0.0f, 400.0f}},
-        {"back crawl stop", SQ_BC_LEFTFOOT_CRAWL_STOP, {0.0f, 0.0f, 400.0f}},
+        // Walking or crawling backwards the view stays behind him: flipped round to his front
+        // after the step's start and back again once he stands, Down would turn the picture
+        // round twice and take him towards the viewer in between.
+        {"backward walk start", ST_BW_RIGHTFOOT_WALK_START, {0.0f, 0.0f, -400.0f}},
+        {"backward walk", ST_BW_RIGHTFOOT_WALK_CONTINUE, {0.0f, 0.0f, -400.0f}},
+        {"back crawl stop", SQ_BC_LEFTFOOT_CRAWL_STOP, {0.0f, 0.0f, -400.0f}},
         {"right strafe", ST_RIGHT_STRAFE_CONTINUE, {400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
         {"left hang strafe", HA_LEFT_HANGSTRAFE, {-400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
     };
@@ -222,6 +240,31 @@ TEST(CameraFollow, MotionsTurnTheLookDirection)
         camera.update(hero, nullptr, {}, kNoDoors);
         expectnear(camera.eye, kHead + c.eye, 0.05f, c.what);
     }
+}
+
+TEST(CameraFollow, ATurnOnTheSpotTurnsTheViewWithHisBodyAsItPlays)
+{
+    // A left turn a third played: his heading is still 0, his root turned 15 degrees (and
+    // leaning a little, which the view leaves out). The view looks the way his body does.
+    const float played = 15.0f * 0.017453292f;
+    for (std::int32_t motion : {ST_LEFT_TURN, HA_LEFT_HANGTURN, SQ_LEFT_CRAWLTURN}) {
+        CAnimModel hero = makehero();
+        hero.bones_vec[0].currid = motion;
+        hero.bones_vec[0].rotation =
+            axisrotation({0.0f, 1.0f, 0.0f}, played) * axisrotation({1.0f, 0.0f, 0.0f}, 0.1f);
+        CCamera camera = followcamera({});
+        camera.update(hero, nullptr, {}, kNoDoors);
+        const std::string what = "motion " + std::to_string(motion);
+        expectnear(camera.eye, kHead - CVector3f{400.0f * std::sin(played), 0.0f, 400.0f * std::cos(played)}, kTol,
+                   what.c_str());
+        expectnear(camera.up, {0.0f, 1.0f, 0.0f}, 1e-5f, what.c_str());
+    }
+    // Standing, his root's rotation is not read: the heading alone places the view.
+    CAnimModel standing = makehero();
+    standing.bones_vec[0].rotation = axisrotation({0.0f, 1.0f, 0.0f}, played);
+    CCamera camera = followcamera({});
+    camera.update(standing, nullptr, {}, kNoDoors);
+    expectnear(camera.eye, kHead - CVector3f{0.0f, 0.0f, 400.0f}, kTol, "standing");
 }
 
 TEST(CameraFollow, HeadingTurnsTheFollowDirection)
@@ -326,8 +369,8 @@ namespace {
 // The corners of a fixture panel's one triangle.
 const testsupport::Triangle& followseqcorners(const CModelEx& panel) { return panel.model.trifaces_vec[0].cornerpoints; }
 
-// One frame of a sequence: the walls standing then, a turn on the spot composed onto the orbit
-// before the frame (an arrow turn's end does that), and whether only the view from above is free.
+// One frame of a sequence: the walls standing then, how far he turns on the spot before the frame
+// (a turn plays over several frames), and whether only the view from above is free.
 struct FollowSeqFrame {
     std::vector<CModelEx> walls;
     float turn = 0.0f;
@@ -365,6 +408,7 @@ std::vector<FollowSeqFrame> followseqjoin(std::initializer_list<std::vector<Foll
 TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls)
 {
     const float quarter = 0.785398f;
+    const float turnstep = 0.2f;   // a frame of a turn on the spot
     const auto walledin = [] {
         return std::vector<CModelEx>{wallbehind(40.0f), wallleft(40.0f), wallright(40.0f), wallfront(40.0f)};
     };
@@ -376,15 +420,15 @@ TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls
         // ahead goes (the view turns round to the front), then all of them (back behind him),
         // with one more turn.
         {"walled in, turns on the spot, then out",
-         followseqjoin({followseqrepeat(10, [&](int i) { return FollowSeqFrame{walledin(), i == 3 || i == 6 ? quarter : 0.0f, true}; }),
+         followseqjoin({followseqrepeat(10, [&](int i) { return FollowSeqFrame{walledin(), i >= 3 && i < 7 ? turnstep : 0.0f, true}; }),
                         followseqrepeat(10, [](int) {
                             return FollowSeqFrame{{wallbehind(40.0f), wallleft(40.0f), wallright(40.0f)}};
                         }),
-                        followseqrepeat(10, [&](int i) { return FollowSeqFrame{{}, i == 2 || i == 5 ? -quarter : 0.0f}; })}),
+                        followseqrepeat(10, [&](int i) { return FollowSeqFrame{{}, i >= 2 && i < 6 ? -turnstep : 0.0f}; })}),
          2},
         // Swung to his left for a wall close behind, turned on the spot, the wall gone.
         {"swung, turned on the spot, swung back",
-         followseqjoin({followseqrepeat(6, [&](int i) { return FollowSeqFrame{{wallbehind(40.0f)}, i == 2 ? quarter : 0.0f}; }),
+         followseqjoin({followseqrepeat(6, [&](int i) { return FollowSeqFrame{{wallbehind(40.0f)}, i >= 2 && i < 5 ? turnstep : 0.0f}; }),
                         followseqrepeat(6, [](int) { return FollowSeqFrame{}; })}),
          1},
         {"a wall 59.5 and 60.5 behind on alternate frames", alternate(59.5f, 60.5f), 1},
@@ -399,17 +443,19 @@ TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls
          }),
          1},
     };
-    const CAnimModel hero = makehero();
     for (const FollowSequence& sequence : sequences) {
         SCOPED_TRACE(sequence.what);
+        CAnimModel hero = makehero();
         CCamera camera = followcamera({});
         int flips = 0;
         CVector3f last{};
         for (std::size_t f = 0; f < sequence.frames.size(); ++f) {
             SCOPED_TRACE("frame " + std::to_string(f));
             const FollowSeqFrame& frame = sequence.frames[f];
-            if (frame.turn != 0.0f)
-                camera.orbitrotation = camera.orbitrotation * axisrotation({0.0f, 1.0f, 0.0f}, frame.turn);
+            if (frame.turn != 0.0f) {
+                hero.globalrot.angle += frame.turn;
+                hero.globalrot.rotation = axisrotation({0.0f, 1.0f, 0.0f}, hero.globalrot.angle);
+            }
             camera.collfaces_vec.clear();
             for (std::uint32_t m = 0; m < frame.walls.size(); ++m)
                 camera.collfaces_vec.push_back({CCamera::CCollFace::worldmodel, m, 0});

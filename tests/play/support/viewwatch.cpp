@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -130,7 +131,7 @@ void walkalong(PlayTest& play, ViewWatch& watch, const CVector3f& from, const CV
     }, seconds)) << "he did not come to (" << to.x << ", " << to.z << ") from (" << play.hero().position.x << ", "
                  << play.hero().position.z << ")";
     play.releaseall();
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
 }
 
 void turnto(PlayTest& play, ViewWatch& watch, float angle)
@@ -145,7 +146,7 @@ void turnto(PlayTest& play, ViewWatch& watch, float angle)
     }
     play.cursor(400, 300);
     ASSERT_TRUE(facing) << "he did not come round to " << angle;
-    play.play(1.0, watch);
+    play.play(1.0, std::ref(watch));
 }
 
 } // namespace testsupport

@@ -22,6 +22,9 @@ CVector3f headposition(const CAnimModel& hero);
 // than an eighth of a turn.
 struct ViewWatch {
     explicit ViewWatch(PlayTest& watched);
+    // Handed to PlayTest::play as std::ref(watch): a copy would keep the frames it saw to itself.
+    ViewWatch(const ViewWatch&) = delete;
+    ViewWatch& operator=(const ViewWatch&) = delete;
 
     PlayTest& play;
     std::vector<Triangle> world;     // the world models a body collides with; they stand still
