@@ -90,9 +90,12 @@ float crouchdepth(Limbs limbs, float f)
 }
 
 // The limbs of bone `b` at fraction `f`: on the wall the arms reach up and the limbs of one
-// side push while the other reach. Squatting and crawling he stays on his soles (the pelvis
-// keeps its height) and crouches: the back bent far forward, the knees bent, the head down;
-// crawling, thighs and arms take turns forward.
+// side push while the other reach. Squatting and crawling his pelvis keeps its height (it is
+// his position, which the floor holds at his soles' height), so he goes down on all fours
+// from there: the back bent steeply down ahead of it to the shoulders, the arms down to the
+// ground, the legs nearly straight, the head low and looking ahead. Everything stays below his
+// pelvis's top, inside the squatting collision volume, so he fits under a crawl tunnel's
+// ceiling. Crawling, legs and arms take turns forward.
 CQuaternion limbpose(std::int32_t b, Limbs limbs, float f)
 {
     const bool rightarm = b == 12, leftarm = b == 22, rightthigh = b == kRightThigh, leftthigh = b == 4;
@@ -107,19 +110,24 @@ CQuaternion limbpose(std::int32_t b, Limbs limbs, float f)
     const float down = crouchdepth(limbs, f);
     if (down == 0.0f)
         return {};
-    const bool spine = b == 9 || b == 10, neck = b == 31;
-    const bool shin = b == 2 || b == 3 || b == 5 || b == 6 || b == 7 || b == 8;
+    const bool rightshin = b == 2 || b == 3 || b == 8, leftshin = b == 5 || b == 6 || b == 7;
+    const bool rightforearm = b == 13, leftforearm = b == 23;
+    // The right leg and the left arm swing together.
     const float step = limbs == Limbs::crawl ? beat * 0.6f : 0.0f;
-    if (spine)
-        return rotation(1, 0, 75.0f * down);
-    if (neck)
-        return rotation(1, 0, 45.0f * down);
+    const float right = rightthigh || rightshin || leftarm || leftforearm ? step : -step;
+    switch (b) {
+    case 9: return rotation(1, 0, 135.0f * down);
+    case 10: return rotation(1, 0, 140.0f * down);
+    case 31: return rotation(1, 0, 105.0f * down);
+    case 32: return rotation(1, 0, 30.0f * down);
+    default: break;
+    }
     if (rightthigh || leftthigh)
-        return rotation(1, 0, -25.0f * down - (leftthigh ? step : -step));
-    if (shin)
-        return rotation(1, 0, 20.0f * down);
-    if (rightarm || leftarm)
-        return rotation(1, 0, -20.0f * down + (rightarm ? step : -step));
+        return rotation(1, 0, -right);
+    if (rightshin || leftshin)
+        return rotation(1, 0, 5.0f * down - right);
+    if (rightarm || leftarm || rightforearm || leftforearm)
+        return rotation(1, 0, -12.0f * down - right);
     return {};
 }
 

@@ -12,12 +12,36 @@ namespace {
 
 using testsupport::PlayTest;
 
+// The underside of the tunnel's ceiling slab, over x 1120 .. 1380 and z 570 .. 990.
+constexpr float kCrawlHeadCeilingY = 160.0f;
+// How far below it his whole body keeps, down on all fours.
+constexpr float kCrawlHeadCeilingMargin = 10.0f;
+
+// The highest point of his drawn body (as last skinned) under the ceiling slab; -1e6 when none
+// is under it.
+float crawlheadhighestunderceiling(const CAnimModel& hero)
+{
+    float highest = -1.0e6f;
+    for (const CToRenderVertData& v : hero.skinnedverts_vec) {
+        const CVector3f p = hero.position + v.position;
+        if (p.x > 1120.0f && p.x < 1380.0f && p.z > 570.0f && p.z < 990.0f)
+            highest = std::fmax(highest, p.y);
+    }
+    return highest;
+}
+
 // What a long hold of Up with S does at the tunnel's end wall, watched frame by frame.
 struct CrawlHeadRun {
     float nearest = 1.0e6f;     // the nearest his body or head came to the end wall
     float last = 1.0e6f;        // where they stood off it at the end
+    float highest = -1.0e6f;    // the highest his body came under the ceiling, squatting or crawling
     bool crawled = false;
 };
+
+bool crawlheaddown(std::int32_t legs)
+{
+    return legs == SQ_SQUOTED || (legs >= SQ_FC_RIGHTFOOT_CRAWL_START && legs <= SQ_LEFT_CRAWLSTRAFE_STOP);
+}
 
 // Squatting with S, Up held with it for `seconds`, then both let go and a second to settle.
 CrawlHeadRun crawlheadhold(PlayTest& play, double seconds)
@@ -27,6 +51,8 @@ CrawlHeadRun crawlheadhold(PlayTest& play, double seconds)
     const auto look = [&](int) {
         run.crawled = run.crawled || testsupport::legsmotion(play) == SQ_FC_LEFTFOOT_CRAWL_CONTINUE;
         run.nearest = std::fmin(run.nearest, testsupport::offtunnelendwall(hero));
+        if (crawlheaddown(testsupport::legsmotion(play)))
+            run.highest = std::fmax(run.highest, crawlheadhighestunderceiling(hero));
     };
     play.press(platform::key_s);
     play.play(1.0, look);
@@ -38,9 +64,17 @@ CrawlHeadRun crawlheadhold(PlayTest& play, double seconds)
     return run;
 }
 
+// Down on all fours, every point of his drawn body under the ceiling stays below its underside
+// with a margin.
+void expectbelowtunnelceiling(const CrawlHeadRun& run)
+{
+    EXPECT_LE(run.highest, kCrawlHeadCeilingY - kCrawlHeadCeilingMargin) << "his body went into the ceiling";
+    EXPECT_GT(run.highest, 0.0f) << "he never came under the ceiling";
+}
+
 // From Begin he walks round the shed to the crawl tunnel's mouth, squats with S and holds Up
 // with it for half a minute: he crawls in, up the ramp and on until his head comes to the end
-// wall, and neither his head nor any part of his drawn body goes into it.
+// wall, and neither his head nor any part of his drawn body goes into it, nor into the ceiling.
 TEST(PlayCrawlHead, FromBeginHeCrawlsToTheEndWallAndHisHeadStaysOutOfIt)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -58,6 +92,7 @@ TEST(PlayCrawlHead, FromBeginHeCrawlsToTheEndWallAndHisHeadStaysOutOfIt)
     EXPECT_GE(run.nearest, 0.0f) << "his head went into the end wall";
     EXPECT_LT(run.last, 6.0f) << "he stopped short of the end wall";
     EXPECT_NEAR(testsupport::feetheight(play.hero()), 31.0f, 0.5f) << "on the tunnel's raised floor";
+    expectbelowtunnelceiling(run);
     play.expectnoboxes();
 }
 
@@ -83,6 +118,7 @@ TEST(PlayCrawlHead, FromEveryApproachHisHeadStopsAtTheEndWall)
         if (c.reaches) {
             EXPECT_LT(run.last, c.degrees == 0.0f ? 6.0f : 12.0f) << "he stopped short of the end wall";
         }
+        expectbelowtunnelceiling(run);
         play.expectnoboxes();
     }
 }
