@@ -57,7 +57,7 @@ constexpr const char* controlslines[] = {
     "Turn, armed or not -  move the mouse left or right",
     "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel",
     "Take an item -  step onto it until its icon by the hero is solid, then 'Ctrl'",
-    "Hang from a ledge -  jump at it with 'D' or 'Up arrow'+'D', keep 'D' held",
+    "Hang from a ledge -  'D' against its face, or 'Up arrow'+'D' a step off; keep 'D' held",
     "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",
 };
 

@@ -692,8 +692,9 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
         {.what = "a count that wraps", .file = "AK.env", .from = "*DECALS_COUNT 1", .to = "*DECALS_COUNT 4000000000",
          .message = unreadable("AK.env"), .reason = "\"4000000000\" is past the range of a 32-bit integer"},
         // Counts the records disagree with.
-        {.what = "fewer models counted than listed", .file = cfg, .from = "*MODELS_COUNT 30", .to = "*MODELS_COUNT 10",
-         .message = "Bad level configuration: " + cfg + ", *MODELS_COUNT declares 10 names, the list gives more"},
+        {.what = "fewer models counted than listed", .file = cfg,
+         .message = "Bad level configuration: " + cfg + ", *MODELS_COUNT declares 10 names, the list gives more",
+         .edit = [withcountline](const std::string& text) { return withcountline(text, "*MODELS_COUNT ", 10); }},
         {.what = "a negative count of lights", .file = cfg, .from = "*LIGHTS_COUNT ", .to = "*LIGHTS_COUNT -",
          .message = unreadable(cfg) + "1, *LIGHTS_COUNT -5 is no count"},
         {.what = "fewer billboards counted than given", .file = billboards, .from = "*BILLBOARDS_COUNT\t2",
