@@ -239,6 +239,15 @@ float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head,
             settle(wanted);
             return blocked ? run : 1.0f;
         }
+        // Gliding round may pass walls nearer his head than the way straight behind him: where
+        // that way is open, the view glides on past them, the eye in as far as each frame's way
+        // allows, rather than hold off to his side or jump round.
+        bool behindblocked = false;
+        const float behind = wayrun(camera, H, motion(facing), models, doors, touched, behindblocked);
+        if (!behindblocked || behind * D >= keptrun(camera, D) * D + kSwingBackMargin) {
+            settle(wanted);
+            return run;
+        }
     }
 
     const std::array<float, 4> swings = {0.0f, -kPi / 2.0f, kPi / 2.0f, kPi};

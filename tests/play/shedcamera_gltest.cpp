@@ -128,7 +128,11 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     ASSERT_TRUE(faceto(play, kPi / 2));
     play.play(1.0, watch);
     EXPECT_EQ(blocked, "") << "eye " << scene.camera.eye.x << ", " << scene.camera.eye.y << ", " << scene.camera.eye.z;
-    EXPECT_GT(scene.camera.eye.x, 713.0f) << "the eye stays on his side of the door";
+    // His side of the door: east of its leaf, or north past its free edge, where the view may
+    // hold the heading it had as he turned.
+    EXPECT_TRUE(scene.camera.eye.x > 713.0f || scene.camera.eye.z > free)
+        << "the eye stays on his side of the door: eye " << scene.camera.eye.x << ", " << scene.camera.eye.z
+        << ", the door's free edge at " << free;
 
 
     // And back out of the shed.
