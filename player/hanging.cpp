@@ -64,14 +64,14 @@ CVector3f slidealong(const CVector3f& motion, float t, const CVector3f& q, const
     return f + p + n;
 }
 
-// How far the hands (the box's top front edge) may still go forward and stay one unit short
-// of the ledge line.
+// How far the hands (the box's top front edge) may still go forward and not pass the ledge
+// line: against a flush wall the wall's own distance keeps them there already.
 float handroom(const CAnimModel& hero, const CVector3f& forward)
 {
     const CAnimModel::CEdgeHangData& ledge = hero.edgehangdata;
     const CVector3f front = hero.position + hero.centreoffset + forward * (length(hero.mainbox.axes[2]) * 0.5f);
     const CVector3f foot = ledge.edgepoints[0] + projectonto(front - ledge.edgepoints[0], ledge.edgepoints[1] - ledge.edgepoints[0]);
-    return dot(foot - front, forward) - 1.0f;
+    return dot(foot - front, forward);
 }
 
 // The wall kept one unit from the body's front, by the probe along the forward box axis and

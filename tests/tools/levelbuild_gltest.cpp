@@ -621,8 +621,19 @@ TEST_F(LevelBuild, DamagedAuthoringTextIsRefusedAndChangesNothing)
     const std::string model = "levels/Tolvan2/models/0_grass.txt";
     const std::string door = "levels/Tolvan2/doors/0_PhyscAnimModel_Door.txt";
     const std::string cfg = "levels/Tolvan2/cfg.txt";
-    const std::string billboards = "levels/Tolvan2/models/23_brazier_billboards.txt";
-    const std::string emitters = "levels/Tolvan2/models/23_brazier_emitters.txt";
+    // The first brazier's files, whatever number the yard's models give it.
+    const auto firstbrazier = [&](const std::string& suffix) {
+        std::string first;
+        for (const auto& entry : fs::directory_iterator(folder.path() / "levels/Tolvan2/models")) {
+            const std::string path = "levels/Tolvan2/models/" + entry.path().filename().string();
+            if (path.ends_with("_brazier" + suffix) && (first.empty() || path < first))
+                first = path;
+        }
+        return first;
+    };
+    const std::string billboards = firstbrazier("_billboards.txt");
+    ASSERT_FALSE(billboards.empty());
+    const std::string emitters = firstbrazier("_emitters.txt");
     const std::string civilian = "npc_templates/old_man/old_man.txt";
     const std::string grass = "images/yard_grass.tga";
     const auto unreadable = [](const std::string& file) { return "Bad authoring text: " + file + ", line "; };
