@@ -35,6 +35,7 @@ CAnimModel::CAnimModel(const CAnimModel& other)
       fired(other.fired),
       renderdata(),
       slidejumpmotion(other.slidejumpmotion),
+      dspent(other.dspent),
       legsmotion(other.legsmotion),
       torsomotion(other.torsomotion),
       armsmotion(other.armsmotion),

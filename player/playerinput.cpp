@@ -60,9 +60,10 @@ void mouselook(CAnimModel& hero, const CVector2i& cursor)
 }  // namespace
 
 void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8_t& turnright,
-                     std::uint8_t& turnleft)
+                     std::uint8_t& turnleft, bool dspent)
 {
     using namespace platform;
+    const auto held = [dspent](Key key) { return key == key_d ? !dspent && platform::keydown(key) : platform::keydown(key); };
     names.clear();
     turnright = 0;
     turnleft = 0;
@@ -145,7 +146,17 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
 
     std::uint8_t turnright = 0;
     std::uint8_t turnleft = 0;
-    readpressedkeys(hero.flags[CAnimModel::flag_isexhausted] != 0, hero.pressedkeynames_vec, turnright, turnleft);
+    // One press of D, one hang jump: held on after a jump that caught nothing or through a
+    // pull-up, it would spring him up again on landing, or off the top he has just climbed
+    // onto. Only where he stands is it spent; in the air and on the ledge it still holds on.
+    if (!platform::keydown(platform::key_d))
+        hero.dspent = false;
+    else if (legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
+             legs == HA_HANG_TOSQUOTED)
+        hero.dspent = true;
+    const bool standing = legs == ST_STAND || legs == SQ_SQUOTED || legs == ST_UNSQUOTING;
+    readpressedkeys(hero.flags[CAnimModel::flag_isexhausted] != 0, hero.pressedkeynames_vec, turnright, turnleft,
+                    hero.dspent && standing);
     ombrelkeyboardupdate(hero, hero.pressedkeynames_vec, turnright, turnleft, tick);
 
     // Posture, death and camera mode as the key rules left them.

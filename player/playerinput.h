@@ -7,6 +7,6 @@
 
 // Polls the keyboard into `names` (arrow name first, then the action key, then "RSHIFT";
 // "NONE" when nothing the rules know is held) and the two turn flags handed to the key
-// rules with them. An exhausted hero's F is not reported.
+// rules with them. An exhausted hero's F is not reported, nor D while `dspent`.
 void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8_t& turnright,
-                     std::uint8_t& turnleft);
+                     std::uint8_t& turnleft, bool dspent = false);

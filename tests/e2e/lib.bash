@@ -5,6 +5,10 @@ set -euo pipefail
 
 e2e_fail() {
   echo "E2E FAIL: $*" >&2
+  # The screenshots that led here, for whoever looks into the failure.
+  if [ -n "${E2E_KEEP:-}" ]; then
+    mkdir -p "$E2E_KEEP" && cp ./*.png "$E2E_KEEP"/ 2>/dev/null || true
+  fi
   # Why the game refused its GL start, when it did.
   local log
   for log in oglinitfail_log.txt "${E2E_TMP:-/nonexistent}/game/oglinitfail_log.txt"; do

@@ -272,7 +272,9 @@ play_runto() {
 
 # play_waitstill NAME [TIMEOUT_S]: screenshots (NAME.png) until two in a row, a quarter second
 # apart, are all but the same around him in the middle of the view: he stands and the camera has
-# come to rest. (The middle only: a brazier's flame flickers on where it is in view.)
+# come to rest. A brazier's flame and smoke in view change some 400-700 pixels from shot to shot
+# on their own; the least turn or step of the view changes well over 10000 (half a degree of
+# roll on this area: 15000), so up to 1500 changed pixels is a view at rest.
 play_waitstill() {
   local name=$1 timeout=${2:-20} i changed=
   e2e_screenshot "$name.png"
@@ -283,7 +285,7 @@ play_waitstill() {
     convert "$name.png" -crop 400x450+200+100 +repage "$name.area.png"
     changed=$(compare -metric AE -fuzz 8% "$name.before.png" "$name.area.png" null: 2>&1 || true)
     changed=${changed%% *}
-    e2e_atleast 50 "$changed" && return 0
+    e2e_atleast 1500 "$changed" && return 0
     e2e_alive err.txt
   done
   e2e_fail "$name: the view still moves after ${timeout}s ($changed pixels changed)"

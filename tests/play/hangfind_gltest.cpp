@@ -173,6 +173,47 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheBrickBoxPullsUpAndTakesItsGold)
     play.expectnoboxes();
 }
 
+// A player holds keys longer than a move needs. D held on after a pull-up must not spring him
+// off the top he climbed onto, and D held in the open springs him up once, not again on
+// every landing; a fresh press of D jumps again.
+TEST(PlayHangFind, HeldDSpringsOncePerPress)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    hangfindwalkup(play, kBrickBoxNorth, 0.0f);
+    play.press(platform::key_d);
+    ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); }));
+    play.press(platform::key_up);
+    ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
+    play.release(platform::key_up);
+    int jumps = 0;
+    std::int32_t last = ST_STAND;
+    const auto countjumps = [&](int) {
+        const std::int32_t m = legsmotion(play);
+        if (m != last && (m == HA_UP_HANGJUMP || m == HA_FRONT_HANGJUMP || m == HA_FRONT_HANGLONGJUMP))
+            ++jumps;
+        last = m;
+    };
+    play.play(4.0, countjumps);
+    EXPECT_EQ(jumps, 0) << "D held on after the pull-up";
+    EXPECT_NEAR(feetheight(hero), 250.0f, 2.0f) << "still on the top";
+
+    play.releaseall();
+    play.placehero({-600.0f, 0.0f, -300.0f}, 0.0f);
+    play.frames(6);
+    play.press(platform::key_d);
+    play.play(5.0, countjumps);
+    EXPECT_EQ(jumps, 1) << "D held in the open for 5 s";
+    play.release(platform::key_d);
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    play.frames(2);
+    play.press(platform::key_d);
+    play.play(2.0, countjumps);
+    EXPECT_EQ(jumps, 2) << "D pressed again";
+    play.expectnoboxes();
+}
+
 // From Begin to the shed's east end, in the way between the shed and the climbing block: up
 // to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
 // where the health pack lies.
