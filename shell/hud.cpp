@@ -437,6 +437,11 @@ void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel)
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Over everything, in the order drawn: at the scene's mid depth a wall within twice the
+    // near plane of the eye hid the gauges, and the translucent pass after this one would
+    // draw over them. At depth 0 nothing later in the frame passes in front.
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -473,6 +478,8 @@ void renderhud(COGL& app, std::uint32_t tick, const std::string& runninglevel)
     drawhudflash(scene.hudflash, tick);
 
     glDisable(GL_BLEND);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -189,6 +189,58 @@ TEST_F(Hud, GaugesNoticesWeaponPanelAndCrosshairStandAtTheirPlaces)
     }
 }
 
+// A wall right before the eye, and a translucent one drawn after the overlay's first pass as
+// the render pass's second run does: the gauges stay whole over both, and the scene's depth
+// test is as it was for the next frame.
+TEST_F(Hud, TheGaugesShowOverAWallAtTheEye)
+{
+    const auto wall = [](float distance, float alpha) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glFrustum(-nearplane, nearplane, -nearplane, nearplane, nearplane, farplane);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        glBegin(GL_QUADS);
+        glVertex3f(-distance, -distance, -distance);
+        glVertex3f(distance, -distance, -distance);
+        glVertex3f(distance, distance, -distance);
+        glVertex3f(-distance, distance, -distance);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    };
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+    wall(12.0f, 1.0f);
+    renderhud(*app, T, "Tolvan");
+    glAlphaFunc(GL_LESS, 0.5f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    wall(11.0f, 0.4f);
+    renderhud(*app, T, "Tolvan");
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    // The gauges' 0.8 over the white wall.
+    expectcolour(60, 585, Rgb{51, 51, 255}, "health gauge");
+    expectcolour(60, 565, Rgb{51, 255, 51}, "stamina gauge");
+    expectcolour(400, 300, Rgb{255, 255, 255}, "the wall beside the overlay");
+
+    GLint func = 0;
+    GLfloat range[2] = {-1.0f, -1.0f};
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(func, GL_LESS);
+    EXPECT_EQ(range[0], 0.0f);
+    EXPECT_EQ(range[1], 1.0f);
+}
+
 TEST_F(Hud, AGaugeBelowZeroHasNoWidthAndTheHeroKeepsZero)
 {
     for (const float health : {-20.0f, std::numeric_limits<float>::quiet_NaN()}) {
