@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "base/bytes.h"
 #include "gui/guiengine.h"
@@ -112,9 +113,16 @@ void text(float x, float y, float z, float scale, const CVector4f& colour, bool 
 const CVector4f black{0.0f, 0.0f, 0.0f, 1.0f};
 const CVector4f bannerblue{0.0f, 0.0f, 0.8f, 1.0f};
 
+const CVector4f halo{1.0f, 1.0f, 0.9f, 0.85f};
+
+// Black on a light rim a pixel wide, so that it reads over dark brick and wood as well as
+// over the sky.
 template <class... Args>
 void hudtext(float x, float y, bool centre, const char* format, Args... args)
 {
+    const float px = fscreenwidth / 800.0f;
+    for (const auto& [dx, dy] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}})
+        text(x + dx * px, y + dy * px, 0.0f, 1.2f, halo, centre, format, args...);
     text(x, y, 0.0f, 1.2f, black, centre, format, args...);
 }
 
