@@ -130,8 +130,8 @@ void authoringseeds(Corpora& corpora, const std::vector<gamefolder::SampleLevel>
 
     // The hero: a few motions, the skin, weights and helpers; the rules in a seed of their own.
     std::vector<BundleFile> hero;
-    for (const std::string& name : {"POSITION0.ano", "skinmesh.msh", "vertweightdata.wei", "STAND.hel", "HANG.hel",
-                                    "SQUOTE.hel"})
+    for (const char* name : {"POSITION0.ano", "skinmesh.msh", "vertweightdata.wei", "STAND.hel", "HANG.hel",
+                             "SQUOTE.hel"})
         authoring.addwithnamed(hero, name, any);
     const std::vector<std::string> motions = heromotionfiles();
     for (std::size_t i = 0; i < 3 && i < motions.size(); ++i)

@@ -47,7 +47,6 @@ HintGold hintgold(const PlayTest& play)
         }
     return g;
 }
-bool solidmagazine(const PlayTest& play) { return hintgold(play).strong * 5 >= hintgold(play).all; }
 bool faintmagazine(const PlayTest& play)
 {
     const HintGold g = hintgold(play);

@@ -166,8 +166,9 @@ TEST(CameraFollow, SwungCameraComesBackOnceTheWallIsGoneAndPrunedFacesLeaveTheLi
         camera.update(turned, nullptr, walls, kNoDoors);
         const float step = std::acos(std::clamp(dot(cameraunit(camera.eye - kHead), cameraunit(last - kHead)), -1.0f, 1.0f));
         // The first frame follows his turn itself; then it glides.
-        if (frames > 0)
+        if (frames > 0) {
             EXPECT_LT(step, 0.2f) << "frame " << frames;
+        }
         last = camera.eye;
         ++frames;
     }
