@@ -252,7 +252,7 @@ void valuablesleft(const CScene& scene, const Layout& l)
     const float bottom = 0.88333f * l.H;
     iconquad(hudtexture(scene.worldvaluables_vec, lying.front().propertyindex), solidalpha, left, bottom,
              left + l.gap, bottom + l.gap);
-    hudtext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, "%d left", static_cast<int>(lying.size()));
+    hudtext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, "%s", valuablesleftlabel(scene).c_str());
 }
 
 // The current weapon while it is drawn, or null.
@@ -405,6 +405,31 @@ HudRect reachhintrect(int width, int height)
     const HintSquare q = hintsquare(layoutof(static_cast<float>(width), H));
     return {static_cast<int>(q.left), static_cast<int>(H - q.bottom - q.side), static_cast<int>(q.left + q.side),
             static_cast<int>(H - q.bottom)};
+}
+
+std::string valuablesleftlabel(const CScene& scene)
+{
+    const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
+    if (lying.empty())
+        return "";
+    std::string label = std::to_string(lying.size()) + " left";
+    // The yard is wide and walled into pockets: which way the nearest one lies tells a player
+    // who has looked everywhere in view where to look next.
+    const CAnimModel& hero = scene.hero;
+    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
+        lengthsq(hero.mainbox.axes[0]) <= 0.0f)
+        return label;
+    const CScene::CWorldAccess::CValuable* nearest = nullptr;
+    float best = 0.0f;
+    for (const CScene::CWorldAccess::CValuable& v : lying) {
+        const float dx = v.position.x - hero.position.x, dz = v.position.z - hero.position.z;
+        const float d = dx * dx + dz * dz;
+        if (!nearest || d < best) {
+            nearest = &v;
+            best = d;
+        }
+    }
+    return label + " (nearest: " + sideof(hero, nearest->position) + ")";
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -39,6 +39,10 @@ HudRect reachhintrect(int width, int height);
 // "left" or "right" under the faint icon of one a step or two away; empty with no hint.
 std::string reachhintlabel(const CScene& scene);
 
+// The count under the gauges: "N left" and the way the nearest of them lies from him
+// ("N left (nearest: ahead)", "behind", "left", "right"); empty once none is left.
+std::string valuablesleftlabel(const CScene& scene);
+
 // True when the finished-levels file holds a record whose whole name is `levelname`
 // (cut to the record's 256 bytes); false when it does not or cannot be read.
 bool levelrecorded(const std::string& levelname);

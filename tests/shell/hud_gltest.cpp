@@ -300,6 +300,37 @@ TEST_F(Hud, TheValuablesLeftStandUnderTheGaugesWithTheirIconAndCount)
     EXPECT_EQ(darkpixels(8, 528, 110, 556), 0) << "none left: the level is finished";
 }
 
+// The count says which way the nearest valuable lies from him, by his own axes, whatever
+// its height; the farther ones do not count.
+TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
+{
+    CAnimModel& hero = scene().hero;
+    hero.position = {100.0f, 50.0f, 100.0f};
+    hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+    struct Case {
+        std::vector<CVector3f> at;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead)"},
+        {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind)"},
+        {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left)"},
+        {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right)"},
+        {{{900.0f, 0.0f, 100.0f}, {100.0f, 0.0f, 300.0f}, {-500.0f, 0.0f, 100.0f}}, "3 left (nearest: right)"},
+    };
+    std::vector<CScene::CWorldAccess::CValuable>& lying = scene().worldaccess.valuables_vec;
+    for (const Case& c : cases) {
+        lying.assign(c.at.size(), {});
+        for (std::size_t i = 0; i < c.at.size(); ++i)
+            lying[i].position = c.at[i];
+        EXPECT_EQ(valuablesleftlabel(scene()), c.label);
+    }
+    hero.flags[CAnimModel::flag_isdead] = 1;
+    EXPECT_EQ(valuablesleftlabel(scene()), "3 left") << "no way for the dead";
+    lying.clear();
+    EXPECT_EQ(valuablesleftlabel(scene()), "");
+}
+
 TEST_F(Hud, ANoticeStaysSolidForEightSecondsThenFadesAndGoesAfterTen)
 {
     const GLuint white = texture(255, 255, 255);
