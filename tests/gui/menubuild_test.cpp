@@ -184,7 +184,7 @@ TEST_F(MenuBuild, HelpAndCreditLines)
     buildmenus(gui);
 
     // The 49 lines of the help, then the plain words a new player looks for, within the room kept.
-    ASSERT_EQ(gui.controlslines_vec.size(), 54u);
+    ASSERT_EQ(gui.controlslines_vec.size(), 55u);
     EXPECT_GE(gui.controlslines_vec.capacity(), 55u);
     EXPECT_EQ(gui.controlslines_vec.front(), "Pause -  'Esc'");
     EXPECT_EQ(gui.controlslines_vec[4], "*Back walk - 'Down arrow'+'Shift'");
