@@ -36,6 +36,7 @@ CAnimModel::CAnimModel(const CAnimModel& other)
       renderdata(),
       slidejumpmotion(other.slidejumpmotion),
       dspent(other.dspent),
+      dspentup(other.dspentup),
       legsmotion(other.legsmotion),
       torsomotion(other.torsomotion),
       armsmotion(other.armsmotion),

@@ -146,17 +146,21 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
 
     std::uint8_t turnright = 0;
     std::uint8_t turnleft = 0;
-    // One press of D, one hang jump: held on after a jump that caught nothing or through a
-    // pull-up, it would spring him up again on landing, or off the top he has just climbed
-    // onto. Only where he stands is it spent; in the air and on the ledge it still holds on.
-    if (!platform::keydown(platform::key_d))
+    // One press, one hang jump: D held on after a jump that caught nothing or through a pull-up
+    // would spring him up again on landing, or off the top he has just climbed onto. A new
+    // press of D or of Up with it asks for a new jump. Only where he stands is D spent; in the
+    // air and on the ledge it still holds on.
+    const bool up = platform::keydown(platform::key_up);
+    if (!platform::keydown(platform::key_d)) {
         hero.dspent = false;
-    else if (legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
-             legs == HA_HANG_TOSQUOTED)
+    } else if (legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
+               legs == HA_HANG_TOSQUOTED) {
         hero.dspent = true;
+        hero.dspentup = up;
+    }
     const bool standing = legs == ST_STAND || legs == SQ_SQUOTED || legs == ST_UNSQUOTING;
     readpressedkeys(hero.flags[CAnimModel::flag_isexhausted] != 0, hero.pressedkeynames_vec, turnright, turnleft,
-                    hero.dspent && standing);
+                    hero.dspent && standing && up == hero.dspentup);
     ombrelkeyboardupdate(hero, hero.pressedkeynames_vec, turnright, turnleft, tick);
 
     // Posture, death and camera mode as the key rules left them.

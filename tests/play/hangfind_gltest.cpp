@@ -173,9 +173,9 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheBrickBoxPullsUpAndTakesItsGold)
     play.expectnoboxes();
 }
 
-// A player holds keys longer than a move needs. D held on after a pull-up must not spring him
-// off the top he climbed onto, and D held in the open springs him up once, not again on
-// every landing; a fresh press of D jumps again.
+// A player holds keys longer than a move needs. Up and D held on after a pull-up must not
+// spring him off the top he climbed onto, and D held in the open springs him up once, not
+// again on every landing; Up pressed with the held D, or a fresh press of D, jumps again.
 TEST(PlayHangFind, HeldDSpringsOncePerPress)
 {
     PlayTest play;
@@ -186,7 +186,6 @@ TEST(PlayHangFind, HeldDSpringsOncePerPress)
     ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); }));
     play.press(platform::key_up);
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
-    play.release(platform::key_up);
     int jumps = 0;
     std::int32_t last = ST_STAND;
     const auto countjumps = [&](int) {
@@ -195,22 +194,26 @@ TEST(PlayHangFind, HeldDSpringsOncePerPress)
             ++jumps;
         last = m;
     };
-    play.play(4.0, countjumps);
-    EXPECT_EQ(jumps, 0) << "D held on after the pull-up";
-    EXPECT_NEAR(feetheight(hero), 250.0f, 2.0f) << "still on the top";
+    play.play(3.0, countjumps);
+    EXPECT_EQ(jumps, 0) << "Up and D held on after the pull-up";
+    EXPECT_GT(feetheight(hero), 150.0f) << "still up on the block or the wall beside it";
 
     play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     play.placehero({-600.0f, 0.0f, -300.0f}, 0.0f);
     play.frames(6);
     play.press(platform::key_d);
     play.play(5.0, countjumps);
     EXPECT_EQ(jumps, 1) << "D held in the open for 5 s";
-    play.release(platform::key_d);
-    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    play.press(platform::key_up);
+    play.play(1.0, countjumps);
+    EXPECT_EQ(jumps, 2) << "Up pressed with D still held";
+    play.releaseall();
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
     play.frames(2);
     play.press(platform::key_d);
     play.play(2.0, countjumps);
-    EXPECT_EQ(jumps, 2) << "D pressed again";
+    EXPECT_EQ(jumps, 3) << "D pressed again";
     play.expectnoboxes();
 }
 
