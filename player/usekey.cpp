@@ -134,14 +134,14 @@ std::optional<ItemInReach> reachableitem(const CScene& scene, const CAnimModel& 
     });
 }
 
+}  // namespace
+
 float flatdistancesq(const CVector3f& a, const CVector3f& b)
 {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
-
-}  // namespace
 
 std::optional<ItemInReach> itemwithinreach(const CScene& scene, const CAnimModel& hero)
 {

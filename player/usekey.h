@@ -23,6 +23,9 @@ inline constexpr float nearbyreach = 150.0f;
 inline constexpr float nearbylowest = -150.0f;
 inline constexpr float nearbyhighest = 40.0f;
 
+// The square of the distance between two points on the ground plan.
+float flatdistancesq(const CVector3f& a, const CVector3f& b);
+
 // The nearest item the camera saw that lies that near and that a press of the use key would
 // take from under his feet, whatever his motion; none when there is none.
 std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero);

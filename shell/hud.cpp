@@ -419,16 +419,9 @@ std::string valuablesleftlabel(const CScene& scene)
     if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
         lengthsq(hero.mainbox.axes[0]) <= 0.0f)
         return label;
-    const CScene::CWorldAccess::CValuable* nearest = nullptr;
-    float best = 0.0f;
-    for (const CScene::CWorldAccess::CValuable& v : lying) {
-        const float dx = v.position.x - hero.position.x, dz = v.position.z - hero.position.z;
-        const float d = dx * dx + dz * dz;
-        if (!nearest || d < best) {
-            nearest = &v;
-            best = d;
-        }
-    }
+    const auto nearest = std::min_element(lying.begin(), lying.end(), [&](const auto& a, const auto& b) {
+        return flatdistancesq(a.position, hero.position) < flatdistancesq(b.position, hero.position);
+    });
     return label + " (nearest: " + sideof(hero, nearest->position) + ")";
 }
 
