@@ -35,6 +35,9 @@ struct CPhyscAnimModel_Door {
     // The hero at `heroposition` with main box `herobox` is near enough to the hinge to use the
     // door and has the hinge or a corner of the door beyond the box's sixth face.
     bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
+
+    // Stopped short by the hero standing in its swing: the next use goes on the way it went.
+    bool heldbyhero() const;
     // The use key on this door: a closed door opens, a stopped one goes on the way it was
     // going when refused, or else closes. False, and nothing changed, while it moves.
     bool use(std::uint32_t now);

@@ -246,6 +246,8 @@ bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox&
                                                         [&](const CVector3f& v) { return front.distance(v) < 0.0f; });
 }
 
+bool CPhyscAnimModel_Door::heldbyhero() const { return state == kStopped && nextdir != kNoDir; }
+
 bool CPhyscAnimModel_Door::use(std::uint32_t now)
 {
     if (state == kClosed && nextdir == kNoDir)

@@ -30,6 +30,13 @@ constexpr float nearbyalpha = 0.35f;
 constexpr float deathfadestep = 0.01f;
 constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
+// A valuable this far above or below his pelvis is "up high" or "below".
+constexpr float valuablehighabove = 100.0f;
+// The climb hint: a climbable wall within this reach before him on the ground plan, rising
+// at least this far above his pelvis.
+constexpr float climbhintreach = 60.0f;
+constexpr float climbhintrise = 100.0f;
+
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
 struct Layout {
@@ -166,7 +173,8 @@ void notices(std::vector<CScene::CItemPicked>& picked, std::uint32_t tick, const
         const float left = l.margin + static_cast<float>(i) * (l.icon + l.margin);
         iconquad(n.icon_texid, fadestrength(n.displaytime, n.solidtime, elapsed) - 0.2f, left, bottom,
                  left + l.icon, bottom + l.icon);
-        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "%d", n.count);
+        // "+": each bar reads as what it added, not as a total stuck at one bar's worth.
+        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "+%d", n.count);
         ++i;
     }
 }
@@ -235,9 +243,13 @@ std::optional<Hint> hintof(const CScene& scene)
 void reachhint(const CScene& scene, const Layout& l)
 {
     const std::optional<Hint> hint = hintof(scene);
-    if (!hint)
-        return;
     const HintSquare q = hintsquare(l);
+    if (!hint) {
+        const std::string label = movehintlabel(scene);
+        if (!label.empty())
+            hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "%s", label.c_str());
+        return;
+    }
     iconquad(itemicon(scene, hint->item), hint->alpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
     hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "%s", hint->label);
 }
@@ -422,7 +434,61 @@ std::string valuablesleftlabel(const CScene& scene)
     const auto nearest = std::min_element(lying.begin(), lying.end(), [&](const auto& a, const auto& b) {
         return flatdistancesq(a.position, hero.position) < flatdistancesq(b.position, hero.position);
     });
-    return label + " (nearest: " + sideof(hero, nearest->position) + ")";
+    // Up on a roof or a tower, it is no use looking for it on the ground.
+    const float above = nearest->position.y - hero.position.y;
+    const char* height = above > valuablehighabove ? ", up high" : above < -valuablehighabove ? ", below" : "";
+    return label + " (nearest: " + sideof(hero, nearest->position) + height + ")";
+}
+
+namespace {
+
+// A door he used stopped short because he stands in its swing; the next use goes on once he
+// has stepped out of it. Nothing else on screen says why it will not move.
+bool doorheldbyhim(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+        return door.heldbyhero() && door.inusereach(hero.position, hero.mainbox);
+    });
+}
+
+bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    const CVector3f forward = unit(hero.mainbox.axes[2]);
+    for (const CModelEx& object : models) {
+        if (object.canclimb == 0)
+            continue;
+        CVector3f lo = object.modelbox.corners[0], hi = lo;
+        for (const CVector3f& c : object.modelbox.corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        }
+        // A wall he can take hold of from the ground: it comes down past his middle and rises
+        // above his head. An overhang is for a hang jump from under it.
+        if (lo.y > hero.position.y || hi.y < hero.position.y + climbhintrise)
+            continue;
+        const CVector3f nearest{std::clamp(hero.position.x, lo.x, hi.x), hero.position.y,
+                                std::clamp(hero.position.z, lo.z, hi.z)};
+        const CVector3f to = nearest - hero.position;
+        const float distance = length(to);
+        if (distance <= climbhintreach && dot(to, forward) >= 0.5f * distance)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string movehintlabel(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f)
+        return "";
+    if (doorheldbyhim(scene))
+        return "step back, then Ctrl";
+    if (climbablebefore(hero, scene.models_vec))
+        return "D: climb";
+    return "";
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -40,8 +40,14 @@ HudRect reachhintrect(int width, int height);
 std::string reachhintlabel(const CScene& scene);
 
 // The count under the gauges: "N left" and the way the nearest of them lies from him
-// ("N left (nearest: ahead)", "behind", "left", "right"); empty once none is left.
+// ("N left (nearest: ahead)", "behind", "left", "right"), with ", up high" or ", below" after
+// the way when it lies well above or below him; empty once none is left.
 std::string valuablesleftlabel(const CScene& scene);
+
+// What the use key's hint place reads when no item's hint stands there: "step back, then Ctrl"
+// while a door he used is stopped because he stands in its swing, "D: climb" while a climbable
+// wall rises before him within a step; empty otherwise.
+std::string movehintlabel(const CScene& scene);
 
 // True when the finished-levels file holds a record whose whole name is `levelname`
 // (cut to the record's 256 bytes); false when it does not or cannot be read.

@@ -707,7 +707,43 @@ private:
                  {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
                   box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 920, 225, 1300),
                   box(920, 0, 1100, 1120, 300, 1300)});
+        platformkerbs();
         addboxes("low_roof", imagepath::planks, 150.0f, obstacle, {box(-650, 240, 1250, -350, 260, yardhalf)});
+    }
+
+    // Kerbs before every face of the jump platforms a player jumps up, as before the crates: a
+    // walker stops a stride short of the face, where a front jump takes him up, not against
+    // it, where every jump knocks him back: on the grass west of the 30 block and along the
+    // north and south faces of the 30 and the 70, the two a player jumps onto from the ground.
+    // The tops have none: a jump from one carries him over the next, against the face beyond.
+    void platformkerbs()
+    {
+        MeshBuilder kerb("platform_kerb", tex_(imagepath::stone), 200.0f);
+        struct Run {
+            float facex0, facez0, facex1, facez1;  // the face's foot, in order along it
+            float depth;
+        };
+        // Each kerb lies off its face on the side `bevelledkerb` takes.
+        for (const Run& r : {Run{300, 1100, 300, 1300, 40}, Run{380, 1100, 300, 1100, 40}, Run{520, 1100, 380, 1100, 80},
+                             Run{300, 1300, 380, 1300, 40}, Run{380, 1300, 520, 1300, 80}})
+            bevelledkerb(kerb, {r.facex0, 0, r.facez0}, {r.facex1, 0, r.facez1}, r.depth);
+        add(kerb, obstacle);
+    }
+
+    // A kerb along a face's foot from `a` to `b`, reaching `depth` out from it the way a to b
+    // turned a quarter (a face running south has its kerb to the west): 10 high, bevelled at
+    // 45 degrees on its outer side and both ends, so a walker meets a slant wherever he comes
+    // to it.
+    void bevelledkerb(MeshBuilder& mesh, const CVector3f& a, const CVector3f& b, float depth) const
+    {
+        constexpr float rise = 10.0f;
+        const CVector3f along = unit(b - a), out{-along.z, 0.0f, along.x};
+        const CVector3f up{0.0f, rise, 0.0f};
+        const auto p = [&](const CVector3f& v) { return at(v.x, v.y, v.z); };
+        mesh.convex({p(a + out * depth), p(b + out * depth), p(b), p(a),
+                     p(a + out * (depth - rise) + along * rise + up), p(b + out * (depth - rise) - along * rise + up),
+                     p(b - along * rise + up), p(a + along * rise + up)},
+                    {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
     }
 
     // Ledges to hang from, in the west of the yard between the backpack and the health kit,

@@ -198,9 +198,11 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         bool holdd;
         float letgo;  // how far down he lets go of D, 0 never
         float damage;
+        float lands = 0.0f;  // the height he lands at
     };
     const Case cases[] = {
-        {"70", 450.0f, 70.0f, false, 0.0f, 0.0f},
+        // Onto the kerb along the platform's foot.
+        {"70", 450.0f, 70.0f, false, 0.0f, 0.0f, 10.0f},
         {"150", 590.0f, 150.0f, false, 0.0f, 7.5f},
         {"300", 1020.0f, 300.0f, false, 0.0f, 15.0f},
         {"300 with D held", 1020.0f, 300.0f, true, 0.0f, 0.0f},
@@ -233,7 +235,7 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         EXPECT_EQ(f.played(ST_RISEFROMFALL), c.damage > 0.0f);
         play.play(2.0);
         EXPECT_EQ(legsof(play.hero()), ST_STAND);
-        EXPECT_NEAR(play.hero().position.y, kHeight, 2.0f);
+        EXPECT_NEAR(play.hero().position.y, c.lands + kHeight, 2.0f);
         EXPECT_GT(play.hero().position.z, 1300.0f);
         EXPECT_NEAR(health - play.hero().animmodelaccess.health, c.damage, 0.05f);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "anim/animotions.h"
@@ -61,6 +62,16 @@ Jump frontjump(PlayTest& play)
     }
     play.releaseall();
     return jump;
+}
+
+// The first case of a run runs there from where Begin left him; each later one stands him there.
+bool cometothecase(PlayTest& play, bool& first, const CVector3f& from, float heading)
+{
+    const bool wasfirst = std::exchange(first, false);
+    if (wasfirst)
+        return walkto(play, from, {platform::key_up}, 30.0f);
+    testsupport::standat(play, from, heading);
+    return true;
 }
 
 // A front jump: he jumps, lands on `tier` and stands there, his health whole, without once
@@ -144,11 +155,7 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (first)
-            ASSERT_TRUE(walkto(play, c.from, {platform::key_up}, 30.0f));
-        else
-            testsupport::standat(play, c.from, c.heading);
-        first = false;
+        ASSERT_TRUE(cometothecase(play, first, c.from, c.heading));
         ASSERT_TRUE(faceto(play, testsupport::headingto(hero.position, c.from + CVector3f{std::sin(c.heading), 0.0f, std::cos(c.heading)} * 150.0f)));
 
         // Along the lane from there, onto it if he ran past: the crates' face: z 80 going north, x -500 going
@@ -254,6 +261,48 @@ TEST(PlayHeroCrates, FrontJumpsTakeHimUpThePlatformsAndOnToTheShedRoof)
     const auto& kits = play.scene().worldaccess.smallhealthpacks_vec;
     const std::size_t before = kits.size();
     ASSERT_TRUE(testsupport::walkupandtake(play, {800.0f, 301.0f, 600.0f}, [&] { return kits.size() < before; }));
+    play.expectnoboxes();
+}
+
+// The low platforms of that row from the grass, as a player meets them: he walks (Up and Shift) up to one
+// until something stops him, then front-jumps. A kerb has stopped him a stride short of the
+// face, and the jump takes him up onto the 30 block or on over it, never knocked back: against
+// the face itself every jump did. From Begin to the north side of the 30 block, then from its
+// west and its south.
+TEST(PlayHeroCrates, StoppedBeforeTheLowPlatformsAFrontJumpTakesHimUp)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    struct Case {
+        const char* name;
+        CVector3f from;
+        float heading;
+        float face;        // the face's x or z along his way
+        bool alongx;
+    };
+    const Case cases[] = {
+        {"from the north", {340.0f, 0.0f, 950.0f}, 0.0f, 1100.0f, false},
+        {"from the west", {200.0f, 0.0f, 1200.0f}, kPi / 2.0f, 300.0f, true},
+        {"from the south", {340.0f, 0.0f, 1450.0f}, kPi, 1300.0f, false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cometothecase(play, first, c.from, c.heading));
+        ASSERT_TRUE(faceto(play, c.heading));
+        play.press(platform::key_shift);
+        testsupport::holdupuntil(play, 6.0, [] { return false; });
+        play.releaseall();
+        const float along = c.alongx ? hero.position.x : hero.position.z;
+        EXPECT_GT(std::fabs(c.face - along), 50.0f) << "stopped short of the face";
+        const float health = hero.animmodelaccess.health;
+        const Jump jump = frontjump(play);
+        EXPECT_TRUE(jump.jumped);
+        EXPECT_FALSE(jump.knocked);
+        EXPECT_GT(feetheight(hero), 25.0f) << "up at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_NEAR(hero.animmodelaccess.health, health, 0.5f);
+    }
     play.expectnoboxes();
 }
 

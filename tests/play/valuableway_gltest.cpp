@@ -28,7 +28,8 @@ float valuablewaynearest(PlayTest& play)
 }
 
 // A new player who has no idea where the gold lies reads the count under the gauges: he turns
-// with the arrow keys until it says "ahead" and runs that way, and the nearest bar comes nearer.
+// with the arrow keys until it says "ahead" (and "up high": the nearest lies on the tower) and
+// runs that way, and the nearest bar comes nearer.
 TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -37,16 +38,19 @@ TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
     const std::string first = valuablesleftlabel(play.scene());
     EXPECT_EQ(first.rfind("6 left (nearest: ", 0), 0u) << first;
     int taps = 0;
-    while (valuablesleftlabel(play.scene()) != "6 left (nearest: ahead)" && taps < 8) {
-        const platform::Key key = valuablesleftlabel(play.scene()).ends_with("right)") ? platform::key_right
-                                                                                       : platform::key_left;
+    // The nearest from the start lies on the tower's top.
+    const std::string ahead = "6 left (nearest: ahead, up high)";
+    while (valuablesleftlabel(play.scene()) != ahead && taps < 8) {
+        const platform::Key key = valuablesleftlabel(play.scene()).find("right") != std::string::npos
+                                      ? platform::key_right
+                                      : platform::key_left;
         play.press(key);
         play.play(0.3);
         play.release(key);
         play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
         ++taps;
     }
-    ASSERT_EQ(valuablesleftlabel(play.scene()), "6 left (nearest: ahead)") << "after " << taps << " taps";
+    ASSERT_EQ(valuablesleftlabel(play.scene()), ahead) << "after " << taps << " taps";
     const float before = valuablewaynearest(play);
     play.press(platform::key_up);
     play.play(2.0);

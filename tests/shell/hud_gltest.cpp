@@ -312,7 +312,9 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
         const char* label;
     };
     const Case cases[] = {
-        {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead)"},
+        {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead, up high)"},
+        {{{400.0f, 140.0f, 110.0f}}, "1 left (nearest: ahead)"},
+        {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, below)"},
         {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind)"},
         {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left)"},
         {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right)"},
@@ -329,6 +331,61 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
     EXPECT_EQ(valuablesleftlabel(scene()), "3 left") << "no way for the dead";
     lying.clear();
     EXPECT_EQ(valuablesleftlabel(scene()), "");
+}
+
+// With no item's hint there, the hint's place says what to do where a player would stand
+// wondering: "D: climb" while a climbable wall rises before him within a step (not behind him,
+// out of reach, an overhang above his head nor a wall no one climbs), and "step back, then
+// Ctrl" while a door he used stands stopped because he is in its swing.
+TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyAndADoorHeHolds)
+{
+    CAnimModel& hero = scene().hero;
+    hero.position = {100.0f, 50.0f, 100.0f};
+    hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+    struct Case {
+        float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
+        bool climbable;
+        bool shown;
+    };
+    const Case cases[] = {
+        {140.0f, 0.0f, 260.0f, true, true},    {140.0f, 0.0f, 260.0f, false, false},
+        {-160.0f, 0.0f, -40.0f, true, false},  {200.0f, 0.0f, 320.0f, true, false},
+        {140.0f, 250.0f, 260.0f, true, false}, {60.0f, 0.0f, 150.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0);
+        CModelEx wall;
+        wall.canclimb = c.climbable ? 1 : 0;
+        wall.modelbox.centre = {(c.x0 + c.x1) / 2, (c.y0 + 350.0f) / 2, 100.0f};
+        wall.modelbox.axes = {CVector3f{c.x1 - c.x0, 0.0f, 0.0f}, CVector3f{0.0f, 350.0f - c.y0, 0.0f},
+                              CVector3f{0.0f, 0.0f, 200.0f}};
+        wall.modelbox.computecorners();
+        scene().models_vec = {wall};
+        EXPECT_EQ(movehintlabel(scene()), c.shown ? "D: climb" : "");
+    }
+
+    // A door whose hinge is within his reach, a corner before him.
+    CPhyscAnimModel_Door door;
+    door.modelex.model.nodeposition = {150.0f, 50.0f, 100.0f};
+    door.modelex.model.verts_vec.assign(8, CVector3f{160.0f, 50.0f, 100.0f});
+    hero.mainbox.centre = hero.position;
+    hero.mainbox.computecorners();
+    hero.mainbox.setupfaces();
+    hero.mainbox.computeplanes();
+    struct DoorCase {
+        std::int32_t state, nextdir;
+        const char* label;
+    };
+    for (const DoorCase& d : {DoorCase{2, 0, "step back, then Ctrl"}, DoorCase{2, 1, "step back, then Ctrl"},
+                              DoorCase{2, -1, "D: climb"}, DoorCase{0, -1, "D: climb"}, DoorCase{1, -1, "D: climb"}}) {
+        SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir);
+        door.state = d.state;
+        door.nextdir = d.nextdir;
+        scene().scenedoors = {door};
+        EXPECT_EQ(movehintlabel(scene()), d.label);
+    }
+    hero.flags[CAnimModel::flag_isdead] = 1;
+    EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
 }
 
 TEST_F(Hud, ANoticeStaysSolidForEightSecondsThenFadesAndGoesAfterTen)
