@@ -59,7 +59,7 @@ constexpr const char* controlslines[] = {
     "Take an item -  step onto it until its icon by the hero is solid, then 'Ctrl'",
     "Hang from a ledge -  'D' against its face, or 'Up arrow'+'D' a step off; keep 'D' held",
     "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",
-    "Off an edge (a walk or run stops at a drop) -  'Up arrow'+'Space bar'",
+    "Off an edge a walk stops at -  'Up arrow'+'Space bar'",
 };
 
 // Room for one more line without growing the list.

@@ -22,20 +22,6 @@ constexpr std::array<TakeItem, 6> takeitem = {takeworldweapon,          takeworl
                                               takeworldammunitionpack,  takeworldsmallhealthpack,
                                               takeworldletter,          takeworldvaluable};
 
-// Placement `index` of `kind`: its position and template, or false past the vector's end.
-bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVector3f& position,
-                 std::int32_t& templateindex)
-{
-    return visitplacements(scene.worldaccess, kind, [&](const auto& placements) {
-        if (index < 0 || static_cast<std::size_t>(index) >= placements.size())
-            return false;
-        const auto& placement = placements[static_cast<std::size_t>(index)];
-        position = placement.position;
-        templateindex = placement.propertyindex;
-        return true;
-    });
-}
-
 // The legs' motions from which the use key works: standing, walks, turns and strafes,
 // hanging, its moves and climbs, squatting and the crawls that keep going.
 bool usablemotion(std::int32_t legs)
@@ -135,6 +121,19 @@ std::optional<ItemInReach> reachableitem(const CScene& scene, const CAnimModel& 
 }
 
 }  // namespace
+
+bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVector3f& position,
+                 std::int32_t& templateindex)
+{
+    return visitplacements(scene.worldaccess, kind, [&](const auto& placements) {
+        if (index < 0 || static_cast<std::size_t>(index) >= placements.size())
+            return false;
+        const auto& placement = placements[static_cast<std::size_t>(index)];
+        position = placement.position;
+        templateindex = placement.propertyindex;
+        return true;
+    });
+}
 
 float flatdistancesq(const CVector3f& a, const CVector3f& b)
 {

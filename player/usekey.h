@@ -26,6 +26,10 @@ inline constexpr float nearbyhighest = 40.0f;
 // The square of the distance between two points on the ground plan.
 float flatdistancesq(const CVector3f& a, const CVector3f& b);
 
+// Placement `index` of item kind `kind`: its position and template, or false past the list's end.
+bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVector3f& position,
+                 std::int32_t& templateindex);
+
 // The nearest item the camera saw that lies that near and that a press of the use key would
 // take from under his feet, whatever his motion; none when there is none.
 std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero);

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/bytes.h"
 #include "gui/guiengine.h"
 #include "gui/letterreader.h"
 #include "platform/platform.h"
 #include "player/itemkinds.h"
+#include "player/pickups.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
 #include "render/skybox.h"
@@ -30,12 +33,16 @@ constexpr float nearbyalpha = 0.35f;
 constexpr float deathfadestep = 0.01f;
 constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
-// A valuable this far above or below his pelvis is "up high" or "below".
-constexpr float valuablehighabove = 100.0f;
+// An item this far above or below his pelvis lies "up high" or "below".
+constexpr float wayupordown = 100.0f;
 // The climb hint: a climbable wall within this reach before him on the ground plan, rising
 // at least this far above his pelvis.
 constexpr float climbhintreach = 60.0f;
 constexpr float climbhintrise = 100.0f;
+// The hang hint: a ledge this far above his feet, within the same reach: above his head, below
+// the highest rim a hang jump from the ground takes.
+constexpr float hanghintlowest = 210.0f;
+constexpr float hanghinthighest = 310.0f;
 
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
@@ -265,6 +272,10 @@ void valuablesleft(const CScene& scene, const Layout& l)
     iconquad(hudtexture(scene.worldvaluables_vec, lying.front().propertyindex), solidalpha, left, bottom,
              left + l.gap, bottom + l.gap);
     hudtext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, "%s", valuablesleftlabel(scene).c_str());
+    // The other items under it, for a player who would take everything.
+    const std::string items = itemsleftlabel(scene);
+    if (!items.empty())
+        hudtext(left + l.gap + l.margin, bottom - 0.9f * l.gap, false, "%s", items.c_str());
 }
 
 // The current weapon while it is drawn, or null.
@@ -419,25 +430,53 @@ HudRect reachhintrect(int width, int height)
             static_cast<int>(H - q.bottom)};
 }
 
+namespace {
+
+// " (nearest: <way>[, up high | , below])" for the nearest of `spots` on the ground plan, by his
+// own axes; empty when he is dead or has no axes yet.
+std::string nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots)
+{
+    if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
+        lengthsq(hero.mainbox.axes[0]) <= 0.0f)
+        return "";
+    const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
+        return flatdistancesq(a, hero.position) < flatdistancesq(b, hero.position);
+    });
+    // Up on a roof or a tower, it is no use looking for it on the ground.
+    const float above = nearest.y - hero.position.y;
+    const char* height = above > wayupordown ? ", up high" : above < -wayupordown ? ", below" : "";
+    return std::string(" (nearest: ") + sideof(hero, nearest) + height + ")";
+}
+
+} // namespace
+
 std::string valuablesleftlabel(const CScene& scene)
 {
     const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
     if (lying.empty())
         return "";
-    std::string label = std::to_string(lying.size()) + " left";
     // The yard is wide and walled into pockets: which way the nearest one lies tells a player
     // who has looked everywhere in view where to look next.
-    const CAnimModel& hero = scene.hero;
-    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
-        lengthsq(hero.mainbox.axes[0]) <= 0.0f)
-        return label;
-    const auto nearest = std::min_element(lying.begin(), lying.end(), [&](const auto& a, const auto& b) {
-        return flatdistancesq(a.position, hero.position) < flatdistancesq(b.position, hero.position);
-    });
-    // Up on a roof or a tower, it is no use looking for it on the ground.
-    const float above = nearest->position.y - hero.position.y;
-    const char* height = above > valuablehighabove ? ", up high" : above < -valuablehighabove ? ", below" : "";
-    return label + " (nearest: " + sideof(hero, nearest->position) + height + ")";
+    std::vector<CVector3f> spots;
+    for (const CScene::CWorldAccess::CValuable& v : lying)
+        spots.push_back(v.position);
+    return std::to_string(lying.size()) + " left" + nearestway(scene.hero, spots);
+}
+
+std::string itemsleftlabel(const CScene& scene)
+{
+    // Only what a press would take: a spare he cannot carry is no item left to find.
+    std::vector<CVector3f> spots;
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                spots.push_back(at);
+    }
+    if (spots.empty())
+        return "";
+    return "items: " + std::to_string(spots.size()) + " left" + nearestway(scene.hero, spots);
 }
 
 namespace {
@@ -452,17 +491,24 @@ bool doorheldbyhim(const CScene& scene)
     });
 }
 
+// The least and the greatest corner of the box aligned with the world's axes around `box`.
+std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
+{
+    CVector3f lo = box.corners[0], hi = lo;
+    for (const CVector3f& c : box.corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    return {lo, hi};
+}
+
 bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     for (const CModelEx& object : models) {
         if (object.canclimb == 0)
             continue;
-        CVector3f lo = object.modelbox.corners[0], hi = lo;
-        for (const CVector3f& c : object.modelbox.corners) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-        }
+        const auto [lo, hi] = boxextent(object.modelbox);
         // A wall he can take hold of from the ground: it comes down past his middle and rises
         // above his head. An overhang is for a hang jump from under it.
         if (lo.y > hero.position.y || hi.y < hero.position.y + climbhintrise)
@@ -473,6 +519,42 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         const float distance = length(to);
         if (distance <= climbhintreach && dot(to, forward) >= 0.5f * distance)
             return true;
+    }
+    return false;
+}
+
+// A rim D would catch from where he stands: a hangable edge within a step before him, above
+// his head and below the top of his reach.
+bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    const CVector3f forward = unit(hero.mainbox.axes[2]);
+    float feet = hero.mainbox.corners[0].y;
+    for (const CVector3f& c : hero.mainbox.corners)
+        feet = std::min(feet, c.y);
+    const auto before = [&](const CVector3f& a, const CVector3f& b) {
+        if (std::min(a.y, b.y) < feet + hanghintlowest || std::max(a.y, b.y) > feet + hanghinthighest)
+            return false;
+        // The nearest point of the edge on the ground plan.
+        const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z}, ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
+        const float len = lengthsq(ab);
+        const float t = len > 0.0f ? std::clamp(dot(ah, ab) / len, 0.0f, 1.0f) : 0.0f;
+        const CVector3f to = CVector3f{a.x, 0.0f, a.z} + ab * t - CVector3f{hero.position.x, 0.0f, hero.position.z};
+        const float distance = length(to);
+        return distance <= climbhintreach && dot(to, forward) >= 0.5f * distance;
+    };
+    for (const CModelEx& object : models) {
+        // Whole models out of reach are passed over before their triangles are looked at.
+        const auto [lo, hi] = boxextent(object.modelbox);
+        if (hero.position.x < lo.x - climbhintreach || hero.position.x > hi.x + climbhintreach ||
+            hero.position.z < lo.z - climbhintreach || hero.position.z > hi.z + climbhintreach ||
+            hi.y < feet + hanghintlowest || lo.y > feet + hanghinthighest)
+            continue;
+        const CModel& mesh = object.model;
+        for (const CTriangle& tri : mesh.trifaces_vec)
+            for (const CTriangle::CNeighHangTri& edge : tri.neighhangtris_vec)
+                if (edge.vertindex0 < mesh.verts_vec.size() && edge.vertindex1 < mesh.verts_vec.size() &&
+                    before(mesh.verts_vec[edge.vertindex0], mesh.verts_vec[edge.vertindex1]))
+                    return true;
     }
     return false;
 }
@@ -488,6 +570,8 @@ std::string movehintlabel(const CScene& scene)
         return "step back, then Ctrl";
     if (climbablebefore(hero, scene.models_vec))
         return "D: climb";
+    if (hangablebefore(hero, scene.models_vec))
+        return "D: hang";
     return "";
 }
 

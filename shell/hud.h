@@ -44,6 +44,10 @@ std::string reachhintlabel(const CScene& scene);
 // the way when it lies well above or below him; empty once none is left.
 std::string valuablesleftlabel(const CScene& scene);
 
+// The line under it: "items: N left" of the other items a press of the use key would take
+// now, with the way to the nearest as above; empty once none is left.
+std::string itemsleftlabel(const CScene& scene);
+
 // What the use key's hint place reads when no item's hint stands there: "step back, then Ctrl"
 // while a door he used is stopped because he stands in its swing, "D: climb" while a climbable
 // wall rises before him within a step; empty otherwise.

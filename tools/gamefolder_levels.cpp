@@ -975,8 +975,10 @@ private:
 
         // A magazine or shell box for each weapon. The terrace's lies well clear of the deck's
         // lowest step: on that step a player stands too high above it to reach down to it. The
-        // shed's lies between its doors' swings, where neither open door stands over it.
-        const CVector3f ammospots[5] = {{110, 1, 730}, {-1300, 151, -850}, {600, 1, 600}, {-250, 1, -600},
+        // shed's lies between its doors' swings, where neither open door stands over it. The
+        // Berettas' lies on the path: beside the slope block, behind the wall at its drop, a
+        // player on the block's steps saw it and found no way down to it.
+        const CVector3f ammospots[5] = {{30, 1, 640}, {-1300, 151, -850}, {600, 1, 600}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));

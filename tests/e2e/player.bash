@@ -182,14 +182,14 @@ play_waitfor() {
   e2e_fail "$name: only $got of the area ($x,$y ${w}x$h) shows '$expr' after ${timeout}s"
 }
 
-# play_skyline FILE X: the first row below the gauges and the valuables' count (down to
-# row 72 with its rim), going down column X of the screenshot FILE, that is not sky: where
-# the far walls meet the sky. The camera follows the hero's height, so the line drops while
+# play_skyline FILE X: the first row below the gauges, the valuables' count and the items'
+# line under it (down to row 90 with its rim), going down column X of the screenshot FILE,
+# that is not sky: where the far walls meet the sky. The camera follows the hero's height, so the line drops while
 # he is in the air.
 play_skyline() {
-  convert "$1" -crop "1x525+$2+75" +repage -depth 8 txt:- | sed -n '2,$p' |
+  convert "$1" -crop "1x505+$2+95" +repage -depth 8 txt:- | sed -n '2,$p' |
     sed 's/^[0-9]*,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/' |
-    awk '!found && !($4 > $2 + 38) { found = $1 + 75 } END { print found ? found : 600 }'
+    awk '!found && !($4 > $2 + 38) { found = $1 + 95 } END { print found ? found : 600 }'
 }
 
 # play_changed BEFORE AFTER MINPIXELS [X Y W H]: fails unless that many pixels differ between

@@ -154,7 +154,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
     const std::vector<COctreeNode> nodes = scene.octreenodes_vec;
     const CAnimModelAccess carried = hero.animmodelaccess;
 
-    const CVector3f spots[] = {{800, 301, 600}, {-250, 1, -600}, {-850, 201, 20}, {110, 1, 730}, {-900, 1, 1100}};
+    const CVector3f spots[] = {{800, 301, 600}, {-250, 1, -600}, {-850, 201, 20}, {30, 1, 640}, {-900, 1, 1100}};
     int approaches = 0;
     for (const CVector3f& item : spots) {
         int sides = 0;

@@ -59,6 +59,34 @@ TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
     play.expectnoboxes();
 }
 
+// Every item lying in the yard but the gold, the way the level lays them out.
+std::size_t valuablewayotheritems(const CScene& scene)
+{
+    const CScene::CWorldAccess& w = scene.worldaccess;
+    return w.weapons_vec.size() + w.backpacks_vec.size() + w.ammunitionpacks_vec.size() +
+           w.smallhealthpacks_vec.size() + w.letters_vec.size();
+}
+
+// Under the gold's count, the other items: from Begin it counts every one lying in the yard
+// (nothing there refuses him) and says which way the nearest lies; the letter at his feet
+// taken, one fewer.
+TEST(PlayValuableWay, FromBeginTheItemsLineCountsWhatIsLeftToTake)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    play.frames(2);
+    const std::size_t lying = valuablewayotheritems(play.scene());
+    ASSERT_GT(lying, 10u);
+    const std::string first = itemsleftlabel(play.scene());
+    EXPECT_EQ(first.rfind("items: " + std::to_string(lying) + " left (nearest: ", 0), 0u) << first;
+    testsupport::readletter(play);
+    play.frames(2);
+    ASSERT_EQ(valuablewayotheritems(play.scene()), lying - 1);
+    const std::string after = itemsleftlabel(play.scene());
+    EXPECT_EQ(after.rfind("items: " + std::to_string(lying - 1) + " left (nearest: ", 0), 0u) << after;
+    play.expectnoboxes();
+}
+
 } // namespace
 
 } // namespace GAME_TEST_FILE

@@ -335,9 +335,10 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
 
 // With no item's hint there, the hint's place says what to do where a player would stand
 // wondering: "D: climb" while a climbable wall rises before him within a step (not behind him,
-// out of reach, an overhang above his head nor a wall no one climbs), and "step back, then
-// Ctrl" while a door he used stands stopped because he is in its swing.
-TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyAndADoorHeHolds)
+// out of reach, an overhang above his head nor a wall no one climbs), "step back, then Ctrl"
+// while a door he used stands stopped because he is in its swing, and "D: hang" before a rim
+// within his reach.
+TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
 {
     CAnimModel& hero = scene().hero;
     hero.position = {100.0f, 50.0f, 100.0f};
@@ -383,6 +384,29 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyAndADoorHeHolds)
         door.nextdir = d.nextdir;
         scene().scenedoors = {door};
         EXPECT_EQ(movehintlabel(scene()), d.label);
+    }
+
+    // A rim D would catch: 210 to 310 above his feet (his box reaches 90 below his pelvis),
+    // within a step before him.
+    scene().scenedoors.clear();
+    struct RimCase {
+        float x, y;
+        const char* label;
+    };
+    for (const RimCase& r : {RimCase{140.0f, 220.0f, "D: hang"}, RimCase{140.0f, 130.0f, ""},
+                             RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""}, RimCase{200.0f, 220.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y);
+        CModelEx block;
+        block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, 200.0f}, {r.x + 50.0f, r.y, 0.0f}};
+        CTriangle top;
+        top.vertindices = {0, 1, 2};
+        top.neighhangtris_vec = {{0, 0, 1}};
+        block.model.trifaces_vec = {top};
+        block.modelbox.centre = {r.x + 25.0f, r.y / 2, 100.0f};
+        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, r.y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
+        block.modelbox.computecorners();
+        scene().models_vec = {block};
+        EXPECT_EQ(movehintlabel(scene()), r.label);
     }
     hero.flags[CAnimModel::flag_isdead] = 1;
     EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
