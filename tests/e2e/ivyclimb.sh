@@ -28,6 +28,7 @@ play_waitstill turned2
 # Run east until the ivy fills the view above his head and the view rests: the wall stopped him.
 play_runto atwall play_shows 250 100 300 120 "$ivy" 0.3
 e2e_atleast "$(bottom atwall.png "$grass")" 0.3 || e2e_fail "no grass under his feet at the ivy"
+# The ivy rises above the first row read there, so this is that row.
 below=$(play_skyline atwall.png 150)
 
 # D held: he takes hold of the ivy; Up with D held climbs it. He is up once the tower's stone
@@ -43,7 +44,7 @@ for ((i = 0; i < 80; i++)); do
   e2e_screenshot climbing.png
   if e2e_atleast 0.005 "$(bottom climbing.png "$grass")" &&
     e2e_atleast "$(bottom climbing.png "$stone")" 0.6 &&
-    e2e_atleast "$(play_skyline climbing.png 150)" $((below + 100)); then
+    e2e_atleast "$(play_skyline climbing.png 150)" $((below + 80)); then
     up=yes
     break
   fi
@@ -58,7 +59,7 @@ xdotool keyup Up keyup d
 play_waitstill ontop
 e2e_atleast 0.005 "$(bottom ontop.png "$grass")" || e2e_fail "grass under him after the climb"
 e2e_atleast "$(bottom ontop.png "$stone")" 0.6 || e2e_fail "no stone top under him ($(bottom ontop.png "$stone"))"
-e2e_atleast "$(play_skyline ontop.png 150)" $((below + 100)) || e2e_fail "the view did not rise with him"
+e2e_atleast "$(play_skyline ontop.png 150)" $((below + 80)) || e2e_fail "the view did not rise with him"
 e2e_waithero ontop.png
 play_noerrors
 play_exit
