@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "geometry/triangle.h"
 #include "gui/guiengine.h"
 #include "gui/letterreader.h"
 #include "platform/platform.h"
@@ -43,6 +44,8 @@ constexpr float climbhintrise = 100.0f;
 // the highest rim a hang jump from the ground takes.
 constexpr float hanghintlowest = 210.0f;
 constexpr float hanghinthighest = 310.0f;
+// The room the hang hint asks for over the rim, and the height of his head above his feet.
+constexpr float hanghintclear = 150.0f;
 
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
@@ -523,8 +526,29 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
     return false;
 }
 
+// Whether the way from `a` to `b` passes through a face of a world model.
+bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f middle = (a + b) * 0.5f, half = (b - a) * 0.5f;
+    const CVector3f lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    const CVector3f hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    for (const CModelEx& object : models) {
+        const auto [olo, ohi] = boxextent(object.modelbox);
+        if (hi.x < olo.x || lo.x > ohi.x || hi.y < olo.y || lo.y > ohi.y || hi.z < olo.z || lo.z > ohi.z)
+            continue;
+        for (const CTriangle& tri : object.model.trifaces_vec) {
+            CVector3f q;
+            float t = 0.0f;
+            if (segmenttriangle(tri, middle, half, q, t))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A rim D would catch from where he stands: a hangable edge within a step before him, above
-// his head and below the top of his reach.
+// his head and below the top of his reach, with room above it to climb onto and nothing over
+// his head on the way up (under the shed's eaves every jump stops).
 bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
@@ -540,7 +564,12 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         const float t = len > 0.0f ? std::clamp(dot(ah, ab) / len, 0.0f, 1.0f) : 0.0f;
         const CVector3f to = CVector3f{a.x, 0.0f, a.z} + ab * t - CVector3f{hero.position.x, 0.0f, hero.position.z};
         const float distance = length(to);
-        return distance <= climbhintreach && dot(to, forward) >= 0.5f * distance;
+        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
+            return false;
+        const CVector3f rim = (a + b) * 0.5f;
+        const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
+        return !wayblocked(models, rim + CVector3f{0.0f, 5.0f, 0.0f}, rim + CVector3f{0.0f, hanghintclear, 0.0f}) &&
+               !wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z});
     };
     for (const CModelEx& object : models) {
         // Whole models out of reach are passed over before their triangles are looked at.

@@ -711,11 +711,11 @@ private:
         addboxes("low_roof", imagepath::planks, 150.0f, obstacle, {box(-650, 240, 1250, -350, 260, yardhalf)});
     }
 
-    // Kerbs before every face of the jump platforms a player jumps up, as before the crates: a
-    // walker stops a stride short of the face, where a front jump takes him up, not against
-    // it, where every jump knocks him back: on the grass west of the 30 block and along the
-    // north and south faces of the 30 and the 70, the two a player jumps onto from the ground.
-    // The tops have none: a jump from one carries him over the next, against the face beyond.
+    // Kerbs before the faces of the jump platforms a player jumps onto from the grass, as before
+    // the crates: a walker stops a stride short of the face, where a front jump takes him up,
+    // not against it, where every jump knocks him back. They lie west of the 30 block and along
+    // the north and south faces of the 30 and the 70. The tops have none: a jump from one
+    // carries him over the next, against the face beyond.
     void platformkerbs()
     {
         MeshBuilder kerb("platform_kerb", tex_(imagepath::stone), 200.0f);

@@ -387,14 +387,15 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     }
 
     // A rim D would catch: 210 to 310 above his feet (his box reaches 90 below his pelvis),
-    // within a step before him.
+    // within a step before him. The last one of these, 40 before him at 220, stays for the
+    // slabs below.
     scene().scenedoors.clear();
     struct RimCase {
         float x, y;
         const char* label;
     };
-    for (const RimCase& r : {RimCase{140.0f, 220.0f, "D: hang"}, RimCase{140.0f, 130.0f, ""},
-                             RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""}, RimCase{200.0f, 220.0f, ""}}) {
+    for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
+                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y);
         CModelEx block;
         block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, 200.0f}, {r.x + 50.0f, r.y, 0.0f}};
@@ -407,6 +408,33 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         block.modelbox.computecorners();
         scene().models_vec = {block};
         EXPECT_EQ(movehintlabel(scene()), r.label);
+    }
+
+    // The rim that shows the hint, with a slab laid over it (a roof on a wall's top) or over
+    // his head (eaves he stands under): no hint.
+    const CModelEx rim = scene().models_vec.front();
+    const auto slab = [](float x0, float x1, float y) {
+        CModelEx over;
+        CTriangle half;
+        half.cornerpoints = {CVector3f{x0, y, -50.0f}, CVector3f{x1, y, -50.0f}, CVector3f{x0, y, 250.0f}};
+        half.plane.setequation({0.0f, 1.0f, 0.0f}, -y);
+        CTriangle other = half;
+        other.cornerpoints = {CVector3f{x1, y, -50.0f}, CVector3f{x1, y, 250.0f}, CVector3f{x0, y, 250.0f}};
+        over.model.trifaces_vec = {half, other};
+        over.modelbox.centre = {(x0 + x1) / 2, y, 100.0f};
+        over.modelbox.axes = {CVector3f{x1 - x0, 0.0f, 0.0f}, CVector3f{0.0f, 1.0f, 0.0f}, CVector3f{0.0f, 0.0f, 300.0f}};
+        over.modelbox.computecorners();
+        return over;
+    };
+    struct Cover {
+        float x0, x1, y;
+        const char* label;
+    };
+    for (const Cover& c : {Cover{120.0f, 200.0f, 300.0f, ""}, Cover{80.0f, 130.0f, 200.0f, ""},
+                           Cover{120.0f, 200.0f, 500.0f, "D: hang"}}) {
+        SCOPED_TRACE(testing::Message() << "slab over x " << c.x0 << " .. " << c.x1 << " at " << c.y);
+        scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
+        EXPECT_EQ(movehintlabel(scene()), c.label);
     }
     hero.flags[CAnimModel::flag_isdead] = 1;
     EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
