@@ -177,7 +177,10 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
         if (index >= scene.scenedoors.size())
             continue;
         CPhyscAnimModel_Door& door = scene.scenedoors[index];
-        if (door.inusereach(hero.position, hero.mainbox) && door.use(tick))
+        if (!door.inusereach(hero.position, hero.mainbox))
+            continue;
+        door.swingawayfrom(hero.position);
+        if (door.use(tick))
             return;
     }
 }

@@ -92,6 +92,44 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
     play.expectnoboxes();
 }
 
+// Inside the shed, against the shut south door, whose hinge swings it into the shed: Ctrl
+// opens it away from him, out into the yard, and he walks out through the doorway. The
+// north door, opened from the yard, still swings in.
+TEST(PlayShedDoor, FromInsideCtrlOpensTheDoorAwayFromHim)
+{
+    PlayTest play("Tolvan2");
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door* south = nullptr;
+    for (const CPhyscAnimModel_Door& door : play.scene().scenedoors)
+        if (door.modelex.model.nodeposition.z > 700.0f)
+            south = &door;
+    ASSERT_NE(south, nullptr);
+    const float hingez = south->modelex.model.nodeposition.z;
+    for (const float x : {720.0f, 750.0f, 780.0f}) {
+        SCOPED_TRACE(testing::Message() << "from x " << x);
+        testsupport::standat(play, {x, 0.0f, 650.0f}, 0.0f);
+        walkagainstthedoor(play);
+        ASSERT_GT(hero.position.z, 680.0f) << "against the door";
+        EXPECT_TRUE(usedoor(play, *south)) << "at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_GT(south->modelex.modelbox.centre.z, hingez + 20.0f) << "swung out into the yard";
+        play.press(platform::key_up);
+        play.until(4.0, [&] { return hero.position.z > 850.0f; });
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_GT(hero.position.z, 850.0f) << "out through the doorway";
+        // Back in, and the door shut behind him from inside, for the next try.
+        testsupport::standat(play, {750.0f, 0.0f, 600.0f}, 0.0f);
+        ASSERT_TRUE(usedoor(play, *south, true));
+    }
+    const CPhyscAnimModel_Door& north = northdoor(play.scene());
+    testsupport::standat(play, {750.0f, 0.0f, 330.0f}, 0.0f);
+    walkagainstthedoor(play);
+    ASSERT_TRUE(usedoor(play, north));
+    EXPECT_GT(north.modelex.modelbox.centre.z, north.modelex.model.nodeposition.z + 20.0f) << "swung into the shed";
+    play.expectnoboxes();
+}
+
 bool boxesmeet(const CBox& a, const CBox& b) { return !(a.outsideplanes(b) || b.outsideplanes(a)); }
 
 // Inside the shed, the north door open along the doorway's west side: he stands against it,
