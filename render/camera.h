@@ -43,6 +43,7 @@ struct CCamera {
     float facingyaw = 0.0f;                 // the heading the follow view was asked for then
     bool viewheld = false;                  // whether those hold a follow frame's; else it starts behind him
     bool overhead = false;                  // the follow view looks down from straight above: no level way was free
+    float lift = 0.0f;                      // how far the follow view's eye stands raised over its level way
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
     std::array<CPlane, 6> frustumplanes{};  // left, right, bottom, top, far, near; normals inward

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "anim/animmodel.h"
 #include "anim/rootbone.h"
@@ -41,6 +42,13 @@ constexpr float kSwingBackMargin = 40.0f;
 // How far a frame glides the view back towards behind him, besides following his own turn: a
 // swing comes round in about half a second.
 constexpr float kGlide = 7.0f * 0.017453292f;
+// At the nearest a pulled-in eye is kept, 100 from his head out of 400, the raised view looks
+// down at some 55 degrees.
+constexpr float kLiftPerPull = 0.5f;
+// A lift smaller than this is left out.
+constexpr float kLiftStep = 1.0f;
+// The most sight-line tests a frame's lift takes.
+constexpr int kLiftSearch = 9;
 
 bool isdeath(std::int32_t id) { return id >= DEATH_UPRIGHT && id <= DEATH_FALL_POSE; }
 
@@ -190,11 +198,12 @@ float wrappedyaw(float a) { return std::remainder(a, 2.0f * kPi); }
 // a turn about the vertical and the horizon level. Returns the fraction of the follow distance to
 // place the eye at, from H, where the sweep started.
 float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head, const CVector3f& L, float D,
-                  const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, CVector3f& H)
+                  const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, CVector3f& H,
+                  std::vector<const CTriangle*>& touched)
 {
     const CVector3f reached = headthisside(camera, body, head, models, doors);
     // A face the head sphere already touches cannot be swept away from; drop it.
-    std::vector<const CTriangle*> touched;
+    touched.clear();
     std::erase_if(camera.collfaces_vec, [&](const CCamera::CCollFace& face) {
         const CTriangle& tri = face.triangle(models, doors);
         if (!spheretriangle(camera.collsphere, tri, head))
@@ -316,6 +325,57 @@ float clearrun(const CCamera& camera, const CVector3f& from, const CVector3f& mo
     return run;
 }
 
+// Whether the sight line from the eye to H crosses a listed face or one his head touches.
+bool sightcut(const CCamera& camera, const CVector3f& eye, const CVector3f& H, const std::vector<CModelEx>& models,
+              const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<const CTriangle*>& touched)
+{
+    const auto cuts = [&](const CTriangle& tri) {
+        CVector3f q;
+        float t = 0.0f;
+        return segmenttriangle(tri, eye, H - eye, q, t) && t >= 0.0f && t <= 1.0f;
+    };
+    for (const CCamera::CCollFace& face : camera.collfaces_vec)
+        if (cuts(face.triangle(models, doors)))
+            return true;
+    return std::any_of(touched.begin(), touched.end(), [&](const CTriangle* tri) { return cuts(*tri); });
+}
+
+// A wall that pulls the eye in close behind him leaves a level view full of his back and
+// blind to the floor round him: the eye rises by part of what it was pulled in, as far as the
+// faces above it allow and no higher than keeps his head in sight, and looks down past him.
+// `lift` is how far it stood raised the frame before; it comes back how far it stands now.
+CVector3f liftedeye(const CCamera& camera, const CVector3f& eye, const CVector3f& H, float pulled, float& lift,
+                    const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors,
+                    const std::vector<const CTriangle*>& touched)
+{
+    const float want = std::min(cameramaxlift, kLiftPerPull * pulled);
+    const float next = std::clamp(want, lift - camerariseperframe, lift + camerariseperframe);
+    lift = 0.0f;
+    if (!(next > kLiftStep))
+        return eye;
+    const CVector3f M = kWorldUp * next;
+    float run = clearrun(camera, eye, M, models, doors);
+    for (const CTriangle* tri : touched) {
+        float t = 1.0f;
+        if (CCamera::sweepclearance(eye, M, kEyeClearance, *tri, t))
+            run = std::min(run, t);
+    }
+    // The highest rise that keeps his head in sight, to within a unit: the same each frame
+    // the eye stands still, so a face over the sight line holds it steady, not to and fro.
+    float clear = 0.0f, cut = next * run;
+    for (int i = 0; i < kLiftSearch && cut - clear > 1.0f; ++i) {
+        const float rise = i == 0 ? cut : (clear + cut) / 2.0f;
+        if (sightcut(camera, eye + kWorldUp * rise, H, models, doors, touched))
+            cut = rise;
+        else
+            clear = rise;
+    }
+    if (!(clear > kLiftStep))
+        return eye;
+    lift = clear;
+    return eye + kWorldUp * clear;
+}
+
 // The carried weapon the aiming camera looks along, or null when the hero has none in hand.
 const CAnimModelAccess::CWeapon* aimedweapon(const CAnimModel& hero, const CWeaponProperties* weapon)
 {
@@ -385,12 +445,13 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     // Where the eye's way starts: the point looked at, but for the follow view's sweep origin.
     CVector3f from{};
     bool swept = false;
+    std::vector<const CTriangle*> touched;
     switch (mode) {
     case 0: {
         D = kFollowBase + distance;
         const CVector3f head = hero.bones_vec[target].position + hero.position;
         const CVector3f body = hero.bones_vec[CAnimModel::bone_root].position + hero.position;
-        T = followsweep(*this, body, head, L, D, models, doors, from);
+        T = followsweep(*this, body, head, L, D, models, doors, from, touched);
         swept = true;
         break;
     }
@@ -435,6 +496,10 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     if (mode == 1 || mode == 2)
         T = clearrun(*this, center, E * -D, models, doors);
     eye = (swept ? from : center) - E * (D * T);
+    if (swept && !overhead)
+        eye = liftedeye(*this, eye, from, D * (1.0f - T), lift, models, doors, touched);
+    else
+        lift = 0.0f;
 }
 
 void CCamera::lookat() const

@@ -15,3 +15,8 @@ CQuaternion axisrotation(const CVector3f& axis, float angle);
 inline constexpr float cameraclearance = 10.0f;
 // The follow camera's longest reach from the head: 275 plus the largest zoom offset.
 inline constexpr float camerafollowreach = 400.0f;
+// A wall that pulls the follow view's eye in behind him raises it by half of what it lost, up
+// to cameramaxlift, looking down past him; it rises or sinks by at most camerariseperframe a
+// frame, so a wall coming into the sweep does not tip the view at once.
+inline constexpr float cameramaxlift = 150.0f;
+inline constexpr float camerariseperframe = 12.0f;

@@ -595,12 +595,16 @@ std::string movehintlabel(const CScene& scene)
     const CAnimModel& hero = scene.hero;
     if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f)
         return "";
+    // He hangs or climbs only while D is held: a player who lets go between the catch and
+    // the climb drops, and takes the catch for a jump that failed.
+    if (hero.posture == posture_hanging)
+        return hero.flags[CAnimModel::flag_onledge] ? "keep D held, Up+D: climb up" : "keep D held, Up+D: climb";
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
     if (climbablebefore(hero, scene.models_vec))
-        return "D: climb";
+        return "hold D: climb";
     if (hangablebefore(hero, scene.models_vec))
-        return "D: hang";
+        return "hold D: hang";
     return "";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
@@ -235,16 +236,20 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndAndPullsUpOntoTheRoof)
     play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     ASSERT_TRUE(testsupport::faceto(play, -kPi / 2 + 0.1f));
     hangfindwalkuntilstopped(play);
+    // The screen says what to press, and while he hangs that D must stay held.
+    EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang");
     play.press(platform::key_d);
     ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); })) << "at " << hero.position.x << ", " << hero.position.z;
     EXPECT_EQ(hero.edgehangdata.edgepoints[0].y, 300.0f);
     EXPECT_EQ(hero.edgehangdata.edgepoints[0].x, 1020.0f);
+    EXPECT_EQ(movehintlabel(play.scene()), "keep D held, Up+D: climb up");
     play.press(platform::key_up);
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     play.releaseall();
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(feetheight(hero), 300.0f, 2.0f);
     EXPECT_LT(hero.position.x, 1020.0f);
+    EXPECT_EQ(movehintlabel(play.scene()), "") << "on the roof";
     play.expectnoboxes();
 }
 

@@ -72,11 +72,13 @@ TEST_F(PoseAndCamera, FollowCameraViewCullsTheLeavesAndListsWhatTheyHold)
     CScene scene = level();
     updateplayerposeandcamera(scene, kTick, nodes, {});
 
-    // The wall 130 behind pulls the eye in to 0.3 of the 400-unit follow distance.
+    // The wall 130 behind pulls the eye in to 0.3 of the 400-unit follow distance, and it
+    // starts to rise.
     EXPECT_EQ(scene.camera.collfaces_vec, (std::vector<CCamera::CCollFace>{{CCamera::CCollFace::worldmodel, 0, 0}}));
-    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -120.0f}, 0.01f, "eye");
-    // The view loaded: the head lies straight ahead of the eye, 120 units away.
-    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -120.0f}, 0.01f, "head in view");
+    const CVector3f back{0.0f, camerariseperframe, -120.0f};
+    expectnear(scene.camera.eye, kHeadBone + back, 0.01f, "eye");
+    // The view loaded: the head lies straight ahead of the eye.
+    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -length(back)}, 0.01f, "head in view");
 
     EXPECT_EQ(scene.camera.visibleleaves_vec, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(scene.visibleweapons_vec, (std::vector<std::uint32_t>{0, 1, 1})) << "repeats are kept";
@@ -165,8 +167,9 @@ TEST_F(PoseAndCamera, FixedViewpointAWallHidesHimFromGivesWayToTheFollowCameraIn
     EXPECT_EQ(scene.camera.mode, 0);
     EXPECT_EQ(scene.fixedcamstart, kTick) << "the idle time starts afresh";
     EXPECT_EQ(scene.camera.collfaces_vec, (std::vector<CCamera::CCollFace>{{CCamera::CCollFace::worldmodel, 0, 0}}));
-    expectnear(scene.camera.eye, kHeadBone + CVector3f{0.0f, 0.0f, -120.0f}, 0.01f, "follow eye, this side of the wall");
-    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -120.0f}, 0.01f, "head in view");
+    const CVector3f back{0.0f, camerariseperframe, -120.0f};
+    expectnear(scene.camera.eye, kHeadBone + back, 0.01f, "follow eye, this side of the wall");
+    expectnear(transformpoint(scene.camera.modelviewmatrix, kHeadBone), {0.0f, 0.0f, -length(back)}, 0.01f, "head in view");
 }
 
 TEST_F(PoseAndCamera, AimingCameraGetsTheWeaponAndAWallCancelsTheAim)

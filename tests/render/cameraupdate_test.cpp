@@ -23,6 +23,7 @@ using namespace camerafixtures;
 namespace {
 
 constexpr float kTol = 0.01f;
+constexpr float kRise = camerariseperframe;
 const CVector3f kHead = kHeadBone;  // the fixture hero stands at the origin
 
 // A camera looking along the fixture hero's +z with every triangle of `models` listed.
@@ -80,8 +81,9 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
     };
     // Contacts of the radius-10 sphere: a wall d away stops it at (d - 10) / 400. Nearer
     // than 100 to his head (d < 110) the eye is not kept there and a swung direction is tried.
+    // An eye pulled in short of the follow distance rises its first frame's step.
     const std::vector<Case> cases = {
-        {"wall 130 behind: kept at 0.3", {wallbehind(130.0f)}, none, kHead + CVector3f{0.0f, 0.0f, -120.0f}},
+        {"wall 130 behind: kept at 0.3", {wallbehind(130.0f)}, none, kHead + CVector3f{0.0f, kRise, -120.0f}},
         {"wall 90 behind: too near his back, trial 1 swings to the left", {wallbehind(90.0f)}, toleft,
          kHead + CVector3f{400.0f, 0.0f, 0.0f}},
         // The edge test's wider sphere reaches the edges of a wall the eye runs beside; the
@@ -104,17 +106,17 @@ TEST(CameraFollow, WallsAroundTheHeadPullInOrSwingTheCamera)
         // fraction of all trials, which would press the eye against his head.
         {"every trial blocked: unturned, as far out as the unswung way is free",
          {wallbehind(40.0f), wallleft(30.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, none,
-         kHead + CVector3f{0.0f, 0.0f, -30.0f}},
+         kHead + CVector3f{0.0f, kRise, -30.0f}},
         // No trial taken, but the left runs free to 90 / 400, farther than any other way: the
         // eye goes there rather than into his head.
         {"every trial blocked: the farthest free way",
          {wallbehind(40.0f), wallleft(100.0f), wallright(40.0f), wallfront(40.0f), ceiling(40.0f)}, toleft,
-         kHead + CVector3f{90.0f, 0.0f, 0.0f}},
+         kHead + CVector3f{90.0f, kRise, 0.0f}},
         // The plane, met at 0.35 by the radius-10 sphere, is met below the triangle; the
         // radius-30 sphere touches its lower edge, 20 above the path, at 22.36 short of it.
         {"lower edge of a wall 20 above the path",
          {makepanel(kHead + CVector3f{0.0f, 120.0f, -150.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f})},
-         none, kHead + CVector3f{0.0f, 0.0f, -(150.0f - std::sqrt(500.0f))}},
+         none, kHead + CVector3f{0.0f, kRise, -(150.0f - std::sqrt(500.0f))}},
         // Lower edge 29 above the path: the radius-30 sphere would touch it only 7.68 short
         // of the wall, after the plane contact below the triangle, which bounds the edge test.
         {"edge met after the plane contact is no hit",
@@ -185,7 +187,56 @@ TEST(CameraFollow, ContactAtTheFullDistanceIsNoNearHit)
     camera.update(makehero(), nullptr, walls, kNoDoors);
     const float s = std::sqrt(0.5f);
     expectquat(camera.orbitrotation, {s, 0.0f, -s, 0.0f}, "trial 1");
-    expectnear(camera.eye, kHead + CVector3f{240.0f, 0.0f, 0.0f}, kTol, "turned, at 0.6 of the distance");
+    expectnear(camera.eye, kHead + CVector3f{240.0f, kRise, 0.0f}, kTol, "turned, at 0.6 of the distance");
+}
+
+// A wall close behind him pulls the eye in, and frame by frame it rises by half of what the wall
+// took, looking down past him: no nearer a ceiling than the clearance, no higher than keeps his
+// head in sight under an overhang, and back down a step a frame once the wall is gone.
+TEST(CameraFollow, APulledInEyeRisesFrameByFrameUnderWhatIsAboveAndSinksOnceTheWallIsGone)
+{
+    // Level, 30 over his head, from 80 behind him forward: not over the eye, 120 behind.
+    const CModelEx overhang = makepanel(kHead + CVector3f{0.0f, 30.0f, 20.0f}, {kWallReach, 0.0f, 0.0f},
+                                        {0.0f, 0.0f, kWallReach});
+    const CAnimModel hero = makehero();
+    CCamera camera = followcamera({});
+    const auto frames = [&](const std::vector<CModelEx>& walls, int n) {
+        for (int f = 0; f < n; ++f) {
+            camera.collfaces_vec.clear();
+            for (std::uint32_t m = 0; m < walls.size(); ++m)
+                camera.collfaces_vec.push_back({CCamera::CCollFace::worldmodel, m, 0});
+            camera.update(hero, nullptr, walls, kNoDoors);
+        }
+    };
+    frames({wallbehind(130.0f)}, 1);
+    expectnear(camera.eye, kHead + CVector3f{0.0f, kRise, -120.0f}, kTol, "first frame");
+    // Half of the 280 the wall took.
+    frames({wallbehind(130.0f)}, 20);
+    expectnear(camera.eye, kHead + CVector3f{0.0f, 140.0f, -120.0f}, kTol, "risen");
+    expectnear(camera.center, kHead, 0.0f, "looking at his head");
+    expectnear(camera.up, {0.0f, 1.0f, 0.0f}, 0.0f, "not rolled");
+
+    // Under a ceiling 60 over his head it comes down at once, to the clearance below it.
+    const CModelEx low = makepanel(kHead + CVector3f{0.0f, 60.0f, -50.0f}, {kWallReach, 0.0f, 0.0f},
+                                   {0.0f, 0.0f, kWallReach});
+    frames({wallbehind(130.0f), low}, 1);
+    expectnear(camera.eye, kHead + CVector3f{0.0f, 50.0f, -120.0f}, kTol, "under the ceiling");
+
+    // Under the overhang the sight line from 120 back passes its edge at a rise of 45.
+    frames({wallbehind(130.0f), overhang}, 10);
+    EXPECT_NEAR(camera.eye.y - kHead.y, 45.0f, 1.0f) << "under the overhang";
+    EXPECT_LE(camera.eye.y - kHead.y, 45.0f);
+    const float held = camera.eye.y;
+    frames({wallbehind(130.0f), overhang}, 1);
+    EXPECT_NEAR(camera.eye.y, held, 0.5f) << "steady from frame to frame";
+
+    // The wall gone, the eye goes out to the full distance and sinks a step a frame.
+    frames({}, 1);
+    EXPECT_NEAR(camera.eye.z, kHead.z - 400.0f, kTol);
+    EXPECT_NEAR(camera.eye.y - kHead.y, held - kHead.y - kRise, 0.5f) << "a step down";
+    frames({}, 4);
+    expectnear(camera.eye, kHead + CVector3f{0.0f, 0.0f, -400.0f}, kTol, "level again");
+    EXPECT_EQ(camera.lift, 0.0f);
 }
 
 TEST(CameraFollow, EyeRunsUnderACeilingTheHeadTouchesAndStaysOnHisSideOfAFaceHisHeadIsThrough)
@@ -464,7 +515,11 @@ TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls
 
             const CVector3f sight = cameraunit(camera.center - camera.eye);
             EXPECT_NEAR(length(camera.up), 1.0f, 1e-4f);
-            EXPECT_NEAR(dot(camera.up, sight), 0.0f, 1e-4f) << "up across the line of sight";
+            // Level, or looking down past him from an eye a wall pulled in and raised.
+            if (camera.lift == 0.0f)
+                EXPECT_NEAR(dot(camera.up, sight), 0.0f, 1e-4f) << "up across the line of sight";
+            else
+                EXPECT_LT(dot(camera.up, sight), 0.0f) << "a raised eye looks down";
             EXPECT_NEAR(cross(sight, camera.up).y, 0.0f, 1e-4f) << "rolled about the line of sight";
             EXPECT_EQ(camera.overhead, frame.above);
             if (!frame.above)

@@ -334,9 +334,9 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
 }
 
 // With no item's hint there, the hint's place says what to do where a player would stand
-// wondering: "D: climb" while a climbable wall rises before him within a step (not behind him,
+// wondering: "hold D: climb" while a climbable wall rises before him within a step (not behind him,
 // out of reach, an overhang above his head nor a wall no one climbs), "step back, then Ctrl"
-// while a door he used stands stopped because he is in its swing, and "D: hang" before a rim
+// while a door he used stands stopped because he is in its swing, and "hold D: hang" before a rim
 // within his reach.
 TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
 {
@@ -362,7 +362,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               CVector3f{0.0f, 0.0f, 200.0f}};
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
-        EXPECT_EQ(movehintlabel(scene()), c.shown ? "D: climb" : "");
+        EXPECT_EQ(movehintlabel(scene()), c.shown ? "hold D: climb" : "");
     }
 
     // A door whose hinge is within his reach, a corner before him.
@@ -378,7 +378,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         const char* label;
     };
     for (const DoorCase& d : {DoorCase{2, 0, "step back, then Ctrl"}, DoorCase{2, 1, "step back, then Ctrl"},
-                              DoorCase{2, -1, "D: climb"}, DoorCase{0, -1, "D: climb"}, DoorCase{1, -1, "D: climb"}}) {
+                              DoorCase{2, -1, "hold D: climb"}, DoorCase{0, -1, "hold D: climb"}, DoorCase{1, -1, "hold D: climb"}}) {
         SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir);
         door.state = d.state;
         door.nextdir = d.nextdir;
@@ -395,7 +395,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         const char* label;
     };
     for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
-                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "D: hang"}}) {
+                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y);
         CModelEx block;
         block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, 200.0f}, {r.x + 50.0f, r.y, 0.0f}};
@@ -431,11 +431,16 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         const char* label;
     };
     for (const Cover& c : {Cover{120.0f, 200.0f, 300.0f, ""}, Cover{80.0f, 130.0f, 200.0f, ""},
-                           Cover{120.0f, 200.0f, 500.0f, "D: hang"}}) {
+                           Cover{120.0f, 200.0f, 500.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "slab over x " << c.x0 << " .. " << c.x1 << " at " << c.y);
         scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
         EXPECT_EQ(movehintlabel(scene()), c.label);
     }
+    hero.posture = posture_hanging;
+    hero.flags[CAnimModel::flag_onledge] = 1;
+    EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb up");
+    hero.flags[CAnimModel::flag_onledge] = 0;
+    EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb") << "on a climbable wall";
     hero.flags[CAnimModel::flag_isdead] = 1;
     EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
 }
