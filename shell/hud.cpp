@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "anim/animotions.h"
 #include "base/bytes.h"
 #include "geometry/triangle.h"
 #include "gui/guiengine.h"
 #include "gui/letterreader.h"
 #include "platform/platform.h"
 #include "player/itemkinds.h"
+#include "player/ledgegeometry.h"
 #include "player/pickups.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
@@ -254,14 +256,17 @@ void reachhint(const CScene& scene, const Layout& l)
 {
     const std::optional<Hint> hint = hintof(scene);
     const HintSquare q = hintsquare(l);
-    if (!hint) {
-        const std::string label = movehintlabel(scene);
-        if (!label.empty())
-            hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "%s", label.c_str());
-        return;
+    float y = q.bottom - 0.025f * l.H;
+    if (hint) {
+        iconquad(itemicon(scene, hint->item), hint->alpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
+        hudtext(q.left + 0.5f * q.side, y, true, "%s", hint->label);
+        y -= 0.9f * l.gap;
     }
-    iconquad(itemicon(scene, hint->item), hint->alpha, q.left, q.bottom, q.left + q.side, q.bottom + q.side);
-    hudtext(q.left + 0.5f * q.side, q.bottom - 0.025f * l.H, true, "%s", hint->label);
+    // Under an item's hint when one stands there: hanging beside an item, "keep D held" matters
+    // more than which way the item lies.
+    const std::string move = movehintlabel(scene);
+    if (!move.empty())
+        hudtext(q.left + 0.5f * q.side, y, true, "%s", move.c_str());
 }
 
 // The valuables still lying in the level, under the gauges: collecting them all finishes it.
@@ -566,6 +571,11 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         const float distance = length(to);
         if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
             return false;
+        // The catch takes a ledge only with both hands over it: where two ledges meet in one
+        // straight rim, a jump under the seam takes hold of neither.
+        float d4 = 0.0f, d6 = 0.0f;
+        if (!handsoverledge(hero.mainbox, a, b, d4, d6))
+            return false;
         const CVector3f rim = (a + b) * 0.5f;
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
         return !wayblocked(models, rim + CVector3f{0.0f, 5.0f, 0.0f}, rim + CVector3f{0.0f, hanghintclear, 0.0f}) &&
@@ -597,8 +607,15 @@ std::string movehintlabel(const CScene& scene)
         return "";
     // He hangs or climbs only while D is held: a player who lets go between the catch and
     // the climb drops, and takes the catch for a jump that failed.
-    if (hero.posture == posture_hanging)
-        return hero.flags[CAnimModel::flag_onledge] ? "keep D held, Up+D: climb up" : "keep D held, Up+D: climb";
+    if (hero.posture == posture_hanging) {
+        if (hero.flags[CAnimModel::flag_onledge])
+            return "keep D held, Up+D: climb up";
+        // A hang jump in flight has caught nothing yet.
+        const std::int32_t legs = hero.legsmotion;
+        if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP)
+            return "";
+        return "keep D held, Up+D: climb";
+    }
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
     if (climbablebefore(hero, scene.models_vec))

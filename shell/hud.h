@@ -48,11 +48,11 @@ std::string valuablesleftlabel(const CScene& scene);
 // now, with the way to the nearest as above; empty once none is left.
 std::string itemsleftlabel(const CScene& scene);
 
-// What the use key's hint place reads when no item's hint stands there: while he hangs from a
-// ledge or climbs, that D must stay held and Up with it takes him up; "step back, then Ctrl"
-// while a door he used is stopped because he stands in its swing; "hold D: climb" while a
-// climbable wall rises before him within a step, "hold D: hang" before a rim D would catch;
-// empty otherwise.
+// What the use key's hint place reads, under an item's hint when one stands there: while he
+// hangs from a ledge or climbs, that D must stay held and Up with it takes him up; "step back,
+// then Ctrl" while a door he used is stopped because he stands in its swing; "hold D: climb"
+// while a climbable wall rises before him within a step, "hold D: hang" before a rim D would
+// catch; empty otherwise.
 std::string movehintlabel(const CScene& scene);
 
 // True when the finished-levels file holds a record whose whole name is `levelname`

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "anim/animotions.h"
 #include "platform/headless/headless.h"
 #include "shell/fontengine.h"
 #include "shell/glcaps.h"
@@ -390,15 +391,19 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // within a step before him. The last one of these, 40 before him at 220, stays for the
     // slabs below.
     scene().scenedoors.clear();
+    // A rim that ends under his hands (his box spans z 70 .. 130), where it meets the next
+    // ledge of a straight rim, is none the catch takes.
     struct RimCase {
         float x, y;
         const char* label;
+        float z1 = 200.0f;
     };
     for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
-                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
-        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y);
+                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
+                             RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1);
         CModelEx block;
-        block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, 200.0f}, {r.x + 50.0f, r.y, 0.0f}};
+        block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, r.z1}, {r.x + 50.0f, r.y, 0.0f}};
         CTriangle top;
         top.vertindices = {0, 1, 2};
         top.neighhangtris_vec = {{0, 0, 1}};
@@ -441,6 +446,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb up");
     hero.flags[CAnimModel::flag_onledge] = 0;
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb") << "on a climbable wall";
+    hero.legsmotion = HA_UP_HANGJUMP;
+    EXPECT_EQ(movehintlabel(scene()), "") << "springing up to a rim, nothing caught yet";
     hero.flags[CAnimModel::flag_isdead] = 1;
     EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
 }
