@@ -29,7 +29,23 @@ bool mouselookmotion(std::int32_t legs)
            legs == HA_HANG || (legs >= 50 && legs <= 55) || legs == SQ_SQUOTED || (legs >= 92 && legs <= 103);
 }
 
-std::int32_t buttonstate(platform::Key button) { return held(button) ? 32768 : 0; }
+// Bit 1 the left button, bit 2 the right: held when a menu or the reader took them.
+std::uint8_t spentbuttons = 0;
+
+std::uint8_t buttonbit(platform::Key button) { return button == platform::key_mouseleft ? 1 : 2; }
+
+std::int32_t buttonstate(platform::Key button)
+{
+    return held(button) && (spentbuttons & buttonbit(button)) == 0 ? 32768 : 0;
+}
+
+// A spent button counts again once let go, whatever the hero was doing meanwhile.
+void freereleasedbuttons()
+{
+    for (const platform::Key button : {platform::key_mouseleft, platform::key_mouseright})
+        if (!held(button))
+            spentbuttons &= static_cast<std::uint8_t>(~buttonbit(button));
+}
 
 const CAnimModelAccess::CWeapon* currentweapon(const CAnimModelAccess& access)
 {
@@ -139,6 +155,7 @@ void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8
 
 void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& cursor)
 {
+    freereleasedbuttons();
     CAnimModel& hero = scene.hero;
     if (hero.legbonesids_vec.empty())
         return;
@@ -185,4 +202,11 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
         // A move the motion does not turn by is dropped now; left off centre it would land
         // later, long after the hand stopped.
         platform::warpcursor(screenwidth >> 1, screenheight >> 1);
+}
+
+void spendheldmousebuttons()
+{
+    for (const platform::Key button : {platform::key_mouseleft, platform::key_mouseright})
+        if (held(button))
+            spentbuttons |= buttonbit(button);
 }

@@ -10,3 +10,7 @@
 // rules with them. An exhausted hero's F is not reported, nor D while `dspent`.
 void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8_t& turnright,
                      std::uint8_t& turnleft, bool dspent = false);
+
+// Marks the mouse buttons held now as taken by a menu or the letter reader: the game reads
+// each as up until it is let go, so the click that closed them draws or fires nothing.
+void spendheldmousebuttons();

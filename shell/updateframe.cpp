@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "player/playerinput.h"
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
@@ -185,6 +186,7 @@ bool carryoutmenuaction(COGL& app, std::uint32_t tick)
 void menuframe(COGL& app, std::uint32_t tick)
 {
     readerprojectionset = false;
+    spendheldmousebuttons();
     app.guiengine.updatemenus(tick);
     app.guiengine.rendermenus(fontengine);
     // Once the title menu is on screen: the start does not wait for the sound device, and
@@ -202,6 +204,7 @@ void readerframe(COGL& app, std::uint32_t tick)
     }
     CAnimModelAccess& carried = app.gameworld.hero.animmodelaccess;
     CReader& reader = carried.letterdisplayengine;
+    spendheldmousebuttons();
     reader.update(tick, carried.curletter_index, carried.letters_vec);
     reader.render(carried.curletter_index, carried.letters_vec);
     if (!reader.closerequested())

@@ -208,6 +208,32 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
     play.expectnoboxes();
 }
 
+// With the Berettas taken he goes back for the letter by the start; the click that closes the
+// reader is still held as the game goes on, and draws nothing. Once let go, a click draws them.
+TEST(PlayHeroWeapons, TheClickThatClosesTheReaderDrawsNoWeapon)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    takestartberettas(play, false);
+    const auto& letters = play.scene().worldaccess.letters_vec;
+    ASSERT_EQ(letters.size(), 1u);
+    standat(play, {letters.front().position.x, 0.0f, letters.front().position.z}, kPi);
+    play.press(platform::key_control);
+    play.play(1.0);
+    play.releaseall();
+    play.play(1.5);
+    const CAnimModelAccess::CLetterDisplayEngine& reader = play.hero().animmodelaccess.letterdisplayengine;
+    ASSERT_EQ(reader.readeropen, 1);
+    play.cursor(460, 575);
+    play.click(platform::key_mouseleft, 0.6);
+    EXPECT_EQ(reader.readeropen, 0);
+    play.cursor(kCentreX, kCentreY);
+    play.play(1.5);
+    EXPECT_EQ(heldweapon(play).state, -1) << "still holstered";
+    play.click(platform::key_mouseleft);
+    EXPECT_TRUE(play.until(3.0, [&] { return heldweapon(play).state == 2; })) << heldweapon(play).state;
+}
+
 // A shot down the shed's doorway line meets the nearer door, not the farther door or the
 // wall behind it; the hole moves with the door as it swings open.
 TEST(PlayHeroWeapons, AShotAtTheShedDoorHolesTheNearerDoorAndSwingsWithIt)
