@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,17 @@ constexpr float hanghintlowest = 210.0f;
 constexpr float hanghinthighest = 310.0f;
 // The room the hang hint asks for over the rim, and the height of his head above his feet.
 constexpr float hanghintclear = 150.0f;
+// The jump hint: a rim this far above his feet. A front jump clears a rise of up to 40 from 35
+// back (his pelvis from the rim), and needs a unit farther back for each unit of rise above
+// that; the hint asks 10 more. Past the reach it is left to him to walk up.
+constexpr float jumphintlowest = 25.0f;
+constexpr float jumphinthighest = 90.0f;
+constexpr float jumphintleast = 45.0f;
+constexpr float jumphintleastrise = 40.0f;
+constexpr float jumphintreach = 130.0f;
+// Half his width, which must land on the rim, and how square to it he must face (30 degrees).
+constexpr float jumphintbodyhalf = 25.0f;
+constexpr float jumphintsquare = 0.866f;
 
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
@@ -551,6 +563,31 @@ bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const C
     return false;
 }
 
+// Whether `take` holds for a hangable edge of a world model between the heights `lowest` and
+// `highest`, of a model that comes within `reach` of him on the ground plan.
+bool anyrim(const CAnimModel& hero, const std::vector<CModelEx>& models, float lowest, float highest, float reach,
+            const std::function<bool(const CVector3f&, const CVector3f&)>& take)
+{
+    for (const CModelEx& object : models) {
+        // Whole models out of reach are passed over before their triangles are looked at.
+        const auto [lo, hi] = boxextent(object.modelbox);
+        if (hero.position.x < lo.x - reach || hero.position.x > hi.x + reach || hero.position.z < lo.z - reach ||
+            hero.position.z > hi.z + reach || hi.y < lowest || lo.y > highest)
+            continue;
+        const CModel& mesh = object.model;
+        for (const CTriangle& tri : mesh.trifaces_vec)
+            for (const CTriangle::CNeighHangTri& edge : tri.neighhangtris_vec) {
+                if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
+                    continue;
+                const CVector3f& a = mesh.verts_vec[edge.vertindex0];
+                const CVector3f& b = mesh.verts_vec[edge.vertindex1];
+                if (std::min(a.y, b.y) >= lowest && std::max(a.y, b.y) <= highest && take(a, b))
+                    return true;
+            }
+    }
+    return false;
+}
+
 // A rim D would catch from where he stands: a hangable edge within a step before him, above
 // his head and below the top of his reach, with room above it to climb onto and nothing over
 // his head on the way up (under the shed's eaves every jump stops).
@@ -561,8 +598,6 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
     for (const CVector3f& c : hero.mainbox.corners)
         feet = std::min(feet, c.y);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
-        if (std::min(a.y, b.y) < feet + hanghintlowest || std::max(a.y, b.y) > feet + hanghinthighest)
-            return false;
         // The nearest point of the edge on the ground plan.
         const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z}, ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
         const float len = lengthsq(ab);
@@ -581,21 +616,53 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         return !wayblocked(models, rim + CVector3f{0.0f, 5.0f, 0.0f}, rim + CVector3f{0.0f, hanghintclear, 0.0f}) &&
                !wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z});
     };
-    for (const CModelEx& object : models) {
-        // Whole models out of reach are passed over before their triangles are looked at.
-        const auto [lo, hi] = boxextent(object.modelbox);
-        if (hero.position.x < lo.x - climbhintreach || hero.position.x > hi.x + climbhintreach ||
-            hero.position.z < lo.z - climbhintreach || hero.position.z > hi.z + climbhintreach ||
-            hi.y < feet + hanghintlowest || lo.y > feet + hanghinthighest)
-            continue;
-        const CModel& mesh = object.model;
-        for (const CTriangle& tri : mesh.trifaces_vec)
-            for (const CTriangle::CNeighHangTri& edge : tri.neighhangtris_vec)
-                if (edge.vertindex0 < mesh.verts_vec.size() && edge.vertindex1 < mesh.verts_vec.size() &&
-                    before(mesh.verts_vec[edge.vertindex0], mesh.verts_vec[edge.vertindex1]))
-                    return true;
-    }
-    return false;
+    return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
+}
+
+// The words for a rim a front jump would take him up onto: a rim this far above his feet (a
+// walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
+// crosses within its span, no farther than the reach, with room on it and nothing over his head.
+// Too near, the jump meets the face and knocks him back: he must step back first.
+std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    const CVector3f forward = unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+    float feet = hero.mainbox.corners[0].y;
+    for (const CVector3f& c : hero.mainbox.corners)
+        feet = std::min(feet, c.y);
+    bool near = false;
+    const auto before = [&](const CVector3f& a, const CVector3f& b) {
+        if (std::fabs(a.y - b.y) > 1.0f)
+            return false;
+        const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
+        const float len = length(ab);
+        if (len <= 2.0f * jumphintbodyhalf)
+            return false;
+        const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
+        // Square enough to it that the jump crosses it, not along it.
+        const float cosine = dot(forward, across);
+        if (std::fabs(cosine) < jumphintsquare)
+            return false;
+        const CVector3f ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
+        // How far ahead his line crosses the rim's, and where along the rim.
+        const float s = -dot(ah, across) / cosine;
+        const float t = dot(ah + forward * s, along);
+        if (s <= 0.0f || s > jumphintreach || t < jumphintbodyhalf || t > len - jumphintbodyhalf)
+            return false;
+        const CVector3f crossing = a + along * t;
+        const CVector3f land = crossing + forward * jumphintbodyhalf + CVector3f{0.0f, 5.0f, 0.0f};
+        const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
+        if (wayblocked(models, land, land + CVector3f{0.0f, hanghintclear, 0.0f}) ||
+            wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}))
+            return false;
+        const float rise = a.y - feet;
+        if (s >= jumphintleast + std::max(0.0f, rise - jumphintleastrise))
+            return true;
+        near = true;
+        return false;
+    };
+    if (anyrim(hero, models, feet + jumphintlowest, feet + jumphinthighest, jumphintreach, before))
+        return "Up+Space: jump up";
+    return near ? "step back, then Up+Space" : "";
 }
 
 } // namespace
@@ -622,7 +689,7 @@ std::string movehintlabel(const CScene& scene)
         return "hold D: climb";
     if (hangablebefore(hero, scene.models_vec))
         return "hold D: hang";
-    return "";
+    return jumpupbefore(hero, scene.models_vec);
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -44,20 +44,7 @@ struct HangFindTry {
 };
 
 // Up and Shift held until a face stops him, then let go, as a player does.
-void hangfindwalkuntilstopped(PlayTest& play)
-{
-    play.press({platform::key_up, platform::key_shift});
-    CVector3f last = play.hero().position;
-    int still = 0;
-    play.until(4.0, [&] {
-        const CVector3f now = play.hero().position;
-        still = std::hypot(now.x - last.x, now.z - last.z) < 0.5f ? still + 1 : 0;
-        last = now;
-        return still >= 4;
-    });
-    play.releaseall();
-    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
-}
+void hangfindwalkuntilstopped(PlayTest& play) { testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift}); }
 
 // From 80 before the face, turned `turn` off square, up to it.
 void hangfindwalkup(PlayTest& play, const HangFindFace& face, float turn)

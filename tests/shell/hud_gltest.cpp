@@ -398,20 +398,24 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         const char* label;
         float z1 = 200.0f;
     };
-    for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
-                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "hold D: hang"}}) {
-        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1);
+    // A block whose top's west rim runs along z from 0 to z1 at x, y.
+    const auto rimblock = [](float x, float y, float z1) {
         CModelEx block;
-        block.model.verts_vec = {{r.x, r.y, 0.0f}, {r.x, r.y, r.z1}, {r.x + 50.0f, r.y, 0.0f}};
+        block.model.verts_vec = {{x, y, 0.0f}, {x, y, z1}, {x + 50.0f, y, 0.0f}};
         CTriangle top;
         top.vertindices = {0, 1, 2};
         top.neighhangtris_vec = {{0, 0, 1}};
         block.model.trifaces_vec = {top};
-        block.modelbox.centre = {r.x + 25.0f, r.y / 2, 100.0f};
-        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, r.y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
+        block.modelbox.centre = {x + 25.0f, y / 2, 100.0f};
+        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
         block.modelbox.computecorners();
-        scene().models_vec = {block};
+        return block;
+    };
+    for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
+                             RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
+                             RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1);
+        scene().models_vec = {rimblock(r.x, r.y, r.z1)};
         EXPECT_EQ(movehintlabel(scene()), r.label);
     }
 
@@ -441,6 +445,24 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
         EXPECT_EQ(movehintlabel(scene()), c.label);
     }
+    // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
+    // crossed by his line straight ahead within its span and the jump's reach of 130, from at
+    // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
+    struct JumpCase {
+        float x, rise;
+        const char* label;
+        float z1 = 200.0f;
+    };
+    for (const JumpCase& j : {JumpCase{200.0f, 60.0f, "Up+Space: jump up"}, JumpCase{170.0f, 60.0f, "Up+Space: jump up"},
+                              JumpCase{160.0f, 60.0f, "step back, then Up+Space"},
+                              JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "step back, then Up+Space"},
+                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, ""},
+                              JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
+        scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
+        EXPECT_EQ(movehintlabel(scene()), j.label);
+    }
+
     hero.posture = posture_hanging;
     hero.flags[CAnimModel::flag_onledge] = 1;
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb up");

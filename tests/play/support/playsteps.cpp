@@ -63,6 +63,21 @@ int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arr
     return longest;
 }
 
+void walkuntilstopped(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
+{
+    play.press(keys);
+    CVector3f last = play.hero().position;
+    int still = 0;
+    play.until(seconds, [&] {
+        const CVector3f now = play.hero().position;
+        still = std::hypot(now.x - last.x, now.z - last.z) < 0.5f ? still + 1 : 0;
+        last = now;
+        return still >= 4;
+    });
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
     play.placehero(feet, angle);

@@ -68,6 +68,10 @@ bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seco
 // frames he stood still with Up held.
 int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived);
 
+// Holds `keys` until a face or an edge stops him (a few frames without moving on the ground
+// plan) or `seconds` pass, then lets go and lets him come to a stand.
+void walkuntilstopped(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds = 4.0);
+
 // The heading (0 faces +z, pi/2 +x) from `from` towards `to`, and an angle brought into -pi..pi.
 float headingto(const CVector3f& from, const CVector3f& to);
 float wrappedangle(float angle);

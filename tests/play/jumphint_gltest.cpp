@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "anim/animotions.h"
+#include "shell/hud.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+
+namespace GAME_TEST_FILE {
+
+namespace {
+
+using testsupport::feetheight;
+using testsupport::legsmotion;
+using testsupport::PlayTest;
+
+// A front jump as a player makes it: Up and Space together, let go, and he lands.
+void jumphintfrontjump(PlayTest& play)
+{
+    play.press({platform::key_up, platform::key_space});
+    play.play(0.4);
+    play.releaseall();
+    play.play(0.5);
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
+} // namespace
+
+// From Begin he walks over to the jump platforms east of the start and up to the 30 block
+// from the west, where its kerb stops him: the hint says to jump, and the jump carries him up
+// over the block onto the 70. There he walks on until the 150's face stops him: too near to
+// jump, the hint says to step back; he backs off a step at a time until it says to jump, and
+// the jump takes him onto the 150.
+TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    ASSERT_TRUE(testsupport::walkto(play, {120.0f, 0.0f, 900.0f}, {platform::key_up}, 20.0f));
+    ASSERT_TRUE(testsupport::walkto(play, {220.0f, 0.0f, 1200.0f}, {platform::key_up, platform::key_shift}, 15.0f));
+    ASSERT_TRUE(testsupport::faceto(play, testsupport::kPi / 2));
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    EXPECT_LT(hero.position.x, 300.0f - 40.0f) << "the kerb stops him short of the face";
+    EXPECT_EQ(movehintlabel(scene), "Up+Space: jump up");
+    jumphintfrontjump(play);
+    EXPECT_NEAR(feetheight(hero), 70.0f, 2.0f) << "on the 70 platform";
+
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    EXPECT_NEAR(feetheight(hero), 70.0f, 2.0f);
+    EXPECT_EQ(movehintlabel(scene), "step back, then Up+Space") << "against the 150's face at " << hero.position.x;
+    for (int step = 0; step < 8 && movehintlabel(scene) != "Up+Space: jump up"; ++step) {
+        play.press({platform::key_down, platform::key_shift});
+        play.play(0.3);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    }
+    ASSERT_EQ(movehintlabel(scene), "Up+Space: jump up") << "at " << hero.position.x;
+    jumphintfrontjump(play);
+    EXPECT_NEAR(feetheight(hero), 150.0f, 2.0f) << "on the 150 platform";
+    EXPECT_GT(hero.animmodelaccess.health, 95.0f);
+}
+
+} // namespace GAME_TEST_FILE
