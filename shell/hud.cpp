@@ -43,12 +43,16 @@ constexpr float wayupordown = 100.0f;
 // at least this far above his pelvis.
 constexpr float climbhintreach = 60.0f;
 constexpr float climbhintrise = 100.0f;
+constexpr float climbhintendmargin = 8.0f;
 // The hang hint: a ledge this far above his feet, within the same reach: above his head, below
 // the highest rim a hang jump from the ground takes.
 constexpr float hanghintlowest = 210.0f;
 constexpr float hanghinthighest = 310.0f;
 // The room the hang hint asks for over the rim, and the height of his head above his feet.
 constexpr float hanghintclear = 150.0f;
+// Where the room on a top is looked for: this far in from the rim, this far either side.
+constexpr float roominward = 30.0f;
+constexpr float roomhalfwidth = 35.0f;
 // The jump hint: a rim this far above his feet. A front jump clears a rise of up to 40 from 35
 // back (his pelvis from the rim), and needs a unit farther back for each unit of rise above
 // that; the hint asks 10 more. Past the reach it is left to him to walk up.
@@ -537,8 +541,20 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
                                 std::clamp(hero.position.z, lo.z, hi.z)};
         const CVector3f to = nearest - hero.position;
         const float distance = length(to);
-        if (distance <= climbhintreach && dot(to, forward) >= 0.5f * distance)
-            return true;
+        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
+            continue;
+        // The grab turns him square to the wall and probes from his box's sides, and both must
+        // meet it: his whole width within the wall's span, a little in from its ends; nearer an
+        // end, or off a corner, D only springs him up.
+        const float side = 0.5f * length(hero.mainbox.axes[0]) + climbhintendmargin;
+        const bool offx = nearest.x != hero.position.x, offz = nearest.z != hero.position.z;
+        if (offx && offz)
+            continue;
+        if (offx && (hero.position.z < lo.z + side || hero.position.z > hi.z - side))
+            continue;
+        if (offz && (hero.position.x < lo.x + side || hero.position.x > hi.x - side))
+            continue;
+        return true;
     }
     return false;
 }
@@ -561,6 +577,35 @@ bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const C
         }
     }
     return false;
+}
+
+// The point of the rim a-b nearest him on the ground plan, at the rim's height.
+CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z}, ah{at.x - a.x, 0.0f, at.z - a.z};
+    const float len = lengthsq(ab);
+    const float t = len > 0.0f ? std::clamp(dot(ah, ab) / len, 0.0f, 1.0f) : 0.0f;
+    return a + (b - a) * t;
+}
+
+// Whether he has room to climb onto the top behind the rim a-b where he meets it at `p`: nothing
+// over the top there up to a body's height, nor across his width (a higher face rising from
+// the top beside him, a roof over it), where the pull-up would find no room and leave him hanging.
+bool roomontop(const std::vector<CModelEx>& models, const CVector3f& from, const CVector3f& p, const CVector3f& a,
+               const CVector3f& b)
+{
+    const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+    CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
+    inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
+    const CVector3f on = p + inward * roominward;
+    if (wayblocked(models, on + CVector3f{0.0f, 5.0f, 0.0f}, on + CVector3f{0.0f, hanghintclear, 0.0f}))
+        return false;
+    for (const float up : {20.0f, 90.0f}) {
+        const CVector3f mid = on + CVector3f{0.0f, up, 0.0f};
+        if (wayblocked(models, mid - along * roomhalfwidth, mid + along * roomhalfwidth))
+            return false;
+    }
+    return true;
 }
 
 // Whether `take` holds for a hangable edge of a world model between the heights `lowest` and
@@ -598,11 +643,8 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
     for (const CVector3f& c : hero.mainbox.corners)
         feet = std::min(feet, c.y);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
-        // The nearest point of the edge on the ground plan.
-        const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z}, ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
-        const float len = lengthsq(ab);
-        const float t = len > 0.0f ? std::clamp(dot(ah, ab) / len, 0.0f, 1.0f) : 0.0f;
-        const CVector3f to = CVector3f{a.x, 0.0f, a.z} + ab * t - CVector3f{hero.position.x, 0.0f, hero.position.z};
+        const CVector3f p = nearestonrim(hero.position, a, b);
+        const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
         const float distance = length(to);
         if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
             return false;
@@ -611,9 +653,8 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         float d4 = 0.0f, d6 = 0.0f;
         if (!handsoverledge(hero.mainbox, a, b, d4, d6))
             return false;
-        const CVector3f rim = (a + b) * 0.5f;
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        return !wayblocked(models, rim + CVector3f{0.0f, 5.0f, 0.0f}, rim + CVector3f{0.0f, hanghintclear, 0.0f}) &&
+        return roomontop(models, hero.position, p, a, b) &&
                !wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z});
     };
     return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
@@ -649,9 +690,8 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         if (s <= 0.0f || s > jumphintreach || t < jumphintbodyhalf || t > len - jumphintbodyhalf)
             return false;
         const CVector3f crossing = a + along * t;
-        const CVector3f land = crossing + forward * jumphintbodyhalf + CVector3f{0.0f, 5.0f, 0.0f};
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        if (wayblocked(models, land, land + CVector3f{0.0f, hanghintclear, 0.0f}) ||
+        if (!roomontop(models, hero.position, crossing, a, b) ||
             wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}))
             return false;
         const float rise = a.y - feet;
@@ -675,8 +715,13 @@ std::string movehintlabel(const CScene& scene)
     // He hangs or climbs only while D is held: a player who lets go between the catch and
     // the climb drops, and takes the catch for a jump that failed.
     if (hero.posture == posture_hanging) {
-        if (hero.flags[CAnimModel::flag_onledge])
+        if (hero.flags[CAnimModel::flag_onledge]) {
+            const CVector3f& a = hero.edgehangdata.edgepoints[0];
+            const CVector3f& b = hero.edgehangdata.edgepoints[1];
+            if (!roomontop(scene.models_vec, hero.position, nearestonrim(hero.position, a, b), a, b))
+                return "no room above: Shift+Left/Right+D moves along";
             return "keep D held, Up+D: climb up";
+        }
         // A hang jump in flight has caught nothing yet.
         const std::int32_t legs = hero.legsmotion;
         if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP)

@@ -205,6 +205,30 @@ TEST(PlayHangFind, HeldDSpringsOncePerPress)
     play.expectnoboxes();
 }
 
+// Along the north face of the jump platforms' 225 step, walked up to as a player does: where
+// the hint says D hangs him he hangs, and Up with D takes him onto the step; beside the 300's
+// face rising from the step's top there is no room to climb onto it, and no hint.
+TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const float x : {780.0f, 900.0f}) {
+        SCOPED_TRACE(x);
+        testsupport::standat(play, {x, 0.0f, 1040.0f}, 0.0f);
+        hangfindwalkuntilstopped(play);
+        const bool hint = movehintlabel(play.scene()) == "hold D: hang";
+        EXPECT_EQ(hint, x < 850.0f);
+        play.press(platform::key_d);
+        play.until(2.0, [&] { return onledge(hero); });
+        play.press(platform::key_up);
+        play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; });
+        play.releaseall();
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_EQ(feetheight(hero) > 220.0f, hint) << "the hint says what D and Up do";
+    }
+}
+
 // From Begin to the shed's east end, in the way between the shed and the climbing block: up
 // to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
 // where the health pack lies.

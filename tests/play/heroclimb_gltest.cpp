@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
@@ -133,6 +134,27 @@ TEST(PlayHeroClimb, FromBeginUpAndDClimbTheIvyFromWhereAPlayerStops)
     EXPECT_NEAR(feetheight(h), 351.0f, 2.0f);
     EXPECT_GT(h.position.x, 970.0f);
     play.expectnoboxes();
+}
+
+// Walked up to the tower's ivy: in its middle the hint says D climbs and D takes hold of the
+// ivy; a step from its north end, where the tower's corner stands back from it, D only springs
+// him up, and there is no hint.
+TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    for (const float z : {-1300.0f, -1390.0f}) {
+        SCOPED_TRACE(z);
+        testsupport::standat(play, {900.0f, 0.0f, z}, kPi / 2);
+        testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+        const bool hint = movehintlabel(play.scene()) == "hold D: climb";
+        EXPECT_EQ(hint, z > -1350.0f);
+        play.press(platform::key_d);
+        EXPECT_EQ(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }), hint)
+            << "the hint says what D does";
+        play.releaseall();
+        play.play(2.0);
+    }
 }
 
 // Holding the ivy on the east wall (x 1480, z -890..-710, 500 high) near its foot, D with Space

@@ -344,23 +344,28 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     CAnimModel& hero = scene().hero;
     hero.position = {100.0f, 50.0f, 100.0f};
     hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+    hero.mainbox.centre = hero.position;
+    hero.mainbox.computecorners();
     struct Case {
         float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
         bool climbable;
         bool shown;
+        float z0 = 0.0f;    // where the wall starts along z: his side (z 85 .. 115) within 8 of
+                            // its end is too near it for the grab
     };
     const Case cases[] = {
         {140.0f, 0.0f, 260.0f, true, true},    {140.0f, 0.0f, 260.0f, false, false},
         {-160.0f, 0.0f, -40.0f, true, false},  {200.0f, 0.0f, 320.0f, true, false},
-        {140.0f, 250.0f, 260.0f, true, false}, {60.0f, 0.0f, 150.0f, true, true},
+        {140.0f, 250.0f, 260.0f, true, false}, {140.0f, 0.0f, 260.0f, true, true, 70.0f},
+        {140.0f, 0.0f, 260.0f, true, false, 80.0f}, {60.0f, 0.0f, 150.0f, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0);
+        SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0 << ", z " << c.z0);
         CModelEx wall;
         wall.canclimb = c.climbable ? 1 : 0;
-        wall.modelbox.centre = {(c.x0 + c.x1) / 2, (c.y0 + 350.0f) / 2, 100.0f};
+        wall.modelbox.centre = {(c.x0 + c.x1) / 2, (c.y0 + 350.0f) / 2, (c.z0 + 200.0f) / 2};
         wall.modelbox.axes = {CVector3f{c.x1 - c.x0, 0.0f, 0.0f}, CVector3f{0.0f, 350.0f - c.y0, 0.0f},
-                              CVector3f{0.0f, 0.0f, 200.0f}};
+                              CVector3f{0.0f, 0.0f, 200.0f - c.z0}};
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
         EXPECT_EQ(movehintlabel(scene()), c.shown ? "hold D: climb" : "");
@@ -463,9 +468,15 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehintlabel(scene()), j.label);
     }
 
+    // Hanging from the rim: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
     hero.flags[CAnimModel::flag_onledge] = 1;
+    hero.edgehangdata.edgepoints = {CVector3f{140.0f, 220.0f, 0.0f}, CVector3f{140.0f, 220.0f, 200.0f}};
+    scene().models_vec = {rim};
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb up");
+    scene().models_vec = {rim, slab(120.0f, 200.0f, 300.0f)};
+    EXPECT_EQ(movehintlabel(scene()), "no room above: Shift+Left/Right+D moves along");
+    scene().models_vec = {rim};
     hero.flags[CAnimModel::flag_onledge] = 0;
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb") << "on a climbable wall";
     hero.legsmotion = HA_UP_HANGJUMP;
