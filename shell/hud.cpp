@@ -48,6 +48,9 @@ constexpr float climbhintendmargin = 8.0f;
 // the highest rim a hang jump from the ground takes.
 constexpr float hanghintlowest = 210.0f;
 constexpr float hanghinthighest = 310.0f;
+// The face under a rim D catches: met this far below the rim, within this far of its line.
+constexpr float hangfaceunder = 30.0f;
+constexpr float hangfaceflush = 10.0f;
 // The room the hang hint asks for over the rim, and the height of his head above his feet.
 constexpr float hanghintclear = 150.0f;
 // Where the room on a top is looked for: this far in from the rim, this far either side.
@@ -652,6 +655,11 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         // straight rim, a jump under the seam takes hold of neither.
         float d4 = 0.0f, d6 = 0.0f;
         if (!handsoverledge(hero.mainbox, a, b, d4, d6))
+            return false;
+        // A face must stand right under the rim: under eaves, set back from their rim, the jump
+        // straight up meets the eaves or falls short of the rim.
+        const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
+        if (!wayblocked(models, under - in * hangfaceflush, under + in * hangfaceflush))
             return false;
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
         return roomontop(models, hero.position, p, a, b) &&

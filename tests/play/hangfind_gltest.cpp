@@ -207,7 +207,8 @@ TEST(PlayHangFind, HeldDSpringsOncePerPress)
 
 // Along the north face of the jump platforms' 225 step, walked up to as a player does: where
 // the hint says D hangs him he hangs, and Up with D takes him onto the step; beside the 300's
-// face rising from the step's top there is no room to climb onto it, and no hint.
+// face rising from the step's top there is no room to climb onto it, and no hint. Nor is there
+// one under the shed's eaves.
 TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
 {
     PlayTest play;
@@ -226,6 +227,17 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
         play.releaseall();
         play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
         EXPECT_EQ(feetheight(hero) > 220.0f, hint) << "the hint says what D and Up do";
+    }
+    // Before the shed's north door the roof's rim stands out over eaves, the wall set back under
+    // it: there D springs him up short of the rim or into the eaves, and no hint stands.
+    for (const float z : {330.0f, 345.0f, 370.0f}) {
+        SCOPED_TRACE(z);
+        testsupport::standat(play, {760.0f, 0.0f, z}, 0.0f);
+        EXPECT_EQ(movehintlabel(play.scene()), "");
+        play.press(platform::key_d);
+        EXPECT_FALSE(play.until(2.0, [&] { return onledge(hero); }));
+        play.releaseall();
+        play.play(1.5);
     }
 }
 

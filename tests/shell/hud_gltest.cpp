@@ -402,25 +402,32 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         float x, y;
         const char* label;
         float z1 = 200.0f;
+        bool eaves = false;
     };
-    // A block whose top's west rim runs along z from 0 to z1 at x, y.
-    const auto rimblock = [](float x, float y, float z1) {
+    // A block whose top's west rim runs along z from 0 to z1 at x, y, over its west face (or,
+    // `eaves` on, that face set back 20 under the rim).
+    const auto rimblock = [](float x, float y, float z1, bool eaves = false) {
         CModelEx block;
         block.model.verts_vec = {{x, y, 0.0f}, {x, y, z1}, {x + 50.0f, y, 0.0f}};
         CTriangle top;
         top.vertindices = {0, 1, 2};
         top.neighhangtris_vec = {{0, 0, 1}};
-        block.model.trifaces_vec = {top};
+        const float fx = eaves ? x + 20.0f : x;
+        CTriangle face;
+        face.cornerpoints = {CVector3f{fx, y - 200.0f, -100.0f}, CVector3f{fx, y - 200.0f, 300.0f}, CVector3f{fx, y, 100.0f}};
+        face.plane.setequation({-1.0f, 0.0f, 0.0f}, fx);
+        block.model.trifaces_vec = {top, face};
         block.modelbox.centre = {x + 25.0f, y / 2, 100.0f};
         block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
         block.modelbox.computecorners();
         return block;
     };
+    // Over eaves, the face set back under the rim, D does not take it either.
     for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "hold D: hang"}}) {
-        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1);
-        scene().models_vec = {rimblock(r.x, r.y, r.z1)};
+                             RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+        SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
+        scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};
         EXPECT_EQ(movehintlabel(scene()), r.label);
     }
 
