@@ -39,13 +39,18 @@ std::int32_t buttonstate(platform::Key button)
     return held(button) && (spentbuttons & buttonbit(button)) == 0 ? 32768 : 0;
 }
 
-// A spent button counts again once let go, whatever the hero was doing meanwhile.
-void freereleasedbuttons()
+// The mouse buttons held now, as bits.
+std::uint8_t heldbuttons()
 {
+    std::uint8_t bits = 0;
     for (const platform::Key button : {platform::key_mouseleft, platform::key_mouseright})
-        if (!held(button))
-            spentbuttons &= static_cast<std::uint8_t>(~buttonbit(button));
+        if (held(button))
+            bits |= buttonbit(button);
+    return bits;
 }
+
+// A spent button counts again once let go, whatever the hero was doing meanwhile.
+void freereleasedbuttons() { spentbuttons &= heldbuttons(); }
 
 const CAnimModelAccess::CWeapon* currentweapon(const CAnimModelAccess& access)
 {
@@ -204,9 +209,4 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
         platform::warpcursor(screenwidth >> 1, screenheight >> 1);
 }
 
-void spendheldmousebuttons()
-{
-    for (const platform::Key button : {platform::key_mouseleft, platform::key_mouseright})
-        if (held(button))
-            spentbuttons |= buttonbit(button);
-}
+void spendheldmousebuttons() { spentbuttons |= heldbuttons(); }

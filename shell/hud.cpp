@@ -582,6 +582,15 @@ bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const C
     return false;
 }
 
+// The height of his feet: the lowest corner of his box.
+float feetof(const CAnimModel& hero)
+{
+    float feet = hero.mainbox.corners[0].y;
+    for (const CVector3f& c : hero.mainbox.corners)
+        feet = std::min(feet, c.y);
+    return feet;
+}
+
 // The point of the rim a-b nearest him on the ground plan, at the rim's height.
 CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f& b)
 {
@@ -642,9 +651,7 @@ bool anyrim(const CAnimModel& hero, const std::vector<CModelEx>& models, float l
 bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
-    float feet = hero.mainbox.corners[0].y;
-    for (const CVector3f& c : hero.mainbox.corners)
-        feet = std::min(feet, c.y);
+    const float feet = feetof(hero);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -675,9 +682,7 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     const CVector3f forward = unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
-    float feet = hero.mainbox.corners[0].y;
-    for (const CVector3f& c : hero.mainbox.corners)
-        feet = std::min(feet, c.y);
+    const float feet = feetof(hero);
     bool near = false;
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
