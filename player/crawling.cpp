@@ -72,7 +72,14 @@ void crawlgroundtest(CLocomotionFrame& frame, CVector3f trial, const CVector3f& 
         switchwholebodynow(frame, SQ_SQUOTED, posture_squatting);
         return;
     }
-    const CVector3f& floor = one.t <= two.t ? one.point : two.point;
+    CVector3f floor = one.t <= two.t ? one.point : two.point;
+    // Down a ramp or a step the leading side's floor is the lower one: set on it, his middle
+    // sank into the floor still under him there, the contact correction pushed him back, and a
+    // crawl backwards down the tunnel's ramp went on for ever on the spot. The floor under his
+    // middle holds him up until he is over the slope.
+    const CCollResult middle = segmentprobe(frame, box.centre + box.axes[1] * 0.5f, probe);
+    if (middle.hit != 0 && middle.point.y > floor.y)
+        floor = middle.point;
     trial.y = trial.y + contactrise(hero, floor, trial) + 1.0f;
     hero.position = trial;
 }

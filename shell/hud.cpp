@@ -67,6 +67,13 @@ constexpr float jumphintreach = 130.0f;
 // Half his width, which must land on the rim, and how square to it he must face (30 degrees).
 constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
+// The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
+// the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
+// looked for this far out from the rim.
+constexpr float hangdownleast = 30.0f;
+constexpr float hangdownreach = 70.0f;
+constexpr float hangdowndrop = 200.0f;
+constexpr float hangdownout = 25.0f;
 
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
@@ -459,15 +466,16 @@ HudRect reachhintrect(int width, int height)
 
 namespace {
 
-// " (nearest: <way>[, up high | , below])" for the nearest of `spots` on the ground plan, by his
-// own axes; empty when he is dead or has no axes yet.
+// " (nearest: <way>[, up high | , below])" for the nearest of `spots`, by his own axes; empty
+// when he is dead or has no axes yet. Nearest in a straight line, not on the ground plan: in the
+// shed, the health pack on its roof right over him was nearer than the gun at his feet.
 std::string nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots)
 {
     if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
         lengthsq(hero.mainbox.axes[0]) <= 0.0f)
         return "";
     const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
-        return flatdistancesq(a, hero.position) < flatdistancesq(b, hero.position);
+        return lengthsq(a - hero.position) < lengthsq(b - hero.position);
     });
     // Up on a roof or a tower, it is no use looking for it on the ground.
     const float above = nearest.y - hero.position.y;
@@ -718,6 +726,49 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     return near ? "step back, then Up+Space" : "";
 }
 
+// The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
+// clears: S, then Down to crawl back to it, then D with them, lower him over it into a hang,
+// whence the drop is short. Players on the shed's roof and the tower jumped, and each time
+// took a tenth of their health or more. Squatting with his back to it, only the last two keys
+// are left to say.
+std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    if (hero.posture != posture_standing && hero.posture != posture_squatting)
+        return "";
+    const CVector3f forward = unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+    const float feet = feetof(hero);
+    bool behind = false;
+    const auto edge = [&](const CVector3f& a, const CVector3f& b) {
+        if (std::fabs(a.y - b.y) > 1.0f)
+            return false;
+        const CVector3f p = nearestonrim(hero.position, a, b);
+        const float distancesq = flatdistancesq(p, hero.position);
+        if (distancesq < hangdownleast * hangdownleast || distancesq > hangdownreach * hangdownreach)
+            return false;
+        // As with the hang from below, the catch wants his whole width over one ledge: by a seam
+        // in a long rim he crawls back over it and catches nothing.
+        float d0 = 0.0f, d3 = 0.0f;
+        if (!pointsegmentdistsq(hero.mainbox.corners[0], a, b, d0) || !pointsegmentdistsq(hero.mainbox.corners[3], a, b, d3))
+            return false;
+        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z}), across{-along.z, 0.0f, along.x};
+        // Open on one side only: the top he stands on is the other.
+        // Out over the rim first, then down: a wall standing against the rim is no drop.
+        const auto open = [&](const CVector3f& out) {
+            const CVector3f up{0.0f, 5.0f, 0.0f}, q = p + out * hangdownout;
+            return !wayblocked(models, p + up, q + up) &&
+                   !wayblocked(models, q + up, q - CVector3f{0.0f, hangdowndrop, 0.0f});
+        };
+        if (open(across) == open(across * -1.0f))
+            return false;
+        behind = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward) < 0.0f;
+        return true;
+    };
+    if (!anyrim(hero, models, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
+        return "";
+    return hero.posture == posture_squatting && behind ? "Down, then D too: hang down"
+                                                      : "back to the edge: S, then Down, then D";
+}
+
 } // namespace
 
 std::string movehintlabel(const CScene& scene)
@@ -747,7 +798,8 @@ std::string movehintlabel(const CScene& scene)
         return "hold D: climb";
     if (hangablebefore(hero, scene.models_vec))
         return "hold D: hang";
-    return jumpupbefore(hero, scene.models_vec);
+    std::string jump = jumpupbefore(hero, scene.models_vec);
+    return jump.empty() ? hangdownbeside(hero, scene.models_vec) : jump;
 }
 
 std::string reachhintlabel(const CScene& scene)

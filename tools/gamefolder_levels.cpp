@@ -449,9 +449,10 @@ private:
         // One tile along its rim: a rim cut in two at a tile's edge is two ledges, and a climber
         // reaching its top across the cut takes hold of neither.
         addboxes("ivy_wall", imagepath::ivy, 400.0f, obstacle, {box(970, 0, -1400, 1090, 350, -1100)}, true);
-        // Ivy up the east wall south of the tower, 500 high: its top is more than a body height
-        // above a climber near its foot, so he has room to jump back off it.
-        addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, -890, 1500, 500, -710)}, true);
+        // Ivy up the east wall in the corner behind the 300 platform, 500 high: its top is more
+        // than a body height above a climber near its foot, so he has room to jump back off it.
+        // Beside the tower it led players who wanted the tower's top up to where it ends.
+        addboxes("ivy_panel", imagepath::ivy, 150.0f, obstacle, {box(1480, 0, 1310, 1500, 500, 1490)}, true);
     }
 
     // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
@@ -975,10 +976,13 @@ private:
 
         // A magazine or shell box for each weapon. The terrace's lies well clear of the deck's
         // lowest step: on that step a player stands too high above it to reach down to it. The
-        // shed's lies between its doors' swings, where neither open door stands over it. The
+        // shed's lies in its east half with the shotgun and the gold: the doors, hinged on the
+        // doorways' west posts, stand open across the west half and fenced in whoever went
+        // there, who then walked into them and the jambs looking for the way out. By the east
+        // wall all three lie beyond the doors' use reach: Ctrl pressed early works no door. The
         // Berettas' lies on the path: beside the slope block, behind the wall at its drop, a
         // player on the block's steps saw it and found no way down to it.
-        const CVector3f ammospots[5] = {{30, 1, 640}, {-1300, 151, -850}, {600, 1, 600}, {-250, 1, -600},
+        const CVector3f ammospots[5] = {{30, 1, 640}, {-1300, 151, -850}, {900, 1, 500}, {-250, 1, -600},
                                         {1300, 1, -700}};
         for (int type = 0; type < 5; ++type) {
             s_.worldammunitionpacks_vec.push_back(ammunitiontemplate(type, tex_));
@@ -1043,14 +1047,17 @@ private:
         mail.texid = letter.hudtexid;
         mail.contenttexid = tex_(imagepath::letterpage);
 
-        // Gold on every height of the yard; collecting it all finishes the level.
+        // Gold on every height of the yard; collecting it all finishes the level. Each lies where
+        // a player sees it from a way he walks: the platforms' bar lies on the 150, in sight from
+        // the path's far end and from the open ground beside them. Behind the 300 and the tunnel,
+        // in the corner they close off, a bar cost players minutes of search.
         CValuablesProperties gold;
         gold.name = "GOLD_BAR";
         gold.hudtexid = tex_(imagepath::valuableicon);
         gold.valuablemesh = itemmesh("GOLD_BAR", tex_(imagepath::gold), {{{-10, 0, -5}, {10, 8, 5}}});
         s_.worldvaluables_vec.push_back(gold);
-        for (const CVector3f& p : {CVector3f{-1350, 301, -1300}, CVector3f{-850, 201, 20}, CVector3f{600, 1, 700},
-                                   CVector3f{1100, 351, -1400}, CVector3f{-450, 1, 450}, CVector3f{1300, 1, 1300}}) {
+        for (const CVector3f& p : {CVector3f{-1350, 301, -1300}, CVector3f{-850, 201, 20}, CVector3f{900, 1, 700},
+                                   CVector3f{1100, 351, -1400}, CVector3f{-450, 1, 450}, CVector3f{590, 151, 1250}}) {
             auto& bar = place(w.valuables_vec, gold.valuablemesh, 0, p, 0.5f);
             bar.worth = 1000;
             bar.texid = gold.hudtexid;

@@ -244,7 +244,7 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
 // From Begin to the shed's east end, in the way between the shed and the climbing block: up
 // to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
 // where the health pack lies.
-TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndAndPullsUpOntoTheRoof)
+TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangsDownAgain)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -272,7 +272,19 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndAndPullsUpOntoTheRoof)
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_NEAR(feetheight(hero), 300.0f, 2.0f);
     EXPECT_LT(hero.position.x, 1020.0f);
-    EXPECT_EQ(movehintlabel(play.scene()), "") << "on the roof";
+    // Up there with the rim behind him, the screen says how to get down again without a jump's
+    // cost, and its keys take him back into the hang whence he lets go onto the grass.
+    EXPECT_EQ(movehintlabel(play.scene()), "back to the edge: S, then Down, then D") << "on the roof";
+    play.press(platform::key_s);
+    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "Down, then D too: hang down"; }));
+    play.press(platform::key_down);
+    play.play(0.15);
+    play.press(platform::key_d);
+    ASSERT_TRUE(play.until(3.0, [&] { return onledge(hero); })) << "at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_EQ(hero.edgehangdata.edgepoints[0].x, 1020.0f);
+    play.releaseall();
+    ASSERT_TRUE(play.until(4.0, [&] { return !onledge(hero) && feetheight(hero) < 5.0f; }));
+    EXPECT_GT(hero.animmodelaccess.health, 95.0f);
     play.expectnoboxes();
 }
 

@@ -157,14 +157,14 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
     }
 }
 
-// Holding the ivy on the east wall (x 1480, z -890..-710, 500 high) near its foot, D with Space
+// Holding the ivy on the east wall (x 1480, z 1310..1490, 500 high) near its foot, D with Space
 // jumps back off it: he rises, leaves the wall and comes down on the ground behind him, still
 // facing it.
 TEST(PlayHeroClimb, DAndSpaceOnTheWallJumpBackOffIt)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    ASSERT_TRUE(jumpontowall(play, {1450, 0, -800}, kPi / 2));
+    ASSERT_TRUE(jumpontowall(play, {1450, 0, 1400}, kPi / 2));
     ASSERT_TRUE(until(play, 10, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
     const CAnimModel& h = play.hero();
     const CVector3f onwall = h.position;
@@ -221,13 +221,18 @@ bool squatat(PlayTest& play, const CVector3f& feet)
 }
 
 // S squats at the tunnel's mouth, Up with S crawls in and up its ramp, and he stops at its end
-// wall.
-TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWall)
+// wall. Down with S crawls him back the way he came, down the ramp and out of the mouth onto
+// the grass (down the ramp a crawl backwards once went on for ever on the spot).
+TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWallAndBackOut)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1280, 0, 1020}));
     testsupport::expectcrawlsthroughthetunnel(play);
+    play.release(platform::key_up);
+    play.press(platform::key_down);
+    EXPECT_TRUE(play.until(20.0, [&] { return play.hero().position.z > 1000.0f; })) << "at z " << play.hero().position.z;
+    EXPECT_NEAR(feetheight(play.hero()), 0.0f, 2.0f);
     play.expectnoboxes();
 }
 

@@ -164,8 +164,8 @@ TEST(PlayHeroItems, EveryItemOfTheYardIsSeenFromNearby)
 }
 
 // Every gold bar of the yard, each from where a player reaches it: on the terrace deck, on
-// the low wall, in the shed (from its doorways' side, clear of the shell box), on the tower,
-// on the grass.
+// the low wall, in the shed (from its doorways' line), on the tower, on the grass, on the 150
+// platform.
 TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
 {
     PlayTest play;
@@ -175,8 +175,8 @@ TEST(PlayHeroItems, TakingEveryGoldBarFinishesTheLevel)
         CVector3f at;
         float angle;
     };
-    const std::vector<Bar> bars = {{{-1350, 300, -1300}, kPi / 2}, {{-850, 200, 20}, kPi / 2}, {{600, 0, 700}, -kPi / 2},
-                                   {{1100, 350, -1400}, kPi / 2},  {{-450, 0, 450}, 0.0f},      {{1300, 0, 1300}, 0.0f}};
+    const std::vector<Bar> bars = {{{-1350, 300, -1300}, kPi / 2}, {{-850, 200, 20}, kPi / 2}, {{900, 0, 700}, kPi / 2},
+                                   {{1100, 350, -1400}, kPi / 2},  {{-450, 0, 450}, 0.0f},      {{590, 150, 1250}, 0.0f}};
     const auto lying = [&] { return play.scene().worldaccess.valuables_vec.size(); };
     ASSERT_EQ(lying(), bars.size());
     for (const Bar& bar : bars) {

@@ -188,8 +188,8 @@ TEST(PlayHeroWeapons, NumberKeysSwitchHolsteredWeapons)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     takestartberettas(play, false);
-    // The shotgun lies in the shed; he is let in by its south door.
-    standat(play, {900.0f, 0.0f, 450.0f}, 0.0f);
+    // The shotgun lies in the shed, east of the doorways' line.
+    standat(play, {760.0f, 0.0f, 600.0f}, kPi / 2);
     const std::size_t before = play.scene().worldaccess.weapons_vec.size();
     ASSERT_TRUE(walkandtake(play, [&] { return play.scene().worldaccess.weapons_vec.size() < before; }, 6.0));
     EXPECT_EQ(heldweapon(play).weapontype, 2);

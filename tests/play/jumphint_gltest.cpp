@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "anim/animotions.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -10,18 +9,8 @@ namespace GAME_TEST_FILE {
 namespace {
 
 using testsupport::feetheight;
-using testsupport::legsmotion;
+using testsupport::frontjumpandland;
 using testsupport::PlayTest;
-
-// A front jump as a player makes it: Up and Space together, let go, and he lands.
-void jumphintfrontjump(PlayTest& play)
-{
-    play.press({platform::key_up, platform::key_space});
-    play.play(0.4);
-    play.releaseall();
-    play.play(0.5);
-    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
-}
 
 } // namespace
 
@@ -29,7 +18,7 @@ void jumphintfrontjump(PlayTest& play)
 // from the west, where its kerb stops him: the hint says to jump, and the jump carries him up
 // over the block onto the 70. There he walks on until the 150's face stops him: too near to
 // jump, the hint says to step back; he backs off a step at a time until it says to jump, and
-// the jump takes him onto the 150.
+// the jump takes him onto the 150, where a gold bar lies for him to take.
 TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -42,22 +31,24 @@ TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     EXPECT_LT(hero.position.x, 300.0f - 40.0f) << "the kerb stops him short of the face";
     EXPECT_EQ(movehintlabel(scene), "Up+Space: jump up");
-    jumphintfrontjump(play);
+    frontjumpandland(play);
     EXPECT_NEAR(feetheight(hero), 70.0f, 2.0f) << "on the 70 platform";
 
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     EXPECT_NEAR(feetheight(hero), 70.0f, 2.0f);
     EXPECT_EQ(movehintlabel(scene), "step back, then Up+Space") << "against the 150's face at " << hero.position.x;
-    for (int step = 0; step < 8 && movehintlabel(scene) != "Up+Space: jump up"; ++step) {
-        play.press({platform::key_down, platform::key_shift});
-        play.play(0.3);
-        play.releaseall();
-        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
-    }
-    ASSERT_EQ(movehintlabel(scene), "Up+Space: jump up") << "at " << hero.position.x;
-    jumphintfrontjump(play);
+    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
+        << "at " << hero.position.x;
+    frontjumpandland(play);
     EXPECT_NEAR(feetheight(hero), 150.0f, 2.0f) << "on the 150 platform";
     EXPECT_GT(hero.animmodelaccess.health, 95.0f);
+
+    // The gold bar lies on it, beside where he landed, in sight and within a few steps.
+    const std::size_t lying = scene.worldaccess.valuables_vec.size();
+    EXPECT_TRUE(testsupport::walkupandtake(play, {590.0f, 151.0f, 1250.0f},
+                                           [&] { return scene.worldaccess.valuables_vec.size() < lying; }))
+        << hero.position.x << ", " << hero.position.z;
+    EXPECT_NEAR(feetheight(hero), 150.0f, 2.0f) << "still up on the 150";
 }
 
 } // namespace GAME_TEST_FILE

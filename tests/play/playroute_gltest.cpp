@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "player/pickups.h"
 #include "scene/levelreaders_items.h"
+#include "shell/hud.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -364,8 +365,9 @@ TEST(PlayRoute, HeCrossesTheYardToTheTunnelAndCrawlsThrough)
     play.expectnoboxes();
 }
 
-// From the tunnel's mouth: the gold bar on the grass by it; the shed's south door opened with
-// the use key, the bar inside taken and out by the north door; the bar by the crates; then the
+// From the jump platforms' kerb: up them by two front jumps to the bar on the 150, and a front
+// jump off its north edge; the shed's south door opened with the use key, the bar inside taken
+// and out by the north door; the bar by the crates; then the
 // bars up high, each walked or climbed to: the low wall's up the steps at its west end, the
 // deck's up two flights of stairs, the tower's up its ivy. The last one finishes the level: "Level Finished" over the view, the record
 // written to ldata.lbn at once, the title menu after ten seconds, and the Load panel's list,
@@ -375,7 +377,7 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     std::remove("ldata.lbn");
-    standat(play, {1250.0f, 0.0f, 1070.0f}, 0.0f);
+    standat(play, {220.0f, 0.0f, 1200.0f}, kPi / 2);
     CScene& scene = play.scene();
     const CAnimModel& hero = play.hero();
     const auto lying = [&] { return scene.worldaccess.valuables_vec.size(); };
@@ -390,7 +392,16 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
                 return false;
         return true;
     };
-    ASSERT_TRUE(take({1300.0f, 1.0f, 1300.0f})) << "by the tunnel";
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    testsupport::frontjumpandland(play);
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }));
+    testsupport::frontjumpandland(play);
+    ASSERT_NEAR(feetheight(hero), 150.0f, 2.0f) << "up on the 150 at " << hero.position.x;
+    ASSERT_TRUE(take({590.0f, 151.0f, 1250.0f})) << "on the 150";
+    ASSERT_TRUE(faceto(play, kPi));
+    testsupport::frontjumpandland(play);
+    ASSERT_LT(hero.position.z, 1100.0f) << "off the 150's north edge";
 
     // The shed's doors, hinged at x 700 on z 455 and 745. He walks down the middle of the
     // doorway's line until he is past `stopz`, stands facing north, out of the door's swing, and
@@ -412,20 +423,19 @@ TEST(PlayRoute, HeOpensTheShedAndCollectsEveryValuableTillTheLevelIsFinished)
     const auto south = doorat(745.0f), north = doorat(455.0f);
     ASSERT_NE(south, scene.scenedoors.end());
     ASSERT_NE(north, scene.scenedoors.end());
-    ASSERT_TRUE(via({{1200.0f, 0.0f, 1050.0f}, {760.0f, 0.0f, 1000.0f}}));
+    ASSERT_TRUE(via({{760.0f, 0.0f, 1000.0f}}));
     ASSERT_TRUE(opendoor(*south, 760.0f, 1000.0f, 860.0f)) << "the south door " << south->angle;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 900.0f}, {760.0f, 0.0f, 620.0f}, {platform::key_up, platform::key_shift}));
     play.releaseall();
-    ASSERT_TRUE(take({600.0f, 1.0f, 700.0f})) << "in the shed";
-    // The south door stands open between the bar and the doorways' line, so he goes round
-    // its free edge. He leaves by the north door, which swings into the shed, towards him,
-    // so he opens it from a step further back, clear of its swing, and east of the doorways'
-    // middle, where the use key reaches no further than the north door, not the open south one
-    // behind him, which it would shut.
-    for (const CVector3f& spot : {CVector3f{650.0f, 0.0f, 590.0f}, {790.0f, 0.0f, 700.0f}})
-        ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 30.0f))
-            << hero.position.x << ", " << hero.position.z << ", the south door " << south->angle;
-    ASSERT_TRUE(opendoor(*north, 790.0f, 700.0f, 640.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
+    // Ctrl with no item in reach works a door: he walks up to the bar before he reaches for it.
+    ASSERT_TRUE(walkto(play, {870.0f, 0.0f, 690.0f}, {platform::key_up, platform::key_shift}, 15.0f));
+    ASSERT_TRUE(take({900.0f, 1.0f, 700.0f})) << "in the shed";
+    // He leaves by the north door, which Ctrl swings away from him, out into the yard. He uses
+    // it from east of the doorways' middle, where the use key reaches no further than the north
+    // door, not the open south one behind him, which it would shut.
+    ASSERT_TRUE(walkto(play, {790.0f, 0.0f, 700.0f}, {platform::key_up, platform::key_shift}, 30.0f))
+        << hero.position.x << ", " << hero.position.z << ", the south door " << south->angle;
+    ASSERT_TRUE(opendoor(*north, 790.0f, 700.0f, 600.0f)) << "the north door " << north->angle << " state " << north->state << " at " << hero.position.x << ", " << hero.position.z;
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, 500.0f}, {760.0f, 0.0f, 250.0f}, {platform::key_up, platform::key_shift}))
         << hero.position.x << ", " << hero.position.z;
     play.releaseall();

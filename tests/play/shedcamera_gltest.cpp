@@ -146,7 +146,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     play.releaseall();
     EXPECT_EQ(blocked, "") << "the eye went behind " << blocked;
 
-    // Back in past the open door for the shell box, which its swing leaves clear.
+    // Back in for the shell box in the shed's east half.
     const auto shells = [&] {
         const auto& packs = scene.worldaccess.ammunitionpacks_vec;
         return std::count_if(packs.begin(), packs.end(), [](const auto& p) { return p.weapontype == 2; });
@@ -155,7 +155,7 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     ASSERT_TRUE(followline(play, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 700.0f},
                            {platform::key_up, platform::key_shift}, [&] { return hero.position.z > 570.0f; }, 8.0));
     play.releaseall();
-    EXPECT_TRUE(walkupandtake(play, {600.0f, 1.0f, 600.0f}, [&] { return shells() == 0; }))
+    EXPECT_TRUE(walkupandtake(play, {900.0f, 1.0f, 500.0f}, [&] { return shells() == 0; }))
         << hero.position.x << ", " << hero.position.z;
 }
 

@@ -51,10 +51,10 @@ bool yardwayscrosses(const YardWaysPlan& plan, const CVector3f& a, const CVector
 }
 
 // Every place a player goes to in the yard: each item, the start, and the feet of the two ivy
-// walls he climbs to the tower's gold and the magazine by the east wall.
+// walls, the tower's he climbs to its gold and the panel on the east wall.
 std::vector<CVector3f> yardwaysplaces(const CScene& scene)
 {
-    std::vector<CVector3f> places{{0.0f, 0.0f, -1200.0f}, {940.0f, 0.0f, -1250.0f}, {1440.0f, 0.0f, -800.0f}};
+    std::vector<CVector3f> places{{0.0f, 0.0f, -1200.0f}, {940.0f, 0.0f, -1250.0f}, {1440.0f, 0.0f, 1400.0f}};
     const CScene::CWorldAccess& w = scene.worldaccess;
     const auto add = [&](const auto& items) {
         for (const auto& item : items)

@@ -319,6 +319,8 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
         {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind)"},
         {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left)"},
         {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right)"},
+        // Nearest in a straight line: one on a roof right over him lies farther than one on the ground a few steps off.
+        {{{130.0f, 300.0f, 100.0f}, {100.0f, 50.0f, -100.0f}}, "2 left (nearest: left)"},
         {{{900.0f, 0.0f, 100.0f}, {100.0f, 0.0f, 300.0f}, {-500.0f, 0.0f, 100.0f}}, "3 left (nearest: right)"},
     };
     std::vector<CScene::CWorldAccess::CValuable>& lying = scene().worldaccess.valuables_vec;

@@ -78,6 +78,26 @@ void walkuntilstopped(PlayTest& play, std::initializer_list<platform::Key> keys,
     play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
+void frontjumpandland(PlayTest& play)
+{
+    play.press({platform::key_up, platform::key_space});
+    play.play(0.4);
+    play.releaseall();
+    play.play(0.5);
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+}
+
+bool stepbackuntil(PlayTest& play, const std::function<bool()>& ready, int steps)
+{
+    for (int step = 0; step < steps && !ready(); ++step) {
+        play.press({platform::key_down, platform::key_shift});
+        play.play(0.3);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    }
+    return ready();
+}
+
 void standat(PlayTest& play, const CVector3f& feet, float angle, int settle)
 {
     play.placehero(feet, angle);

@@ -72,6 +72,13 @@ int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arr
 // plan) or `seconds` pass, then lets go and lets him come to a stand.
 void walkuntilstopped(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds = 4.0);
 
+// A front jump as a player makes it: Up and Space together, let go, and he lands.
+void frontjumpandland(PlayTest& play);
+
+// Backs him off a short step at a time (Down with Shift), at most `steps` times, until
+// `ready` holds; true when it does.
+bool stepbackuntil(PlayTest& play, const std::function<bool()>& ready, int steps = 8);
+
 // The heading (0 faces +z, pi/2 +x) from `from` towards `to`, and an angle brought into -pi..pi.
 float headingto(const CVector3f& from, const CVector3f& to);
 float wrappedangle(float angle);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/hud.h"
+#include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
+
+namespace GAME_TEST_FILE {
+
+namespace {
+
+using testsupport::feetheight;
+using testsupport::kPi;
+using testsupport::PlayTest;
+
+struct Top {
+    const char* name;
+    CVector3f feet;   // where he stands, his back to the rim
+    float angle;
+};
+
+} // namespace
+
+// On a high top with his back to a rim he can hang from, the hint gives the keys, and the keys
+// it gives lower him into a hang whence letting go lands him below for about half what a jump
+// from up there costs (a tenth of his health or more).
+TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const Top& top : {Top{"the shed's roof, east end", {975, 300, 600}, -kPi / 2},
+                           Top{"the tower, over the ivy", {1032, 350, -1250}, kPi / 2},
+                           Top{"the tower, north side", {1250, 350, -1045}, kPi},
+                           Top{"the climbing block", {1260, 350, 285}, kPi},
+                           Top{"the 300 platform", {1075, 300, 1200}, -kPi / 2}}) {
+        SCOPED_TRACE(top.name);
+        testsupport::standat(play, top.feet, top.angle);
+        play.hero().animmodelaccess.health = 100.0f;
+        ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f);
+        EXPECT_EQ(movehintlabel(play.scene()), "back to the edge: S, then Down, then D");
+        play.press(platform::key_s);
+        play.play(1.0);
+        EXPECT_EQ(movehintlabel(play.scene()), "Down, then D too: hang down");
+        play.press(platform::key_down);
+        play.play(0.15);
+        play.press(platform::key_d);
+        EXPECT_TRUE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "no hang";
+        play.releaseall();
+        ASSERT_TRUE(play.until(4.0, [&] { return !testsupport::onledge(hero) && feetheight(hero) < 5.0f; }));
+        play.play(1.0);
+        EXPECT_GT(hero.animmodelaccess.health, 92.0f);
+    }
+}
+
+// Where the keys would catch nothing, the hint says nothing: a drop too short to hang into, a
+// rim against the yard's wall, and a seam where two ledges meet in one straight rim (the catch
+// wants his whole width over one of them).
+TEST(PlayHangDown, NoHintWhereTheKeysCatchNothing)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    for (const Top& top : {Top{"the 150 platform's north rim", {590, 150, 1145}, 0.0f},
+                           Top{"the tower's east rim, against the wall", {1455, 350, -1250}, -kPi / 2},
+                           Top{"the tower's north rim, by a seam", {1335, 350, -1045}, kPi}}) {
+        SCOPED_TRACE(top.name);
+        testsupport::standat(play, top.feet, top.angle);
+        ASSERT_NEAR(feetheight(play.hero()), top.feet.y, 3.0f);
+        EXPECT_EQ(movehintlabel(play.scene()), "");
+        play.press(platform::key_s);
+        play.play(1.0);
+        EXPECT_EQ(movehintlabel(play.scene()), "");
+        play.releaseall();
+    }
+}
+
+} // namespace GAME_TEST_FILE
