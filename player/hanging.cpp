@@ -306,6 +306,11 @@ void unsquoting(CLocomotionFrame& frame)
     CAnimModel& hero = frame.hero;
     if (hero.flags[CAnimModel::flag_risecleared] != 0)
         return;
+    // The room to rise into is laid out once the rise itself plays; until the squat's loop has
+    // handed over to it, the box is an earlier rise's, elsewhere, and under the crawl tunnel's
+    // roof it let him stand up through the roof.
+    if (hero.bones_vec.empty() || hero.bones_vec[CAnimModel::bone_root].currid != ST_UNSQUOTING)
+        return;
     if (roomfree(frame, hero.standupbox))
         hero.flags[CAnimModel::flag_risecleared] = 1;
     else

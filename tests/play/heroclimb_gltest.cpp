@@ -221,16 +221,20 @@ bool squatat(PlayTest& play, const CVector3f& feet)
 }
 
 // S squats at the tunnel's mouth, Up with S crawls in and up its ramp, and he stops at its end
-// wall. Down with S crawls him back the way he came, down the ramp and out of the mouth onto
-// the grass (down the ramp a crawl backwards once went on for ever on the spot).
+// wall. Letting S go there, under the roof, he stays down (he once stood up through the roof).
+// Down with S crawls him back the way he came, down the ramp and out of the mouth onto the
+// grass (down the ramp a crawl backwards once went on for ever on the spot).
 TEST(PlayHeroClimb, CrawlsThroughTheTunnelToItsEndWallAndBackOut)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     ASSERT_TRUE(squatat(play, {1280, 0, 1020}));
     testsupport::expectcrawlsthroughthetunnel(play);
-    play.release(platform::key_up);
-    play.press(platform::key_down);
+    play.releaseall();
+    play.play(2.0);
+    EXPECT_NEAR(feetheight(play.hero()), 31.0f, 2.0f) << "no room to stand under the tunnel's roof";
+    EXPECT_EQ(play.hero().posture, posture_squatting);
+    play.press({platform::key_s, platform::key_down});
     EXPECT_TRUE(play.until(20.0, [&] { return play.hero().position.z > 1000.0f; })) << "at z " << play.hero().position.z;
     EXPECT_NEAR(feetheight(play.hero()), 0.0f, 2.0f);
     play.expectnoboxes();
