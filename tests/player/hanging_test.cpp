@@ -291,16 +291,20 @@ TEST(HangTurn, OnALedgeBecomesTheHang)
     EXPECT_EQ(off.hero().legsmotion, HA_RIGHT_HANGTURN);
 }
 
-TEST(Unsquoting, RisesOnlyWithRoomAbove)
+// The room is asked once the rise plays: while the squat's loop still runs, the room box is an
+// earlier rise's, and nothing is decided on it.
+TEST(Unsquoting, RisesOnlyWithRoomAboveAskedOnceTheRisePlays)
 {
-    for (const bool low : {false, true}) {
-        World w(low ? std::vector<CModelEx>{block({-200, 150, -200}, {200, 200, 200})} : std::vector<CModelEx>{},
-                {0, 0, 0});
-        w.hero().standupbox = collisionworld::makecube({0, 90, 0}, 170);
-        w.run(ST_UNSQUOTING);
-        EXPECT_EQ(w.hero().legsmotion, low ? SQ_SQUOTED : ST_UNSQUOTING);
-        EXPECT_EQ(w.hero().flags[CAnimModel::flag_risecleared], low ? 0 : 1);
-    }
+    for (const bool low : {false, true})
+        for (const bool risen : {false, true}) {
+            World w(low ? std::vector<CModelEx>{block({-200, 150, -200}, {200, 200, 200})} : std::vector<CModelEx>{},
+                    {0, 0, 0});
+            w.hero().standupbox = collisionworld::makecube({0, 90, 0}, 170);
+            w.hero().bones_vec[CAnimModel::bone_root].currid = risen ? ST_UNSQUOTING : SQ_SQUOTED;
+            w.run(ST_UNSQUOTING);
+            EXPECT_EQ(w.hero().legsmotion, low && risen ? SQ_SQUOTED : ST_UNSQUOTING) << low << risen;
+            EXPECT_EQ(w.hero().flags[CAnimModel::flag_risecleared], risen && !low ? 1 : 0) << low << risen;
+        }
 }
 
 TEST(Realign, TurnsOnlyPastElevenAndAHalfDegreesAndKeepsTheWallDistance)
