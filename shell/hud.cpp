@@ -74,6 +74,8 @@ constexpr float hangdownleast = 30.0f;
 constexpr float hangdownreach = 70.0f;
 constexpr float hangdowndrop = 200.0f;
 constexpr float hangdownout = 25.0f;
+// How square his back must be to the rim for the crawl straight back to meet it (45 degrees).
+constexpr float hangdownsquare = 0.7f;
 
 
 // The overlay's units: screen size and four whole-pixel lengths taken from it.
@@ -729,8 +731,9 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
 // clears: S, then Down to crawl back to it, then D with them, lower him over it into a hang,
 // whence the drop is short. Players on the shed's roof and the tower jumped, and each time
-// took a tenth of their health or more. Squatting with his back to it, only the last two keys
-// are left to say.
+// took a tenth of their health or more. The crawl goes straight back: with the rim not behind
+// him, he must turn first (a player read "back to the edge" as "go back to it", and crawled
+// away from it); squatting with his back to it, only the last two keys are left to say.
 std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     if (hero.posture != posture_standing && hero.posture != posture_squatting)
@@ -760,13 +763,15 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
         };
         if (open(across) == open(across * -1.0f))
             return false;
-        behind = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward) < 0.0f;
+        behind = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward) <
+                 -hangdownsquare * std::sqrt(distancesq);
         return true;
     };
     if (!anyrim(hero, models, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
         return "";
-    return hero.posture == posture_squatting && behind ? "Down, then D too: hang down"
-                                                      : "back to the edge: S, then Down, then D";
+    if (!behind)
+        return "turn your back to the edge to hang down";
+    return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
 }
 
 } // namespace

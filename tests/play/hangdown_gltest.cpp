@@ -22,8 +22,8 @@ struct Top {
 
 } // namespace
 
-// On a high top with his back to a rim he can hang from, the hint gives the keys, and the keys
-// it gives lower him into a hang whence letting go lands him below for about half what a jump
+// On a high top by a rim he can hang from, the hint has him turn his back to it and gives the
+// keys, and the keys it gives lower him into a hang whence letting go lands him below for about half what a jump
 // from up there costs (a tenth of his health or more).
 TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
 {
@@ -36,13 +36,16 @@ TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
                            Top{"the climbing block", {1260, 350, 285}, kPi},
                            Top{"the 300 platform", {1075, 300, 1200}, -kPi / 2}}) {
         SCOPED_TRACE(top.name);
-        testsupport::standat(play, top.feet, top.angle);
+        // Facing the rim, the crawl back would take him away from it: first he turns round.
+        testsupport::standat(play, top.feet, top.angle + kPi);
         play.hero().animmodelaccess.health = 100.0f;
         ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f);
-        EXPECT_EQ(movehintlabel(play.scene()), "back to the edge: S, then Down, then D");
+        EXPECT_EQ(movehintlabel(play.scene()), "turn your back to the edge to hang down");
+        ASSERT_TRUE(testsupport::faceto(play, top.angle, 5.0));
+        EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down");
         play.press(platform::key_s);
         play.play(1.0);
-        EXPECT_EQ(movehintlabel(play.scene()), "Down, then D too: hang down");
+        EXPECT_EQ(movehintlabel(play.scene()), "hold Down, then D too: hang down");
         play.press(platform::key_down);
         play.play(0.15);
         play.press(platform::key_d);

@@ -274,9 +274,9 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangs
     EXPECT_LT(hero.position.x, 1020.0f);
     // Up there with the rim behind him, the screen says how to get down again without a jump's
     // cost, and its keys take him back into the hang whence he lets go onto the grass.
-    EXPECT_EQ(movehintlabel(play.scene()), "back to the edge: S, then Down, then D") << "on the roof";
+    EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down") << "on the roof";
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "Down, then D too: hang down"; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "hold Down, then D too: hang down"; }));
     play.press(platform::key_down);
     play.play(0.15);
     play.press(platform::key_d);
