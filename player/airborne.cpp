@@ -13,6 +13,7 @@
 #include "player/locomotionfamilies.h"
 #include "player/locomotionframe.h"
 #include "scene/scene.h"
+#include "weapons/shots.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ void flightsweep(CAirborneFrame& air)
         air.keepflying = false;
         air.motionchanged = true;
         if (longfall) {
-            falldamage(hero, legs, hero.position.y);
+            if (falldamage(hero, legs, hero.position.y) > 0.0f)
+                flashherohit(frame.scene, frame.tick);
             switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
         } else {
             switchmotionnow(frame, ST_STAND, posture_standing);
@@ -307,9 +309,11 @@ void verticalstage(CAirborneFrame& air)
         if (rise <= kStepRise) {
             hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.V) : oncontact(hero, hit.point);
             air.motionchanged = true;
-            if (falldamage(hero, legs, hero.position.y) > 0.0f)
+            if (falldamage(hero, legs, hero.position.y) > 0.0f) {
+                // The same flash as a shot's: health that drops unmarked reads as a fault.
+                flashherohit(frame.scene, frame.tick);
                 switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
-            else
+            } else
                 switchmotionnow(frame, ST_STAND, posture_standing);
             break;
         }

@@ -10,6 +10,7 @@
 #include "player/locomotionfamilies.h"
 #include "player/locomotionframe.h"
 #include "scene/scene.h"
+#include "weapons/shots.h"
 
 namespace {
 
@@ -296,6 +297,7 @@ void bumprecoil(CLocomotionFrame& frame)
     if (!legmotionfinished(hero))
         return;
     hero.animmodelaccess.health -= kBumpDamage;
+    flashherohit(frame.scene, frame.tick);
     CVector3f trial = hero.position;
     int retries = 0;
     for (;;) {

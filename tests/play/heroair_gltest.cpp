@@ -221,10 +221,13 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         if (c.holdd)
             play.press(platform::key_d);
         const float top = play.hero().position.y;
+        bool flashed = false;
         Flight f = fly(play, 5.0, [&] {
             if (c.letgo > 0.0f && top - play.hero().position.y > c.letgo)
                 play.release(platform::key_d);
+            flashed = flashed || play.scene().hudflash.requested != 0;
         });
+        EXPECT_EQ(flashed, c.damage > 0.0f) << "the flash marks what the landing costs";
         ASSERT_TRUE(f.landed);
         EXPECT_TRUE(f.played(ST_FALLING));
         EXPECT_EQ(f.played(HA_HANG_WHENFALLING), c.holdd);
@@ -239,6 +242,30 @@ TEST(HeroAir, RunningOffAPlatformCostsATwentiethOfTheDropAboveNinety)
         EXPECT_GT(play.hero().position.z, 1300.0f);
         EXPECT_NEAR(health - play.hero().animmodelaccess.health, c.damage, 0.05f);
     }
+}
+
+// A front jump from right before a face meets it and knocks him back: the knock costs him 2 and
+// the screen flashes as for a shot, so that a player sees why his health dropped.
+TEST(HeroAir, AJumpIntoAFaceKnocksHimBackAndTheFlashMarksItsCost)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    // On the 70 platform, 20 before the 150's face.
+    placeat(play, {500.0f, 70.0f, 1200.0f}, testsupport::kPi / 2);
+    play.play(0.5);
+    const float health = play.hero().animmodelaccess.health;
+    ASSERT_EQ(play.scene().hudflash.requested, 0);
+    play.press({platform::key_up, platform::key_space});
+    bool knocked = false, flashed = false;
+    play.play(3.0, [&](int) {
+        knocked = knocked || legsof(play.hero()) == ST_BUMPONJUMP;
+        flashed = flashed || play.scene().hudflash.requested != 0;
+        if (knocked)
+            play.releaseall();
+    });
+    EXPECT_TRUE(knocked);
+    EXPECT_NEAR(health - play.hero().animmodelaccess.health, 2.0f, 0.05f);
+    EXPECT_TRUE(flashed);
 }
 
 // A jump off a platform that drops past its limit below the take-off turns into a fall there,
