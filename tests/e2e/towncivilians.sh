@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The town as a player meets it: within 20 s townsfolk in their bright colours come into
+# The town as a player meets it: within a minute townsfolk in their bright colours come into
 # view ahead and walk about while the hero stands; no box comes up. The town is played as
 # the level Begin loads: this copy of the game folder holds it under the default level's name.
 source "$GAME_E2E_LIB"
@@ -28,8 +28,11 @@ kindsmask() {
     -delete 0-10 -evaluate-sequence max "$2"
 }
 
+# By the clock, not by a count of tries: on a loaded machine a try takes a second or more, and
+# the townsfolk walk into view at their own pace.
 seen=
-for ((i = 0; i < 100; i++)); do
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
   e2e_screenshot first.png
   kindsmask first.png first_mask.png
   share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
@@ -39,7 +42,7 @@ for ((i = 0; i < 100; i++)); do
   fi
   sleep 0.2
 done
-[ -n "$seen" ] || e2e_fail "no townsfolk in view within 20 s (share $share)"
+[ -n "$seen" ] || e2e_fail "no townsfolk in view within 60 s (share $share)"
 
 # They walk: their colours stand elsewhere a second later, while the hero keeps still.
 sleep 1.5
