@@ -58,15 +58,18 @@ constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
 // The jump hint: a rim this far above his feet. A front jump clears a rise of up to 40 from 35
 // back (his pelvis from the rim), and needs a unit farther back for each unit of rise above
-// that; the hint asks 10 more. Past the reach it is left to him to walk up.
+// that; the hint asks 10 more. Past the reach it is left to him to walk up: a kerb 80 deep
+// before a rise of 85 stops him some 130 back, whence the jump lands well on the top.
 constexpr float jumphintlowest = 25.0f;
 constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintleast = 45.0f;
 constexpr float jumphintleastrise = 40.0f;
-constexpr float jumphintreach = 130.0f;
+constexpr float jumphintreach = 150.0f;
 // Half his width, which must land on the rim, and how square to it he must face (30 degrees).
 constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
+// A top too high for the jump and too low for D is told of only this near its face.
+constexpr float toohighreach = 60.0f;
 // The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
 // the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
 // looked for this far out from the rim.
@@ -685,16 +688,22 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
     return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
 }
 
-// The words for a rim a front jump would take him up onto: a rim this far above his feet (a
-// walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
-// crosses within its span, no farther than the reach, with room on it and nothing over his head.
-// Too near, the jump meets the face and knocks him back: he must step back first.
-std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// His facing on the ground plan.
+CVector3f flatforward(const CAnimModel& hero)
 {
-    const CVector3f forward = unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+    return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+}
+
+// Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
+// line straight ahead crosses square enough, no farther than `reach`, with the top under his
+// whole width there, room on it and nothing over his head; `take` is given how far ahead the
+// line crosses it and the rise.
+bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float lowest, float highest, float reach,
+              const std::function<bool(float, float)>& take)
+{
+    const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    bool near = false;
-    const auto before = [&](const CVector3f& a, const CVector3f& b) {
+    const auto ahead = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
         const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
@@ -710,22 +719,46 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         // How far ahead his line crosses the rim's, and where along the rim.
         const float s = -dot(ah, across) / cosine;
         const float t = dot(ah + forward * s, along);
-        if (s <= 0.0f || s > jumphintreach || t < jumphintbodyhalf || t > len - jumphintbodyhalf)
+        if (s <= 0.0f || s > reach || t < 0.0f || t > len)
             return false;
+        // His width must come down on the top: a long rim is cut into ledges at the top's
+        // tiles, so the top is looked for either side of the crossing, not the ledge's span.
         const CVector3f crossing = a + along * t;
+        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+            const CVector3f q = crossing + along * side + forward * 5.0f;
+            if (!wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f}))
+                return false;
+        }
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        if (!roomontop(models, hero.position, crossing, a, b) ||
-            wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}))
-            return false;
-        const float rise = a.y - feet;
+        return roomontop(models, hero.position, crossing, a, b) &&
+               !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, a.y - feet);
+    };
+    return anyrim(hero, models, feet + lowest, feet + highest, reach, ahead);
+}
+
+// The words for a rim a front jump would take him up onto: a rim this far above his feet (a
+// walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
+// crosses within its span, no farther than the reach, with room on it and nothing over his head.
+// Too near, the jump meets the face and knocks him back: he must step back first. Before a top
+// too high for the jump and too low to hang from, neither key takes him up: players jumped and
+// sprang at such a crate's face for minutes; the tier beside it was the way.
+std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    bool near = false;
+    const auto far = [&](float s, float rise) {
         if (s >= jumphintleast + std::max(0.0f, rise - jumphintleastrise))
             return true;
         near = true;
         return false;
     };
-    if (anyrim(hero, models, feet + jumphintlowest, feet + jumphinthighest, jumphintreach, before))
+    if (rimahead(hero, models, jumphintlowest, jumphinthighest, jumphintreach, far))
         return "Up+Space: jump up";
-    return near ? "step back, then Up+Space" : "";
+    if (near)
+        return "step back, then Up+Space";
+    const auto any = [](float, float) { return true; };
+    if (rimahead(hero, models, jumphinthighest, hanghintlowest, toohighreach, any))
+        return "too high to jump: find a lower step";
+    return "";
 }
 
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
@@ -738,7 +771,7 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
 {
     if (hero.posture != posture_standing && hero.posture != posture_squatting)
         return "";
-    const CVector3f forward = unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+    const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
     bool behind = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {

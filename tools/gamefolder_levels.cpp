@@ -461,7 +461,9 @@ private:
     // a player stands on the one below.
     void crates()
     {
-        addboxes("crates", imagepath::crate, 100.0f, obstacle,
+        // One tile to each face of a crate: a rim cut at a tile's edge is ledges shorter than
+        // the hints take for a rim, and they said nothing at the tiers' west and east faces.
+        addboxes("crates", imagepath::crate, 160.0f, obstacle,
                  {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
                   box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 450), box(-600, 0, 300, -500, 85, 450),
                   box(-700, 0, 450, -600, 85, 600), box(-600, 0, 450, -500, 85, 600), box(-700, 0, 600, -600, 170, 760),
@@ -619,8 +621,10 @@ private:
         // path, its face to it, so a player turns off the path to meet it; its ends come to a
         // point, so one who brushes an end slides past. The diagonal one, south of it, turns
         // away from the path: a walker meeting it heading south slides off it to the west.
-        mesh.prism({at(headonwallx, 0, 200), at(headonwallx, 0, 420), at(headonwallx - 10, 0, 470),
-                    at(headonwallx - 20, 0, 420), at(headonwallx - 20, 0, 200), at(headonwallx - 10, 0, 150)},
+        // Its south point stops well short of the diagonal one: a body's width between them held
+        // a player who walked into it.
+        mesh.prism({at(headonwallx, 0, 200), at(headonwallx, 0, 350), at(headonwallx - 10, 0, 400),
+                    at(headonwallx - 20, 0, 350), at(headonwallx - 20, 0, 200), at(headonwallx - 10, 0, 150)},
                    {0, 250, 0});
         mesh.prism({at(-250, 0, 540), at(-335, 0, 625), at(-345, 0, 615), at(-260, 0, 530)}, {0, 250, 0});
         add(mesh, obstacle);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
@@ -186,6 +187,51 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
             return;
         play.expectnoboxes();
     }
+}
+
+// The high tier is too high for a front jump from the ground and too low for D: players who
+// came to its faces from the grass jumped and sprang there for minutes. From Begin he walks to
+// its south face and to its west one: at each the hint says it is too high and to find a lower
+// step; from the middle tier beside it the hint says to jump, and the jump lands him on top.
+TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSendsHimToTheTierBeside)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    for (const CVector3f& spot : {CVector3f{-400.0f, 0.0f, -300.0f}, CVector3f{-400.0f, 0.0f, 850.0f},
+                                  CVector3f{-600.0f, 0.0f, 850.0f}})
+        ASSERT_TRUE(walkto(play, spot, {platform::key_up}, 25.0f)) << hero.position.x << ", " << hero.position.z;
+    struct Face {
+        const char* name;
+        float heading;
+        std::vector<CVector3f> next;  // where he walks on to after, in turn
+    };
+    for (const Face& face : {Face{"south face", kPi, {{-800.0f, 0.0f, 850.0f}, {-800.0f, 0.0f, 680.0f}}},
+                             Face{"west face", kPi / 2.0f, {{-840.0f, 0.0f, 660.0f}, {-840.0f, 0.0f, 450.0f}}}}) {
+        SCOPED_TRACE(face.name);
+        ASSERT_TRUE(faceto(play, face.heading));
+        testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+        ASSERT_TRUE(faceto(play, face.heading));
+        EXPECT_EQ(movehintlabel(scene), "too high to jump: find a lower step") << hero.position.x << ", " << hero.position.z;
+        EXPECT_TRUE(frontjump(play).jumped);
+        EXPECT_FALSE(ontier(hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f}, kHigh)) << "a jump from the ground";
+        ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+        for (const CVector3f& spot : face.next)
+            ASSERT_TRUE(walkto(play, spot, {platform::key_up}, 25.0f)) << hero.position.x << ", " << hero.position.z;
+    }
+    // Onto the middle tier over its west kerb, then towards the high one.
+    ASSERT_TRUE(faceto(play, kPi / 2.0f));
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    ASSERT_TRUE(faceto(play, kPi / 2.0f));
+    ASSERT_EQ(movehintlabel(scene), "Up+Space: jump up") << hero.position.x << ", " << hero.position.z << " feet " << testsupport::feetheight(hero);
+    expectfrontjumpontier(play, kMiddle, "onto the middle tier");
+    ASSERT_TRUE(faceto(play, 0.0f));
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    ASSERT_TRUE(faceto(play, 0.0f));
+    EXPECT_EQ(movehintlabel(scene), "Up+Space: jump up") << hero.position.x << ", " << hero.position.z << " feet " << testsupport::feetheight(hero);
+    expectfrontjumpontier(play, kHigh, "onto the high tier");
+    play.expectnoboxes();
 }
 
 // Up the crates' west side from the south, along the high tier's face and on towards the low

@@ -223,9 +223,9 @@ TEST(PlayYardWays, NoPostStopsHimOnHisWay)
 }
 
 // Down the path from the start, over the ground course, and along the path's sides and the
-// ways between the course and the slope blocks, running and walking: no wall to run into nor
-// thin wall by a slope block stands across any of them, so he is never left standing against
-// one. The first, the whole path at a run from the start, is run from Begin.
+// ways between the course and the slope blocks and between the walls to run into, running and
+// walking: no wall to run into nor thin wall by a slope block stands across any of them, so he
+// is never left standing against one. The first, the whole path at a run from the start, is run from Begin.
 TEST(PlayYardWays, NoSlabStopsHimOnThePath)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -243,6 +243,8 @@ TEST(PlayYardWays, NoSlabStopsHimOnThePath)
             {"north between the course and the east block at a walk", {115.0f, 0.0f, 900.0f}, {115.0f, 0.0f, 100.0f}, walk},
             {"south past the east block's thin wall, slanting in", {60.0f, 0.0f, 50.0f}, {125.0f, 0.0f, 420.0f}},
             {"north past the east block's thin wall, slanting in", {60.0f, 0.0f, 950.0f}, {125.0f, 0.0f, 560.0f}},
+            {"through the gap between the walls' ends, west to east", {-330.0f, 0.0f, 420.0f}, {-180.0f, 0.0f, 500.0f}},
+            {"back through it at a walk", {-180.0f, 0.0f, 480.0f}, {-330.0f, 0.0f, 440.0f}, walk},
         },
         30.0);
 }

@@ -406,26 +406,33 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         float z1 = 200.0f;
         bool eaves = false;
     };
-    // A block whose top's west rim runs along z from 0 to z1 at x, y, over its west face (or,
+    // A block whose top's west rim runs along z from z0 to z1 at x, y, over its west face (or,
     // `eaves` on, that face set back 20 under the rim).
-    const auto rimblock = [](float x, float y, float z1, bool eaves = false) {
+    const auto rimblock = [](float x, float y, float z1, bool eaves = false, float z0 = 0.0f) {
         CModelEx block;
-        block.model.verts_vec = {{x, y, 0.0f}, {x, y, z1}, {x + 50.0f, y, 0.0f}};
+        block.model.verts_vec = {{x, y, z0}, {x, y, z1}, {x + 50.0f, y, z0}, {x + 50.0f, y, z1}};
         CTriangle top;
         top.vertindices = {0, 1, 2};
         top.neighhangtris_vec = {{0, 0, 1}};
+        CTriangle back;
+        back.vertindices = {1, 3, 2};
+        for (CTriangle* half : {&top, &back}) {
+            for (std::size_t k = 0; k < 3; ++k)
+                half->cornerpoints[k] = block.model.verts_vec[half->vertindices[k]];
+            half->plane.setequation({0.0f, 1.0f, 0.0f}, -y);
+        }
         const float fx = eaves ? x + 20.0f : x;
         CTriangle face;
         face.cornerpoints = {CVector3f{fx, y - 200.0f, -100.0f}, CVector3f{fx, y - 200.0f, 300.0f}, CVector3f{fx, y, 100.0f}};
         face.plane.setequation({-1.0f, 0.0f, 0.0f}, fx);
-        block.model.trifaces_vec = {top, face};
-        block.modelbox.centre = {x + 25.0f, y / 2, 100.0f};
+        block.model.trifaces_vec = {top, back, face};
+        block.modelbox.centre = {x + 25.0f, y / 2, z0 + 100.0f};
         block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
         block.modelbox.computecorners();
         return block;
     };
     // Over eaves, the face set back under the rim, D does not take it either.
-    for (const RimCase& r : {RimCase{140.0f, 130.0f, ""}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
+    for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump: find a lower step"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
                              RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
@@ -460,8 +467,9 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehintlabel(scene()), c.label);
     }
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
-    // crossed by his line straight ahead within its span and the jump's reach of 130, from at
+    // crossed by his line straight ahead within its span and the jump's reach of 150, from at
     // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
+    // Before a face too high for the jump and too low for D, within 60, he is told so.
     struct JumpCase {
         float x, rise;
         const char* label;
@@ -470,12 +478,17 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     for (const JumpCase& j : {JumpCase{200.0f, 60.0f, "Up+Space: jump up"}, JumpCase{170.0f, 60.0f, "Up+Space: jump up"},
                               JumpCase{160.0f, 60.0f, "step back, then Up+Space"},
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "step back, then Up+Space"},
-                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, ""},
-                              JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""}}) {
+                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
+                              JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""},
+                              JumpCase{150.0f, 150.0f, "too high to jump: find a lower step"},
+                              JumpCase{150.0f, 240.0f, "hold D: hang"}, JumpCase{170.0f, 150.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
         EXPECT_EQ(movehintlabel(scene()), j.label);
     }
+    // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
+    scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
+    EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
 
     // Hanging from the rim: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
