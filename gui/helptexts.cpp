@@ -56,7 +56,7 @@ constexpr const char* controlslines[] = {
     // The same said plainly for what a new player looks for and does not find above.
     "Turn, armed or not -  move the mouse left or right",
     "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel",
-    "Take an item -  step onto it until its icon by the hero is solid, then 'Ctrl'",
+    "Take an item -  walk onto it with 'Ctrl' held, or 'Ctrl' once its icon is solid",
     "Hang from a ledge -  'D' against its face, or 'Up arrow'+'D' a step off; keep 'D' held",
     "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",
     "Off an edge a walk stops at -  'Up arrow'+'Space bar'",

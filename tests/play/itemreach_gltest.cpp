@@ -143,7 +143,7 @@ TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
 // by the south-west brazier, the gold on the brick box) and others on open ground, each from
 // four sides, standing half a stride off it facing it: the hint names it "ahead", faint; the steps its
 // word asks for bring it in reach within a few, and one press of the use key takes it. Turned
-// away from it, the hint names it "behind".
+// away from it, the hint names it "behind". Walked onto with the use key held, it is taken.
 TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
 {
     PlayTest play;
@@ -184,6 +184,16 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
             hero.animmodelaccess = carried;
             testsupport::standat(play, feet, bearing);
             EXPECT_EQ(reachhintlabel(scene), "behind");
+
+            // Walked onto with the use key held, it is taken the moment it comes in reach.
+            scene.worldaccess = items;
+            scene.octreenodes_vec = nodes;
+            hero.animmodelaccess = carried;
+            testsupport::standat(play, feet, bearing + testsupport::kPi);
+            play.press({platform::key_up, platform::key_shift, platform::key_control});
+            EXPECT_TRUE(play.until(3.0, [&] { return itemsleft(scene) < before; })) << "walked on with Ctrl held";
+            play.releaseall();
+            play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
         }
         // The brick box's top has room for a stride off its gold on one side only.
         EXPECT_GE(sides, 1) << "item at " << item.x << " " << item.z;
