@@ -55,7 +55,7 @@ constexpr const char* controlslines[] = {
     "AK (Holster your current weapon then choose.) -  '5'",
     // The same said plainly for what a new player looks for and does not find above.
     "Turn, armed or not -  move the mouse left or right",
-    "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel",
+    "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel; it starts farthest",
     "Take an item -  walk onto it with 'Ctrl' held, or 'Ctrl' once its icon is solid",
     "Hang from a ledge -  'D' against its face, or 'Up arrow'+'D' a step off; keep 'D' held",
     "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",

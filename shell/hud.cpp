@@ -660,11 +660,14 @@ bool anyrim(const CAnimModel& hero, const std::vector<CModelEx>& models, float l
 
 // A rim D would catch from where he stands: a hangable edge within a step before him, above
 // his head and below the top of his reach, with room above it to climb onto and nothing over
-// his head on the way up (under the shed's eaves every jump stops).
-bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// his head on the way up (under the shed's eaves every jump stops). The catch also wants his
+// hands along the rim: facing it askew (into an inner corner, say) he catches nothing, and
+// `askew` says a turn would take it.
+bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, bool& askew)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     const float feet = feetof(hero);
+    askew = false;
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -682,8 +685,13 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
         if (!wayblocked(models, under - in * hangfaceflush, under + in * hangfaceflush))
             return false;
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        return roomontop(models, hero.position, p, a, b) &&
-               !wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z});
+        if (!roomontop(models, hero.position, p, a, b) ||
+            wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}))
+            return false;
+        if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel)
+            return true;
+        askew = true;
+        return false;
     };
     return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
 }
@@ -741,7 +749,8 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
 // crosses within its span, no farther than the reach, with room on it and nothing over his head.
 // Too near, the jump meets the face and knocks him back: he must step back first. Before a top
 // too high for the jump and too low to hang from, neither key takes him up: players jumped and
-// sprang at such a crate's face for minutes; the tier beside it was the way.
+// sprang at such a crate's face for minutes, where the tier beside it was the way. Whether
+// some other way leads up is left for him to find: a tunnel's roof has none.
 std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     bool near = false;
@@ -757,7 +766,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         return "step back, then Up+Space";
     const auto any = [](float, float) { return true; };
     if (rimahead(hero, models, jumphinthighest, hanghintlowest, toohighreach, any))
-        return "too high to jump: find a lower step";
+        return "too high to jump onto";
     return "";
 }
 
@@ -834,8 +843,11 @@ std::string movehintlabel(const CScene& scene)
         return "step back, then Ctrl";
     if (climbablebefore(hero, scene.models_vec))
         return "hold D: climb";
-    if (hangablebefore(hero, scene.models_vec))
+    bool askew = false;
+    if (hangablebefore(hero, scene.models_vec, askew))
         return "hold D: hang";
+    if (askew)
+        return "turn square to the ledge, then hold D";
     std::string jump = jumpupbefore(hero, scene.models_vec);
     return jump.empty() ? hangdownbeside(hero, scene.models_vec) : jump;
 }

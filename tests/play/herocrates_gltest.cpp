@@ -191,9 +191,10 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
 
 // The high tier is too high for a front jump from the ground and too low for D: players who
 // came to its faces from the grass jumped and sprang there for minutes. From Begin he walks to
-// its south face and to its west one: at each the hint says it is too high and to find a lower
-// step; from the middle tier beside it the hint says to jump, and the jump lands him on top.
-TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSendsHimToTheTierBeside)
+// its south face and to its west one: at each the hint says it is too high to jump onto, and a
+// jump there does not take him up; from the middle tier beside it the hint says to jump, and
+// the jump lands him on top.
+TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSaysItIsTooHighAndFromTheTierBesideToJump)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -213,7 +214,7 @@ TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSendsHimToTheTierBeside)
         ASSERT_TRUE(faceto(play, face.heading));
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
         ASSERT_TRUE(faceto(play, face.heading));
-        EXPECT_EQ(movehintlabel(scene), "too high to jump: find a lower step") << hero.position.x << ", " << hero.position.z;
+        EXPECT_EQ(movehintlabel(scene), "too high to jump onto") << hero.position.x << ", " << hero.position.z;
         EXPECT_TRUE(frontjump(play).jumped);
         EXPECT_FALSE(ontier(hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f}, kHigh)) << "a jump from the ground";
         ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));

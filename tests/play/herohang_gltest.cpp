@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
@@ -64,6 +65,31 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
     EXPECT_EQ(play.hero().bones_vec[0].currid, ST_STAND);
     EXPECT_NEAR(play.hero().position.y, samplehero::pelvisheight, 2.0f);
     EXPECT_NEAR(play.hero().position.x, -1194.0f, 2.0f);
+    play.expectnoboxes();
+}
+
+// Facing into the block's inner corner, with both rims before him askew, D catches neither:
+// the hint asks him to turn square first. Turned to face one rim, it says D, and D takes it.
+TEST(PlayHeroHang, IntoTheInnerCornerTheHintAsksForATurnFirst)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    testsupport::standat(play, {-1280, 0, 710}, -3.0f * kPi / 4.0f);
+    EXPECT_EQ(movehintlabel(play.scene()), "turn square to the ledge, then hold D");
+    play.press({platform::key_d});
+    play.play(1.0);
+    EXPECT_FALSE(onledge(hero)) << "askew, D catches nothing";
+    play.releaseall();
+    ASSERT_TRUE(play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; }));
+
+    ASSERT_TRUE(testsupport::faceto(play, -kPi / 2));
+    EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang");
+    play.press({platform::key_d});
+    EXPECT_TRUE(play.until(1.5, [&] { return onledge(hero); }));
+    EXPECT_EQ(heldledge(hero), (Ledge{-1310, 680, -1310, 800}));
+    play.releaseall();
+    play.play(1.5);
     play.expectnoboxes();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "anim/animotions.h"
 #include "platform/headless/headless.h"
@@ -432,7 +433,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         return block;
     };
     // Over eaves, the face set back under the rim, D does not take it either.
-    for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump: find a lower step"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
+    for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump onto"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
                              RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
@@ -466,6 +467,21 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
         EXPECT_EQ(movehintlabel(scene()), c.label);
     }
+    // Turned away from square to the rim, the catch takes it up to some 25 degrees; farther
+    // round (facing into an inner corner), it asks him to turn first.
+    scene().models_vec = {rim};
+    for (const auto& [degrees, label] : {std::pair{20.0f, "hold D: hang"}, std::pair{-20.0f, "hold D: hang"},
+                                         std::pair{35.0f, "turn square to the ledge, then hold D"},
+                                         std::pair{-35.0f, "turn square to the ledge, then hold D"}}) {
+        SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
+        const float t = degrees * 0.017453292f;
+        hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
+                             CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
+        hero.mainbox.computecorners();
+        EXPECT_EQ(movehintlabel(scene()), label);
+    }
+    hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+    hero.mainbox.computecorners();
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
     // crossed by his line straight ahead within its span and the jump's reach of 150, from at
     // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
@@ -480,7 +496,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "step back, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""},
-                              JumpCase{150.0f, 150.0f, "too high to jump: find a lower step"},
+                              JumpCase{150.0f, 150.0f, "too high to jump onto"},
                               JumpCase{150.0f, 240.0f, "hold D: hang"}, JumpCase{170.0f, 150.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
