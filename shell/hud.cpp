@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -542,9 +543,37 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
     return {lo, hi};
 }
 
-bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// Whether the segment a-b crosses the rectangle lo-hi on the ground plan.
+bool crossesonplan(const CVector3f& a, const CVector3f& b, const CVector3f& lo, const CVector3f& hi)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    for (const auto& [from, to, least, most] : {std::tuple{a.x, b.x, lo.x, hi.x}, std::tuple{a.z, b.z, lo.z, hi.z}}) {
+        const float d = to - from;
+        if (d == 0.0f) {
+            if (from < least || from > most)
+                return false;
+            continue;
+        }
+        float enter = (least - from) / d, leave = (most - from) / d;
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// A climbable wall D would take hold of from where he stands. The grab probes ahead from the
+// four corners of his box's back, a little past its front, and each probe must meet the wall:
+// facing it askew, the far side's probes fall short and D only springs him up; `askew` says a
+// turn would take it.
+bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, bool& askew)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
+    const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2];
+    askew = false;
     for (const CModelEx& object : models) {
         if (object.canclimb == 0)
             continue;
@@ -570,7 +599,10 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
             continue;
         if (offz && (hero.position.x < lo.x + side || hero.position.x > hi.x - side))
             continue;
-        return true;
+        if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
+                        [&](const CVector3f& c) { return crossesonplan(c, c + probe, lo, hi); }))
+            return true;
+        askew = true;
     }
     return false;
 }
@@ -841,9 +873,11 @@ std::string movehintlabel(const CScene& scene)
     }
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
-    if (climbablebefore(hero, scene.models_vec))
-        return "hold D: climb";
     bool askew = false;
+    if (climbablebefore(hero, scene.models_vec, askew))
+        return "hold D: climb";
+    if (askew)
+        return "turn square to the wall, then hold D";
     if (hangablebefore(hero, scene.models_vec, askew))
         return "hold D: hang";
     if (askew)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 #include "anim/animotions.h"
 #include "shell/hud.h"
@@ -138,19 +139,28 @@ TEST(PlayHeroClimb, FromBeginUpAndDClimbTheIvyFromWhereAPlayerStops)
 
 // Walked up to the tower's ivy: in its middle the hint says D climbs and D takes hold of the
 // ivy; a step from its north end, where the tower's corner stands back from it, D only springs
-// him up, and there is no hint.
+// him up, and there is no hint. Turned some 35 degrees from square to it, D only springs him up
+// too, and the hint asks him to turn first.
 TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
 {
+    struct Case {
+        float z, turn;
+        const char* label;
+    };
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const float z : {-1300.0f, -1390.0f}) {
-        SCOPED_TRACE(z);
-        testsupport::standat(play, {900.0f, 0.0f, z}, kPi / 2);
+    for (const Case& c : {Case{-1300.0f, 0.0f, "hold D: climb"}, Case{-1390.0f, 0.0f, ""},
+                          Case{-1250.0f, 0.6f, "turn square to the wall, then hold D"},
+                          Case{-1250.0f, -0.6f, "turn square to the wall, then hold D"}}) {
+        SCOPED_TRACE(testing::Message() << "at z " << c.z << ", turned " << c.turn);
+        testsupport::standat(play, {900.0f, 0.0f, c.z}, kPi / 2);
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-        const bool hint = movehintlabel(play.scene()) == "hold D: climb";
-        EXPECT_EQ(hint, z > -1350.0f);
+        if (c.turn != 0.0f)
+            ASSERT_TRUE(testsupport::faceto(play, kPi / 2 + c.turn));
+        EXPECT_EQ(movehintlabel(play.scene()), c.label);
+        const bool climbs = std::string(c.label) == "hold D: climb";
         play.press(platform::key_d);
-        EXPECT_EQ(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }), hint)
+        EXPECT_EQ(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }), climbs)
             << "the hint says what D does";
         play.releaseall();
         play.play(2.0);

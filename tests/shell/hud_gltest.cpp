@@ -349,6 +349,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
     hero.mainbox.centre = hero.position;
     hero.mainbox.computecorners();
+    // The grab's probes reach this far past his box's front.
+    hero.collsphere.semiaxes = {CVector3f{0.0f, 0.0f, -15.0f}, CVector3f{0.0f, 90.0f, 0.0f}, CVector3f{25.0f, 0.0f, 0.0f}};
     struct Case {
         float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
         bool climbable;
@@ -372,6 +374,30 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
         EXPECT_EQ(movehintlabel(scene()), c.shown ? "hold D: climb" : "");
+    }
+    // Turned from square to the wall, the grab's probes from his far side fall short of it: past
+    // some 25 degrees he is asked to turn first.
+    {
+        CModelEx wall;
+        wall.canclimb = 1;
+        wall.modelbox.centre = {200.0f, 175.0f, 100.0f};
+        wall.modelbox.axes = {CVector3f{120.0f, 0.0f, 0.0f}, CVector3f{0.0f, 350.0f, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
+        wall.modelbox.computecorners();
+        scene().models_vec = {wall};
+        for (const auto& [degrees, label] : {std::pair{10.0f, "hold D: climb"}, std::pair{-10.0f, "hold D: climb"},
+                                             std::pair{35.0f, "turn square to the wall, then hold D"},
+                                             std::pair{-35.0f, "turn square to the wall, then hold D"}}) {
+            SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees from the wall");
+            const float t = degrees * 0.017453292f;
+            hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
+                                 CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
+            hero.mainbox.computecorners();
+            hero.collsphere.semiaxes[2] = CVector3f{25.0f * std::cos(t), 0.0f, 25.0f * std::sin(t)};
+            EXPECT_EQ(movehintlabel(scene()), label);
+        }
+        hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+        hero.mainbox.computecorners();
+        hero.collsphere.semiaxes[2] = CVector3f{25.0f, 0.0f, 0.0f};
     }
 
     // A door whose hinge is within his reach, a corner before him.
