@@ -602,7 +602,15 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
                         [&](const CVector3f& c) { return crossesonplan(c, c + probe, lo, hi); }))
             return true;
-        askew = true;
+        // Turned square to it where he stands, would the probes meet it? Farther off, they
+        // fall short whichever way he faces.
+        const CVector3f square = unit(to);
+        const CVector3f across{-square.z, 0.0f, square.x};
+        const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
+        const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
+        const CVector3f reach = square * length(probe);
+        askew = askew || (crossesonplan(back + across * halfwidth, back + across * halfwidth + reach, lo, hi) &&
+                          crossesonplan(back - across * halfwidth, back - across * halfwidth + reach, lo, hi));
     }
     return false;
 }

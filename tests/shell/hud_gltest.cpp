@@ -363,6 +363,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         {-160.0f, 0.0f, -40.0f, true, false},  {200.0f, 0.0f, 320.0f, true, false},
         {140.0f, 250.0f, 260.0f, true, false}, {140.0f, 0.0f, 260.0f, true, true, 70.0f},
         {140.0f, 0.0f, 260.0f, true, false, 80.0f}, {60.0f, 0.0f, 150.0f, true, true},
+        // Within the reach, but the grab's probes fall short of it even square to it.
+        {150.0f, 0.0f, 260.0f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0 << ", z " << c.z0);
