@@ -66,7 +66,8 @@ constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintleast = 45.0f;
 constexpr float jumphintleastrise = 40.0f;
 constexpr float jumphintreach = 150.0f;
-// Half his width, which must land on the rim, and how square to it he must face (30 degrees).
+// Half his width, which must come down on the top, and how square to its rim he must face
+// (30 degrees).
 constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
 // A top too high for the jump and too low for D is told of only this near its face.
@@ -786,7 +787,8 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
 
 // The words for a rim a front jump would take him up onto: a rim this far above his feet (a
 // walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
-// crosses within its span, no farther than the reach, with room on it and nothing over his head.
+// crosses no farther than the reach, with the top under his width, room on it and nothing over
+// his head.
 // Too near, the jump meets the face and knocks him back: he must step back first. Before a top
 // too high for the jump and too low to hang from, neither key takes him up: players jumped and
 // sprang at such a crate's face for minutes, where the tier beside it was the way. Whether
