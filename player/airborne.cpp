@@ -24,6 +24,16 @@ constexpr float kSlideJumpStep = 5.0f;      // per frame, not scaled by time
 
 bool isfall(std::int32_t legs) { return legs == ST_FALLING || legs == HA_HANG_WHENFALLING; }
 
+// The fall's damage on landing where he now stands; true when it cost health. It flashes as a
+// shot does: health that drops unmarked reads as a fault.
+bool hurtbylanding(CLocomotionFrame& frame, std::int32_t legs)
+{
+    if (!(falldamage(frame.hero, legs, frame.hero.position.y) > 0.0f))
+        return false;
+    flashherohit(frame.scene, frame.tick);
+    return true;
+}
+
 // The hero one unit above the hit face after moving by t of `motion` from `from`.
 CVector3f offface(const CAirborneFrame& air, const CVector3f& from, const CVector3f& motion)
 {
@@ -204,8 +214,7 @@ void flightsweep(CAirborneFrame& air)
         air.keepflying = false;
         air.motionchanged = true;
         if (longfall) {
-            if (falldamage(hero, legs, hero.position.y) > 0.0f)
-                flashherohit(frame.scene, frame.tick);
+            hurtbylanding(frame, legs);
             switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
         } else {
             switchmotionnow(frame, ST_STAND, posture_standing);
@@ -309,11 +318,9 @@ void verticalstage(CAirborneFrame& air)
         if (rise <= kStepRise) {
             hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.V) : oncontact(hero, hit.point);
             air.motionchanged = true;
-            if (falldamage(hero, legs, hero.position.y) > 0.0f) {
-                // The same flash as a shot's: health that drops unmarked reads as a fault.
-                flashherohit(frame.scene, frame.tick);
+            if (hurtbylanding(frame, legs))
                 switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
-            } else
+            else
                 switchmotionnow(frame, ST_STAND, posture_standing);
             break;
         }

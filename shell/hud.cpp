@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "anim/animotions.h"
 #include "base/bytes.h"
+#include "geometry/box.h"
 #include "geometry/triangle.h"
 #include "gui/guiengine.h"
 #include "gui/letterreader.h"
@@ -544,28 +544,6 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
     return {lo, hi};
 }
 
-// Whether the segment a-b crosses the rectangle lo-hi on the ground plan.
-bool crossesonplan(const CVector3f& a, const CVector3f& b, const CVector3f& lo, const CVector3f& hi)
-{
-    float t0 = 0.0f, t1 = 1.0f;
-    for (const auto& [from, to, least, most] : {std::tuple{a.x, b.x, lo.x, hi.x}, std::tuple{a.z, b.z, lo.z, hi.z}}) {
-        const float d = to - from;
-        if (d == 0.0f) {
-            if (from < least || from > most)
-                return false;
-            continue;
-        }
-        float enter = (least - from) / d, leave = (most - from) / d;
-        if (enter > leave)
-            std::swap(enter, leave);
-        t0 = std::max(t0, enter);
-        t1 = std::min(t1, leave);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
 // A climbable wall D would take hold of from where he stands. The grab probes ahead from the
 // four corners of his box's back, a little past its front, and each probe must meet the wall:
 // facing it askew, the far side's probes fall short and D only springs him up; `askew` says a
@@ -600,8 +578,14 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
             continue;
         if (offz && (hero.position.x < lo.x + side || hero.position.x > hi.x - side))
             continue;
+        // The probes are met on the ground plan: the wall stands from below his feet to above
+        // his head, so each is taken at its middle height.
+        const auto meets = [&](CVector3f from, const CVector3f& run) {
+            from.y = object.modelbox.centre.y;
+            return segmentmeetsbox(object.modelbox, from, from + run, 0.0f);
+        };
         if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
-                        [&](const CVector3f& c) { return crossesonplan(c, c + probe, lo, hi); }))
+                        [&](const CVector3f& c) { return meets(c, probe); }))
             return true;
         // Turned square to it where he stands, would the probes meet it? Farther off, they
         // fall short whichever way he faces.
@@ -610,8 +594,7 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
         const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
         const CVector3f reach = square * length(probe);
-        askew = askew || (crossesonplan(back + across * halfwidth, back + across * halfwidth + reach, lo, hi) &&
-                          crossesonplan(back - across * halfwidth, back - across * halfwidth + reach, lo, hi));
+        askew = askew || (meets(back + across * halfwidth, reach) && meets(back - across * halfwidth, reach));
     }
     return false;
 }
@@ -795,21 +778,22 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
 // some other way leads up is left for him to find: a tunnel's roof has none.
 std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
-    bool near = false;
+    bool near = false, toohigh = false;
     const auto far = [&](float s, float rise) {
+        if (rise > jumphinthighest) {
+            toohigh = toohigh || s <= toohighreach;
+            return false;
+        }
         if (s >= jumphintleast + std::max(0.0f, rise - jumphintleastrise))
             return true;
         near = true;
         return false;
     };
-    if (rimahead(hero, models, jumphintlowest, jumphinthighest, jumphintreach, far))
+    if (rimahead(hero, models, jumphintlowest, hanghintlowest, jumphintreach, far))
         return "Up+Space: jump up";
     if (near)
         return "step back, then Up+Space";
-    const auto any = [](float, float) { return true; };
-    if (rimahead(hero, models, jumphinthighest, hanghintlowest, toohighreach, any))
-        return "too high to jump onto";
-    return "";
+    return toohigh ? "too high to jump onto" : "";
 }
 
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body

@@ -351,6 +351,14 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     hero.mainbox.computecorners();
     // The grab's probes reach this far past his box's front.
     hero.collsphere.semiaxes = {CVector3f{0.0f, 0.0f, -15.0f}, CVector3f{0.0f, 90.0f, 0.0f}, CVector3f{25.0f, 0.0f, 0.0f}};
+    // Turned this far from facing +x, his box and his reach ahead with him.
+    const auto turnhero = [&](float degrees) {
+        const float t = degrees * 0.017453292f;
+        hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
+                             CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
+        hero.mainbox.computecorners();
+        hero.collsphere.semiaxes[2] = CVector3f{25.0f * std::cos(t), 0.0f, 25.0f * std::sin(t)};
+    };
     struct Case {
         float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
         bool climbable;
@@ -390,16 +398,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                                              std::pair{35.0f, "turn square to the wall, then hold D"},
                                              std::pair{-35.0f, "turn square to the wall, then hold D"}}) {
             SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees from the wall");
-            const float t = degrees * 0.017453292f;
-            hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
-                                 CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
-            hero.mainbox.computecorners();
-            hero.collsphere.semiaxes[2] = CVector3f{25.0f * std::cos(t), 0.0f, 25.0f * std::sin(t)};
+            turnhero(degrees);
             EXPECT_EQ(movehintlabel(scene()), label);
         }
-        hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
-        hero.mainbox.computecorners();
-        hero.collsphere.semiaxes[2] = CVector3f{25.0f, 0.0f, 0.0f};
+        turnhero(0.0f);
     }
 
     // A door whose hinge is within his reach, a corner before him.
@@ -502,14 +504,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                                          std::pair{35.0f, "turn square to the ledge, then hold D"},
                                          std::pair{-35.0f, "turn square to the ledge, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
-        const float t = degrees * 0.017453292f;
-        hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
-                             CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
-        hero.mainbox.computecorners();
+        turnhero(degrees);
         EXPECT_EQ(movehintlabel(scene()), label);
     }
-    hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
-    hero.mainbox.computecorners();
+    turnhero(0.0f);
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
     // crossed by his line straight ahead within its span and the jump's reach of 150, from at
     // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
