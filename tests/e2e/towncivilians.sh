@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The town as a player meets it: within a minute townsfolk in their bright colours come into
+# The town as a player meets it: soon townsfolk in their bright colours come into
 # view ahead and walk about while the hero stands; no box comes up. The town is played as
 # the level Begin loads: this copy of the game folder holds it under the default level's name.
 source "$GAME_E2E_LIB"
@@ -29,9 +29,10 @@ kindsmask() {
 }
 
 # By the clock, not by a count of tries: on a loaded machine a try takes a second or more, and
-# the townsfolk walk into view at their own pace.
+# the townsfolk walk into view at their own pace, which there is the game's slowed frame rate
+# (alone this takes seconds; on two cores shared with the rest of the suite it took over 60).
 seen=
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + 180))
 while ((SECONDS < deadline)); do
   e2e_screenshot first.png
   kindsmask first.png first_mask.png
@@ -42,7 +43,7 @@ while ((SECONDS < deadline)); do
   fi
   sleep 0.2
 done
-[ -n "$seen" ] || e2e_fail "no townsfolk in view within 60 s (share $share)"
+[ -n "$seen" ] || e2e_fail "no townsfolk in view within 180 s (share $share)"
 
 # They walk: their colours stand elsewhere a second later, while the hero keeps still.
 sleep 1.5
