@@ -756,6 +756,10 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
         // His width must come down on the top: a long rim is cut into ledges at the top's
         // tiles, so the top is looked for either side of the crossing, not the ledge's span.
         const CVector3f crossing = a + along * t;
+        // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
+        const CVector3f near = crossing - forward * 5.0f;
+        if (wayblocked(models, near + CVector3f{0.0f, 2.0f, 0.0f}, near - CVector3f{0.0f, 2.0f, 0.0f}))
+            return false;
         for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
             const CVector3f q = crossing + along * side + forward * 5.0f;
             if (!wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f}))

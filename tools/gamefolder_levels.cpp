@@ -472,12 +472,11 @@ private:
     }
 
     // A bevelled kerb before each tier, where a player comes to it: on the ground along the
-    // low crates' north and east faces and the middle tier's west face, and on the top of the
-    // low and the middle tier before the next one's face. It stops a walker a stride or two
-    // short of the face, not against it, where a jump would knock him back: 40 deep before a
-    // rise of 40 or 45, 80 before one of 85, which the jump clears later in its flight. The
-    // one on the ground before the low crates is 80 deep too: a jump from its foot lands him
-    // short of the kerb on their top.
+    // low crates' north and east faces, and on the top of the low and the middle tier before
+    // the next one's face. It stops a walker a stride or two short of the face, not against
+    // it, where a jump would knock him back: 40 deep before a rise of 40 or 45, 80 before one
+    // of 85, which the jump clears later in its flight. The one on the ground before the low
+    // crates is 80 deep too: a jump from its foot lands him short of the kerb on their top.
     void cratekerbs()
     {
         MeshBuilder kerb("crate_kerb", tex_(imagepath::stone), 200.0f);
@@ -493,25 +492,18 @@ private:
                 ring.push_back(at(-700, h, z));
             kerb.prism(ring, at(y > 0.0f ? -500 : -470, 0, 0) - at(-700, 0, 0));
         }
-        // Along the east face, and along the middle tier's west face south of the low wall's
-        // flight, where a walker along the flight's foot comes to it.
-        for (const auto& [x0, x1, z0, z1] : {std::tuple{-460.0f, -500.0f, 80.0f, 290.0f}, {-780.0f, -700.0f, 300.0f, 600.0f}}) {
-            ring.clear();
-            for (const auto& [x, y] : kerbprofile(x0, x1, 0.0f))
-                ring.push_back(at(x, y, z0));
-            kerb.prism(ring, {0, 0, z1 - z0});
-        }
-        // The west one's south end is bevelled too: a walker coming up the crates' west side
-        // stepped up onto a square end and stood on the kerb against the face, where every
-        // jump knocks him back.
-        // So are the ground kerb's two other ends, its north-east corner and its south end by the
-        // middle tier: a runner stepped up onto a square end, and on the kerb against the low
-        // crates' face every jump knocked him back. Its one square end, the west, lets a player
-        // who lands there walk off it into the gap before the low wall's flight.
+        // Along the east face. The middle tier's west face has none: there, in the gap beside
+        // the low wall's flight, a kerb's ends and bevelled side stopped walkers dead going
+        // either way along the gap; one who walks up to that face is asked to step back.
+        ring.clear();
+        for (const auto& [x, y] : kerbprofile(-460.0f, -500.0f, 0.0f))
+            ring.push_back(at(x, y, 80.0f));
+        kerb.prism(ring, {0, 0, 210.0f});
+        // The ground kerb's two other ends, its north-east corner and its south end by the
+        // middle tier, are bevelled: a runner stepped up onto a square end, and on the kerb
+        // against the low crates' face every jump knocked him back. Its one square end, the
+        // west, lets a player who lands there walk off it into the gap before the flight.
         const std::vector<std::vector<std::uint32_t>> wedge{{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}};
-        kerb.convex({at(-770, 10, 600), at(-700, 10, 600), at(-700, 0, 610), at(-780, 0, 610), at(-780, 0, 600),
-                     at(-700, 0, 600)},
-                    wedge);
         kerb.convex({at(-470, 10, 10), at(-470, 10, 80), at(-460, 0, 80), at(-460, 0, 0), at(-470, 0, 0), at(-470, 0, 80)},
                     wedge);
         kerb.convex({at(-470, 10, 290), at(-500, 10, 290), at(-500, 0, 300), at(-460, 0, 300), at(-460, 0, 290),

@@ -148,7 +148,7 @@ TEST(PlayHeroCrates, FromWhereverHeStopsInFrontOfTheCratesAFrontJumpLandsHimOnTo
         // From the east, past the course's head-on wall, which stands between them and the path.
         {"east, against the kerb", {-290.0f, 0.0f, 180.0f}, -kPi / 2.0f, 0.0f, 40.0f, true, &kLow},
         {"east, short of the kerb", {-280.0f, 0.0f, 240.0f}, -kPi / 2.0f, 180.0f, 80.0f, false, &kLow},
-        {"west, along the flight's foot", {-1100.0f, 0.0f, 325.0f}, kPi / 2.0f, 0.0f, 80.0f, true, &kMiddle},
+        {"west, along the flight's foot", {-1100.0f, 0.0f, 325.0f}, kPi / 2.0f, 150.0f, 60.0f, true, &kMiddle},
     };
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -218,13 +218,18 @@ TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSaysItIsTooHighAndFromTheTierBesid
         EXPECT_TRUE(frontjump(play).jumped);
         EXPECT_FALSE(ontier(hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f}, kHigh)) << "a jump from the ground";
         ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+        // At a walk: a run let go of carries him on a stride or two.
         for (const CVector3f& spot : face.next)
-            ASSERT_TRUE(walkto(play, spot, {platform::key_up}, 25.0f)) << hero.position.x << ", " << hero.position.z;
+            ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 25.0f))
+                << hero.position.x << ", " << hero.position.z;
     }
-    // Onto the middle tier over its west kerb, then towards the high one.
+    // Onto the middle tier: against its west face the hint asks him to step back first.
     ASSERT_TRUE(faceto(play, kPi / 2.0f));
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     ASSERT_TRUE(faceto(play, kPi / 2.0f));
+    EXPECT_EQ(movehintlabel(scene), "step back, then Up+Space") << hero.position.x << ", " << hero.position.z;
+    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
+        << hero.position.x << ", " << hero.position.z;
     ASSERT_EQ(movehintlabel(scene), "Up+Space: jump up") << hero.position.x << ", " << hero.position.z << " feet " << testsupport::feetheight(hero);
     expectfrontjumpontier(play, kMiddle, "onto the middle tier");
     ASSERT_TRUE(faceto(play, 0.0f));
@@ -232,31 +237,6 @@ TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSaysItIsTooHighAndFromTheTierBesid
     ASSERT_TRUE(faceto(play, 0.0f));
     EXPECT_EQ(movehintlabel(scene), "Up+Space: jump up") << hero.position.x << ", " << hero.position.z << " feet " << testsupport::feetheight(hero);
     expectfrontjumpontier(play, kHigh, "onto the high tier");
-    play.expectnoboxes();
-}
-
-// Up the crates' west side from the south, along the high tier's face and on towards the low
-// wall's flight: the kerb before the middle tier stops him at its bevelled end, and he never
-// stands on it, where every jump at the face knocks him back.
-TEST(PlayHeroCrates, AWalkerUpTheirWestSideDoesNotStepOntoTheKerb)
-{
-    PlayTest play;
-    ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
-    for (const float x : {-760.0f, -740.0f, -720.0f}) {
-        SCOPED_TRACE(testing::Message() << "along x " << x);
-        testsupport::standat(play, {x, 0.0f, 900.0f}, kPi);
-        bool onkerb = false;
-        play.press(platform::key_up);
-        play.press(platform::key_shift);
-        play.play(6.0, [&](int) {
-            const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
-            onkerb = onkerb || (feet.y > 5.0f && feet.z > 300.0f && feet.z < 600.0f && feet.x > -790.0f);
-        });
-        play.releaseall();
-        EXPECT_FALSE(onkerb);
-        EXPECT_GT(hero.position.z, 600.0f) << "stopped at the kerb's end";
-    }
     play.expectnoboxes();
 }
 

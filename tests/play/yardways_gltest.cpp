@@ -249,6 +249,29 @@ TEST(PlayYardWays, NoSlabStopsHimOnThePath)
         30.0);
 }
 
+// The gap between the low wall's flight and the crates, walked through from its north end to
+// past the middle tier, along its middle and either side, and up the crates' west side from
+// the south, running and walking: nothing along the crates' west faces stops him either way.
+TEST(PlayYardWays, ThroughTheGapBesideTheCratesHeWalksOn)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const std::initializer_list<platform::Key> walk{platform::key_up, platform::key_shift};
+    yardwaysneverstopped(
+        play,
+        {
+            {"south along the gap's middle", {-760.0f, 0.0f, 60.0f}, {-760.0f, 0.0f, 700.0f}},
+            {"south along it at a walk", {-760.0f, 0.0f, 60.0f}, {-760.0f, 0.0f, 700.0f}, walk},
+            {"south by the flight's side", {-790.0f, 0.0f, 60.0f}, {-790.0f, 0.0f, 700.0f}},
+            {"south by the crates' face", {-730.0f, 0.0f, 60.0f}, {-730.0f, 0.0f, 700.0f}},
+            {"south by the crates' face at a walk", {-730.0f, 0.0f, 60.0f}, {-740.0f, 0.0f, 700.0f}, walk},
+            {"north along the gap's middle", {-760.0f, 0.0f, 900.0f}, {-760.0f, 0.0f, 60.0f}},
+            {"north along it at a walk", {-760.0f, 0.0f, 900.0f}, {-760.0f, 0.0f, 60.0f}, walk},
+            {"north by the crates' faces at a walk", {-725.0f, 0.0f, 900.0f}, {-725.0f, 0.0f, 60.0f}, walk},
+        },
+        10.0);
+}
+
 // The corner where the low crates meet the kerb before them, by the gap to the low wall's
 // flight: a player who comes into it (walking round into the gap, along the kerb, knocked back
 // onto the kerb by a jump at the crates' face, or down off the crates' top) walks out of it with

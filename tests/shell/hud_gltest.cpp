@@ -531,6 +531,9 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
     EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
+    // Where two tops of one height meet across his way, the near one's rim counts, not the seam.
+    scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
+    EXPECT_EQ(movehintlabel(scene()), "step back, then Up+Space") << "near a rim, far from the seam beyond it";
 
     // Hanging from the rim: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
