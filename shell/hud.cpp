@@ -72,6 +72,8 @@ constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
 // A top too high for the jump and too low for D is told of only this near its face.
 constexpr float toohighreach = 60.0f;
+// How far to his side an item may lie for a walk straight on or back to bring it in reach.
+constexpr float itemhintline = 25.0f;
 // The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
 // the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
 // looked for this far out from the rim.
@@ -264,6 +266,20 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
     return left >= 0.0f ? "left" : "right";
 }
 
+// The words under an item's faint icon: the step that brings it in reach. He takes an item
+// within some 25 to 35 of his middle, and a walk past one a stride to his side never reaches it,
+// so off his line he is sent sideways; on it, to walk or back onto it with the use key held,
+// which takes it the moment it comes in reach, however far the walk carries him on.
+const char* stepto(const CAnimModel& hero, const CVector3f& item)
+{
+    const CVector3f to = item - hero.position;
+    const float left = dot(to, unit(hero.mainbox.axes[0]));
+    if (std::fabs(left) > itemhintline)
+        return left > 0.0f ? "left: Shift+Left steps to it" : "right: Shift+Right steps to it";
+    return dot(to, unit(hero.mainbox.axes[2])) >= 0.0f ? "ahead: walk on with Ctrl held"
+                                                         : "behind: back onto it with Ctrl held";
+}
+
 // The item the hint shows, the label under it and how solid it is drawn.
 struct Hint {
     ItemInReach item;
@@ -273,7 +289,7 @@ struct Hint {
 
 // The item the use key would take now, over "Ctrl": from behind and above him a player cannot
 // judge whether an item at his feet is within his reach. Short of that, the nearest item a step
-// or two away, faint, over the way it lies from him, so that he knows to step onto it.
+// or two away, faint, over the step that brings it in reach.
 std::optional<Hint> hintof(const CScene& scene)
 {
     if (scene.hero.flags[CAnimModel::flag_isdead])
@@ -281,7 +297,7 @@ std::optional<Hint> hintof(const CScene& scene)
     if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero))
         return Hint{*item, "Ctrl", solidalpha};
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero))
-        return Hint{*near, sideof(scene.hero, near->position), nearbyalpha};
+        return Hint{*near, stepto(scene.hero, near->position), nearbyalpha};
     return std::nullopt;
 }
 

@@ -35,8 +35,9 @@ struct HudRect {
 };
 HudRect reachhintrect(int width, int height);
 
-// The word under the use key's hint: "Ctrl" over an item a press takes now, "ahead", "behind",
-// "left" or "right" under the faint icon of one a step or two away; empty with no hint.
+// The words under the use key's hint: "Ctrl" over an item a press takes now; under the faint
+// icon of one a step or two away, the way it lies ("ahead", "behind", "left" or "right") and
+// the keys that take him onto it, after a colon; empty with no hint.
 std::string reachhintlabel(const CScene& scene);
 
 // The count under the gauges: "N left" and the way the nearest of them lies from him

@@ -155,8 +155,9 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
         SCOPED_TRACE(testing::Message() << "at z " << c.z << ", turned " << c.turn);
         testsupport::standat(play, {900.0f, 0.0f, c.z}, kPi / 2);
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-        if (c.turn != 0.0f)
+        if (c.turn != 0.0f) {
             ASSERT_TRUE(testsupport::faceto(play, kPi / 2 + c.turn));
+        }
         EXPECT_EQ(movehintlabel(play.scene()), c.label);
         const bool climbs = std::string(c.label) == "hold D: climb";
         play.press(platform::key_d);

@@ -53,35 +53,46 @@ bool faintmagazine(const PlayTest& play)
     return g.strong * 5 < g.all && g.warm * 10 >= g.all;
 }
 
-// A player's short step the way the hint's word says, then let go until he stands.
-void stepas(PlayTest& play, const std::string& word)
+// The way an item lies as the hint names it: its words up to the colon.
+std::string hintway(const CScene& scene)
 {
-    if (word == "ahead")
-        play.press(platform::key_up);
-    else if (word == "behind")
-        play.press(platform::key_down);
-    else
-        play.press({word == "left" ? platform::key_left : platform::key_right, platform::key_shift});
-    play.frames(7);
+    const std::string label = reachhintlabel(scene);
+    return label.substr(0, label.find(':'));
+}
+
+// What a player does on the hint's words: ahead or behind, walks or backs on with the use key
+// held till the item is taken or a second has passed; left or right, a step aside; then lets
+// go until he stands.
+void stepas(PlayTest& play, const std::string& way, std::size_t before)
+{
+    if (way == "ahead" || way == "behind") {
+        play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
+        play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
+    } else {
+        play.press({way == "left" ? platform::key_left : platform::key_right, platform::key_shift});
+        play.frames(7);
+    }
     play.releaseall();
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
-// Steps as the hint says until it shows "Ctrl", then one press of the use key; true once the
-// press took an item. The steps taken go to `steps`.
+// Does as the hint says until the item is taken: its steps, and one press of the use key once
+// it shows "Ctrl"; true once an item was taken. The steps taken go to `steps`.
 bool stepontoandtake(PlayTest& play, int& steps)
 {
     const CScene& scene = play.scene();
     const std::size_t before = itemsleft(scene);
     steps = 0;
-    while (reachhintlabel(scene) != "Ctrl") {
-        const std::string word = reachhintlabel(scene);
-        if (word.empty() || steps == 6)
+    while (itemsleft(scene) == before && reachhintlabel(scene) != "Ctrl") {
+        const std::string way = hintway(scene);
+        if (way.empty() || steps == 6)
             return false;
-        stepas(play, word);
+        stepas(play, way, before);
         play.frame();
         ++steps;
     }
+    if (itemsleft(scene) < before)
+        return true;
     play.press(platform::key_control);
     play.frames(7);
     play.releaseall();
@@ -103,7 +114,7 @@ TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
     ASSERT_TRUE(scene.worldaccess.letters_vec.empty());
     play.frame();
-    EXPECT_EQ(reachhintlabel(scene), "ahead") << "the Berettas, 130 ahead";
+    EXPECT_EQ(hintway(scene), "ahead") << "the Berettas, 130 ahead";
 
     // Up to the Berettas with Up and Shift, let go as soon as the hint turns to "Ctrl".
     const std::size_t guns = scene.worldaccess.weapons_vec.size();
@@ -121,14 +132,14 @@ TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
     play.press({platform::key_up, platform::key_shift});
     bool faintahead = false;
     ASSERT_TRUE(play.until(6.0, [&] {
-        faintahead = faintahead || (reachhintlabel(scene) == "ahead" && faintmagazine(play));
+        faintahead = faintahead || (hintway(scene) == "ahead" && faintmagazine(play));
         return play.hero().position.z > magazine.z + 60.0f;
     }));
     play.releaseall();
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_TRUE(faintahead) << "the magazine faint over \"ahead\" on the way up to it";
     EXPECT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packs) << "walked over, not taken";
-    EXPECT_EQ(reachhintlabel(scene), "behind");
+    EXPECT_EQ(reachhintlabel(scene), "behind: back onto it with Ctrl held");
     EXPECT_TRUE(faintmagazine(play)) << "faint while out of reach";
 
     ASSERT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
@@ -172,7 +183,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
             if (std::fabs(testsupport::feetheight(hero) - feet.y) > 5.0f || legsmotion(play) != ST_STAND)
                 continue;
             ++sides;
-            EXPECT_EQ(reachhintlabel(scene), "ahead");
+            EXPECT_EQ(reachhintlabel(scene), "ahead: walk on with Ctrl held");
             const std::size_t before = itemsleft(scene);
             int steps = 0;
             EXPECT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
@@ -183,7 +194,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
             scene.octreenodes_vec = nodes;
             hero.animmodelaccess = carried;
             testsupport::standat(play, feet, bearing);
-            EXPECT_EQ(reachhintlabel(scene), "behind");
+            EXPECT_EQ(hintway(scene), "behind");
 
             // Walked onto with the use key held, it is taken the moment it comes in reach.
             scene.worldaccess = items;
@@ -200,6 +211,46 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
         approaches += sides;
     }
     EXPECT_GE(approaches, 9);
+    play.expectnoboxes();
+}
+
+// An item off his line: a walk straight on would pass it a stride to his side, out of reach.
+// The hint sends him aside first, then on or back with the use key held; doing as its words
+// say takes the item within a few steps, from every spot of the table round two items.
+TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    CAnimModel& hero = play.hero();
+    const CScene::CWorldAccess items = scene.worldaccess;
+    const std::vector<COctreeNode> nodes = scene.octreenodes_vec;
+    struct Spot {
+        float ahead, left;  // where the item lies from him
+        const char* way;     // the way the hint names first
+    };
+    const Spot spots[] = {{110.0f, 45.0f, "left"}, {110.0f, -45.0f, "right"}, {60.0f, 30.0f, "left"},
+                          {40.0f, -70.0f, "right"}, {-70.0f, 35.0f, "left"}, {-60.0f, 10.0f, "behind"},
+                          {90.0f, 15.0f, "ahead"}};
+    for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
+        for (const Spot& spot : spots)
+            for (const float bearing : {0.0f, 2.0f}) {
+                SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.z << ", " << spot.ahead
+                                                << " ahead, " << spot.left << " left, facing " << bearing);
+                scene.worldaccess = items;
+                scene.octreenodes_vec = nodes;
+                const CVector3f forward{std::sin(bearing), 0.0f, std::cos(bearing)}, left{std::cos(bearing), 0.0f,
+                                                                                           -std::sin(bearing)};
+                testsupport::standat(play, item - forward * spot.ahead - left * spot.left - CVector3f{0.0f, 1.0f, 0.0f},
+                                     bearing);
+                EXPECT_EQ(hintway(scene), spot.way);
+                const std::size_t before = itemsleft(scene);
+                int steps = 0;
+                EXPECT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene) << " at " << hero.position.x << ", "
+                                                          << hero.position.z;
+                EXPECT_LE(steps, 4);
+                EXPECT_EQ(itemsleft(scene), before - 1);
+            }
     play.expectnoboxes();
 }
 
