@@ -99,6 +99,26 @@ bool stepontoandtake(PlayTest& play, int& steps)
     return play.until(3.0, [&] { return itemsleft(scene) < before; });
 }
 
+// The items as the level laid them and what he carried then, to lay them again between cases.
+struct LaidItems {
+    explicit LaidItems(PlayTest& play)
+        : scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
+          carried(hero.animmodelaccess)
+    {
+    }
+    void again() const
+    {
+        scene.worldaccess = items;
+        scene.octreenodes_vec = nodes;
+        hero.animmodelaccess = carried;
+    }
+    CScene& scene;
+    CAnimModel& hero;
+    const CScene::CWorldAccess items;
+    const std::vector<COctreeNode> nodes;
+    const CAnimModelAccess carried;
+};
+
 // From Begin: the letter at his feet, then up the path to the Berettas and the magazine past
 // them. Walking up, the hint shows each faint and "ahead" before it is in reach and solid over
 // "Ctrl" once it is; he walks past the magazine, and the hint then names it "behind" him: steps
@@ -161,9 +181,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
     ASSERT_TRUE(play.loaded());
     CScene& scene = play.scene();
     CAnimModel& hero = play.hero();
-    const CScene::CWorldAccess items = scene.worldaccess;
-    const std::vector<COctreeNode> nodes = scene.octreenodes_vec;
-    const CAnimModelAccess carried = hero.animmodelaccess;
+    const LaidItems laid(play);
 
     const CVector3f spots[] = {{800, 301, 600}, {-250, 1, -600}, {-850, 201, 20}, {30, 1, 640}, {-900, 1, 1100}};
     int approaches = 0;
@@ -172,9 +190,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
         for (int side = 0; side < 4; ++side) {
             SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.y << " " << item.z << ", side "
                                             << side);
-            scene.worldaccess = items;
-            scene.octreenodes_vec = nodes;
-            hero.animmodelaccess = carried;
+            laid.again();
             const float bearing = static_cast<float>(side) * testsupport::kPi / 2.0f;
             const CVector3f feet{item.x + 50.0f * std::sin(bearing), item.y - 1.0f,
                                  item.z + 50.0f * std::cos(bearing)};
@@ -190,16 +206,12 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
             EXPECT_LE(steps, 4);
             EXPECT_EQ(itemsleft(scene), before - 1);
 
-            scene.worldaccess = items;
-            scene.octreenodes_vec = nodes;
-            hero.animmodelaccess = carried;
+            laid.again();
             testsupport::standat(play, feet, bearing);
             EXPECT_EQ(hintway(scene), "behind");
 
             // Walked onto with the use key held, it is taken the moment it comes in reach.
-            scene.worldaccess = items;
-            scene.octreenodes_vec = nodes;
-            hero.animmodelaccess = carried;
+            laid.again();
             testsupport::standat(play, feet, bearing + testsupport::kPi);
             play.press({platform::key_up, platform::key_shift, platform::key_control});
             EXPECT_TRUE(play.until(3.0, [&] { return itemsleft(scene) < before; })) << "walked on with Ctrl held";
@@ -223,8 +235,7 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
     ASSERT_TRUE(play.loaded());
     CScene& scene = play.scene();
     CAnimModel& hero = play.hero();
-    const CScene::CWorldAccess items = scene.worldaccess;
-    const std::vector<COctreeNode> nodes = scene.octreenodes_vec;
+    const LaidItems laid(play);
     struct Spot {
         float ahead, left;  // where the item lies from him
         const char* way;     // the way the hint names first
@@ -237,8 +248,7 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
             for (const float bearing : {0.0f, 2.0f}) {
                 SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.z << ", " << spot.ahead
                                                 << " ahead, " << spot.left << " left, facing " << bearing);
-                scene.worldaccess = items;
-                scene.octreenodes_vec = nodes;
+                laid.again();
                 const CVector3f forward{std::sin(bearing), 0.0f, std::cos(bearing)}, left{std::cos(bearing), 0.0f,
                                                                                            -std::sin(bearing)};
                 testsupport::standat(play, item - forward * spot.ahead - left * spot.left - CVector3f{0.0f, 1.0f, 0.0f},
