@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "player/itemkinds.h"
 #include "player/ledgegeometry.h"
+#include "player/locomotionfamilies.h"
 #include "player/pickups.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
@@ -69,9 +70,15 @@ constexpr float jumphintreach = 150.0f;
 // Half his width, which must come down on the top, and how square to its rim he must face
 // (30 degrees).
 constexpr float jumphintbodyhalf = 25.0f;
+// A front jump comes down this far on from where it starts, less this much a unit of rise.
+constexpr float jumphintflight = 280.0f;
+constexpr float jumphintflightperrise = 0.8f;
 constexpr float jumphintsquare = 0.866f;
 // A top too high for the jump and too low for D is told of only this near its face.
 constexpr float toohighreach = 60.0f;
+// The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
+constexpr float edgehintahead = 40.0f;
+constexpr float edgehintdrop = 20.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
 constexpr float itemhintline = 25.0f;
 // The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
@@ -776,14 +783,20 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
         const CVector3f near = crossing - forward * 5.0f;
         if (wayblocked(models, near + CVector3f{0.0f, 2.0f, 0.0f}, near - CVector3f{0.0f, 2.0f, 0.0f}))
             return false;
-        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
-            const CVector3f q = crossing + along * side + forward * 5.0f;
-            if (!wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f}))
-                return false;
-        }
+        // It comes down farther on along his line: crossing the rim askew he drifts along it
+        // as far again, and near the top's end that carries him off its side.
+        const float rise = a.y - feet;
+        const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
+        const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+        for (const float shift : {0.0f, drift})
+            for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+                const CVector3f q = crossing + along * (side + shift) + forward * 5.0f;
+                if (!wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f}))
+                    return false;
+            }
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
         return roomontop(models, hero.position, crossing, a, b) &&
-               !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, a.y - feet);
+               !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
     };
     return anyrim(hero, models, feet + lowest, feet + highest, reach, ahead);
 }
@@ -864,6 +877,17 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
 
 } // namespace
 
+// A walk stops where he would step off an edge (a run goes on over it), and a player took the
+// stop for a wall he could not see: facing the drop there, the jump takes him down.
+bool walkstoppedatedge(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    if (!edgecaught() || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
+        return false;
+    const CVector3f ahead = hero.position + flatforward(hero) * edgehintahead;
+    const float feet = feetof(hero);
+    return !wayblocked(models, {ahead.x, feet + 5.0f, ahead.z}, {ahead.x, feet - edgehintdrop, ahead.z});
+}
+
 std::string movehintlabel(const CScene& scene)
 {
     const CAnimModel& hero = scene.hero;
@@ -896,8 +920,11 @@ std::string movehintlabel(const CScene& scene)
         return "hold D: hang";
     if (askew)
         return "turn square to the ledge, then hold D";
-    std::string jump = jumpupbefore(hero, scene.models_vec);
-    return jump.empty() ? hangdownbeside(hero, scene.models_vec) : jump;
+    if (std::string jump = jumpupbefore(hero, scene.models_vec); !jump.empty())
+        return jump;
+    if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())
+        return down;
+    return walkstoppedatedge(hero, scene.models_vec) ? "edge: Up+Space jumps down" : "";
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -51,4 +51,59 @@ TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
     EXPECT_NEAR(feetheight(hero), 150.0f, 2.0f) << "still up on the 150";
 }
 
+// Before the low crates' north face near its west end, turned up to half a radian either way:
+// wherever the hint says to jump, the jump lands him on the crates' top, not off its side into
+// the gap by the low wall's flight; turned west near that end, the hint says nothing.
+TEST(PlayJumpHint, WhereverItSaysJumpBeforeTheCratesTheJumpLandsOnTop)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    int hinted = 0, silent = 0;
+    for (const float x : {-680.0f, -640.0f, -600.0f})
+        for (const float heading : {-0.5f, -0.25f, 0.0f, 0.25f}) {
+            SCOPED_TRACE(testing::Message() << "from " << x << " heading " << heading);
+            testsupport::standat(play, {x, 0.0f, -30.0f}, heading);
+            play.frame();
+            if (movehintlabel(scene) != "Up+Space: jump up") {
+                ++silent;
+                continue;
+            }
+            ++hinted;
+            frontjumpandland(play);
+            const float feet = feetheight(hero);
+            EXPECT_TRUE(hero.position.x > -700.0f && hero.position.x < -500.0f && hero.position.z > 80.0f && feet > 38.0f)
+                << "landed at " << hero.position.x << ", " << feet << ", " << hero.position.z;
+        }
+    EXPECT_GE(hinted, 6);
+    EXPECT_GE(silent, 1) << "turned west by the west end";
+    play.expectnoboxes();
+}
+
+// On the middle crate tier a walk west stops at its edge, 85 over the ground: the hint says
+// the jump takes him down, and it does; turned from the drop, the hint is gone.
+TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    testsupport::standat(play, {-620.0f, 86.0f, 450.0f}, -testsupport::kPi / 2);
+    ASSERT_NEAR(feetheight(hero), 86.0f, 2.0f);
+    EXPECT_EQ(movehintlabel(scene), "");
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    ASSERT_NEAR(feetheight(hero), 86.0f, 2.0f) << "the walk stops at the edge";
+    EXPECT_EQ(movehintlabel(scene), "edge: Up+Space jumps down") << hero.position.x;
+    ASSERT_TRUE(testsupport::faceto(play, testsupport::kPi / 2));
+    EXPECT_EQ(movehintlabel(scene), "") << "turned from the drop";
+    ASSERT_TRUE(testsupport::faceto(play, -testsupport::kPi / 2));
+    EXPECT_EQ(movehintlabel(scene), "edge: Up+Space jumps down");
+    frontjumpandland(play);
+    EXPECT_LT(feetheight(hero), 3.0f) << "down on the ground at " << hero.position.x;
+    EXPECT_LT(hero.position.x, -700.0f);
+    play.frame();
+    EXPECT_EQ(movehintlabel(scene), "");
+}
+
 } // namespace GAME_TEST_FILE

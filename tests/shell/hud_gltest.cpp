@@ -457,8 +457,9 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         face.cornerpoints = {CVector3f{fx, y - 200.0f, -100.0f}, CVector3f{fx, y - 200.0f, 300.0f}, CVector3f{fx, y, 100.0f}};
         face.plane.setequation({-1.0f, 0.0f, 0.0f}, fx);
         block.model.trifaces_vec = {top, back, face};
-        block.modelbox.centre = {x + 25.0f, y / 2, z0 + 100.0f};
-        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
+        block.modelbox.centre = {x + 25.0f, y / 2, (std::min(z0, -100.0f) + std::max(z1, 300.0f)) / 2};
+        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f},
+                               CVector3f{0.0f, 0.0f, std::max(z1, 300.0f) - std::min(z0, -100.0f)}};
         block.modelbox.computecorners();
         return block;
     };
@@ -531,6 +532,17 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
     EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
+    // Turned from square, the jump drifts along the rim as far again as it flies on past it:
+    // near the top's end that carries him off its side, and the hint says nothing.
+    for (const auto& [degrees, z0, z1, label] :
+         {std::tuple{25.0f, 0.0f, 200.0f, ""}, std::tuple{-25.0f, 0.0f, 200.0f, ""},
+          std::tuple{25.0f, -300.0f, 500.0f, "Up+Space: jump up"}, std::tuple{-25.0f, -300.0f, 500.0f, "Up+Space: jump up"}}) {
+        SCOPED_TRACE(testing::Message() << "turned " << degrees << " before a rim from z " << z0 << " to " << z1);
+        turnhero(degrees);
+        scene().models_vec = {rimblock(200.0f, 20.0f, z1, false, z0)};
+        EXPECT_EQ(movehintlabel(scene()), label);
+    }
+    turnhero(0.0f);
     // Where two tops of one height meet across his way, the near one's rim counts, not the seam.
     scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
     EXPECT_EQ(movehintlabel(scene()), "step back, then Up+Space") << "near a rim, far from the seam beyond it";
