@@ -9,6 +9,7 @@
 #include "geometry/triangle.h"
 #include "geometry/trireach.h"
 #include "scene/scene.h"
+#include "weapons/shots.h"
 
 namespace {
 
@@ -50,8 +51,12 @@ void switchupper(CLocomotionFrame& frame, std::int32_t motion, UpperSwitch upper
     }
     if (frame.arms >= ST_FS_RIGHTFOOT_SLOWRUN_START && frame.arms <= ST_FS_LEFTFOOT_SLOWRUN_STOP)
         switchupperbodynow(frame.hero, ST_STAND);
-    else if (frame.arms >= ST_FF_RIGHTFOOT_FASTRUN_START && frame.arms <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE)
+    else if (frame.arms >= ST_FF_RIGHTFOOT_FASTRUN_START && frame.arms <= ST_FF_LEFTFOOT_FASTRUN_CONTINUE) {
         switchupperbodynow(frame.hero, SHIELDFACEANDHEAD);
+        // The shield costs him health when it ends: players saw the loss and no cause, so the
+        // screen flashes as he hits the wall, as for any other knock.
+        flashherohit(frame.scene, frame.tick);
+    }
 }
 
 }  // namespace

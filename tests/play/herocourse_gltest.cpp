@@ -88,6 +88,10 @@ TEST(PlayHeroCourse, RunningFastIntoTheWallStopsHimShieldingHisFaceAndHurtsHim)
         sprinted = sprinted || hero.bones_vec[0].currid == ST_FF_RIGHTFOOT_FASTRUN_START;
         shielded = hero.bones_vec[static_cast<std::size_t>(hero.armbonesids_vec.front())].currid == SHIELDFACEANDHEAD;
     }
+    // The screen flashes as he hits the wall: the cost is the wall's.
+    const CScene::CHUDflash& flash = play.scene().hudflash;
+    EXPECT_TRUE(flash.requested != 0 && flash.texindex == 1 && play.tick() - flash.onstart <= 1u)
+        << "flash " << flash.requested << " from " << flash.onstart << " at " << play.tick();
     play.releaseall();
     EXPECT_TRUE(sprinted);
     EXPECT_TRUE(shielded);
