@@ -79,8 +79,10 @@ constexpr float toohighreach = 60.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
+// An item a step or two away is hinted at only if the way to it this high over it is clear.
+constexpr float itemhintsight = 15.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
-constexpr float itemhintline = 25.0f;
+constexpr float itemhintline = 30.0f;
 // The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
 // the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
 // looked for this far out from the rim.
@@ -274,9 +276,9 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
 }
 
 // The words under an item's faint icon: the step that brings it in reach. He takes an item
-// within some 25 to 35 of his middle, and a walk past one a stride to his side never reaches it,
-// so off his line he is sent sideways; on it, to walk or back onto it with the use key held,
-// which takes it the moment it comes in reach, however far the walk carries him on.
+// within some 25 ahead of his middle and 35 to his side, and a walk past one a stride to his
+// side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
+// with the use key held, which takes it the moment it comes in reach, however far he goes on.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
     const CVector3f to = item - hero.position;
@@ -286,6 +288,8 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
     return dot(to, unit(hero.mainbox.axes[2])) >= 0.0f ? "ahead: walk on with Ctrl held"
                                                          : "behind: back onto it with Ctrl held";
 }
+
+bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const CVector3f& b);
 
 // The item the hint shows, the label under it and how solid it is drawn.
 struct Hint {
@@ -303,8 +307,12 @@ std::optional<Hint> hintof(const CScene& scene)
         return std::nullopt;
     if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero))
         return Hint{*item, "Ctrl", solidalpha};
-    if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero))
-        return Hint{*near, stepto(scene.hero, near->position), nearbyalpha};
+    // Not one behind a wall: the steps it names would walk him into the wall.
+    if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
+        const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
+        if (!wayblocked(scene.models_vec, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+            return Hint{*near, stepto(scene.hero, near->position), nearbyalpha};
+    }
     return std::nullopt;
 }
 

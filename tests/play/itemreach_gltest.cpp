@@ -240,9 +240,9 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
         float ahead, left;  // where the item lies from him
         const char* way;     // the way the hint names first
     };
-    const Spot spots[] = {{110.0f, 45.0f, "left"}, {110.0f, -45.0f, "right"}, {60.0f, 30.0f, "left"},
+    const Spot spots[] = {{110.0f, 45.0f, "left"}, {110.0f, -45.0f, "right"}, {60.0f, 40.0f, "left"},
                           {40.0f, -70.0f, "right"}, {-70.0f, 35.0f, "left"}, {-60.0f, 10.0f, "behind"},
-                          {90.0f, 15.0f, "ahead"}};
+                          {90.0f, 25.0f, "ahead"}};
     for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
         for (const Spot& spot : spots)
             for (const float bearing : {0.0f, 2.0f}) {
@@ -261,6 +261,20 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
                 EXPECT_LE(steps, 4);
                 EXPECT_EQ(itemsleft(scene), before - 1);
             }
+    play.expectnoboxes();
+}
+
+// The gold in the shed, a stride inside its east wall: from inside the hint names it; from
+// outside, as near, the wall stands between them and the hint names nothing.
+TEST(PlayItemReach, TheHintNamesNoItemBehindAWall)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CScene& scene = play.scene();
+    testsupport::standat(play, {800.0f, 0.0f, 700.0f}, testsupport::kPi / 2);
+    EXPECT_EQ(reachhintlabel(scene), "ahead: walk on with Ctrl held") << "inside, 100 from it";
+    testsupport::standat(play, {1040.0f, 0.0f, 700.0f}, -testsupport::kPi / 2);
+    EXPECT_EQ(reachhintlabel(scene), "") << "outside, 140 from it";
     play.expectnoboxes();
 }
 
