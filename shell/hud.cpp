@@ -577,13 +577,13 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
 
 // A climbable wall D would take hold of from where he stands. The grab probes ahead from the
 // four corners of his box's back, a little past its front, and each probe must meet the wall:
-// facing it askew, the far side's probes fall short and D only springs him up; `askew` says a
-// turn would take it.
-bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, bool& askew)
+// facing it askew, the far side's probes fall short and D only springs him up; `turn` says a
+// turn would take it, and which way (above 0 to his left, below to his right).
+bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2];
-    askew = false;
+    turn = 0.0f;
     for (const CModelEx& object : models) {
         if (object.canclimb == 0)
             continue;
@@ -625,7 +625,8 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
         const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
         const CVector3f reach = square * length(probe);
-        askew = askew || (meets(back + across * halfwidth, reach) && meets(back - across * halfwidth, reach));
+        if (turn == 0.0f && meets(back + across * halfwidth, reach) && meets(back - across * halfwidth, reach))
+            turn = dot(square, unit(hero.mainbox.axes[0]));
     }
     return false;
 }
@@ -717,12 +718,12 @@ bool anyrim(const CAnimModel& hero, const std::vector<CModelEx>& models, float l
 // his head and below the top of his reach, with room above it to climb onto and nothing over
 // his head on the way up (under the shed's eaves every jump stops). The catch also wants his
 // hands along the rim: facing it askew (into an inner corner, say) he catches nothing, and
-// `askew` says a turn would take it.
-bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, bool& askew)
+// `turn` says a turn would take it, and which way (above 0 to his left, below to his right).
+bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     const float feet = feetof(hero);
-    askew = false;
+    turn = 0.0f;
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -745,7 +746,8 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models,
             return false;
         if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel)
             return true;
-        askew = true;
+        if (turn == 0.0f)
+            turn = dot(in, unit(hero.mainbox.axes[0]));
         return false;
     };
     return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
@@ -919,15 +921,17 @@ std::string movehintlabel(const CScene& scene)
     }
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
-    bool askew = false;
-    if (climbablebefore(hero, scene.models_vec, askew))
+    float turn = 0.0f;
+    if (climbablebefore(hero, scene.models_vec, turn))
         return "hold D: climb";
-    if (askew)
-        return "turn square to the wall, then hold D";
-    if (hangablebefore(hero, scene.models_vec, askew))
+    if (turn != 0.0f)
+        return turn > 0.0f ? "turn left till square to the wall, then hold D"
+                           : "turn right till square to the wall, then hold D";
+    if (hangablebefore(hero, scene.models_vec, turn))
         return "hold D: hang";
-    if (askew)
-        return "turn square to the ledge, then hold D";
+    if (turn != 0.0f)
+        return turn > 0.0f ? "turn left till square to the ledge, then hold D"
+                           : "turn right till square to the ledge, then hold D";
     if (std::string jump = jumpupbefore(hero, scene.models_vec); !jump.empty())
         return jump;
     if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())

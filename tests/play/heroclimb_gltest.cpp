@@ -150,8 +150,8 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     for (const Case& c : {Case{-1300.0f, 0.0f, "hold D: climb"}, Case{-1390.0f, 0.0f, ""},
-                          Case{-1250.0f, 0.6f, "turn square to the wall, then hold D"},
-                          Case{-1250.0f, -0.6f, "turn square to the wall, then hold D"}}) {
+                          Case{-1250.0f, 0.6f, "turn right till square to the wall, then hold D"},
+                          Case{-1250.0f, -0.6f, "turn left till square to the wall, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "at z " << c.z << ", turned " << c.turn);
         testsupport::standat(play, {900.0f, 0.0f, c.z}, kPi / 2);
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});

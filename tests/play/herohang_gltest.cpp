@@ -69,27 +69,38 @@ TEST(PlayHeroHang, DAtTheRimCatchesItAndLettingGoDropsHim)
 }
 
 // Facing into the block's inner corner, with both rims before him askew, D catches neither:
-// the hint asks him to turn square first. Turned to face one rim, it says D, and D takes it.
+// the hint asks him to turn, left or right, till square to one rim. Turned that way square to
+// it, it says D, and D takes the rim. Turned either way from square to the west rim farther
+// from the corner, it names the turn back.
 TEST(PlayHeroHang, IntoTheInnerCornerTheHintAsksForATurnFirst)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
     testsupport::standat(play, {-1280, 0, 710}, -3.0f * kPi / 4.0f);
-    EXPECT_EQ(movehintlabel(play.scene()), "turn square to the ledge, then hold D");
+    const std::string askew = movehintlabel(scene);
+    const bool left = askew == "turn left till square to the ledge, then hold D";
+    EXPECT_TRUE(left || askew == "turn right till square to the ledge, then hold D") << askew;
     play.press({platform::key_d});
     play.play(1.0);
     EXPECT_FALSE(onledge(hero)) << "askew, D catches nothing";
     play.releaseall();
     ASSERT_TRUE(play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; }));
 
-    ASSERT_TRUE(testsupport::faceto(play, -kPi / 2));
-    EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang");
+    // Turned the way it says: to the west rim to his left, to the north one to his right.
+    ASSERT_TRUE(testsupport::faceto(play, left ? -kPi / 2 : -kPi));
+    EXPECT_EQ(movehintlabel(scene), "hold D: hang");
     play.press({platform::key_d});
     EXPECT_TRUE(play.until(1.5, [&] { return onledge(hero); }));
-    EXPECT_EQ(heldledge(hero), (Ledge{-1310, 680, -1310, 800}));
     play.releaseall();
     play.play(1.5);
+
+    for (const auto& [heading, label] : {std::pair{-kPi / 2 + 0.6f, "turn right till square to the ledge, then hold D"},
+                                         std::pair{-kPi / 2 - 0.6f, "turn left till square to the ledge, then hold D"}}) {
+        testsupport::standat(play, {-1280, 0, 760}, heading);
+        EXPECT_EQ(movehintlabel(scene), label) << "facing " << heading;
+    }
     play.expectnoboxes();
 }
 

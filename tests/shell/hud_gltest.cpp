@@ -395,8 +395,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
         for (const auto& [degrees, label] : {std::pair{10.0f, "hold D: climb"}, std::pair{-10.0f, "hold D: climb"},
-                                             std::pair{35.0f, "turn square to the wall, then hold D"},
-                                             std::pair{-35.0f, "turn square to the wall, then hold D"}}) {
+                                             std::pair{35.0f, "turn left till square to the wall, then hold D"},
+                                             std::pair{-35.0f, "turn right till square to the wall, then hold D"}}) {
             SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees from the wall");
             turnhero(degrees);
             EXPECT_EQ(movehintlabel(scene()), label);
@@ -502,8 +502,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // round (facing into an inner corner), it asks him to turn first.
     scene().models_vec = {rim};
     for (const auto& [degrees, label] : {std::pair{20.0f, "hold D: hang"}, std::pair{-20.0f, "hold D: hang"},
-                                         std::pair{35.0f, "turn square to the ledge, then hold D"},
-                                         std::pair{-35.0f, "turn square to the ledge, then hold D"}}) {
+                                         std::pair{35.0f, "turn left till square to the ledge, then hold D"},
+                                         std::pair{-35.0f, "turn right till square to the ledge, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
         turnhero(degrees);
         EXPECT_EQ(movehintlabel(scene()), label);
