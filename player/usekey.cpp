@@ -157,10 +157,17 @@ std::optional<ItemInReach> itemtotake(const CScene& scene, const CAnimModel& her
     return item;
 }
 
+// Whether a door was worked since the use key last went down. Held, the key takes items as
+// they come in reach, but works a door once: a player walking with it held past a door saw it
+// shut again as soon as it stood open.
+bool doorworkedwhileheld = false;
+
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 {
-    if (!platform::keydown(platform::key_control))
+    if (!platform::keydown(platform::key_control)) {
+        doorworkedwhileheld = false;
         return;
+    }
     // The first item in reach is the only one this frame, taken or not.
     const std::optional<std::int32_t> legs = usablelegs(hero);
     if (!legs)
@@ -173,6 +180,8 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
                                                                              item->visibleindex, tick);
         return;
     }
+    if (doorworkedwhileheld)
+        return;
     for (std::uint32_t index : scene.visibledoors_vec) {
         if (index >= scene.scenedoors.size())
             continue;
@@ -180,8 +189,10 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
         if (!door.inusereach(hero.position, hero.mainbox))
             continue;
         door.swingawayfrom(hero.position);
-        if (door.use(tick))
+        if (door.use(tick)) {
+            doorworkedwhileheld = true;
             return;
+        }
     }
 }
 

@@ -79,6 +79,8 @@ constexpr float toohighreach = 60.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
+// A jump down a drop deeper than this takes health: the fall is counted from the jump's top.
+constexpr float edgehinthurts = 100.0f;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
 constexpr float itemhintsight = 15.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
@@ -888,14 +890,21 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
 } // namespace
 
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the
-// stop for a wall he could not see: facing the drop there, the jump takes him down.
-bool walkstoppedatedge(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// stop for a wall he could not see: facing the drop there, the jump takes him down. Its words,
+// empty elsewhere; over a deep drop they say the fall hurts, which players learnt by losing a
+// tenth of their health.
+std::string walkstoppedatedge(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     if (!edgecaught() || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
-        return false;
+        return "";
     const CVector3f ahead = hero.position + flatforward(hero) * edgehintahead;
     const float feet = feetof(hero);
-    return !wayblocked(models, {ahead.x, feet + 5.0f, ahead.z}, {ahead.x, feet - edgehintdrop, ahead.z});
+    const CVector3f over{ahead.x, feet + 5.0f, ahead.z};
+    if (wayblocked(models, over, {ahead.x, feet - edgehintdrop, ahead.z}))
+        return "";
+    if (!wayblocked(models, over, {ahead.x, feet - edgehinthurts, ahead.z}))
+        return "edge: Up+Space jumps down, a fall that hurts";
+    return "edge: Up+Space jumps down";
 }
 
 std::string movehintlabel(const CScene& scene)
@@ -936,7 +945,7 @@ std::string movehintlabel(const CScene& scene)
         return jump;
     if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())
         return down;
-    return walkstoppedatedge(hero, scene.models_vec) ? "edge: Up+Space jumps down" : "";
+    return walkstoppedatedge(hero, scene.models_vec);
 }
 
 std::string reachhintlabel(const CScene& scene)

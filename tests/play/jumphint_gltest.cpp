@@ -82,7 +82,8 @@ TEST(PlayJumpHint, WhereverItSaysJumpBeforeTheCratesTheJumpLandsOnTop)
 }
 
 // On the middle crate tier a walk west stops at its edge, 85 over the ground: the hint says
-// the jump takes him down, and it does; turned from the drop, the hint is gone.
+// the jump takes him down, and it does; turned from the drop, the hint is gone. At the high
+// tier's edge it says the fall hurts too.
 TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
 {
     PlayTest play;
@@ -104,6 +105,17 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
     EXPECT_LT(hero.position.x, -700.0f);
     play.frame();
     EXPECT_EQ(movehintlabel(scene), "");
+
+    // At the high tier's edge, 170 over the ground, it says the fall hurts, and it does.
+    testsupport::standat(play, {-620.0f, 171.0f, 700.0f}, -testsupport::kPi / 2);
+    ASSERT_NEAR(feetheight(hero), 171.0f, 2.0f);
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    ASSERT_NEAR(feetheight(hero), 171.0f, 2.0f) << "the walk stops at the edge";
+    EXPECT_EQ(movehintlabel(scene), "edge: Up+Space jumps down, a fall that hurts") << hero.position.x;
+    const float health = hero.animmodelaccess.health;
+    frontjumpandland(play);
+    EXPECT_LT(feetheight(hero), 3.0f);
+    EXPECT_LT(hero.animmodelaccess.health, health - 1.0f);
 }
 
 } // namespace GAME_TEST_FILE

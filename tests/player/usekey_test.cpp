@@ -68,6 +68,14 @@ struct UseKey : ::testing::Test {
         return d;
     }
     void use() { pickupworlditems(s, s.hero, kUseNow); }
+    // A fresh press of the use key: let go for a frame first.
+    void press()
+    {
+        platform::headless::setkey(platform::key_control, false);
+        use();
+        platform::headless::setkey(platform::key_control, true);
+        use();
+    }
 };
 
 TEST_F(UseKey, GateNeedsCtrlTheUpperBodyInStepAndAnAllowedMotion)
@@ -247,7 +255,7 @@ TEST_F(UseKey, DoorsInFrontNearAndAtRestChangeTheFirstOnly)
         s.visibledoors_vec.clear();
         CPhyscAnimModel_Door& d = door(c.hinge, c.state, c.nextdir);
         d.lasttick = 7;
-        use();
+        press();
         EXPECT_EQ(d.state, c.newstate);
         EXPECT_EQ(d.lasttick, c.newstate != c.state ? static_cast<std::int32_t>(kUseNow - 10) : 7);
     }
@@ -256,9 +264,22 @@ TEST_F(UseKey, DoorsInFrontNearAndAtRestChangeTheFirstOnly)
     door({0, 90, 100}, 1);
     door({0, 90, 120});
     door({0, 90, 110});
-    use();
+    press();
     EXPECT_EQ(s.scenedoors[1].state, 1);
     EXPECT_EQ(s.scenedoors[2].state, 0);
+
+    // Held on, the key works no door again, open or shut, till it is let go and pressed anew.
+    s.scenedoors.clear();
+    s.visibledoors_vec.clear();
+    CPhyscAnimModel_Door& d = door({0, 90, 100});
+    press();
+    EXPECT_EQ(d.state, 1);
+    d.state = 2;
+    d.nextdir = 1;
+    use();
+    EXPECT_EQ(d.state, 2) << "held since it opened";
+    press();
+    EXPECT_EQ(d.state, 3) << "pressed anew";
 }
 
 // The squat under way: legs and root on ST_SQUOTING_TOPICK, the pickup armed for the
