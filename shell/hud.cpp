@@ -755,6 +755,12 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models,
     return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
 }
 
+// Whether a top lies at `q`: a face within 2 above or below it.
+bool topat(const std::vector<CModelEx>& models, const CVector3f& q)
+{
+    return wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
+}
+
 // His facing on the ground plan.
 CVector3f flatforward(const CAnimModel& hero)
 {
@@ -792,8 +798,7 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
         // tiles, so the top is looked for either side of the crossing, not the ledge's span.
         const CVector3f crossing = a + along * t;
         // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
-        const CVector3f near = crossing - forward * 5.0f;
-        if (wayblocked(models, near + CVector3f{0.0f, 2.0f, 0.0f}, near - CVector3f{0.0f, 2.0f, 0.0f}))
+        if (topat(models, crossing - forward * 5.0f))
             return false;
         // It comes down farther on along his line: crossing the rim askew he drifts along it
         // as far again, and near the top's end that carries him off its side.
@@ -802,8 +807,7 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
         const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
         for (const float shift : {0.0f, drift})
             for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
-                const CVector3f q = crossing + along * (side + shift) + forward * 5.0f;
-                if (!wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f}))
+                if (!topat(models, crossing + along * (side + shift) + forward * 5.0f))
                     return false;
             }
         const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
@@ -933,14 +937,15 @@ std::string movehintlabel(const CScene& scene)
     float turn = 0.0f;
     if (climbablebefore(hero, scene.models_vec, turn))
         return "hold D: climb";
+    const auto squareup = [&](const char* what) {
+        return std::string(turn > 0.0f ? "turn left" : "turn right") + " till square to the " + what + ", then hold D";
+    };
     if (turn != 0.0f)
-        return turn > 0.0f ? "turn left till square to the wall, then hold D"
-                           : "turn right till square to the wall, then hold D";
+        return squareup("wall");
     if (hangablebefore(hero, scene.models_vec, turn))
         return "hold D: hang";
     if (turn != 0.0f)
-        return turn > 0.0f ? "turn left till square to the ledge, then hold D"
-                           : "turn right till square to the ledge, then hold D";
+        return squareup("ledge");
     if (std::string jump = jumpupbefore(hero, scene.models_vec); !jump.empty())
         return jump;
     if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())
