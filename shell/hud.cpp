@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,8 @@ constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintflight = 280.0f;
 constexpr float jumphintflightperrise = 0.8f;
 constexpr float jumphintsquare = 0.866f;
+// Farther round from a face than this (60 degrees), he is not taken to be facing it.
+constexpr float jumphintaskew = 0.5f;
 // A top too high for the jump and too low for D is told of only this near its face.
 constexpr float toohighreach = 60.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
@@ -577,14 +580,22 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
     return {lo, hi};
 }
 
+// How far off a wall or a rim D takes hold of it: the grab reaches from his box's back a
+// little past its front (some 30 from his middle; it takes a rim a unit or so farther). A walk
+// into the face stops him nearer; a stride off it he springs up and comes down empty-handed.
+float catchreach(const CAnimModel& hero)
+{
+    return 0.5f * length(hero.mainbox.axes[2]) + length(hero.collsphere.semiaxes[2]);
+}
+
 // A climbable wall D would take hold of from where he stands. The grab probes ahead from the
 // four corners of his box's back, a little past its front, and each probe must meet the wall:
 // facing it askew, the far side's probes fall short and D only springs him up; `turn` says a
-// turn would take it, and which way (above 0 to his left, below to his right).
-bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn)
+// turn would take it, and which way (above 0 to his left, below to his right). `away` is how
+// far off the wall he stands.
+bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
-    const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2];
     turn = 0.0f;
     for (const CModelEx& object : models) {
         if (object.canclimb == 0)
@@ -600,6 +611,9 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         const float distance = length(to);
         if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
             continue;
+        // Farther off than the grab reaches, the probes are those from where a walk would bring him.
+        const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2] +
+                                forward * std::max(0.0f, distance - catchreach(hero));
         // The grab turns him square to the wall and probes from his box's sides, and both must
         // meet it: his whole width within the wall's span, a little in from its ends; nearer an
         // end, or off a corner, D only springs him up.
@@ -618,8 +632,10 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
             return segmentmeetsbox(object.modelbox, from, from + run, 0.0f);
         };
         if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
-                        [&](const CVector3f& c) { return meets(c, probe); }))
+                        [&](const CVector3f& c) { return meets(c, probe); })) {
+            away = distance;
             return true;
+        }
         // Turned square to it where he stands, would the probes meet it? Farther off, they
         // fall short whichever way he faces.
         const CVector3f square = unit(to);
@@ -721,7 +737,8 @@ bool anyrim(const CAnimModel& hero, const std::vector<CModelEx>& models, float l
 // his head on the way up (under the shed's eaves every jump stops). The catch also wants his
 // hands along the rim: facing it askew (into an inner corner, say) he catches nothing, and
 // `turn` says a turn would take it, and which way (above 0 to his left, below to his right).
-bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn)
+// `away` is how far off the nearest such rim he stands.
+bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     const float feet = feetof(hero);
@@ -746,13 +763,24 @@ bool hangablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models,
         if (!roomontop(models, hero.position, p, a, b) ||
             wayblocked(models, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}))
             return false;
-        if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel)
-            return true;
+        if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel) {
+            away = std::min(away, distance);
+            return false;
+        }
         if (turn == 0.0f)
             turn = dot(in, unit(hero.mainbox.axes[0]));
         return false;
     };
-    return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
+    away = std::numeric_limits<float>::max();
+    anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
+    return away <= climbhintreach;
+}
+
+// The words that turn him square to a wall, ledge or face (`turn` above nought: towards his
+// left) before the key that then takes it.
+std::string squareup(float turn, const char* what, const char* then)
+{
+    return std::string(turn > 0.0f ? "turn left" : "turn right") + " till square to the " + what + ", " + then;
 }
 
 // Whether a top lies at `q`: a face within 2 above or below it.
@@ -767,54 +795,61 @@ CVector3f flatforward(const CAnimModel& hero)
     return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
 }
 
+// Whether `take` holds for the level rim from `a` to `b` that his line along `forward` crosses
+// square enough, no farther than `reach`, with the top under his whole width there, room on it
+// and nothing over his head; `take` is given how far ahead the line crosses it and the rise.
+bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, const CVector3f& forward,
+                 const CVector3f& a, const CVector3f& b, float reach, const std::function<bool(float, float)>& take)
+{
+    if (std::fabs(a.y - b.y) > 1.0f)
+        return false;
+    const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
+    const float len = length(ab);
+    if (len <= 2.0f * jumphintbodyhalf)
+        return false;
+    const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
+    // Square enough to it that the jump crosses it, not along it.
+    const float cosine = dot(forward, across);
+    if (std::fabs(cosine) < jumphintsquare)
+        return false;
+    const CVector3f ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
+    // How far ahead his line crosses the rim's, and where along the rim.
+    const float s = -dot(ah, across) / cosine;
+    const float t = dot(ah + forward * s, along);
+    if (s <= 0.0f || s > reach || t < 0.0f || t > len)
+        return false;
+    // His width must come down on the top: a long rim is cut into ledges at the top's
+    // tiles, so the top is looked for either side of the crossing, not the ledge's span.
+    const CVector3f crossing = a + along * t;
+    // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
+    if (topat(models, crossing - forward * 5.0f))
+        return false;
+    // It comes down farther on along his line: crossing the rim askew he drifts along it
+    // as far again, and near the top's end that carries him off its side.
+    const float feet = feetof(hero);
+    const float rise = a.y - feet;
+    const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
+    const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+    for (const float shift : {0.0f, drift})
+        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+            if (!topat(models, crossing + along * (side + shift) + forward * 5.0f))
+                return false;
+        }
+    const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
+    return roomontop(models, hero.position, crossing, a, b) &&
+           !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
+}
+
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
-// line straight ahead crosses square enough, no farther than `reach`, with the top under his
-// whole width there, room on it and nothing over his head; `take` is given how far ahead the
-// line crosses it and the rise.
+// line straight ahead crosses as `jumplandson` wants.
 bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float lowest, float highest, float reach,
               const std::function<bool(float, float)>& take)
 {
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    const auto ahead = [&](const CVector3f& a, const CVector3f& b) {
-        if (std::fabs(a.y - b.y) > 1.0f)
-            return false;
-        const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
-        const float len = length(ab);
-        if (len <= 2.0f * jumphintbodyhalf)
-            return false;
-        const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
-        // Square enough to it that the jump crosses it, not along it.
-        const float cosine = dot(forward, across);
-        if (std::fabs(cosine) < jumphintsquare)
-            return false;
-        const CVector3f ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
-        // How far ahead his line crosses the rim's, and where along the rim.
-        const float s = -dot(ah, across) / cosine;
-        const float t = dot(ah + forward * s, along);
-        if (s <= 0.0f || s > reach || t < 0.0f || t > len)
-            return false;
-        // His width must come down on the top: a long rim is cut into ledges at the top's
-        // tiles, so the top is looked for either side of the crossing, not the ledge's span.
-        const CVector3f crossing = a + along * t;
-        // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
-        if (topat(models, crossing - forward * 5.0f))
-            return false;
-        // It comes down farther on along his line: crossing the rim askew he drifts along it
-        // as far again, and near the top's end that carries him off its side.
-        const float rise = a.y - feet;
-        const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
-        const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
-        for (const float shift : {0.0f, drift})
-            for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
-                if (!topat(models, crossing + along * (side + shift) + forward * 5.0f))
-                    return false;
-            }
-        const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        return roomontop(models, hero.position, crossing, a, b) &&
-               !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
-    };
-    return anyrim(hero, models, feet + lowest, feet + highest, reach, ahead);
+    return anyrim(hero, models, feet + lowest, feet + highest, reach, [&](const CVector3f& a, const CVector3f& b) {
+        return jumplandson(hero, models, forward, a, b, reach, take);
+    });
 }
 
 // The words for a rim a front jump would take him up onto: a rim this far above his feet (a
@@ -842,7 +877,34 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         return "Up+Space: jump up";
     if (near)
         return "step back, then Up+Space";
-    return toohigh ? "too high to jump onto" : "";
+    if (toohigh)
+        return "too high to jump onto";
+    // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
+    // walk into it does nothing: players on the platforms stood at such faces, no words shown.
+    // Where his jump squared up to it would land, say which way to turn.
+    const CVector3f forward = flatforward(hero), left = unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
+    const float feet = feetof(hero);
+    float turn = 0.0f;
+    const auto squared = [&](const CVector3f& a, const CVector3f& b) {
+        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+        CVector3f toward{-along.z, 0.0f, along.x};
+        if (dot(toward, CVector3f{a.x - hero.position.x, 0.0f, a.z - hero.position.z}) < 0.0f)
+            toward = toward * -1.0f;
+        if (dot(forward, toward) < jumphintaskew)
+            return false;
+        near = false;
+        const auto lands = [&](float s, float rise) {
+            near = s < jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+            return rise <= jumphinthighest;
+        };
+        if (!jumplandson(hero, models, toward, a, b, jumphintreach, lands))
+            return false;
+        turn = dot(toward, left);
+        return true;
+    };
+    if (!anyrim(hero, models, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared))
+        return "";
+    return squareup(turn, "face", near ? "then step back" : "then Up+Space");
 }
 
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
@@ -934,18 +996,17 @@ std::string movehintlabel(const CScene& scene)
     }
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
-    float turn = 0.0f;
-    if (climbablebefore(hero, scene.models_vec, turn))
-        return "hold D: climb";
-    const auto squareup = [&](const char* what) {
-        return std::string(turn > 0.0f ? "turn left" : "turn right") + " till square to the " + what + ", then hold D";
-    };
+    float turn = 0.0f, away = 0.0f;
+    // A stride off the wall the hint said D and D sprang him up into nothing.
+    const char* walkup = "walk up to the wall, then hold D";
+    if (climbablebefore(hero, scene.models_vec, turn, away))
+        return away <= catchreach(hero) ? "hold D: climb" : walkup;
     if (turn != 0.0f)
-        return squareup("wall");
-    if (hangablebefore(hero, scene.models_vec, turn))
-        return "hold D: hang";
+        return squareup(turn, "wall", "then hold D");
+    if (hangablebefore(hero, scene.models_vec, turn, away))
+        return away <= catchreach(hero) ? "hold D: hang" : walkup;
     if (turn != 0.0f)
-        return squareup("ledge");
+        return squareup(turn, "ledge", "then hold D");
     if (std::string jump = jumpupbefore(hero, scene.models_vec); !jump.empty())
         return jump;
     if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())

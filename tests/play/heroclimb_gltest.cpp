@@ -140,7 +140,7 @@ TEST(PlayHeroClimb, FromBeginUpAndDClimbTheIvyFromWhereAPlayerStops)
 // Walked up to the tower's ivy: in its middle the hint says D climbs and D takes hold of the
 // ivy; a step from its north end, where the tower's corner stands back from it, D only springs
 // him up, and there is no hint. Turned some 35 degrees from square to it, D only springs him up
-// too, and the hint asks him to turn first.
+// too, and the hint asks him to turn first; a stride off it, to walk up to it.
 TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
 {
     struct Case {
@@ -166,6 +166,17 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
         play.releaseall();
         play.play(2.0);
     }
+    // A stride off it D springs him up into nothing: the hint sends him up to it first.
+    testsupport::standat(play, {920.0f, 0.0f, -1250.0f}, kPi / 2);
+    EXPECT_EQ(movehintlabel(play.scene()), "walk up to the wall, then hold D");
+    play.press(platform::key_d);
+    EXPECT_FALSE(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
+    play.releaseall();
+    play.play(2.0);
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    EXPECT_EQ(movehintlabel(play.scene()), "hold D: climb");
+    play.press(platform::key_d);
+    EXPECT_TRUE(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
 }
 
 // Holding the ivy on the east wall (x 1480, z 1310..1490, 500 high) near its foot, D with Space

@@ -104,6 +104,48 @@ TEST(PlayHeroHang, IntoTheInnerCornerTheHintAsksForATurnFirst)
     play.expectnoboxes();
 }
 
+// Round the block's inner corner, standing and facing every which way: wherever the hint says
+// D, D takes hold of a rim; wherever it sends him up to the wall first (a stride off it, D
+// springs him up into nothing), a walk on takes him there and D then takes hold.
+TEST(PlayHeroHang, WhereverTheHintSaysDHeTakesHoldAndAStrideOffItSendsHimUpFirst)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    int caught = 0, walked = 0;
+    const auto catches = [&] {
+        play.press({platform::key_d});
+        const bool held = play.until(1.5, [&] { return onledge(hero); });
+        play.releaseall();
+        play.play(1.5);
+        return held;
+    };
+    for (const float x : {-1290.0f, -1260.0f, -1230.0f})
+        for (const float z : {700.0f, 740.0f, 780.0f})
+            for (const float heading : {-kPi / 2, -3.0f * kPi / 4, -kPi}) {
+                SCOPED_TRACE(testing::Message() << "at " << x << ", " << z << " facing " << heading);
+                testsupport::standat(play, {x, 0.0f, z}, heading);
+                const std::string label = movehintlabel(scene);
+                if (label == "walk up to the wall, then hold D") {
+                    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+                    ++walked;
+                    // Slid into the corner he may stand where no rim is taken: then no hint.
+                    if (movehintlabel(scene) != "hold D: hang") {
+                        EXPECT_FALSE(catches()) << movehintlabel(scene);
+                        continue;
+                    }
+                } else if (label != "hold D: hang") {
+                    continue;
+                }
+                EXPECT_TRUE(catches());
+                ++caught;
+            }
+    EXPECT_GE(caught, 6);
+    EXPECT_GE(walked, 3);
+    play.expectnoboxes();
+}
+
 // With Shift and an arrow he moves along the rim, hand over hand, and round its corners: a
 // corner he comes to on the outside turns him a quarter towards the arrow's side away, one
 // inside a quarter the other way; where the rim goes on straight he keeps his heading.

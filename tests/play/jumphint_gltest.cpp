@@ -118,4 +118,43 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
     EXPECT_LT(hero.animmodelaccess.health, health - 1.0f);
 }
 
+// On the jump platforms a stride west of the next one's face, turned a third to nearly a
+// whole radian from square, a walk does nothing and the jump would go along the face: the hint
+// names the turn. Turned that way a little at a time until it says to jump (stepping back
+// first where it says so), the jump lands him on the next top.
+TEST(PlayJumpHint, TurnedAskewOnThePlatformsTheHintNamesTheTurnThatLetsHimJumpUp)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    struct Top {
+        float x, feet, next;
+    };
+    for (const Top top : {Top{430.0f, 70.0f, 150.0f}, Top{560.0f, 150.0f, 225.0f}, Top{800.0f, 225.0f, 300.0f}})
+        for (const float z : {1150.0f, 1250.0f})
+            for (const float askew : {-0.9f, -0.6f, 0.6f, 0.9f}) {
+                SCOPED_TRACE(testing::Message() << "on the " << top.feet << " at " << top.x << ", " << z << " turned " << askew);
+                testsupport::standat(play, {top.x, top.feet + 1.0f, z}, testsupport::kPi / 2 + askew);
+                ASSERT_NEAR(feetheight(hero), top.feet, 2.0f);
+                const std::string label = movehintlabel(scene);
+                // Turned towards his left (a larger heading), he must turn right, back to square.
+                const char* turnback = askew > 0.0f ? "turn right till square to the face" : "turn left till square to the face";
+                ASSERT_EQ(label.rfind(turnback, 0), 0u) << label;
+                const bool jumpword = play.until(3.0, [&] {
+                    const std::string now = movehintlabel(scene);
+                    if (now == "Up+Space: jump up" || now == "step back, then Up+Space")
+                        return true;
+                    testsupport::steer(play, askew > 0.0f ? -0.04f : 0.04f);
+                    return false;
+                });
+                play.cursor(400, 300);
+                ASSERT_TRUE(jumpword) << movehintlabel(scene) << " facing " << hero.globalrot.angle;
+                ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }));
+                frontjumpandland(play);
+                EXPECT_NEAR(feetheight(hero), top.next, 2.0f) << "landed at " << hero.position.x << ", " << hero.position.z;
+            }
+    play.expectnoboxes();
+}
+
 } // namespace GAME_TEST_FILE

@@ -362,17 +362,18 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     struct Case {
         float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
         bool climbable;
-        bool shown;
+        const char* label;
         float z0 = 0.0f;    // where the wall starts along z: his side (z 85 .. 115) within 8 of
                             // its end is too near it for the grab
     };
+    const char* climb = "hold D: climb";
     const Case cases[] = {
-        {140.0f, 0.0f, 260.0f, true, true},    {140.0f, 0.0f, 260.0f, false, false},
-        {-160.0f, 0.0f, -40.0f, true, false},  {200.0f, 0.0f, 320.0f, true, false},
-        {140.0f, 250.0f, 260.0f, true, false}, {140.0f, 0.0f, 260.0f, true, true, 70.0f},
-        {140.0f, 0.0f, 260.0f, true, false, 80.0f}, {60.0f, 0.0f, 150.0f, true, true},
-        // Within the reach, but the grab's probes fall short of it even square to it.
-        {150.0f, 0.0f, 260.0f, true, false},
+        {140.0f, 0.0f, 260.0f, true, climb},    {140.0f, 0.0f, 260.0f, false, ""},
+        {-160.0f, 0.0f, -40.0f, true, ""},  {200.0f, 0.0f, 320.0f, true, ""},
+        {140.0f, 250.0f, 260.0f, true, ""}, {140.0f, 0.0f, 260.0f, true, climb, 70.0f},
+        {140.0f, 0.0f, 260.0f, true, "", 80.0f}, {60.0f, 0.0f, 150.0f, true, climb},
+        // Within the hint's reach, but past the grab's (45 from his middle here).
+        {150.0f, 0.0f, 260.0f, true, "walk up to the wall, then hold D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0 << ", z " << c.z0);
@@ -383,7 +384,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               CVector3f{0.0f, 0.0f, 200.0f - c.z0}};
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
-        EXPECT_EQ(movehintlabel(scene()), c.shown ? "hold D: climb" : "");
+        EXPECT_EQ(movehintlabel(scene()), c.label);
     }
     // Turned from square to the wall, the grab's probes from his far side fall short of it: past
     // some 25 degrees he is asked to turn first.
@@ -512,7 +513,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
     // crossed by his line straight ahead within its span and the jump's reach of 150, from at
     // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
-    // Before a face too high for the jump and too low for D, within 60, he is told so.
+    // Before a face too high for the jump and too low for D, within 60, he is told so. A rim
+    // for D past the grab's reach (45 from his middle here) wants him to walk up to it first.
     struct JumpCase {
         float x, rise;
         const char* label;
@@ -524,7 +526,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""},
                               JumpCase{150.0f, 150.0f, "too high to jump onto"},
-                              JumpCase{150.0f, 240.0f, "hold D: hang"}, JumpCase{170.0f, 150.0f, ""}}) {
+                              JumpCase{140.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
+                              JumpCase{170.0f, 150.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
         EXPECT_EQ(movehintlabel(scene()), j.label);
@@ -533,13 +536,20 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
     EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
     // Turned from square, the jump drifts along the rim as far again as it flies on past it:
-    // near the top's end that carries him off its side, and the hint says nothing.
-    for (const auto& [degrees, z0, z1, label] :
-         {std::tuple{25.0f, 0.0f, 200.0f, ""}, std::tuple{-25.0f, 0.0f, 200.0f, ""},
-          std::tuple{25.0f, -300.0f, 500.0f, "Up+Space: jump up"}, std::tuple{-25.0f, -300.0f, 500.0f, "Up+Space: jump up"}}) {
-        SCOPED_TRACE(testing::Message() << "turned " << degrees << " before a rim from z " << z0 << " to " << z1);
+    // near the top's end that carries him off its side, and the hint asks him to square up
+    // first, as it does wherever he is turned too far round for the jump to cross the rim; past
+    // 60 degrees he is not facing it.
+    for (const auto& [degrees, x, z0, z1, label] :
+         {std::tuple{25.0f, 200.0f, 0.0f, 200.0f, "turn left till square to the face, then Up+Space"},
+          std::tuple{-25.0f, 200.0f, 0.0f, 200.0f, "turn right till square to the face, then Up+Space"},
+          std::tuple{25.0f, 200.0f, -300.0f, 500.0f, "Up+Space: jump up"},
+          std::tuple{-25.0f, 200.0f, -300.0f, 500.0f, "Up+Space: jump up"},
+          std::tuple{50.0f, 200.0f, -300.0f, 500.0f, "turn left till square to the face, then Up+Space"},
+          std::tuple{-50.0f, 140.0f, -300.0f, 500.0f, "turn right till square to the face, then step back"},
+          std::tuple{65.0f, 200.0f, -300.0f, 500.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "turned " << degrees << " before a rim at x " << x << " from z " << z0 << " to " << z1);
         turnhero(degrees);
-        scene().models_vec = {rimblock(200.0f, 20.0f, z1, false, z0)};
+        scene().models_vec = {rimblock(x, 20.0f, z1, false, z0)};
         EXPECT_EQ(movehintlabel(scene()), label);
     }
     turnhero(0.0f);
