@@ -84,6 +84,10 @@ constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
 // A jump down a drop deeper than this takes health: the fall is counted from the jump's top.
 constexpr float edgehinthurts = 100.0f;
+// The jump comes down this far on from his middle (farther the deeper it falls): over a step
+// that is where the fall ends, not under the edge.
+constexpr float edgehintlandnear = 300.0f;
+constexpr float edgehintlandfar = 360.0f;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
 constexpr float itemhintsight = 15.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
@@ -958,19 +962,24 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the
 // stop for a wall he could not see: facing the drop there, the jump takes him down. Its words,
 // empty elsewhere; over a deep drop they say the fall hurts, which players learnt by losing a
-// tenth of their health.
+// tenth of their health (on the jump platforms, over a step the jump flies past).
 std::string walkstoppedatedge(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     if (!edgecaught() || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
         return "";
-    const CVector3f ahead = hero.position + flatforward(hero) * edgehintahead;
+    const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    const CVector3f over{ahead.x, feet + 5.0f, ahead.z};
-    if (wayblocked(models, over, {ahead.x, feet - edgehintdrop, ahead.z}))
+    // Whether the floor this far ahead lies deeper than `drop` below his feet.
+    const auto deeper = [&](float distance, float drop) {
+        const CVector3f q = hero.position + forward * distance;
+        return !wayblocked(models, {q.x, feet + 5.0f, q.z}, {q.x, feet - drop, q.z});
+    };
+    if (!deeper(edgehintahead, edgehintdrop))
         return "";
-    if (!wayblocked(models, over, {ahead.x, feet - edgehinthurts, ahead.z}))
-        return "edge: Up+Space jumps down, a fall that hurts";
-    return "edge: Up+Space jumps down";
+    bool hurts = deeper(edgehintahead, edgehinthurts);
+    for (float d = edgehintlandnear; d <= edgehintlandfar && !hurts; d += 20.0f)
+        hurts = deeper(d, edgehinthurts);
+    return hurts ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
 }
 
 std::string movehintlabel(const CScene& scene)

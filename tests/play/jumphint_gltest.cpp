@@ -82,8 +82,8 @@ TEST(PlayJumpHint, WhereverItSaysJumpBeforeTheCratesTheJumpLandsOnTop)
 }
 
 // On the middle crate tier a walk west stops at its edge, 85 over the ground: the hint says
-// the jump takes him down, and it does; turned from the drop, the hint is gone. At the high
-// tier's edge it says the fall hurts too.
+// the jump takes him down, and it does; turned from the drop, the hint is gone. Where the jump
+// comes down more than 100 below, it says the fall hurts too.
 TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
 {
     PlayTest play;
@@ -106,16 +106,26 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
     play.frame();
     EXPECT_EQ(movehintlabel(scene), "");
 
-    // At the high tier's edge, 170 over the ground, it says the fall hurts, and it does.
-    testsupport::standat(play, {-620.0f, 171.0f, 700.0f}, -testsupport::kPi / 2);
-    ASSERT_NEAR(feetheight(hero), 171.0f, 2.0f);
-    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-    ASSERT_NEAR(feetheight(hero), 171.0f, 2.0f) << "the walk stops at the edge";
-    EXPECT_EQ(movehintlabel(scene), "edge: Up+Space jumps down, a fall that hurts") << hero.position.x;
-    const float health = hero.animmodelaccess.health;
-    frontjumpandland(play);
-    EXPECT_LT(feetheight(hero), 3.0f);
-    EXPECT_LT(hero.animmodelaccess.health, health - 1.0f);
+    // At the high tier's edge, 170 over the ground, it says the fall hurts, and it does. On the
+    // jump platforms the jump flies past the next step down, 75 below, and comes down 150 or
+    // more below: there too it says so; from the 70 it lands on the ground unharmed.
+    struct Edge {
+        CVector3f feet;
+        bool hurts;
+    };
+    for (const Edge e : {Edge{{-620.0f, 171.0f, 700.0f}, true}, Edge{{1000.0f, 301.0f, 1200.0f}, true},
+                         Edge{{800.0f, 226.0f, 1200.0f}, true}, Edge{{450.0f, 71.0f, 1200.0f}, false}}) {
+        SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y);
+        testsupport::standat(play, e.feet, -testsupport::kPi / 2);
+        testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+        ASSERT_NEAR(feetheight(hero), e.feet.y, 2.0f) << "the walk stops at the edge";
+        EXPECT_EQ(movehintlabel(scene), e.hurts ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down")
+            << hero.position.x;
+        const float health = hero.animmodelaccess.health;
+        frontjumpandland(play);
+        EXPECT_LT(feetheight(hero), e.feet.y - 40.0f);
+        EXPECT_EQ(hero.animmodelaccess.health < health - 1.0f, e.hurts) << "health " << health << " to " << hero.animmodelaccess.health;
+    }
 }
 
 // On the jump platforms a stride west of the next one's face, turned a third to nearly a
