@@ -917,7 +917,8 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
 // took a tenth of their health or more. The crawl goes straight back: with the rim not behind
 // him, he must turn first (a player read "back to the edge" as "go back to it", and crawled
 // away from it); squatting with his back to it, only the last two keys are left to say.
-std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// `ahead` says whether the rim lies before him.
+std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& models, bool& ahead)
 {
     if (hero.posture != posture_standing && hero.posture != posture_squatting)
         return "";
@@ -946,8 +947,9 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
         };
         if (open(across) == open(across * -1.0f))
             return false;
-        behind = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward) <
-                 -hangdownsquare * std::sqrt(distancesq);
+        const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
+        behind = facing < -hangdownsquare * std::sqrt(distancesq);
+        ahead = facing > hangdownsquare * std::sqrt(distancesq);
         return true;
     };
     if (!anyrim(hero, models, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
@@ -1018,9 +1020,15 @@ std::string movehintlabel(const CScene& scene)
         return squareup(turn, "ledge", "then hold D");
     if (std::string jump = jumpupbefore(hero, scene.models_vec); !jump.empty())
         return jump;
-    if (std::string down = hangdownbeside(hero, scene.models_vec); !down.empty())
+    // Stopped at one edge with a high one beside him, the words are for the edge he faces: told
+    // to turn his back to "the edge", a player turned from the one before him.
+    bool ahead = false;
+    std::string down = hangdownbeside(hero, scene.models_vec, ahead);
+    if (!down.empty() && ahead)
         return down;
-    return walkstoppedatedge(hero, scene.models_vec);
+    if (std::string edge = walkstoppedatedge(hero, scene.models_vec); !edge.empty())
+        return edge;
+    return down;
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -108,14 +108,16 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
 
     // At the high tier's edge, 170 over the ground, it says the fall hurts, and it does. On the
     // jump platforms the jump flies past the next step down, 75 below, and comes down 150 or
-    // more below: there too it says so; from the 70 it lands on the ground unharmed.
+    // more below: there too it says so; from the 70 it lands on the ground unharmed. By the
+    // 300's south rim, whence he could hang down, the words are still for the edge he faces.
     struct Edge {
         CVector3f feet;
         bool hurts;
     };
     for (const Edge e : {Edge{{-620.0f, 171.0f, 700.0f}, true}, Edge{{1000.0f, 301.0f, 1200.0f}, true},
-                         Edge{{800.0f, 226.0f, 1200.0f}, true}, Edge{{450.0f, 71.0f, 1200.0f}, false}}) {
-        SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y);
+                         Edge{{800.0f, 226.0f, 1200.0f}, true}, Edge{{450.0f, 71.0f, 1200.0f}, false},
+                         Edge{{1000.0f, 301.0f, 1135.0f}, true}}) {
+        SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y << ", " << e.feet.z);
         testsupport::standat(play, e.feet, -testsupport::kPi / 2);
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
         ASSERT_NEAR(feetheight(hero), e.feet.y, 2.0f) << "the walk stops at the edge";
