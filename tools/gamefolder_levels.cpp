@@ -692,7 +692,8 @@ private:
 
     // Heights to jump and fall from, east of the start: a block 30 high, then platforms of 70
     // and 150, a step of 225 and a platform of 300 in a row, each one a jump up from the last,
-    // with open ground to the north and south of them. A front jump up onto the step of 225
+    // with open ground to the north and south of them. Each is 100 across or more: a shorter
+    // rim is no ledge, and a player at the block's north or south face was told nothing. A front jump up onto the step of 225
     // lands him some 200 on; the step runs on far enough that he stands clear of the 300's face
     // there, where a jump would knock him back, and the 300 platform is deep enough to land the
     // front jump from there. West of the start a flat roof out from the south wall, 240 up: room
@@ -701,7 +702,7 @@ private:
     void drops()
     {
         addboxes("jump_platforms", imagepath::stone, 200.0f, obstacle,
-                 {box(300, 0, 1100, 380, 30, 1300), box(380, 0, 1100, 520, 70, 1300),
+                 {box(300, 0, 1100, 400, 30, 1300), box(400, 0, 1100, 520, 70, 1300),
                   box(520, 0, 1100, 660, 150, 1300), box(660, 0, 1100, 920, 225, 1300),
                   box(920, 0, 1100, 1120, 300, 1300)});
         platformkerbs();
@@ -721,8 +722,8 @@ private:
             float depth;
         };
         // Each kerb lies off its face on the side `bevelledkerb` takes.
-        for (const Run& r : {Run{300, 1100, 300, 1300, 40}, Run{380, 1100, 300, 1100, 40}, Run{520, 1100, 380, 1100, 80},
-                             Run{300, 1300, 380, 1300, 40}, Run{380, 1300, 520, 1300, 80}})
+        for (const Run& r : {Run{300, 1100, 300, 1300, 40}, Run{400, 1100, 300, 1100, 40}, Run{520, 1100, 400, 1100, 80},
+                             Run{300, 1300, 400, 1300, 40}, Run{400, 1300, 520, 1300, 80}})
             bevelledkerb(kerb, {r.facex0, 0, r.facez0}, {r.facex1, 0, r.facez1}, r.depth);
         add(kerb, obstacle);
     }
