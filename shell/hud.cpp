@@ -300,6 +300,28 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
 
 bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const CVector3f& b);
 
+// Where the items other than valuables lie that a press would take: a spare he cannot carry
+// is no item left to find.
+std::vector<CVector3f> otheritemslying(const CScene& scene)
+{
+    std::vector<CVector3f> spots;
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                spots.push_back(at);
+    }
+    return spots;
+}
+
+// Whether taking this valuable ends the level with other items still lying: a player out to
+// take everything took the last gold bar first and the level ended under him.
+bool lastvaluablebeforeitems(const CScene& scene)
+{
+    return scene.worldaccess.valuables_vec.size() == 1 && !otheritemslying(scene).empty();
+}
+
 // The item the hint shows, the label under it and how solid it is drawn.
 struct Hint {
     ItemInReach item;
@@ -314,8 +336,11 @@ std::optional<Hint> hintof(const CScene& scene)
 {
     if (scene.hero.flags[CAnimModel::flag_isdead])
         return std::nullopt;
-    if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero))
+    if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero)) {
+        if (item->kind == itemkind_valuable && lastvaluablebeforeitems(scene))
+            return Hint{*item, "Ctrl: the last one, it ends the level", solidalpha};
         return Hint{*item, "Ctrl", solidalpha};
+    }
     // Not one behind a wall: the steps it names would walk him into the wall.
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
@@ -542,20 +567,13 @@ std::string valuablesleftlabel(const CScene& scene)
     std::vector<CVector3f> spots;
     for (const CScene::CWorldAccess::CValuable& v : lying)
         spots.push_back(v.position);
-    return std::to_string(lying.size()) + " left" + nearestway(scene.hero, spots);
+    const char* left = lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left";
+    return std::to_string(lying.size()) + left + nearestway(scene.hero, spots);
 }
 
 std::string itemsleftlabel(const CScene& scene)
 {
-    // Only what a press would take: a spare he cannot carry is no item left to find.
-    std::vector<CVector3f> spots;
-    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
-        CVector3f at;
-        std::int32_t templateindex = 0;
-        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
-            if (itemwouldbetaken(scene, kind, i))
-                spots.push_back(at);
-    }
+    const std::vector<CVector3f> spots = otheritemslying(scene);
     if (spots.empty())
         return "";
     return "items: " + std::to_string(spots.size()) + " left" + nearestway(scene.hero, spots);

@@ -87,6 +87,37 @@ TEST(PlayValuableWay, FromBeginTheItemsLineCountsWhatIsLeftToTake)
     play.expectnoboxes();
 }
 
+// Taking the last gold bar ends the level: with other items still lying, the count says so,
+// and so do the words under the solid icon over the last bar; the level ends as he takes it.
+TEST(PlayValuableWay, WhileItemsLieTheLastGoldBarSaysItEndsTheLevel)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    play.frame();
+    const CScene& scene = play.scene();
+    const std::vector<CScene::CWorldAccess::CValuable>& gold = scene.worldaccess.valuables_vec;
+    const auto takeover = [&](const CVector3f& at) {
+        testsupport::standat(play, {at.x, at.y - 1.0f, at.z}, 0.3f);
+        const std::size_t before = gold.size();
+        const std::string hint = reachhintlabel(scene);
+        play.press(platform::key_control);
+        const bool taken = play.until(3.0, [&] { return gold.size() < before; });
+        play.releaseall();
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_TRUE(taken) << at.x << ", " << at.z;
+        return hint;
+    };
+    while (gold.size() > 1) {
+        EXPECT_EQ(valuablesleftlabel(scene).find("ends the level"), std::string::npos) << valuablesleftlabel(scene);
+        EXPECT_EQ(takeover(gold.back().position), "Ctrl");
+    }
+    ASSERT_GT(valuablewayotheritems(scene), 0u);
+    const std::string count = valuablesleftlabel(scene);
+    EXPECT_EQ(count.rfind("1 left, it ends the level (nearest: ", 0), 0u) << count;
+    EXPECT_EQ(takeover(gold.back().position), "Ctrl: the last one, it ends the level");
+    testsupport::expectlevelfinishes(play, "Tolvan2");
+}
+
 } // namespace
 
 } // namespace GAME_TEST_FILE
