@@ -77,6 +77,8 @@ constexpr float jumphintflightperrise = 0.8f;
 constexpr float jumphintsquare = 0.866f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
 constexpr float jumphintaskew = 0.5f;
+// Turned less than this from square (the sine of 15 degrees), he is not asked to turn.
+constexpr float squaretolerance = 0.26f;
 // A top too high for the jump and too low for D is told of only this near its face.
 constexpr float toohighreach = 60.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
@@ -665,8 +667,17 @@ bool climbablebefore(const CAnimModel& hero, const std::vector<CModelEx>& models
         const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
         const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
         const CVector3f reach = square * length(probe);
-        if (turn == 0.0f && meets(back + across * halfwidth, reach) && meets(back - across * halfwidth, reach))
-            turn = dot(square, unit(hero.mainbox.axes[0]));
+        if (turn != 0.0f || !meets(back + across * halfwidth, reach) || !meets(back - across * halfwidth, reach))
+            continue;
+        // Within a few degrees of square the probes fall short only at the edge of their reach,
+        // and a step in takes hold: asked to turn there, a player saw the words swap sides with
+        // every nudge of the mouse.
+        const float off = dot(square, unit(hero.mainbox.axes[0]));
+        if (std::fabs(off) < squaretolerance) {
+            away = std::max(distance, catchreach(hero) + 1.0f);
+            return true;
+        }
+        turn = off;
     }
     return false;
 }
@@ -922,7 +933,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         if (!jumplandson(hero, models, toward, a, b, jumphintreach, lands))
             return false;
         turn = dot(toward, left);
-        return true;
+        return std::fabs(turn) >= squaretolerance;
     };
     if (!anyrim(hero, models, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared))
         return "";

@@ -166,17 +166,32 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
         play.releaseall();
         play.play(2.0);
     }
+    // Whether D, held a while, takes hold of the ivy; let go again after.
+    const auto dclimbs = [&] {
+        play.press(platform::key_d);
+        const bool held = play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; });
+        play.releaseall();
+        play.play(2.0);
+        return held;
+    };
     // A stride off it D springs him up into nothing: the hint sends him up to it first.
     testsupport::standat(play, {920.0f, 0.0f, -1250.0f}, kPi / 2);
     EXPECT_EQ(movehintlabel(play.scene()), "walk up to the wall, then hold D");
-    play.press(platform::key_d);
-    EXPECT_FALSE(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
-    play.releaseall();
-    play.play(2.0);
+    EXPECT_FALSE(dclimbs());
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     EXPECT_EQ(movehintlabel(play.scene()), "hold D: climb");
-    play.press(platform::key_d);
-    EXPECT_TRUE(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
+    EXPECT_TRUE(dclimbs());
+    // At the edge of the grab's reach, a few degrees either side of square, the grab falls
+    // short: the words send him a step in, not into a turn that swaps sides with every nudge,
+    // and there D takes hold.
+    for (const float turn : {-0.1f, -0.05f, 0.05f, 0.1f}) {
+        SCOPED_TRACE(testing::Message() << "30 off, turned " << turn);
+        testsupport::standat(play, {940.0f, 0.0f, -1190.0f}, kPi / 2 + turn);
+        EXPECT_EQ(movehintlabel(play.scene()), "walk up to the wall, then hold D");
+        testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+        EXPECT_EQ(movehintlabel(play.scene()), "hold D: climb");
+        EXPECT_TRUE(dclimbs());
+    }
 }
 
 // Holding the ivy on the east wall (x 1480, z 1310..1490, 500 high) near its foot, D with Space
