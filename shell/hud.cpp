@@ -1028,9 +1028,11 @@ std::string movehintlabel(const CScene& scene)
                 return "no room above: Shift+Left/Right+D moves along";
             return "keep D held, Up+D: climb up";
         }
-        // A hang jump in flight has caught nothing yet.
+        // A hang jump in flight, or the fall with his arms up after one, holds nothing: told to
+        // climb as he fell, a player pressed Up and took the fall for the climb's.
         const std::int32_t legs = hero.legsmotion;
-        if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP)
+        if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
+            legs == HA_HANG_WHENFALLING)
             return "";
         return "keep D held, Up+D: climb";
     }

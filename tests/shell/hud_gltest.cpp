@@ -570,6 +570,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb") << "on a climbable wall";
     hero.legsmotion = HA_UP_HANGJUMP;
     EXPECT_EQ(movehintlabel(scene()), "") << "springing up to a rim, nothing caught yet";
+    hero.legsmotion = HA_HANG_WHENFALLING;
+    EXPECT_EQ(movehintlabel(scene()), "") << "falling with his arms up, nothing held";
     hero.flags[CAnimModel::flag_isdead] = 1;
     EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
 }
