@@ -873,6 +873,13 @@ bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, co
            !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
 }
 
+// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: it meets
+// the face and knocks him back.
+bool tooneartojump(float s, float rise)
+{
+    return s < jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+}
+
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants.
 bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float lowest, float highest, float reach,
@@ -901,7 +908,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
             toohigh = toohigh || s <= toohighreach;
             return false;
         }
-        if (s >= jumphintleast + std::max(0.0f, rise - jumphintleastrise))
+        if (!tooneartojump(s, rise))
             return true;
         near = true;
         return false;
@@ -927,7 +934,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
             return false;
         near = false;
         const auto lands = [&](float s, float rise) {
-            near = s < jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+            near = tooneartojump(s, rise);
             return rise <= jumphinthighest;
         };
         if (!jumplandson(hero, models, toward, a, b, jumphintreach, lands))
