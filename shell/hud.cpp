@@ -42,6 +42,8 @@ constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
 // An item this far above or below his pelvis lies "up high" or "below".
 constexpr float wayupordown = 100.0f;
+// The world's units in a metre, for distances the HUD names.
+constexpr float unitspermetre = 100.0f;
 // The climb hint: a climbable wall within this reach before him on the ground plan, rising
 // at least this far above his pelvis.
 constexpr float climbhintreach = 60.0f;
@@ -290,12 +292,13 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
 // within some 25 ahead of his middle and 35 to his side, and a walk past one a stride to his
 // side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
 // with the use key held, which takes it the moment it comes in reach, however far he goes on.
+// Only a tap is a short step: a hold of half a second or more carries him a stride past it.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
     const CVector3f to = item - hero.position;
     const float left = dot(to, unit(hero.mainbox.axes[0]));
     if (std::fabs(left) > itemhintline)
-        return left > 0.0f ? "left: Shift+Left steps to it" : "right: Shift+Right steps to it";
+        return left > 0.0f ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
     return dot(to, unit(hero.mainbox.axes[2])) >= 0.0f ? "ahead: walk on with Ctrl held"
                                                          : "behind: back onto it with Ctrl held";
 }
@@ -554,7 +557,10 @@ std::string nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spo
     // Up on a roof or a tower, it is no use looking for it on the ground.
     const float above = nearest.y - hero.position.y;
     const char* height = above > wayupordown ? ", up high" : above < -wayupordown ? ", below" : "";
-    return std::string(" (nearest: ") + sideof(hero, nearest) + height + ")";
+    // The way alone sent players across the yard for one in the pocket they stood in: how far,
+    // over the ground, in metres of his height (he stands some 190 tall).
+    const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
+    return std::string(" (nearest: ") + sideof(hero, nearest) + ", " + std::to_string(metres) + " m" + height + ")";
 }
 
 } // namespace

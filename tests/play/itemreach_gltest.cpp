@@ -63,22 +63,23 @@ std::string hintway(const CScene& scene)
 // What a player does on the hint's words: ahead or behind, walks or backs on with the use key
 // held till the item is taken or a second has passed; left or right, a step aside; then lets
 // go until he stands.
-void stepas(PlayTest& play, const std::string& way, std::size_t before)
+void stepas(PlayTest& play, const std::string& way, std::size_t before, int tap)
 {
     if (way == "ahead" || way == "behind") {
         play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
     } else {
         play.press({way == "left" ? platform::key_left : platform::key_right, platform::key_shift});
-        play.frames(7);
+        play.frames(tap);
     }
     play.releaseall();
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
 // Does as the hint says until the item is taken: its steps, and one press of the use key once
-// it shows "Ctrl"; true once an item was taken. The steps taken go to `steps`.
-bool stepontoandtake(PlayTest& play, int& steps)
+// it shows "Ctrl"; true once an item was taken. The steps taken go to `steps`; a step aside is
+// a tap of `tap` frames.
+bool stepontoandtake(PlayTest& play, int& steps, int tap = 7)
 {
     const CScene& scene = play.scene();
     const std::size_t before = itemsleft(scene);
@@ -87,7 +88,7 @@ bool stepontoandtake(PlayTest& play, int& steps)
         const std::string way = hintway(scene);
         if (way.empty() || steps == 6)
             return false;
-        stepas(play, way, before);
+        stepas(play, way, before, tap);
         play.frame();
         ++steps;
     }
@@ -228,7 +229,8 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
 
 // An item off his line: a walk straight on would pass it a stride to his side, out of reach.
 // The hint sends him aside first, then on or back with the use key held; doing as its words
-// say takes the item within a few steps, from every spot of the table round two items.
+// say takes the item within a few steps, from every spot of the table round two items, with
+// taps as short as a quarter second or as long as near half a second.
 TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
 {
     PlayTest play;
@@ -256,7 +258,8 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
                 EXPECT_EQ(hintway(scene), spot.way);
                 const std::size_t before = itemsleft(scene);
                 int steps = 0;
-                EXPECT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene) << " at " << hero.position.x << ", "
+                EXPECT_TRUE(stepontoandtake(play, steps, bearing == 0.0f ? 7 : 11))
+                    << reachhintlabel(scene) << " at " << hero.position.x << ", "
                                                           << hero.position.z;
                 EXPECT_LE(steps, 4);
                 EXPECT_EQ(itemsleft(scene), before - 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "anim/animotions.h"
@@ -27,9 +28,16 @@ float valuablewaynearest(PlayTest& play)
     return best;
 }
 
+// The metres the count names, after the way: -1 without them.
+int valuablewaymetres(const std::string& label)
+{
+    const std::size_t comma = label.find(", ", label.find("nearest: "));
+    return comma == std::string::npos ? -1 : std::atoi(label.c_str() + comma + 2);
+}
+
 // A new player who has no idea where the gold lies reads the count under the gauges: he turns
 // with the arrow keys until it says "ahead" (and "up high": the nearest lies on the tower) and
-// runs that way, and the nearest bar comes nearer.
+// runs that way, and the nearest bar comes nearer, by the metres the count names.
 TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -39,8 +47,11 @@ TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
     EXPECT_EQ(first.rfind("6 left (nearest: ", 0), 0u) << first;
     int taps = 0;
     // The nearest from the start lies on the tower's top.
-    const std::string ahead = "6 left (nearest: ahead, up high)";
-    while (valuablesleftlabel(play.scene()) != ahead && taps < 8) {
+    const auto ahead = [&] {
+        const std::string label = valuablesleftlabel(play.scene());
+        return label.rfind("6 left (nearest: ahead, ", 0) == 0 && label.ends_with(" m, up high)");
+    };
+    while (!ahead() && taps < 8) {
         const platform::Key key = valuablesleftlabel(play.scene()).find("right") != std::string::npos
                                       ? platform::key_right
                                       : platform::key_left;
@@ -50,12 +61,17 @@ TEST(PlayValuableWay, FromBeginTheCountSaysWhichWayTheNearestGoldLies)
         play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
         ++taps;
     }
-    ASSERT_EQ(valuablesleftlabel(play.scene()), ahead) << "after " << taps << " taps";
+    ASSERT_TRUE(ahead()) << valuablesleftlabel(play.scene()) << " after " << taps << " taps";
     const float before = valuablewaynearest(play);
+    const int metres = valuablewaymetres(valuablesleftlabel(play.scene()));
+    EXPECT_GT(metres, 5);
     play.press(platform::key_up);
     play.play(2.0);
     play.releaseall();
     EXPECT_LT(valuablewaynearest(play), before - 150.0f) << "from " << before;
+    const int nearer = valuablewaymetres(valuablesleftlabel(play.scene()));
+    EXPECT_GT(nearer, 0);
+    EXPECT_LE(nearer, metres - 1) << valuablesleftlabel(play.scene());
     play.expectnoboxes();
 }
 

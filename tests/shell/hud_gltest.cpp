@@ -302,8 +302,8 @@ TEST_F(Hud, TheValuablesLeftStandUnderTheGaugesWithTheirIconAndCount)
     EXPECT_EQ(darkpixels(8, 528, 110, 556), 0) << "none left: the level is finished";
 }
 
-// The count says which way the nearest valuable lies from him, by his own axes, whatever
-// its height; the farther ones do not count.
+// The count says which way and how far over the ground the nearest valuable lies from him, by
+// his own axes, whatever its height; the farther ones do not count.
 TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
 {
     CAnimModel& hero = scene().hero;
@@ -314,15 +314,18 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
         const char* label;
     };
     const Case cases[] = {
-        {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead, up high)"},
-        {{{400.0f, 140.0f, 110.0f}}, "1 left (nearest: ahead)"},
-        {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, below)"},
-        {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind)"},
-        {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left)"},
-        {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right)"},
+        {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead, 3 m, up high)"},
+        {{{400.0f, 140.0f, 110.0f}}, "1 left (nearest: ahead, 3 m)"},
+        {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, 3 m, below)"},
+        {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind, 4 m)"},
+        {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left, 3 m)"},
+        {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right, 3 m)"},
+        {{{100.0f, 0.0f, 2650.0f}}, "1 left (nearest: right, 26 m)"},
+        // Over his head: no nearer than a metre.
+        {{{100.0f, 400.0f, 100.0f}}, "1 left (nearest: ahead, 1 m, up high)"},
         // Nearest in a straight line: one on a roof right over him lies farther than one on the ground a few steps off.
-        {{{130.0f, 300.0f, 100.0f}, {100.0f, 50.0f, -100.0f}}, "2 left (nearest: left)"},
-        {{{900.0f, 0.0f, 100.0f}, {100.0f, 0.0f, 300.0f}, {-500.0f, 0.0f, 100.0f}}, "3 left (nearest: right)"},
+        {{{130.0f, 300.0f, 100.0f}, {100.0f, 50.0f, -100.0f}}, "2 left (nearest: left, 2 m)"},
+        {{{900.0f, 0.0f, 100.0f}, {100.0f, 0.0f, 300.0f}, {-500.0f, 0.0f, 100.0f}}, "3 left (nearest: right, 2 m)"},
     };
     std::vector<CScene::CWorldAccess::CValuable>& lying = scene().worldaccess.valuables_vec;
     for (const Case& c : cases) {
