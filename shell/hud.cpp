@@ -83,6 +83,10 @@ constexpr float jumphintaskew = 0.5f;
 constexpr float squaretolerance = 0.26f;
 // A top too high for the jump and too low for D is told of only this near its face.
 constexpr float toohighreach = 60.0f;
+// How high over his feet the probe for a face too high first looks, and its steps upwards.
+constexpr float toohighknee = 30.0f;
+constexpr float toohighprobe = 15.0f;
+constexpr const char* toohighwords = "too high to jump onto";
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
@@ -924,7 +928,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     if (near)
         return "step back, then Up+Space";
     if (toohigh)
-        return "too high to jump onto";
+        return toohighwords;
     // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
     // walk into it does nothing: players on the platforms stood at such faces, no words shown.
     // Where his jump squared up to it would land, say which way to turn.
@@ -951,6 +955,29 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     if (!anyrim(hero, models, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared))
         return "";
     return squareup(turn, "face", near ? "then step back" : "then Up+Space");
+}
+
+// Whether a face too high for the jump rises within reach before him on his feet, whatever its
+// top: the README promises words where no key takes him up, but the jump hint's own "too high"
+// looks only at ledges, and at the low wall's short end or the shed's walls under the eaves,
+// which are none, D sprang players into nothing with no words shown.
+bool toohighbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    if (hero.posture != posture_standing)
+        return false;
+    const CVector3f forward = flatforward(hero);
+    const float feet = feetof(hero);
+    const auto blockedat = [&](float rise) {
+        const CVector3f from{hero.position.x, feet + rise, hero.position.z};
+        return wayblocked(models, from, from + forward * toohighreach);
+    };
+    // Knee high first: most frames he faces no face at all.
+    if (!blockedat(toohighknee))
+        return false;
+    for (float rise = toohighknee + toohighprobe; rise <= jumphinthighest + toohighprobe; rise += toohighprobe)
+        if (!blockedat(rise))
+            return false;
+    return true;
 }
 
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
@@ -1072,7 +1099,9 @@ std::string movehintlabel(const CScene& scene)
         return down;
     if (std::string edge = walkstoppedatedge(hero, scene.models_vec); !edge.empty())
         return edge;
-    return down;
+    if (!down.empty())
+        return down;
+    return toohighbefore(hero, scene.models_vec) ? toohighwords : "";
 }
 
 std::string reachhintlabel(const CScene& scene)

@@ -241,6 +241,34 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
     }
 }
 
+// Faces where no key takes him up and no ledge stands: the low wall's east end, whose top is a
+// rim too short to hang from, right under the gold lying on it (a player stood there two minutes
+// springing with D), and the shed's north wall beside its doorway, set back under the eaves.
+// Walked up to, the hint says a jump does not take him up, and neither does D.
+TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const auto& [from, heading] : {std::pair{CVector3f{-740.0f, 0.0f, 20.0f}, -kPi / 2},
+                                        std::pair{CVector3f{580.0f, 0.0f, 300.0f}, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.z);
+        testsupport::standat(play, from, heading);
+        EXPECT_EQ(movehintlabel(play.scene()), "") << "a stride and more off";
+        hangfindwalkuntilstopped(play);
+        EXPECT_EQ(movehintlabel(play.scene()), "too high to jump onto") << hero.position.x << ", " << hero.position.z;
+        for (const std::initializer_list<platform::Key> keys :
+             {std::initializer_list<platform::Key>{platform::key_d}, {platform::key_up, platform::key_d}}) {
+            play.press(keys);
+            EXPECT_FALSE(play.until(2.0, [&] { return onledge(hero); }));
+            play.releaseall();
+            play.until(4.0, [&] { return legsmotion(play) == ST_STAND; });
+            EXPECT_LT(feetheight(hero), 5.0f) << "still on the ground";
+        }
+    }
+    play.expectnoboxes();
+}
+
 // From Begin to the shed's east end, in the way between the shed and the climbing block: up
 // to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
 // where the health pack lies.
