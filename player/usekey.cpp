@@ -162,6 +162,14 @@ std::optional<ItemInReach> itemtotake(const CScene& scene, const CAnimModel& her
 // shut again as soon as it stood open.
 bool doorworkedwhileheld = false;
 
+// A door standing open that a press on the move would shut. Players opened the shed's door,
+// then walked in pressing Ctrl afresh for the items inside, as they are told to, and shut it in
+// their own faces; one who means to shut a door stops before it.
+bool openbehindawalker(const CPhyscAnimModel_Door& door, std::int32_t legs)
+{
+    return legs != ST_STAND && door.state == 2 && door.angle > 0.0f && !door.heldbyhero();
+}
+
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 {
     if (!platform::keydown(platform::key_control)) {
@@ -186,7 +194,7 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
         if (index >= scene.scenedoors.size())
             continue;
         CPhyscAnimModel_Door& door = scene.scenedoors[index];
-        if (!door.inusereach(hero.position, hero.mainbox))
+        if (!door.inusereach(hero.position, hero.mainbox) || openbehindawalker(door, *legs))
             continue;
         door.swingawayfrom(hero.position);
         if (door.use(tick)) {

@@ -169,6 +169,46 @@ TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
     play.expectnoboxes();
 }
 
+// Players opened the north door, then walked in pressing Ctrl afresh for the items inside, and
+// each press on the move shut the door on them. Opened, it stays open through a walk in with
+// Ctrl pressed again and again; stopped inside, facing its hinge, a press shuts it.
+TEST(PlayShedDoor, APressOnTheMoveLeavesAnOpenDoorOpen)
+{
+    PlayTest play("Tolvan2");
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& door = northdoor(play.scene());
+    testsupport::standat(play, {760.0f, 0.0f, 330.0f}, 0.0f);
+    walkagainstthedoor(play);
+    ASSERT_TRUE(usedoor(play, door));
+
+    play.press({platform::key_up, platform::key_shift});
+    int frame = 0, presses = 0;
+    bool stayedopen = true;
+    play.until(6.0, [&] {
+        // Ctrl down for three frames of every ten, as a player taps it.
+        if (frame % 10 == 0) {
+            play.press(platform::key_control);
+            ++presses;
+        } else if (frame % 10 == 3) {
+            play.release(platform::key_control);
+        }
+        ++frame;
+        stayedopen = stayedopen && door.angle >= door.maxangle;
+        return hero.position.z > 560.0f;
+    });
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    EXPECT_GT(hero.position.z, 560.0f) << "walked in";
+    EXPECT_GE(presses, 4);
+    EXPECT_TRUE(stayedopen) << "shut at " << hero.position.x << ", " << hero.position.z;
+
+    const CVector3f clear{790.0f, 0.0f, 580.0f};
+    testsupport::standat(play, clear, testsupport::headingto(clear, door.modelex.model.nodeposition));
+    EXPECT_TRUE(usedoor(play, door, true));
+    play.expectnoboxes();
+}
+
 } // namespace
 
 } // namespace GAME_TEST_FILE
