@@ -86,6 +86,8 @@ constexpr float toohighreach = 60.0f;
 // How high over his feet the probe for a face too high first looks, and its steps upwards.
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
+// How far a tap of a sidestep carries him.
+constexpr float sidesteplength = 26.0f;
 constexpr const char* toohighwords = "too high to jump onto";
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
@@ -832,16 +834,21 @@ bool topat(const std::vector<CModelEx>& models, const CVector3f& q)
     return wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
 }
 
-// His facing on the ground plan.
+// His facing on the ground plan, and his left.
 CVector3f flatforward(const CAnimModel& hero)
 {
     return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
 }
+CVector3f flatleft(const CAnimModel& hero)
+{
+    return unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
+}
 
-// Whether `take` holds for the level rim from `a` to `b` that his line along `forward` crosses
-// square enough, no farther than `reach`, with the top under his whole width there, room on it
-// and nothing over his head; `take` is given how far ahead the line crosses it and the rise.
-bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, const CVector3f& forward,
+// Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
+// (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
+// whole width there, room on it and nothing over his head; `take` is given how far ahead the
+// line crosses it and the rise.
+bool jumplandson(const CVector3f& at, float feet, const std::vector<CModelEx>& models, const CVector3f& forward,
                  const CVector3f& a, const CVector3f& b, float reach, const std::function<bool(float, float)>& take)
 {
     if (std::fabs(a.y - b.y) > 1.0f)
@@ -855,7 +862,7 @@ bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, co
     const float cosine = dot(forward, across);
     if (std::fabs(cosine) < jumphintsquare)
         return false;
-    const CVector3f ah{hero.position.x - a.x, 0.0f, hero.position.z - a.z};
+    const CVector3f ah{at.x - a.x, 0.0f, at.z - a.z};
     // How far ahead his line crosses the rim's, and where along the rim.
     const float s = -dot(ah, across) / cosine;
     const float t = dot(ah + forward * s, along);
@@ -869,7 +876,6 @@ bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, co
         return false;
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
-    const float feet = feetof(hero);
     const float rise = a.y - feet;
     const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
     const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
@@ -878,8 +884,8 @@ bool jumplandson(const CAnimModel& hero, const std::vector<CModelEx>& models, co
             if (!topat(models, crossing + along * (side + shift) + forward * 5.0f))
                 return false;
         }
-    const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-    return roomontop(models, hero.position, crossing, a, b) &&
+    const CVector3f head{at.x, feet + hanghintclear, at.z};
+    return roomontop(models, at, crossing, a, b) &&
            !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
 }
 
@@ -891,15 +897,18 @@ bool tooneartojump(float s, float rise)
 }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
-// line straight ahead crosses as `jumplandson` wants.
+// line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
+// (to his right when below 0).
 bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float lowest, float highest, float reach,
-              const std::function<bool(float, float)>& take)
+              const std::function<bool(float, float)>& take, float aside = 0.0f)
 {
     const CVector3f forward = flatforward(hero);
+    const CVector3f at = hero.position + flatleft(hero) * aside;
     const float feet = feetof(hero);
-    return anyrim(hero, models, feet + lowest, feet + highest, reach, [&](const CVector3f& a, const CVector3f& b) {
-        return jumplandson(hero, models, forward, a, b, reach, take);
-    });
+    return anyrim(hero, models, feet + lowest, feet + highest, reach + std::fabs(aside),
+                  [&](const CVector3f& a, const CVector3f& b) {
+                      return jumplandson(at, feet, models, forward, a, b, reach, take);
+                  });
 }
 
 // The words for a rim a front jump would take him up onto: a rim this far above his feet (a
@@ -932,7 +941,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
     // walk into it does nothing: players on the platforms stood at such faces, no words shown.
     // Where his jump squared up to it would land, say which way to turn.
-    const CVector3f forward = flatforward(hero), left = unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
     const float feet = feetof(hero);
     float turn = 0.0f;
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
@@ -947,14 +956,32 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
             near = tooneartojump(s, rise);
             return rise <= jumphinthighest;
         };
-        if (!jumplandson(hero, models, toward, a, b, jumphintreach, lands))
+        if (!jumplandson(hero.position, feet, models, toward, a, b, jumphintreach, lands))
             return false;
         turn = dot(toward, left);
         return std::fabs(turn) >= squaretolerance;
     };
-    if (!anyrim(hero, models, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared))
-        return "";
-    return squareup(turn, "face", near ? "then step back" : "then Up+Space");
+    if (anyrim(hero, models, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared))
+        return squareup(turn, "face", near ? "then step back" : "then Up+Space");
+    // Square to a top but off its middle, his width hangs past its end and the jump would take
+    // him off its side: a player stopped at the platforms' faces there with no words shown.
+    // A short step or two aside (a tap each) brings him under it.
+    for (const float aside : {sidesteplength, 2.0f * sidesteplength})
+        for (const float side : {1.0f, -1.0f}) {
+            const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+            const CVector3f to = left * (side * (aside + jumphintbodyhalf));
+            if (wayblocked(models, knee, knee + to))
+                continue;
+            near = false;
+            const auto lands = [&](float s, float rise) {
+                near = tooneartojump(s, rise);
+                return rise <= jumphinthighest;
+            };
+            if (rimahead(hero, models, jumphintlowest, hanghintlowest, jumphintreach, lands, side * aside))
+                return std::string(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right") +
+                       (near ? ", then step back" : ", then Up+Space");
+        }
+    return "";
 }
 
 // Whether a face too high for the jump rises within reach before him on his feet, whatever its
@@ -993,14 +1020,15 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
         return "";
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    bool behind = false;
+    bool behind = false, tooclose = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
         const CVector3f p = nearestonrim(hero.position, a, b);
         const float distancesq = flatdistancesq(p, hero.position);
-        if (distancesq < hangdownleast * hangdownleast || distancesq > hangdownreach * hangdownreach)
+        if (distancesq > hangdownreach * hangdownreach)
             return false;
+        tooclose = distancesq < hangdownleast * hangdownleast;
         // As with the hang from below, the catch wants his whole width over one ledge: by a seam
         // in a long rim he crawls back over it and catches nothing.
         float d0 = 0.0f, d3 = 0.0f;
@@ -1023,6 +1051,13 @@ std::string hangdownbeside(const CAnimModel& hero, const std::vector<CModelEx>& 
     };
     if (!anyrim(hero, models, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
         return "";
+    // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
+    // right at the edge, where players read only that the jump hurts, and took the fall.
+    if (tooclose) {
+        if (ahead)
+            return "edge: a fall that hurts; step back to hang down";
+        return behind ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
+    }
     if (!behind)
         return "turn your back to the edge to hang down";
     return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";

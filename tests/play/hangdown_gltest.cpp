@@ -57,6 +57,42 @@ TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
     }
 }
 
+// A walk to a high top's edge stops him right at its rim, too near for the crawl back to catch
+// it: facing the drop, the hint says the jump hurts and to step back to hang down. Stepped back
+// as it says, then turned round and doing as the words say, he hangs, and lets go to land below
+// for far less than the jump costs.
+TEST(PlayHangDown, AtTheEdgeAWalkStopsAtTheHintSendsHimBackToHangDown)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const Top& top : {Top{"the tower, over the ivy", {1100, 350, -1250}, -kPi / 2},
+                           Top{"the shed's roof, west end", {600, 300, 600}, -kPi / 2}}) {
+        SCOPED_TRACE(top.name);
+        testsupport::standat(play, top.feet, top.angle);
+        play.hero().animmodelaccess.health = 100.0f;
+        testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+        ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f) << "stopped at the edge";
+        EXPECT_EQ(movehintlabel(play.scene()), "edge: a fall that hurts; step back to hang down");
+        ASSERT_TRUE(testsupport::stepbackuntil(
+            play, [&] { return movehintlabel(play.scene()) == "turn your back to the edge to hang down"; }, 4))
+            << movehintlabel(play.scene());
+        ASSERT_TRUE(testsupport::faceto(play, top.angle + kPi, 5.0));
+        ASSERT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down");
+        play.press(platform::key_s);
+        play.play(1.0);
+        play.press(platform::key_down);
+        play.play(0.15);
+        play.press(platform::key_d);
+        EXPECT_TRUE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "no hang";
+        play.releaseall();
+        ASSERT_TRUE(play.until(4.0, [&] { return !testsupport::onledge(hero) && feetheight(hero) < 5.0f; }));
+        play.play(1.0);
+        EXPECT_GT(hero.animmodelaccess.health, 92.0f);
+    }
+    play.expectnoboxes();
+}
+
 // Where the keys would catch nothing, the hint says nothing: a drop too short to hang into, a
 // rim against the yard's wall, and a seam where two ledges meet in one straight rim (the catch
 // wants his whole width over one of them).

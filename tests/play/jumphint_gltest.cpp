@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "anim/animotions.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -166,6 +167,42 @@ TEST(PlayJumpHint, TurnedAskewOnThePlatformsTheHintNamesTheTurnThatLetsHimJumpUp
                 frontjumpandland(play);
                 EXPECT_NEAR(feetheight(hero), top.next, 2.0f) << "landed at " << hero.position.x << ", " << hero.position.z;
             }
+    play.expectnoboxes();
+}
+
+// On the jump platforms square to the next one's face but near its north or south end, his
+// width hangs past the end and the jump would take him off its side: the hint asks for taps
+// aside, the way to its middle. Tapping as it says (then stepping back where it says so), the
+// jump lands him on the next top.
+TEST(PlayJumpHint, NearATopsEndTheHintSendsHimAsideUnderIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    struct Top {
+        float x, feet, next;
+    };
+    for (const Top top : {Top{440.0f, 70.0f, 150.0f}, Top{580.0f, 150.0f, 225.0f}, Top{840.0f, 225.0f, 300.0f}})
+        for (const float z : {1108.0f, 1118.0f, 1282.0f, 1292.0f}) {
+            SCOPED_TRACE(testing::Message() << "on the " << top.feet << " at " << top.x << ", " << z);
+            testsupport::standat(play, {top.x, top.feet + 1.0f, z}, testsupport::kPi / 2);
+            ASSERT_NEAR(feetheight(hero), top.feet, 2.0f);
+            // Facing +x his left is -z: towards the middle is right from the south end.
+            const std::string tap = z < 1200.0f ? "tap Shift+Right" : "tap Shift+Left";
+            EXPECT_EQ(movehintlabel(scene).rfind(tap, 0), 0u) << movehintlabel(scene);
+            for (int taps = 0; taps < 4 && movehintlabel(scene).rfind("tap Shift+", 0) == 0; ++taps) {
+                play.press({z < 1200.0f ? platform::key_right : platform::key_left, platform::key_shift});
+                play.frames(8);
+                play.releaseall();
+                play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
+                play.frame();
+            }
+            ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
+                << movehintlabel(scene) << " at " << hero.position.x << ", " << hero.position.z;
+            frontjumpandland(play);
+            EXPECT_NEAR(feetheight(hero), top.next, 2.0f) << "landed at " << hero.position.x << ", " << hero.position.z;
+        }
     play.expectnoboxes();
 }
 

@@ -516,6 +516,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
     // crossed by his line straight ahead within its span and the jump's reach of 150, from at
     // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
+    // Near the top's end his width hangs past it: a tap or two aside brings him under it, and
+    // farther off its end the hint says nothing.
     // Before a face too high for the jump and too low for D, within 60, he is told so. A rim
     // for D past the grab's reach (45 from his middle here) wants him to walk up to it first.
     struct JumpCase {
@@ -527,7 +529,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{160.0f, 60.0f, "step back, then Up+Space"},
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "step back, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
-                              JumpCase{200.0f, 60.0f, "", 110.0f}, JumpCase{60.0f, 60.0f, ""},
+                              JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
+                              JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
                               JumpCase{150.0f, 150.0f, "too high to jump onto"},
                               JumpCase{140.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
                               JumpCase{170.0f, 150.0f, ""}}) {
