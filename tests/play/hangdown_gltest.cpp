@@ -20,6 +20,25 @@ struct Top {
     float angle;
 };
 
+// With his back to the rim at full health, the keys the hint gives one after the other: S (the
+// hint then names the last two), Down, D; he hangs, lets go and lands below for less than a
+// tenth of his health.
+void hangdownbythekeys(PlayTest& play)
+{
+    const CAnimModel& hero = play.hero();
+    play.press(platform::key_s);
+    play.play(1.0);
+    EXPECT_EQ(movehintlabel(play.scene()), "hold Down, then D too: hang down");
+    play.press(platform::key_down);
+    play.play(0.15);
+    play.press(platform::key_d);
+    EXPECT_TRUE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "no hang";
+    play.releaseall();
+    ASSERT_TRUE(play.until(4.0, [&] { return !testsupport::onledge(hero) && feetheight(hero) < 5.0f; }));
+    play.play(1.0);
+    EXPECT_GT(hero.animmodelaccess.health, 92.0f);
+}
+
 } // namespace
 
 // On a high top by a rim he can hang from, the hint has him turn his back to it and gives the
@@ -43,17 +62,7 @@ TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
         EXPECT_EQ(movehintlabel(play.scene()), "turn your back to the edge to hang down");
         ASSERT_TRUE(testsupport::faceto(play, top.angle, 5.0));
         EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down");
-        play.press(platform::key_s);
-        play.play(1.0);
-        EXPECT_EQ(movehintlabel(play.scene()), "hold Down, then D too: hang down");
-        play.press(platform::key_down);
-        play.play(0.15);
-        play.press(platform::key_d);
-        EXPECT_TRUE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "no hang";
-        play.releaseall();
-        ASSERT_TRUE(play.until(4.0, [&] { return !testsupport::onledge(hero) && feetheight(hero) < 5.0f; }));
-        play.play(1.0);
-        EXPECT_GT(hero.animmodelaccess.health, 92.0f);
+        hangdownbythekeys(play);
     }
 }
 
@@ -79,16 +88,7 @@ TEST(PlayHangDown, AtTheEdgeAWalkStopsAtTheHintSendsHimBackToHangDown)
             << movehintlabel(play.scene());
         ASSERT_TRUE(testsupport::faceto(play, top.angle + kPi, 5.0));
         ASSERT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down");
-        play.press(platform::key_s);
-        play.play(1.0);
-        play.press(platform::key_down);
-        play.play(0.15);
-        play.press(platform::key_d);
-        EXPECT_TRUE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "no hang";
-        play.releaseall();
-        ASSERT_TRUE(play.until(4.0, [&] { return !testsupport::onledge(hero) && feetheight(hero) < 5.0f; }));
-        play.play(1.0);
-        EXPECT_GT(hero.animmodelaccess.health, 92.0f);
+        hangdownbythekeys(play);
     }
     play.expectnoboxes();
 }

@@ -13,6 +13,11 @@ using testsupport::feetheight;
 using testsupport::frontjumpandland;
 using testsupport::PlayTest;
 
+// Where he stands on a jump platform's top (x, his feet's height) and the next top's height.
+struct JumpHintTop {
+    float x, feet, next;
+};
+
 } // namespace
 
 // From Begin he walks over to the jump platforms east of the start and up to the 30 block
@@ -141,10 +146,7 @@ TEST(PlayJumpHint, TurnedAskewOnThePlatformsTheHintNamesTheTurnThatLetsHimJumpUp
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     const CScene& scene = play.scene();
-    struct Top {
-        float x, feet, next;
-    };
-    for (const Top top : {Top{430.0f, 70.0f, 150.0f}, Top{560.0f, 150.0f, 225.0f}, Top{800.0f, 225.0f, 300.0f}})
+    for (const JumpHintTop top : {JumpHintTop{430.0f, 70.0f, 150.0f}, JumpHintTop{560.0f, 150.0f, 225.0f}, JumpHintTop{800.0f, 225.0f, 300.0f}})
         for (const float z : {1150.0f, 1250.0f})
             for (const float askew : {-0.9f, -0.6f, 0.6f, 0.9f}) {
                 SCOPED_TRACE(testing::Message() << "on the " << top.feet << " at " << top.x << ", " << z << " turned " << askew);
@@ -180,10 +182,7 @@ TEST(PlayJumpHint, NearATopsEndTheHintSendsHimAsideUnderIt)
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     const CScene& scene = play.scene();
-    struct Top {
-        float x, feet, next;
-    };
-    for (const Top top : {Top{440.0f, 70.0f, 150.0f}, Top{580.0f, 150.0f, 225.0f}, Top{840.0f, 225.0f, 300.0f}})
+    for (const JumpHintTop top : {JumpHintTop{440.0f, 70.0f, 150.0f}, JumpHintTop{580.0f, 150.0f, 225.0f}, JumpHintTop{840.0f, 225.0f, 300.0f}})
         for (const float z : {1108.0f, 1118.0f, 1282.0f, 1292.0f}) {
             SCOPED_TRACE(testing::Message() << "on the " << top.feet << " at " << top.x << ", " << z);
             testsupport::standat(play, {top.x, top.feet + 1.0f, z}, testsupport::kPi / 2);
