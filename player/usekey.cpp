@@ -170,14 +170,25 @@ bool openbehindawalker(const CPhyscAnimModel_Door& door, std::int32_t legs)
     return legs != ST_STAND && door.state == 2 && door.angle > 0.0f && !door.heldbyhero();
 }
 
+// Whether Ctrl went down since he last stood: a step goes on a stride after its keys are let
+// go, and players who let go of Ctrl with the arrow key passed over the item they stepped to.
+// Till he stands again the step takes what it comes to; doors want the key held.
+bool takingtillhestands = false;
+
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 {
-    if (!platform::keydown(platform::key_control)) {
-        doorworkedwhileheld = false;
-        return;
-    }
+    const bool held = platform::keydown(platform::key_control);
     // The first item in reach is the only one this frame, taken or not.
     const std::optional<std::int32_t> legs = usablelegs(hero);
+    if (held) {
+        takingtillhestands = true;
+    } else {
+        doorworkedwhileheld = false;
+        if (!legs || *legs == ST_STAND)
+            takingtillhestands = false;
+        if (!takingtillhestands)
+            return;
+    }
     if (!legs)
         return;
     if (const std::optional<ItemInReach> item = reachableitem(scene, hero)) {
@@ -188,7 +199,7 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
                                                                              item->visibleindex, tick);
         return;
     }
-    if (doorworkedwhileheld)
+    if (!held || doorworkedwhileheld)
         return;
     for (std::uint32_t index : scene.visibledoors_vec) {
         if (index >= scene.scenedoors.size())

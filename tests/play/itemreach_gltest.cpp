@@ -267,6 +267,42 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
     play.expectnoboxes();
 }
 
+// A short step's keys let go together: the step goes on after them and brings the item in
+// reach once Ctrl is up. Pressed during the step, Ctrl still takes it, ahead or behind; a step
+// without it, once he has stood, takes nothing.
+TEST(PlayItemReach, CtrlLetGoWithTheStepsKeysStillTakesWhatTheStepReaches)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const LaidItems laid(play);
+    const CVector3f item{-250, 1, -600};
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "ahead" : "behind");
+        const auto stepfromoff = [&](bool ctrl) {
+            laid.again();
+            testsupport::standat(play, item - CVector3f{0.0f, 1.0f, ahead ? 45.0f : -45.0f}, 0.0f);
+            EXPECT_EQ(hintway(scene), ahead ? "ahead" : "behind");
+            const std::size_t before = itemsleft(scene);
+            const platform::Key way = ahead ? platform::key_up : platform::key_down;
+            if (ctrl)
+                play.press({way, platform::key_shift, platform::key_control});
+            else
+                play.press({way, platform::key_shift});
+            play.frames(8);
+            const bool takenbeforeletgo = itemsleft(scene) < before;
+            play.releaseall();
+            play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+            play.frames(3);
+            EXPECT_FALSE(takenbeforeletgo) << "the keys were let go before it came in reach";
+            return itemsleft(scene) < before;
+        };
+        EXPECT_TRUE(stepfromoff(true));
+        EXPECT_FALSE(stepfromoff(false)) << "no Ctrl in this step";
+    }
+    play.expectnoboxes();
+}
+
 // The gold in the shed, a stride inside its east wall: from inside the hint names it; from
 // outside, as near, the wall stands between them and the hint names nothing.
 TEST(PlayItemReach, TheHintNamesNoItemBehindAWall)
