@@ -164,10 +164,14 @@ bool doorworkedwhileheld = false;
 
 // A door standing open that a press on the move would shut. Players opened the shed's door,
 // then walked in pressing Ctrl afresh for the items inside, as they are told to, and shut it in
-// their own faces; one who means to shut a door stops before it.
+// their own faces; one who means to shut a door stops before it. A press with the walk's keys
+// counts as on the move, though his legs still stand that frame.
 bool openbehindawalker(const CPhyscAnimModel_Door& door, std::int32_t legs)
 {
-    return legs != ST_STAND && door.state == 2 && door.angle > 0.0f && !door.heldbyhero();
+    const bool moving = legs != ST_STAND || platform::keydown(platform::key_up) ||
+                        platform::keydown(platform::key_down) || platform::keydown(platform::key_left) ||
+                        platform::keydown(platform::key_right);
+    return moving && door.state == 2 && door.angle > 0.0f && !door.heldbyhero();
 }
 
 // Whether Ctrl went down since he last stood: a step goes on a stride after its keys are let

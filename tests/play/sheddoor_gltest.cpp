@@ -171,7 +171,8 @@ TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
 
 // Players opened the north door, then walked in pressing Ctrl afresh for the items inside, and
 // each press on the move shut the door on them. Opened, it stays open through a walk in with
-// Ctrl pressed again and again; stopped inside, facing its hinge, a press shuts it.
+// Ctrl pressed with the walk's keys and again and again; stopped inside, facing its hinge, a
+// press shuts it.
 TEST(PlayShedDoor, APressOnTheMoveLeavesAnOpenDoorOpen)
 {
     PlayTest play("Tolvan2");
@@ -182,12 +183,13 @@ TEST(PlayShedDoor, APressOnTheMoveLeavesAnOpenDoorOpen)
     walkagainstthedoor(play);
     ASSERT_TRUE(usedoor(play, door));
 
-    play.press({platform::key_up, platform::key_shift});
-    int frame = 0, presses = 0;
+    // Ctrl goes down with the walk's keys, as the hints ask, and is tapped again on the way.
+    play.press({platform::key_up, platform::key_shift, platform::key_control});
+    int frame = 0, presses = 1;
     bool stayedopen = true;
     play.until(6.0, [&] {
         // Ctrl down for three frames of every ten, as a player taps it.
-        if (frame % 10 == 0) {
+        if (frame % 10 == 0 && frame > 0) {
             play.press(platform::key_control);
             ++presses;
         } else if (frame % 10 == 3) {
