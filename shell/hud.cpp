@@ -86,9 +86,9 @@ constexpr float toohighreach = 60.0f;
 // How high over his feet the probe for a face too high first looks, and its steps upwards.
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
+constexpr const char* toohighwords = "too high to jump onto";
 // How far a tap of a sidestep carries him.
 constexpr float sidesteplength = 26.0f;
-constexpr const char* toohighwords = "too high to jump onto";
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
@@ -944,6 +944,11 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
     const float feet = feetof(hero);
     float turn = 0.0f;
+    // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
+    const auto lands = [&](float s, float rise) {
+        near = tooneartojump(s, rise);
+        return rise <= jumphinthighest;
+    };
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
         CVector3f toward{-along.z, 0.0f, along.x};
@@ -952,10 +957,6 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         if (dot(forward, toward) < jumphintaskew)
             return false;
         near = false;
-        const auto lands = [&](float s, float rise) {
-            near = tooneartojump(s, rise);
-            return rise <= jumphinthighest;
-        };
         if (!jumplandson(hero.position, feet, models, toward, a, b, jumphintreach, lands))
             return false;
         turn = dot(toward, left);
@@ -973,10 +974,6 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
             if (wayblocked(models, knee, knee + to))
                 continue;
             near = false;
-            const auto lands = [&](float s, float rise) {
-                near = tooneartojump(s, rise);
-                return rise <= jumphinthighest;
-            };
             if (rimahead(hero, models, jumphintlowest, hanghintlowest, jumphintreach, lands, side * aside))
                 return std::string(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right") +
                        (near ? ", then step back" : ", then Up+Space");
