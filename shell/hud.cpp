@@ -40,7 +40,7 @@ constexpr float nearbyalpha = 0.35f;
 constexpr float deathfadestep = 0.01f;
 constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
-// An item this far above or below his pelvis lies "up high" or "below".
+// An item this far above his pelvis lies "up high"; this far below his feet, "below".
 constexpr float wayupordown = 100.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
@@ -87,6 +87,10 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
+// A face this high within this reach of his middle stops a walk: a walk into one stops him
+// some 17 off it.
+constexpr float blockedwaist = 60.0f;
+constexpr float blockedreach = 40.0f;
 // How far a tap of a sidestep carries him.
 constexpr float sidesteplength = 26.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
@@ -102,6 +106,9 @@ constexpr float edgehintlandfar = 360.0f;
 constexpr float itemhintsight = 15.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
 constexpr float itemhintline = 30.0f;
+// How far before or behind him an item may lie for a step aside to bring it in reach (he takes
+// one some 20 before or behind his middle).
+constexpr float itemhintbeside = 15.0f;
 // The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
 // the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
 // looked for this far out from the rim.
@@ -283,6 +290,25 @@ HintSquare hintsquare(const Layout& l)
     return {wholepixels(0.65f * l.W) - 0.5f * l.icon, l.base + l.gap + l.icon, l.icon};
 }
 
+// The height of his feet: the lowest corner of his box.
+float feetof(const CAnimModel& hero)
+{
+    float feet = hero.mainbox.corners[0].y;
+    for (const CVector3f& c : hero.mainbox.corners)
+        feet = std::min(feet, c.y);
+    return feet;
+}
+
+// His facing on the ground plan, and his left.
+CVector3f flatforward(const CAnimModel& hero)
+{
+    return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+}
+CVector3f flatleft(const CAnimModel& hero)
+{
+    return unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
+}
+
 // Which way from him an item lies, by his body's axes: across to his left, and forward.
 const char* sideof(const CAnimModel& hero, const CVector3f& item)
 {
@@ -299,14 +325,18 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
 // side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
 // with the use key held, which takes it the moment it comes in reach, however far he goes on.
 // Only a tap is a short step: a hold of half a second or more carries him a stride past it.
+// Right beside him, a step aside with the use key held takes it as the step reaches it: each
+// step and then a press was a second look at the screen for every item.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
     const CVector3f to = item - hero.position;
-    const float left = dot(to, unit(hero.mainbox.axes[0]));
-    if (std::fabs(left) > itemhintline)
+    const float left = dot(to, flatleft(hero)), ahead = dot(to, flatforward(hero));
+    if (std::fabs(left) > itemhintline) {
+        if (std::fabs(ahead) <= itemhintbeside)
+            return left > 0.0f ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
         return left > 0.0f ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
-    return dot(to, unit(hero.mainbox.axes[2])) >= 0.0f ? "ahead: walk on with Ctrl held"
-                                                         : "behind: back onto it with Ctrl held";
+    }
+    return ahead >= 0.0f ? "ahead: walk on with Ctrl held" : "behind: back onto it with Ctrl held";
 }
 
 bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const CVector3f& b);
@@ -560,9 +590,12 @@ std::string nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spo
     const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
         return lengthsq(a - hero.position) < lengthsq(b - hero.position);
     });
-    // Up on a roof or a tower, it is no use looking for it on the ground.
-    const float above = nearest.y - hero.position.y;
-    const char* height = above > wayupordown ? ", up high" : above < -wayupordown ? ", below" : "";
+    // Up on a roof or a tower, it is no use looking for it on the ground. Below is counted from
+    // his feet: from the brick block's top, a bar a few steps down read "below", and a player
+    // hung down off the block's far side to the ground for it.
+    const char* height = nearest.y - hero.position.y > wayupordown ? ", up high"
+                         : nearest.y - feetof(hero) < -wayupordown ? ", below"
+                                                                    : "";
     // The way alone sent players across the yard for one in the pocket they stood in: how far,
     // over the ground, in metres of his height (he stands some 190 tall).
     const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
@@ -714,15 +747,6 @@ bool wayblocked(const std::vector<CModelEx>& models, const CVector3f& a, const C
     return false;
 }
 
-// The height of his feet: the lowest corner of his box.
-float feetof(const CAnimModel& hero)
-{
-    float feet = hero.mainbox.corners[0].y;
-    for (const CVector3f& c : hero.mainbox.corners)
-        feet = std::min(feet, c.y);
-    return feet;
-}
-
 // The point of the rim a-b nearest him on the ground plan, at the rim's height.
 CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f& b)
 {
@@ -832,16 +856,6 @@ std::string squareup(float turn, const char* what, const char* then)
 bool topat(const std::vector<CModelEx>& models, const CVector3f& q)
 {
     return wayblocked(models, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
-}
-
-// His facing on the ground plan, and his left.
-CVector3f flatforward(const CAnimModel& hero)
-{
-    return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
-}
-CVector3f flatleft(const CAnimModel& hero)
-{
-    return unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
 }
 
 // Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
@@ -967,9 +981,9 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     // Square to a top but off its middle, his width hangs past its end and the jump would take
     // him off its side: a player stopped at the platforms' faces there with no words shown.
     // A short step or two aside (a tap each) brings him under it.
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     for (const float aside : {sidesteplength, 2.0f * sidesteplength})
         for (const float side : {1.0f, -1.0f}) {
-            const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
             const CVector3f to = left * (side * (aside + jumphintbodyhalf));
             if (wayblocked(models, knee, knee + to))
                 continue;
@@ -981,27 +995,35 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     return "";
 }
 
-// Whether a face too high for the jump rises within reach before him on his feet, whatever its
-// top: the README promises words where no key takes him up, but the jump hint's own "too high"
-// looks only at ledges, and at the low wall's short end or the shed's walls under the eaves,
-// which are none, D sprang players into nothing with no words shown.
-bool toohighbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
+// The words for a face before him on his feet that no hint before this one names: one too high
+// for the jump, whatever its top, within reach; or, while he stands still against it, one he
+// can neither walk nor jump onto. The README promises words where no key takes him up, but the
+// jump hint's own "too high" looks only at ledges, and at the low wall's short end or the
+// shed's walls under the eaves, which are none, D sprang players into nothing with no words
+// shown; a player stood most of a minute pressing on into a stepped block's side, no words.
+std::string facebefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     if (hero.posture != posture_standing)
-        return false;
+        return "";
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    const auto blockedat = [&](float rise) {
+    const auto blockedat = [&](float rise, float reach) {
         const CVector3f from{hero.position.x, feet + rise, hero.position.z};
-        return wayblocked(models, from, from + forward * toohighreach);
+        return wayblocked(models, from, from + forward * reach);
     };
     // Knee high first: most frames he faces no face at all.
-    if (!blockedat(toohighknee))
-        return false;
-    for (float rise = toohighknee + toohighprobe; rise <= jumphinthighest + toohighprobe; rise += toohighprobe)
-        if (!blockedat(rise))
-            return false;
-    return true;
+    if (!blockedat(toohighknee, toohighreach))
+        return "";
+    float rise = toohighknee + toohighprobe;
+    while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+        rise += toohighprobe;
+    if (rise > jumphinthighest + toohighprobe)
+        return toohighwords;
+    // Stairs rise no more than a step's height over a stride: only a face waist high right
+    // before him stops a walk.
+    if (hero.legsmotion == ST_STAND && blockedat(toohighknee, blockedreach) && blockedat(blockedwaist, blockedreach))
+        return "blocked here: turn or step aside";
+    return "";
 }
 
 // The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
@@ -1133,7 +1155,7 @@ std::string movehintlabel(const CScene& scene)
         return edge;
     if (!down.empty())
         return down;
-    return toohighbefore(hero, scene.models_vec) ? toohighwords : "";
+    return facebefore(hero, scene.models_vec);
 }
 
 std::string reachhintlabel(const CScene& scene)

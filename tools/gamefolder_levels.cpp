@@ -378,8 +378,12 @@ private:
     {
         MeshBuilder stairs("stairs", tex_(imagepath::stone), 200.0f);
         terracesteps(stairs);
-        lowwallsteps(stairs);
         add(stairs, obstacle);
+        // A model of their own: the two flights lie far apart, and a box round both would
+        // bring every step of each into every test for a face near the other.
+        MeshBuilder flight("lowwall_stairs", tex_(imagepath::stone), 200.0f);
+        lowwallsteps(flight);
+        add(flight, obstacle);
     }
 
     // Up from the yard onto the terrace, and on up from the terrace to the deck, whose rim is
@@ -407,35 +411,32 @@ private:
 
     // Up the low wall's south face, whose rim is too low to hang from too: thirteen steps to
     // 195, one short step below its top, the wall's whole length for the same reason.
-    // The steps go on round the flight's west side, down to the west and to the north as well
-    // as to the south: a walker coming round the wall's west end, or turning towards the flight
-    // from beside it, meets risers he steps up, not a side face that stops him.
+    // West of the wall's end every step of the flight goes on west in steps down to the ground,
+    // and north of the flight's top the same steps go on down to the north: a walker coming
+    // round the wall's west end, or turning towards the flight from beside it, meets risers he
+    // steps up, never a side face that stops him. A ring round the flight's middle step rose no
+    // higher than 105, and a player climbing it towards the gold, 2 m off, stood minutes against
+    // the flight's higher steps beside it.
     void lowwallsteps(MeshBuilder& stairs) const
     {
-        for (int i = 1; i <= 13; ++i) {
-            const float back = static_cast<float>(13 - i) * 20.0f;
-            const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, 15.0f * static_cast<float>(i), 60.0f + back);
+        constexpr int steps = 13;
+        constexpr float rise = 15.0f, tread = 20.0f;
+        for (int i = 1; i <= steps; ++i) {
+            const float back = static_cast<float>(steps - i) * tread;
+            const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, rise * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
-        // Step i covers x -1280 + 20i .. -1000 and z 20 + 20i .. 320 - 20i; each is laid as the
-        // ring round the one above it.
-        const auto westrun = [](int i) {
-            const float k = static_cast<float>(i);
-            return std::array<float, 3>{-1280.0f + 20.0f * k, 20.0f + 20.0f * k, 320.0f - 20.0f * k};
-        };
-        for (int i = 1; i <= 7; ++i) {
-            const auto [x0, z0, z1] = westrun(i);
-            const float rise = 15.0f * static_cast<float>(i);
-            std::vector<Box> ring;
-            if (i == 7) {
-                ring.push_back(box(x0, 0, z0, -1000, rise, z1));
-            } else {
-                const auto [ux0, uz0, uz1] = westrun(i + 1);
-                ring = {box(x0, 0, z0, -1000, rise, uz0), box(x0, 0, uz1, -1000, rise, z1),
-                        box(x0, 0, uz0, ux0, rise, uz1)};
-            }
-            for (const Box& b : ring)
+        // Row r lies r treads south of the flight's top step (north of it below 0); its step
+        // beside the wall's end stands a step below the flight's there, and each one west of it
+        // a step lower.
+        for (int r = 1 - steps; r < steps; ++r) {
+            const float z = 40.0f + tread * static_cast<float>(r);
+            const int beside = steps - std::abs(r);
+            for (int j = 1; j < beside; ++j) {
+                const float x = lowwallwest - tread * static_cast<float>(j);
+                const Box b = box(x, 0, z, x + tread, rise * static_cast<float>(beside - j), z + tread);
                 stairs.box(b.lo, b.hi);
+            }
         }
     }
 
@@ -871,28 +872,39 @@ private:
 
     // One tile each way: a rim cut at a tile's edge is a row of ledges, and a player who
     // crawls back over it with his back across a cut takes hold of neither.
-    // Under the eaves of its west and east ends, planks clad the walls out to the roof's rim: a
-    // player who walks up to the shed there stands under the rim, not under eaves, which
-    // stopped every jump at it, and D catches the rim, 300 up, whence Up with D pulls him onto
-    // the roof. The cladding has no top face: its top edge, under the rim, is no ledge, so the
-    // catch takes the rim and not the cladding 20 below it. The doorways' walls keep their eaves.
+    // Under the eaves all round, planks clad the walls out to the roof's rim: a player who walks
+    // up to the shed stands under the rim, not under eaves, which stopped every jump at it, and
+    // D catches the rim, 300 up, whence Up with D pulls him onto the roof. With only the ends
+    // clad, players walked round the shed meeting "too high" for minutes on the way to the
+    // health pack on its roof. The doorways keep their eaves, the cladding's ends slanting into
+    // their splays so a walker along the wall slides into the doorway. The cladding has no top
+    // face: its top edge, under the rim, is no ledge, so the catch takes the rim and not the
+    // cladding 20 below it.
     void shedroof()
     {
         MeshBuilder roof("shed_roof", tex_(imagepath::planks), 600.0f);
         const Box r = box(shedwest - roofeaves, shedheight, shednorth - roofeaves, shedeast + roofeaves,
                           shedheight + roofthick, shedsouth + roofeaves);
         roof.box(r.lo, r.hi);
-        for (const float face : {shedwest - roofeaves, shedeast + roofeaves}) {
-            const float wall = face < shedwest ? shedwest : shedeast;
-            // The outer face and the two ends, each a quad round the corners' order.
-            // Along the wall only, its ends bevelled back to the wall short of the corners: the
-            // ways past the shed's corners stay as they were, and a walker along the wall slides
-            // past an end.
-            constexpr float bevel = 30.0f;
-            roof.convex({at(face, 0, shednorth + bevel), at(face, shedheight, shednorth + bevel),
-                         at(face, shedheight, shedsouth - bevel), at(face, 0, shedsouth - bevel), at(wall, 0, shednorth),
-                         at(wall, shedheight, shednorth), at(wall, shedheight, shedsouth), at(wall, 0, shedsouth)},
+        // The cladding's outer face from a to b, its ends slanting back to the wall at c and d:
+        // each a quad round the corners' order, the face and the two ends.
+        const auto clad = [&](std::pair<float, float> a, std::pair<float, float> b, std::pair<float, float> c,
+                              std::pair<float, float> d) {
+            roof.convex({at(a.first, 0, a.second), at(a.first, shedheight, a.second), at(b.first, shedheight, b.second),
+                         at(b.first, 0, b.second), at(c.first, 0, c.second), at(c.first, shedheight, c.second),
+                         at(d.first, shedheight, d.second), at(d.first, 0, d.second)},
                         {{0, 1, 2, 3}, {0, 1, 5, 4}, {3, 2, 6, 7}});
+        };
+        // Round each corner the cladding is cut back in one straight slant, from `bevel` along
+        // each face, that a walker slides round; at a doorway it slants back to the splay.
+        constexpr float bevel = 30.0f, cut = bevel - roofeaves;
+        const float westface = shedwest - roofeaves, eastface = shedeast + roofeaves;
+        for (const auto& [face, wall] : {std::pair{westface, shedwest}, std::pair{eastface, shedeast}})
+            clad({face, shednorth + bevel}, {face, shedsouth - bevel}, {wall, shednorth + cut}, {wall, shedsouth - cut});
+        const float doorwest = doorwayx0 - splaywidth, dooreast = doorwayx1 + splaywidth;
+        for (const auto& [face, wall] : {std::pair{shednorth - roofeaves, shednorth}, std::pair{shedsouth + roofeaves, shedsouth}}) {
+            clad({shedwest + bevel, face}, {doorwest - bevel, face}, {shedwest + cut, wall}, {doorwest, wall});
+            clad({dooreast + bevel, face}, {shedeast - bevel, face}, {dooreast, wall}, {shedeast - cut, wall});
         }
         add(roof, obstacle);
     }

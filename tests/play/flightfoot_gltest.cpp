@@ -70,6 +70,49 @@ TEST(PlayFlightFoot, ComingRoundTheLowWallHeGoesUpItsFlightFromTheSide)
     play.expectnoboxes();
 }
 
+// Where a player came at the low wall's flight from beside it (on the ground west of its
+// steps, or from the north past the wall's west end) walking towards it: Up held with Shift
+// takes him up onto the steps beside the flight and on, never standing against a face. A ring
+// of steps round the flight's middle once left a player against its higher steps 2 m from the
+// gold; from there too the walk goes on up onto the flight, and on up it to the gold.
+TEST(PlayFlightFoot, FromBesideTheFlightOrNorthOfItHeWalksUpItsSteps)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const float east = 3.14159265f / 2.0f;
+    for (const auto& [from, heading] : {std::pair{CVector3f{-1300, 0, 70}, east}, std::pair{CVector3f{-1300, 0, 150}, east},
+                                        std::pair{CVector3f{-1300, 0, 250}, east}, std::pair{CVector3f{-1050, 0, -250}, 0.0f},
+                                        std::pair{CVector3f{-1170, 0, -250}, 0.0f}, std::pair{CVector3f{-1030, 105, 110}, east}}) {
+        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.z);
+        testsupport::standat(play, from, heading);
+        int still = 0, longest = 0;
+        float highest = feetheight(hero);
+        play.press({platform::key_up, platform::key_shift});
+        play.until(3.0, [&] {
+            still = legsmotion(play) == ST_STAND ? still + 1 : 0;
+            longest = std::max(longest, still);
+            highest = std::max(highest, feetheight(hero));
+            return hero.position.x > -900.0f;
+        });
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_LT(longest, 3) << "stood with Up held at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_GT(highest, from.y + 40.0f) << "up the steps";
+    }
+    // From the spot 2 m off the gold, up onto the flight, then north onto the wall's top.
+    const std::size_t bars = play.scene().worldaccess.valuables_vec.size();
+    testsupport::standat(play, {-1030, 105, 110}, east);
+    play.press({platform::key_up, platform::key_shift});
+    play.until(2.0, [&] { return hero.position.x > -960.0f; });
+    play.releaseall();
+    EXPECT_GT(feetheight(hero), 120.0f) << "on the flight";
+    EXPECT_TRUE(testsupport::walkupandtake(play, {-850, 201, 20},
+                                           [&] { return play.scene().worldaccess.valuables_vec.size() < bars; }))
+        << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+    play.expectnoboxes();
+}
+
 // The deck's steps run along its south and east faces and round the corner between them, and
 // the terrace's flight runs its south and east faces. From Begin, a quarter right and Up held
 // takes him west up the terrace's east steps, across it and up the deck's steps until the

@@ -30,10 +30,12 @@ struct HangFindFace {
 };
 
 // The brick block before the low wall's north face (x -1000 .. -820, z -160, rim 250), and the
-// shed's clad west and east ends (x 480 and 1020, rim 300).
+// shed's clad walls (x 480 and 1020, z 380 and 820, rim 300), the long ones beside their doorways.
 const HangFindFace kBrickBoxNorth{"the brick box's north face", {-910, 0, -160}, 0.0f, 250};
 const HangFindFace kShedWest{"the shed's west end", {480, 0, 600}, kPi / 2, 300};
 const HangFindFace kShedEast{"the shed's east end", {1020, 0, 600}, -kPi / 2, 300};
+const HangFindFace kShedNorth{"the shed's north wall", {580, 0, 380}, 0.0f, 300};
+const HangFindFace kShedSouth{"the shed's south wall", {920, 0, 820}, kPi, 300};
 
 // How a try ended: whether he hung, from what height, and whether Up with D then left him
 // standing on the top.
@@ -87,7 +89,7 @@ HangFindTry hangfindfrom(PlayTest& play, const HangFindFace& face, float off, fl
 }
 
 // Where a player tries a hang at the brick box and the shed's ends: walked up to the face
-// (square or 15 degrees off), D springs up, takes the rim and Up with D pulls him onto the top;
+// (square or 15 degrees off), the hint names D, D springs up, takes the rim and Up with D pulls him onto the top;
 // from a step to 60 off the face, turned either way, Up with D or D with Space jumps at it and
 // does the same.
 class PlayHangFindFace : public testing::TestWithParam<HangFindFace> {};
@@ -101,6 +103,8 @@ TEST_P(PlayHangFindFace, TheHelpsKeysHangAndPullUpFromWhereAPlayerStands)
     for (const float turn : {-0.26f, 0.0f, 0.26f}) {
         SCOPED_TRACE(testing::Message() << "turned " << turn);
         hangfindwalkup(play, face, turn);
+        if (turn == 0.0f)
+            EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang") << "walked up square";
         const HangFindTry t = hangfindkeys(play, {platform::key_d});
         EXPECT_TRUE(t.caught && t.ontop) << "D walked up: caught " << t.caught;
         EXPECT_EQ(t.heldrim, face.rim);
@@ -121,11 +125,12 @@ TEST_P(PlayHangFindFace, TheHelpsKeysHangAndPullUpFromWhereAPlayerStands)
 
 std::string hangfindfacename(const testing::TestParamInfo<HangFindFace>& info)
 {
-    static const char* const names[] = {"BrickBoxNorth", "ShedWest", "ShedEast"};
+    static const char* const names[] = {"BrickBoxNorth", "ShedWest", "ShedEast", "ShedNorth", "ShedSouth"};
     return names[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayHangFindFace, testing::Values(kBrickBoxNorth, kShedWest, kShedEast), hangfindfacename);
+INSTANTIATE_TEST_SUITE_P(Tolvan2, PlayHangFindFace, testing::Values(kBrickBoxNorth, kShedWest, kShedEast, kShedNorth, kShedSouth),
+                         hangfindfacename);
 
 // A player's way to the brick box's gold from Begin: from where the load leaves him he walks
 // over to the brick block before the low wall, up to its north face; D hangs him from its rim,
@@ -243,7 +248,7 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
 
 // Faces where no key takes him up and no ledge stands: the low wall's east end, whose top is a
 // rim too short to hang from, right under the gold lying on it (a player stood there two minutes
-// springing with D), and the shed's north wall beside its doorway, set back under the eaves.
+// springing with D), and the tower's south face, whose top is above the highest rim D takes.
 // Walked up to, the hint says a jump does not take him up, and neither does D.
 TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
 {
@@ -251,7 +256,7 @@ TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     for (const auto& [from, heading] : {std::pair{CVector3f{-740.0f, 0.0f, 20.0f}, -kPi / 2},
-                                        std::pair{CVector3f{580.0f, 0.0f, 300.0f}, 0.0f}}) {
+                                        std::pair{CVector3f{1250.0f, 0.0f, -900.0f}, kPi}}) {
         SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.z);
         testsupport::standat(play, from, heading);
         EXPECT_EQ(movehintlabel(play.scene()), "") << "a stride and more off";

@@ -61,15 +61,20 @@ std::string hintway(const CScene& scene)
 }
 
 // What a player does on the hint's words: ahead or behind, walks or backs on with the use key
-// held till the item is taken or a second has passed; left or right, a step aside; then lets
-// go until he stands.
-void stepas(PlayTest& play, const std::string& way, std::size_t before, int tap)
+// held till the item is taken or a second has passed; left or right, a step aside, with the use
+// key when the words say so; then lets go until he stands.
+void stepas(PlayTest& play, const std::string& label, std::size_t before, int tap)
 {
+    const std::string way = label.substr(0, label.find(':'));
     if (way == "ahead" || way == "behind") {
         play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
     } else {
-        play.press({way == "left" ? platform::key_left : platform::key_right, platform::key_shift});
+        const platform::Key side = way == "left" ? platform::key_left : platform::key_right;
+        if (label.find("Ctrl held") != std::string::npos)
+            play.press({side, platform::key_shift, platform::key_control});
+        else
+            play.press({side, platform::key_shift});
         play.frames(tap);
     }
     play.releaseall();
@@ -88,7 +93,7 @@ bool stepontoandtake(PlayTest& play, int& steps, int tap = 7)
         const std::string way = hintway(scene);
         if (way.empty() || steps == 6)
             return false;
-        stepas(play, way, before, tap);
+        stepas(play, reachhintlabel(scene), before, tap);
         play.frame();
         ++steps;
     }
@@ -264,6 +269,37 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
                 EXPECT_LE(steps, 4);
                 EXPECT_EQ(itemsleft(scene), before - 1);
             }
+    play.expectnoboxes();
+}
+
+// An item right beside him: the hint asks for a step aside with the use key held, and that
+// step takes it, with no press of the use key after it.
+TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const LaidItems laid(play);
+    struct Spot {
+        float ahead, left;
+    };
+    for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
+        for (const Spot spot : {Spot{0.0f, 45.0f}, Spot{10.0f, -50.0f}, Spot{-12.0f, 40.0f}, Spot{5.0f, -75.0f}}) {
+            SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.z << ", " << spot.ahead
+                                            << " ahead, " << spot.left << " left");
+            laid.again();
+            testsupport::standat(play, item - CVector3f{spot.left, 1.0f, spot.ahead}, 0.0f);
+            const std::size_t before = itemsleft(scene);
+            const std::string first = reachhintlabel(scene);
+            EXPECT_EQ(first, spot.left > 0.0f ? "left: tap Shift+Left with Ctrl held"
+                                              : "right: tap Shift+Right with Ctrl held");
+            for (int taps = 0; taps < 3 && itemsleft(scene) == before; ++taps) {
+                const std::string label = reachhintlabel(scene);
+                ASSERT_NE(label, "Ctrl") << "in reach with the item still lying: the step did not take it";
+                stepas(play, label, before, 7);
+            }
+            EXPECT_EQ(itemsleft(scene), before - 1);
+        }
     play.expectnoboxes();
 }
 

@@ -309,6 +309,8 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
     CAnimModel& hero = scene().hero;
     hero.position = {100.0f, 50.0f, 100.0f};
     hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
+    hero.mainbox.centre = hero.position;
+    hero.mainbox.computecorners();
     struct Case {
         std::vector<CVector3f> at;
         const char* label;
@@ -316,7 +318,9 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
     const Case cases[] = {
         {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead, 3 m, up high)"},
         {{{400.0f, 140.0f, 110.0f}}, "1 left (nearest: ahead, 3 m)"},
-        {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, 3 m, below)"},
+        {{{90.0f, -160.0f, 400.0f}}, "1 left (nearest: right, 3 m, below)"},
+        // A few steps down from his feet is no way down to look for.
+        {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, 3 m)"},
         {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind, 4 m)"},
         {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left, 3 m)"},
         {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right, 3 m)"},
@@ -538,6 +542,30 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
         EXPECT_EQ(movehintlabel(scene()), j.label);
     }
+    // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: waist
+    // high and more within a step before him, standing, he is told that no key takes him on
+    // there; lower, a stride off, or while he walks, nothing; higher than a jump, too high.
+    const auto bareface = [](float x, float top) {
+        CModelEx face;
+        CTriangle tri;
+        tri.cornerpoints = {CVector3f{x, -240.0f, -100.0f}, CVector3f{x, -240.0f, 300.0f}, CVector3f{x, top, 100.0f}};
+        tri.plane.setequation({-1.0f, 0.0f, 0.0f}, x);
+        face.model.trifaces_vec = {tri};
+        face.modelbox.centre = {x, (top - 240.0f) / 2, 100.0f};
+        face.modelbox.axes = {CVector3f{1.0f, 0.0f, 0.0f}, CVector3f{0.0f, top + 240.0f, 0.0f}, CVector3f{0.0f, 0.0f, 400.0f}};
+        face.modelbox.computecorners();
+        return face;
+    };
+    for (const auto& [x, rise, legs, label] :
+         {std::tuple{130.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{130.0f, 50.0f, ST_STAND, ""},
+          std::tuple{160.0f, 80.0f, ST_STAND, ""}, std::tuple{130.0f, 80.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, ""},
+          std::tuple{130.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
+        SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
+        hero.legsmotion = legs;
+        scene().models_vec = {bareface(x, -40.0f + rise)};
+        EXPECT_EQ(movehintlabel(scene()), label);
+    }
+    hero.legsmotion = ST_STAND;
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
     EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
