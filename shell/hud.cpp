@@ -77,6 +77,8 @@ constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintflight = 280.0f;
 constexpr float jumphintflightperrise = 0.8f;
 constexpr float jumphintsquare = 0.866f;
+// Where the jump comes down, a floor no deeper than this under the top it leaves takes him.
+constexpr float jumplandingdrop = 20.0f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
 constexpr float jumphintaskew = 0.5f;
 // Turned less than this from square (the sine of 15 degrees), he is not asked to turn.
@@ -87,10 +89,9 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// A face this high within this reach of his middle stops a walk: a walk into one stops him
-// some 17 off it.
-constexpr float blockedwaist = 60.0f;
-constexpr float blockedreach = 40.0f;
+// A face this high (a walk climbs a step of 15) within this reach of his middle stops a walk.
+constexpr float blockedrise = 20.0f;
+constexpr float blockedreach = 25.0f;
 // How far a tap of a sidestep carries him.
 constexpr float sidesteplength = 26.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
@@ -377,6 +378,15 @@ std::optional<Hint> hintof(const CScene& scene)
 {
     if (scene.hero.flags[CAnimModel::flag_isdead])
         return std::nullopt;
+    // Bending down for the item he pressed the use key for: the press worked, though the item is
+    // not his for another second. The step words shown meanwhile sent players walking off it.
+    if (scene.hero.legsmotion == ST_SQUOTING_TOPICK) {
+        const CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
+        ItemInReach item{keeper.kind, keeper.placementindex, -1, keeper.templateindex, {}};
+        if (keeper.kind != -1 && placementof(scene, item.kind, item.placement, item.position, item.templateindex))
+            return Hint{item, "taking it", solidalpha};
+        return std::nullopt;
+    }
     if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero)) {
         if (item->kind == itemkind_valuable && lastvaluablebeforeitems(scene))
             return Hint{*item, "Ctrl: the last one, it ends the level", solidalpha};
@@ -898,6 +908,15 @@ bool jumplandson(const CVector3f& at, float feet, const std::vector<CModelEx>& m
             if (!topat(models, crossing + along * (side + shift) + forward * 5.0f))
                 return false;
         }
+    // Where it comes down, the top must still be under him, or a face beyond stop him on it:
+    // off a top shallower than the flight, a player told to jump up flew over it and fell to
+    // the ground beyond.
+    if (rise <= jumphinthighest && flight > 0.0f) {
+        const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
+        if (!wayblocked(models, crossing + forward * 5.0f + up, landing + up) &&
+            !wayblocked(models, landing + up, landing - CVector3f{0.0f, jumplandingdrop, 0.0f}))
+            return false;
+    }
     const CVector3f head{at.x, feet + hanghintclear, at.z};
     return roomontop(models, at, crossing, a, b) &&
            !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
@@ -1012,17 +1031,23 @@ std::string facebefore(const CAnimModel& hero, const std::vector<CModelEx>& mode
         return wayblocked(models, from, from + forward * reach);
     };
     // Knee high first: most frames he faces no face at all.
-    if (!blockedat(toohighknee, toohighreach))
+    if (blockedat(toohighknee, toohighreach)) {
+        float rise = toohighknee + toohighprobe;
+        while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+            rise += toohighprobe;
+        if (rise > jumphinthighest + toohighprobe)
+            return toohighwords;
+    }
+    // Right before any part of his front, above a step's height: a walk stops there (a walk
+    // into a face stops him some 17 off it), where the next stair's riser stands farther on.
+    if (hero.legsmotion != ST_STAND)
         return "";
-    float rise = toohighknee + toohighprobe;
-    while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
-        rise += toohighprobe;
-    if (rise > jumphinthighest + toohighprobe)
-        return toohighwords;
-    // Stairs rise no more than a step's height over a stride: only a face waist high right
-    // before him stops a walk.
-    if (hero.legsmotion == ST_STAND && blockedat(toohighknee, blockedreach) && blockedat(blockedwaist, blockedreach))
-        return "blocked here: turn or step aside";
+    const CVector3f left = flatleft(hero);
+    for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+        const CVector3f from = CVector3f{hero.position.x, feet + blockedrise, hero.position.z} + left * side;
+        if (wayblocked(models, from, from + forward * blockedreach))
+            return "blocked here: turn or step aside";
+    }
     return "";
 }
 

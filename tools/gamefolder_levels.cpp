@@ -411,30 +411,37 @@ private:
 
     // Up the low wall's south face, whose rim is too low to hang from too: thirteen steps to
     // 195, one short step below its top, the wall's whole length for the same reason.
-    // West of the wall's end every step of the flight goes on west in steps down to the ground,
-    // and north of the flight's top the same steps go on down to the north: a walker coming
-    // round the wall's west end, or turning towards the flight from beside it, meets risers he
-    // steps up, never a side face that stops him. A ring round the flight's middle step rose no
-    // higher than 105, and a player climbing it towards the gold, 2 m off, stood minutes against
-    // the flight's higher steps beside it.
+    // West of the wall's end every step of the flight goes on west in steps down to the ground;
+    // beside the wall's end a step below its top does the same, and north of it the steps go on
+    // down to the north too: a walker coming round the wall's west end, or turning towards the
+    // flight or the wall from beside them, meets risers he steps up, never a side face that stops
+    // him. A ring round the flight's middle step rose no higher than 105, and a player climbing
+    // it towards the gold, 2 m off, stood minutes against the flight's higher steps beside it.
     void lowwallsteps(MeshBuilder& stairs) const
     {
         constexpr int steps = 13;
-        constexpr float rise = 15.0f, tread = 20.0f;
+        constexpr float rise = 15.0f, tread = 20.0f, walltop = 200.0f;
         for (int i = 1; i <= steps; ++i) {
             const float back = static_cast<float>(steps - i) * tread;
             const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, rise * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
-        // Row r lies r treads south of the flight's top step (north of it below 0); its step
-        // beside the wall's end stands a step below the flight's there, and each one west of it
-        // a step lower.
-        for (int r = 1 - steps; r < steps; ++r) {
+        // Row r lies r treads south of the flight's top step, whose rows 0 .. 12 it goes on from;
+        // rows -1 and -2 lie beside the wall's end, those north of them beside the brick block's
+        // steps and the block, as high as the flight's top step and lower on north. The step
+        // beside the wall's end in each row stands this high (a short step below the wall's top
+        // beside it). Across the rows the steps stay whole steps of each other: a walker's width
+        // spans three columns.
+        const auto beside = [&](int r) {
+            if (r >= 0 || r < -2)
+                return rise * static_cast<float>(steps - std::max(r, -r - 3));
+            return walltop - 5.0f + rise;
+        };
+        for (int r = -steps - 1; r < steps; ++r) {
             const float z = 40.0f + tread * static_cast<float>(r);
-            const int beside = steps - std::abs(r);
-            for (int j = 1; j < beside; ++j) {
+            for (int j = 1; beside(r) - rise * static_cast<float>(j) > 0.0f; ++j) {
                 const float x = lowwallwest - tread * static_cast<float>(j);
-                const Box b = box(x, 0, z, x + tread, rise * static_cast<float>(beside - j), z + tread);
+                const Box b = box(x, 0, z, x + tread, beside(r) - rise * static_cast<float>(j), z + tread);
                 stairs.box(b.lo, b.hi);
             }
         }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
@@ -100,6 +101,20 @@ TEST(PlayFlightFoot, FromBesideTheFlightOrNorthOfItHeWalksUpItsSteps)
         EXPECT_LT(longest, 3) << "stood with Up held at " << hero.position.x << ", " << hero.position.z;
         EXPECT_GT(highest, from.y + 40.0f) << "up the steps";
     }
+    // On the steps beside the brick block's, whose lowest is a face of 25 over them, walked up
+    // to it: the hint says no walk goes on there; turned south, the walk takes him on up onto
+    // the wall's top beside the gold.
+    testsupport::standat(play, {-1030, 180, -10}, east);
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    EXPECT_EQ(movehintlabel(play.scene()), "blocked here: turn or step aside")
+        << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z << " legs " << legsmotion(play);
+    ASSERT_TRUE(testsupport::faceto(play, 0.0f));
+    play.press({platform::key_up, platform::key_shift});
+    play.until(1.0, [&] { return hero.position.z > 10.0f; });
+    play.releaseall();
+    ASSERT_TRUE(testsupport::faceto(play, east));
+    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+    EXPECT_GT(feetheight(hero), 195.0f) << "on the wall's top at " << hero.position.x << ", " << hero.position.z;
     // From the spot 2 m off the gold, up onto the flight, then north onto the wall's top.
     const std::size_t bars = play.scene().worldaccess.valuables_vec.size();
     testsupport::standat(play, {-1030, 105, 110}, east);

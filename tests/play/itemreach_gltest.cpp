@@ -232,6 +232,29 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
     play.expectnoboxes();
 }
 
+// From Begin, the letter at his feet: one short press of the use key bends him down for it, and
+// till it is his the hint shows it solid over "taking it", not the step words that sent a
+// player walking off it.
+TEST(PlayItemReach, FromBeginAShortPressTakesTheLetterAndTheHintSaysSoMeanwhile)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    play.frames(26);
+    ASSERT_EQ(reachhintlabel(scene), "Ctrl");
+    play.press(platform::key_control);
+    play.frames(8);
+    play.releaseall();
+    int bending = 0;
+    while (legsmotion(play) == ST_SQUOTING_TOPICK && scene.worldaccess.letters_vec.size() == 1 && bending < 100) {
+        EXPECT_EQ(reachhintlabel(scene), "taking it");
+        play.frame();
+        ++bending;
+    }
+    EXPECT_GT(bending, 0) << "he bent down for it";
+    EXPECT_TRUE(play.until(3.0, [&] { return scene.worldaccess.letters_vec.empty(); })) << "taken";
+}
+
 // An item off his line: a walk straight on would pass it a stride to his side, out of reach.
 // The hint sends him aside first, then on or back with the use key held; doing as its words
 // say takes the item within a few steps, from every spot of the table round two items, with

@@ -447,9 +447,9 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     };
     // A block whose top's west rim runs along z from z0 to z1 at x, y, over its west face (or,
     // `eaves` on, that face set back 20 under the rim).
-    const auto rimblock = [](float x, float y, float z1, bool eaves = false, float z0 = 0.0f) {
+    const auto rimblock = [](float x, float y, float z1, bool eaves = false, float z0 = 0.0f, float deep = 300.0f) {
         CModelEx block;
-        block.model.verts_vec = {{x, y, z0}, {x, y, z1}, {x + 50.0f, y, z0}, {x + 50.0f, y, z1}};
+        block.model.verts_vec = {{x, y, z0}, {x, y, z1}, {x + deep, y, z0}, {x + deep, y, z1}};
         CTriangle top;
         top.vertindices = {0, 1, 2};
         top.neighhangtris_vec = {{0, 0, 1}};
@@ -465,8 +465,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         face.cornerpoints = {CVector3f{fx, y - 200.0f, -100.0f}, CVector3f{fx, y - 200.0f, 300.0f}, CVector3f{fx, y, 100.0f}};
         face.plane.setequation({-1.0f, 0.0f, 0.0f}, fx);
         block.model.trifaces_vec = {top, back, face};
-        block.modelbox.centre = {x + 25.0f, y / 2, (std::min(z0, -100.0f) + std::max(z1, 300.0f)) / 2};
-        block.modelbox.axes = {CVector3f{50.0f, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f},
+        block.modelbox.centre = {x + deep / 2, y / 2, (std::min(z0, -100.0f) + std::max(z1, 300.0f)) / 2};
+        block.modelbox.axes = {CVector3f{deep, 0.0f, 0.0f}, CVector3f{0.0f, y, 0.0f},
                                CVector3f{0.0f, 0.0f, std::max(z1, 300.0f) - std::min(z0, -100.0f)}};
         block.modelbox.computecorners();
         return block;
@@ -542,9 +542,9 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
         EXPECT_EQ(movehintlabel(scene()), j.label);
     }
-    // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: waist
-    // high and more within a step before him, standing, he is told that no key takes him on
-    // there; lower, a stride off, or while he walks, nothing; higher than a jump, too high.
+    // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: higher
+    // than a step right before him, standing, he is told that no key takes him on there; a
+    // step's height, a stride off, or while he walks, nothing; higher than a jump, too high.
     const auto bareface = [](float x, float top) {
         CModelEx face;
         CTriangle tri;
@@ -557,15 +557,22 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         return face;
     };
     for (const auto& [x, rise, legs, label] :
-         {std::tuple{130.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{130.0f, 50.0f, ST_STAND, ""},
-          std::tuple{160.0f, 80.0f, ST_STAND, ""}, std::tuple{130.0f, 80.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, ""},
-          std::tuple{130.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
+         {std::tuple{118.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"},
+          std::tuple{118.0f, 25.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{118.0f, 15.0f, ST_STAND, ""},
+          std::tuple{150.0f, 80.0f, ST_STAND, ""}, std::tuple{118.0f, 80.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, ""},
+          std::tuple{118.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
         SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
         hero.legsmotion = legs;
         scene().models_vec = {bareface(x, -40.0f + rise)};
         EXPECT_EQ(movehintlabel(scene()), label);
     }
     hero.legsmotion = ST_STAND;
+    // A top shallower than the jump flies on past it: he would come down beyond it, and no
+    // jump is offered, unless a face beyond stops him on it.
+    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f)};
+    EXPECT_EQ(movehintlabel(scene()), "") << "a top 50 deep";
+    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f), bareface(250.0f, 200.0f)};
+    EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "a top 50 deep before a wall";
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
     EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
