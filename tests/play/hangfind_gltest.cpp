@@ -103,8 +103,9 @@ TEST_P(PlayHangFindFace, TheHelpsKeysHangAndPullUpFromWhereAPlayerStands)
     for (const float turn : {-0.26f, 0.0f, 0.26f}) {
         SCOPED_TRACE(testing::Message() << "turned " << turn);
         hangfindwalkup(play, face, turn);
-        if (turn == 0.0f)
+        if (turn == 0.0f) {
             EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang") << "walked up square";
+        }
         const HangFindTry t = hangfindkeys(play, {platform::key_d});
         EXPECT_TRUE(t.caught && t.ontop) << "D walked up: caught " << t.caught;
         EXPECT_EQ(t.heldrim, face.rim);
