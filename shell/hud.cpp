@@ -40,8 +40,10 @@ constexpr float nearbyalpha = 0.35f;
 constexpr float deathfadestep = 0.01f;
 constexpr float finishfadestep = 0.05f;
 constexpr float fadelimit = 0.7f;
-// An item this far above his pelvis lies "up high"; this far below his feet, "below".
+// An item this far above his pelvis lies "up high"; this far below his feet (two steps),
+// "below".
 constexpr float wayupordown = 100.0f;
+constexpr float belowhisfeet = 30.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
 // The climb hint: a climbable wall within this reach before him on the ground plan, rising
@@ -600,11 +602,11 @@ std::string nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spo
     const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
         return lengthsq(a - hero.position) < lengthsq(b - hero.position);
     });
-    // Up on a roof or a tower, it is no use looking for it on the ground. Below is counted from
-    // his feet: from the brick block's top, a bar a few steps down read "below", and a player
-    // hung down off the block's far side to the ground for it.
+    // Up on a roof or a tower, it is no use looking for it on the ground; standing on a crate,
+    // one on the ground beside it is not on the crate. Below is counted from his feet: from
+    // his pelvis, one on a kerb's foot read "below".
     const char* height = nearest.y - hero.position.y > wayupordown ? ", up high"
-                         : nearest.y - feetof(hero) < -wayupordown ? ", below"
+                         : nearest.y - feetof(hero) < -belowhisfeet ? ", below"
                                                                     : "";
     // The way alone sent players across the yard for one in the pocket they stood in: how far,
     // over the ground, in metres of his height (he stands some 190 tall).

@@ -319,8 +319,10 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
         {{{400.0f, 300.0f, 110.0f}}, "1 left (nearest: ahead, 3 m, up high)"},
         {{{400.0f, 140.0f, 110.0f}}, "1 left (nearest: ahead, 3 m)"},
         {{{90.0f, -160.0f, 400.0f}}, "1 left (nearest: right, 3 m, below)"},
-        // A few steps down from his feet is no way down to look for.
+        // His feet at -40: a step or so below them is no way down to look for; on the ground
+        // beside the low crate he stands on, it is.
         {{{90.0f, -60.0f, 400.0f}}, "1 left (nearest: right, 3 m)"},
+        {{{90.0f, -79.0f, 400.0f}}, "1 left (nearest: right, 3 m, below)"},
         {{{-300.0f, 0.0f, 60.0f}}, "1 left (nearest: behind, 4 m)"},
         {{{120.0f, 0.0f, -200.0f}}, "1 left (nearest: left, 3 m)"},
         {{{90.0f, 0.0f, 400.0f}}, "1 left (nearest: right, 3 m)"},
