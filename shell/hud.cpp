@@ -650,16 +650,6 @@ bool doorheldbyhim(const CScene& scene)
     });
 }
 
-// A shut door within the use key's reach: against the shed's shut door a player read only that
-// he was blocked, and walked off round the shed.
-bool shutdoorbefore(const CScene& scene)
-{
-    const CAnimModel& hero = scene.hero;
-    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
-        return door.angle <= 0.0f && door.state != 1 && door.inusereach(hero.position, hero.mainbox);
-    });
-}
-
 // The least and the greatest corner of the box aligned with the world's axes around `box`.
 std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
 {
@@ -1169,8 +1159,6 @@ std::string movehintlabel(const CScene& scene)
     }
     if (doorheldbyhim(scene))
         return "step back, then Ctrl";
-    if (shutdoorbefore(scene))
-        return "Ctrl: open the door";
     float turn = 0.0f, away = 0.0f;
     // A stride off the wall the hint said D and D sprang him up into nothing.
     const char* walkup = "walk up to the wall, then hold D";

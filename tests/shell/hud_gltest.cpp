@@ -422,19 +422,15 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     hero.mainbox.computecorners();
     hero.mainbox.setupfaces();
     hero.mainbox.computeplanes();
-    // Shut and not held, Ctrl opens it; swinging or standing open, the wall's words stand.
     struct DoorCase {
         std::int32_t state, nextdir;
         const char* label;
-        float angle = 0.0f;
     };
     for (const DoorCase& d : {DoorCase{2, 0, "step back, then Ctrl"}, DoorCase{2, 1, "step back, then Ctrl"},
-                              DoorCase{2, -1, "Ctrl: open the door"}, DoorCase{0, -1, "Ctrl: open the door"},
-                              DoorCase{1, -1, "hold D: climb"}, DoorCase{2, -1, "hold D: climb", 1.0f}}) {
-        SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir << " angle " << d.angle);
+                              DoorCase{2, -1, "hold D: climb"}, DoorCase{0, -1, "hold D: climb"}, DoorCase{1, -1, "hold D: climb"}}) {
+        SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir);
         door.state = d.state;
         door.nextdir = d.nextdir;
-        door.angle = d.angle;
         scene().scenedoors = {door};
         EXPECT_EQ(movehintlabel(scene()), d.label);
     }
