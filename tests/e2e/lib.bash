@@ -336,9 +336,15 @@ e2e_waithero() {
 # e2e_clickbegin: Begin clicked in the title menu once the installation has finished;
 # returns when the menu's Begin button has left the screen: the default level loads.
 e2e_clickbegin() {
-  local i
   e2e_waitinstalled
   e2e_rest 2
+  e2e_pressbegin
+}
+
+# e2e_pressbegin: Begin clicked in the menu on the screen (the title menu or the in-game
+# one); returns when its Begin button has left the screen.
+e2e_pressbegin() {
+  local i
   e2e_click 400 75
   for ((i = 0; i < 240; i++)); do
     e2e_screenshot begin.png

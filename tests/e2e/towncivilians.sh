@@ -28,22 +28,36 @@ kindsmask() {
     -delete 0-10 -evaluate-sequence max "$2"
 }
 
-# By the clock, not by a count of tries: on a loaded machine a try takes a second or more, and
-# the townsfolk walk into view at their own pace, which there is the game's slowed frame rate
-# (alone this takes seconds; on two cores shared with the rest of the suite it took over 60).
+# The townsfolk come into being far ahead and walk where chance takes them: in about one start
+# in ten nobody comes near the hero for minutes. A player who meets an empty town begins it
+# again from the in-game menu, and so does this test, up to three times. Each wait is by the
+# clock, not by a count of tries: on a loaded machine a try takes a second or more.
 seen=
-deadline=$((SECONDS + 180))
-while ((SECONDS < deadline)); do
-  e2e_screenshot first.png
-  kindsmask first.png first_mask.png
-  share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
-  if e2e_atleast "$share" 0.0003; then
-    seen=yes
-    break
+share=
+for attempt in 1 2 3; do
+  [ -z "$seen" ] || break
+  if ((attempt > 1)); then
+    e2e_holdkey "$E2E_WINDOW" Escape
+    sleep 0.3
+    e2e_releasekey Escape
+    e2e_rest 2
+    e2e_waitscreen menu.png e2e_buttonsshown 75 145
+    e2e_pressbegin
+    xdotool mousemove 400 300
   fi
-  sleep 0.2
+  deadline=$((SECONDS + 100))
+  while ((SECONDS < deadline)); do
+    e2e_screenshot first.png
+    kindsmask first.png first_mask.png
+    share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
+    if e2e_atleast "$share" 0.0003; then
+      seen=yes
+      break
+    fi
+    sleep 0.2
+  done
 done
-[ -n "$seen" ] || e2e_fail "no townsfolk in view within 180 s (share $share)"
+[ -n "$seen" ] || e2e_fail "no townsfolk came near in three starts of 100 s (share $share)"
 
 # They walk: their colours stand elsewhere a second later, while the hero keeps still.
 sleep 1.5
