@@ -94,8 +94,10 @@ constexpr const char* toohighwords = "too high to jump onto";
 // A face this high (a walk climbs a step of 15) within this reach of his middle stops a walk.
 constexpr float blockedrise = 20.0f;
 constexpr float blockedreach = 25.0f;
-// How far a tap of a sidestep carries him.
-constexpr float sidesteplength = 26.0f;
+// A shut door is named when his middle stands this near its middle's plane.
+constexpr float doorhintreach = 60.0f;
+// How far a short tap of a step, aside or back, carries him.
+constexpr float shortsteplength = 26.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
@@ -312,12 +314,17 @@ CVector3f flatleft(const CAnimModel& hero)
     return unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
 }
 
+// How far `item` lies to his left and ahead of his middle on the ground plan.
+std::pair<float, float> leftandahead(const CAnimModel& hero, const CVector3f& item)
+{
+    const CVector3f to = item - hero.position;
+    return {dot(to, flatleft(hero)), dot(to, flatforward(hero))};
+}
+
 // Which way from him an item lies, by his body's axes: across to his left, and forward.
 const char* sideof(const CAnimModel& hero, const CVector3f& item)
 {
-    const CVector3f to = item - hero.position;
-    const float ahead = dot(to, unit(hero.mainbox.axes[2]));
-    const float left = dot(to, unit(hero.mainbox.axes[0]));
+    const auto [left, ahead] = leftandahead(hero, item);
     if (std::fabs(ahead) >= std::fabs(left))
         return ahead >= 0.0f ? "ahead" : "behind";
     return left >= 0.0f ? "left" : "right";
@@ -332,8 +339,7 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
 // step and then a press was a second look at the screen for every item.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
-    const CVector3f to = item - hero.position;
-    const float left = dot(to, flatleft(hero)), ahead = dot(to, flatforward(hero));
+    const auto [left, ahead] = leftandahead(hero, item);
     if (std::fabs(left) > itemhintline) {
         if (std::fabs(ahead) <= itemhintbeside)
             return left > 0.0f ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
@@ -650,6 +656,36 @@ bool doorheldbyhim(const CScene& scene)
     });
 }
 
+// A shut door across his way within a stride before him, near enough for the use key: against
+// the shed's shut door a player read only that he was blocked, and walked off round the shed.
+bool shutdoorbefore(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+        const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
+        if (door.angle > 0.0f || door.state == 1 || corners.empty() || !door.inusereach(hero.position, hero.mainbox))
+            return false;
+        // Across his way: its corners lie on both sides of his line ahead.
+        CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
+        float mostleft = -std::numeric_limits<float>::max(), mostright = std::numeric_limits<float>::max();
+        for (const CVector3f& v : corners) {
+            middle = middle + v * (1.0f / static_cast<float>(corners.size()));
+            mostleft = std::max(mostleft, dot(v - hero.position, left));
+            mostright = std::min(mostright, dot(v - hero.position, left));
+            const CVector3f span{v.x - corners[0].x, 0.0f, v.z - corners[0].z};
+            if (lengthsq(span) > lengthsq(along))
+                along = span;
+        }
+        if (mostleft < 0.0f || mostright > 0.0f || lengthsq(along) <= 0.0f)
+            return false;
+        // Near: his middle this close to the door's plane, the door's middle ahead of him.
+        const CVector3f across = unit(CVector3f{-along.z, 0.0f, along.x});
+        const CVector3f to = middle - hero.position;
+        return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
+    });
+}
+
 // The least and the greatest corner of the box aligned with the world's axes around `box`.
 std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
 {
@@ -924,11 +960,26 @@ bool jumplandson(const CVector3f& at, float feet, const std::vector<CModelEx>& m
            !wayblocked(models, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
 }
 
+// How far back from a rim `rise` above his feet a front jump must start.
+float jumptakeoff(float rise)
+{
+    return jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+}
+
+// The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
+// counted, as one tap moved him too little to tell that the words meant more.
+std::string stepbackthenjump(float back)
+{
+    const int taps = std::max(1, static_cast<int>(std::ceil(back / shortsteplength)));
+    const std::string count = taps == 1 ? "" : taps == 2 ? " twice" : " " + std::to_string(taps) + " times";
+    return "tap Shift+Down" + count + ", then Up+Space";
+}
+
 // Whether a front jump from `s` before a rim `rise` above his feet starts too near it: it meets
 // the face and knocks him back.
 bool tooneartojump(float s, float rise)
 {
-    return s < jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+    return s < jumptakeoff(rise);
 }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
@@ -957,6 +1008,7 @@ bool rimahead(const CAnimModel& hero, const std::vector<CModelEx>& models, float
 std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& models)
 {
     bool near = false, toohigh = false;
+    float back = jumphintreach;  // the least step back that takes him far enough from a rim
     const auto far = [&](float s, float rise) {
         if (rise > jumphinthighest) {
             toohigh = toohigh || s <= toohighreach;
@@ -965,12 +1017,13 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
         if (!tooneartojump(s, rise))
             return true;
         near = true;
+        back = std::min(back, jumptakeoff(rise) - s);
         return false;
     };
     if (rimahead(hero, models, jumphintlowest, hanghintlowest, jumphintreach, far))
         return "Up+Space: jump up";
     if (near)
-        return "step back, then Up+Space";
+        return stepbackthenjump(back);
     if (toohigh)
         return toohighwords;
     // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
@@ -1003,7 +1056,7 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     // him off its side: a player stopped at the platforms' faces there with no words shown.
     // A short step or two aside (a tap each) brings him under it.
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
-    for (const float aside : {sidesteplength, 2.0f * sidesteplength})
+    for (const float aside : {shortsteplength, 2.0f * shortsteplength})
         for (const float side : {1.0f, -1.0f}) {
             const CVector3f to = left * (side * (aside + jumphintbodyhalf));
             if (wayblocked(models, knee, knee + to))
@@ -1182,6 +1235,8 @@ std::string movehintlabel(const CScene& scene)
         return edge;
     if (!down.empty())
         return down;
+    if (shutdoorbefore(scene))
+        return "Ctrl: open the door";
     return facebefore(hero, scene.models_vec);
 }
 

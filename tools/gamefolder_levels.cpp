@@ -420,23 +420,19 @@ private:
     void lowwallsteps(MeshBuilder& stairs) const
     {
         constexpr int steps = 13;
-        constexpr float rise = 15.0f, tread = 20.0f, walltop = 200.0f;
+        constexpr float rise = 15.0f, tread = 20.0f;
         for (int i = 1; i <= steps; ++i) {
             const float back = static_cast<float>(steps - i) * tread;
             const Box step = box(lowwallwest, 0, 40.0f + back, lowwalleast, rise * static_cast<float>(i), 60.0f + back);
             stairs.box(step.lo, step.hi);
         }
         // Row r lies r treads south of the flight's top step, whose rows 0 .. 12 it goes on from;
-        // rows -1 and -2 lie beside the wall's end, those north of them beside the brick block's
-        // steps and the block, as high as the flight's top step and lower on north. The step
-        // beside the wall's end in each row stands this high (a short step below the wall's top
-        // beside it). Across the rows the steps stay whole steps of each other: a walker's width
-        // spans three columns.
-        const auto beside = [&](int r) {
-            if (r >= 0 || r < -2)
-                return rise * static_cast<float>(steps - std::max(r, -r - 3));
-            return walltop - 5.0f + rise;
-        };
+        // rows -1 and -2 lie beside the wall's end, a step over the flight's top, so their first
+        // step west is as high as it (a short step below the wall's top beside it); those north
+        // of them lie beside the brick block's steps and the block, as high as the flight's top
+        // step and lower on north. Each row's steps start a step below this. Across the rows the
+        // steps stay whole steps of each other: a walker's width spans three columns.
+        const auto beside = [&](int r) { return rise * static_cast<float>(steps - std::max(r, -r - 3)); };
         for (int r = -steps - 1; r < steps; ++r) {
             const float z = 40.0f + tread * static_cast<float>(r);
             for (int j = 1; beside(r) - rise * static_cast<float>(j) > 0.0f; ++j) {

@@ -223,12 +223,14 @@ TEST(PlayHeroCrates, AtTheHighTiersFaceTheHintSaysItIsTooHighAndFromTheTierBesid
             ASSERT_TRUE(walkto(play, spot, {platform::key_up, platform::key_shift}, 25.0f))
                 << hero.position.x << ", " << hero.position.z;
     }
-    // Onto the middle tier: against its west face the hint asks him to step back first.
+    // Onto the middle tier: against its west face the hint asks him for three taps back first, and
+    // three it takes.
     ASSERT_TRUE(faceto(play, kPi / 2.0f));
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     ASSERT_TRUE(faceto(play, kPi / 2.0f));
-    EXPECT_EQ(movehintlabel(scene), "step back, then Up+Space") << hero.position.x << ", " << hero.position.z;
-    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
+    EXPECT_EQ(movehintlabel(scene), "tap Shift+Down 3 times, then Up+Space") << hero.position.x << ", " << hero.position.z;
+    ASSERT_FALSE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }, 2));
+    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }, 1))
         << hero.position.x << ", " << hero.position.z;
     ASSERT_EQ(movehintlabel(scene), "Up+Space: jump up") << hero.position.x << ", " << hero.position.z << " feet " << testsupport::feetheight(hero);
     expectfrontjumpontier(play, kMiddle, "onto the middle tier");

@@ -23,7 +23,7 @@ struct JumpHintTop {
 // From Begin he walks over to the jump platforms east of the start and up to the 30 block
 // from the west, where its kerb stops him: the hint says to jump, and the jump carries him up
 // over the block onto the 70. There he walks on until the 150's face stops him: too near to
-// jump, the hint says to step back; he backs off a step at a time until it says to jump, and
+// jump, the hint counts the taps back; he taps back as often as it says, it says to jump, and
 // the jump takes him onto the 150, where a gold bar lies for him to take.
 TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
 {
@@ -42,9 +42,12 @@ TEST(PlayJumpHint, FromBeginTheHintSaysWhenAFrontJumpTakesHimUpThePlatforms)
 
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     EXPECT_NEAR(feetheight(hero), 70.0f, 2.0f);
-    EXPECT_EQ(movehintlabel(scene), "step back, then Up+Space") << "against the 150's face at " << hero.position.x;
-    ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
-        << "at " << hero.position.x;
+    // The words count the taps back, and each tap counts one off.
+    EXPECT_EQ(movehintlabel(scene), "tap Shift+Down 3 times, then Up+Space") << "against the 150's face at " << hero.position.x;
+    for (const char* then : {"tap Shift+Down twice, then Up+Space", "tap Shift+Down, then Up+Space", "Up+Space: jump up"}) {
+        testsupport::stepbackuntil(play, [] { return false; }, 1);
+        ASSERT_EQ(movehintlabel(scene), then) << "at " << hero.position.x;
+    }
     frontjumpandland(play);
     EXPECT_NEAR(feetheight(hero), 150.0f, 2.0f) << "on the 150 platform";
     EXPECT_GT(hero.animmodelaccess.health, 95.0f);
@@ -158,7 +161,7 @@ TEST(PlayJumpHint, TurnedAskewOnThePlatformsTheHintNamesTheTurnThatLetsHimJumpUp
                 ASSERT_EQ(label.rfind(turnback, 0), 0u) << label;
                 const bool jumpword = play.until(3.0, [&] {
                     const std::string now = movehintlabel(scene);
-                    if (now == "Up+Space: jump up" || now == "step back, then Up+Space")
+                    if (now == "Up+Space: jump up" || now.rfind("tap Shift+Down", 0) == 0)
                         return true;
                     testsupport::steer(play, askew > 0.0f ? -0.04f : 0.04f);
                     return false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "anim/animotions.h"
+#include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
@@ -62,9 +63,9 @@ bool stepbackandshut(PlayTest& play, const CPhyscAnimModel_Door& door)
 
 // The shed's north door from the yard, as a player comes to it from Begin: across the yard to
 // the door, facing it but turned a little east, away from its hinge at the doorway's west post,
-// he walks on until it stops him, and Ctrl opens it. Then, stood before it here and there
-// along the doorway and turned either way, each press opens it; a step back and the next one
-// shuts it.
+// he walks on until it stops him, the hint says Ctrl opens it, and it does. Then, stood before
+// it here and there along the doorway and turned either way, each press opens it; a step back
+// and the next one shuts it.
 TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -76,8 +77,10 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
     walkagainstthedoor(play);
     ASSERT_GT(hero.position.z, 370.0f) << "against the door";
     ASSERT_EQ(door.state, 0);
+    EXPECT_EQ(movehintlabel(play.scene()), "Ctrl: open the door");
     EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z << " facing "
                                      << hero.globalrot.angle;
+    EXPECT_NE(movehintlabel(play.scene()), "Ctrl: open the door") << "open";
     ASSERT_TRUE(stepbackandshut(play, door));
 
     for (const float x : {715.0f, 750.0f, 785.0f})

@@ -435,6 +435,36 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehintlabel(scene()), d.label);
     }
 
+    // With no wall's words to give: a shut door across his way within a stride, Ctrl opens it;
+    // open or opening, off his line or farther, nothing.
+    {
+        const std::vector<CModelEx> walls = scene().models_vec;
+        scene().models_vec.clear();
+        struct ShutCase {
+            float x, z0;  // the door's near face, and its west edge (it is 80 wide)
+            std::int32_t state;
+            float angle;
+            const char* label;
+        };
+        for (const ShutCase& c : {ShutCase{140.0f, 60.0f, 0, 0.0f, "Ctrl: open the door"}, ShutCase{140.0f, 60.0f, 2, 0.0f, "Ctrl: open the door"},
+                                  ShutCase{140.0f, 60.0f, 0, 1.0f, ""}, ShutCase{140.0f, 60.0f, 1, 0.0f, ""},
+                                  ShutCase{140.0f, 110.0f, 0, 0.0f, ""}, ShutCase{170.0f, 60.0f, 0, 0.0f, ""}}) {
+            SCOPED_TRACE(testing::Message() << "door at x " << c.x << " from z " << c.z0 << ", state " << c.state << ", open " << c.angle);
+            CPhyscAnimModel_Door shut;
+            shut.state = c.state;
+            shut.angle = c.angle;
+            shut.modelex.model.nodeposition = {c.x, 0.0f, c.z0};
+            shut.modelex.model.verts_vec.clear();
+            for (const float x : {c.x, c.x + 5.0f})
+                for (const float y : {0.0f, 200.0f})
+                    for (const float z : {c.z0, c.z0 + 80.0f})
+                        shut.modelex.model.verts_vec.push_back({x, y, z});
+            scene().scenedoors = {shut};
+            EXPECT_EQ(movehintlabel(scene()), c.label);
+        }
+        scene().models_vec = walls;
+    }
+
     // A rim D would catch: 210 to 310 above his feet (his box reaches 90 below his pelvis),
     // within a step before him. The last one of these, 40 before him at 220, stays for the
     // slabs below.
@@ -521,7 +551,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     turnhero(0.0f);
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
     // crossed by his line straight ahead within its span and the jump's reach of 150, from at
-    // least 45 back plus each unit of rise over 40; nearer, he is told to step back first.
+    // least 45 back plus each unit of rise over 40; nearer, he is told how many short steps back
+// (26 each) to take first.
     // Near the top's end his width hangs past it: a tap or two aside brings him under it, and
     // farther off its end the hint says nothing.
     // Before a face too high for the jump and too low for D, within 60, he is told so. A rim
@@ -532,8 +563,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         float z1 = 200.0f;
     };
     for (const JumpCase& j : {JumpCase{200.0f, 60.0f, "Up+Space: jump up"}, JumpCase{170.0f, 60.0f, "Up+Space: jump up"},
-                              JumpCase{160.0f, 60.0f, "step back, then Up+Space"},
-                              JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "step back, then Up+Space"},
+                              JumpCase{160.0f, 60.0f, "tap Shift+Down, then Up+Space"},
+                              JumpCase{130.0f, 60.0f, "tap Shift+Down twice, then Up+Space"},
+                              JumpCase{120.0f, 70.0f, "tap Shift+Down 3 times, then Up+Space"},
+                              JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "tap Shift+Down, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
@@ -598,7 +631,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     turnhero(0.0f);
     // Where two tops of one height meet across his way, the near one's rim counts, not the seam.
     scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "step back, then Up+Space") << "near a rim, far from the seam beyond it";
+    EXPECT_EQ(movehintlabel(scene()), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
 
     // Hanging from the rim: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
