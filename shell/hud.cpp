@@ -91,6 +91,10 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
+// Where a face too high stops him, a rim for D is looked for this near the face: taken to
+// stand this far before his middle (a walk stops some 17 to 25 off a face).
+constexpr float hangrimnear = 50.0f;
+constexpr float hangrimface = 30.0f;
 // A face this high (a walk climbs a step of 15) within this reach of his middle stops a walk.
 constexpr float blockedrise = 20.0f;
 constexpr float blockedreach = 25.0f;
@@ -1069,6 +1073,22 @@ std::string jumpupbefore(const CAnimModel& hero, const std::vector<CModelEx>& mo
     return "";
 }
 
+// Whether a rim the catch would take, with room on top, stands over the face before him though
+// the catch does not take it from here: at the shed's corners, where the cladding slants round
+// under the roof's rim, the words were "too high to jump onto" a step from where D takes the
+// rim, and a player left the roof's health pack for good.
+bool hangrimover(const CAnimModel& hero, const std::vector<CModelEx>& models)
+{
+    const float feet = feetof(hero);
+    const CVector3f face = hero.position + flatforward(hero) * hangrimface;
+    return anyrim(hero, models, feet + hanghintlowest, feet + hanghinthighest, hangrimface + hangrimnear,
+                  [&](const CVector3f& a, const CVector3f& b) {
+                      const CVector3f p = nearestonrim(face, a, b);
+                      return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
+                             roomontop(models, hero.position, p, a, b);
+                  });
+}
+
 // The words for a face before him on his feet that no hint before this one names: one too high
 // for the jump, whatever its top, within reach; or, while he stands still against it, one he
 // can neither walk nor jump onto. The README promises words where no key takes him up, but the
@@ -1091,7 +1111,7 @@ std::string facebefore(const CAnimModel& hero, const std::vector<CModelEx>& mode
         while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
             rise += toohighprobe;
         if (rise > jumphinthighest + toohighprobe)
-            return toohighwords;
+            return hangrimover(hero, models) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
     // Right before any part of his front, above a step's height: a walk stops there (a walk
     // into a face stops him some 17 off it), where the next stair's riser stands farther on.

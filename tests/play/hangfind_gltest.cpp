@@ -275,6 +275,50 @@ TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
     play.expectnoboxes();
 }
 
+// Into the shed's corners, where the cladding slants round under the roof's rim and D takes
+// nothing: the hint says the hold is along the wall. Doing that, turned square to the wall, a
+// tap back, a stride along it and up to it, D hangs him from the rim and Up with D pulls him up.
+TEST(PlayHangFind, AtTheShedsCornersTheHintSendsHimAlongTheWallToTheHold)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    struct Corner {
+        CVector3f from;
+        float heading, square;
+        platform::Key along;  // towards the wall's middle, square to it
+    };
+    for (const Corner& c : {Corner{{380, 0, 280}, kPi / 4, 0.0f, platform::key_left},
+                            Corner{{1120, 0, 920}, -3 * kPi / 4, kPi, platform::key_left},
+                            Corner{{1120, 0, 280}, -kPi / 4, 0.0f, platform::key_right}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << ", " << c.from.z);
+        testsupport::standat(play, c.from, c.heading);
+        hangfindwalkuntilstopped(play);
+        ASSERT_EQ(movehintlabel(play.scene()), "too high here: step back and along the wall, then hold D")
+            << hero.position.x << ", " << hero.position.z;
+        play.press(platform::key_d);
+        EXPECT_FALSE(play.until(1.5, [&] { return onledge(hero); })) << "D takes nothing at the corner";
+        play.releaseall();
+        ASSERT_TRUE(play.until(4.0, [&] { return legsmotion(play) == ST_STAND && feetheight(hero) < 5.0f; }));
+        ASSERT_TRUE(testsupport::faceto(play, c.square));
+        testsupport::stepbackuntil(play, [] { return false; }, 1);
+        play.press({c.along, platform::key_shift});
+        play.play(0.9);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        hangfindwalkuntilstopped(play);
+        EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang") << hero.position.x << ", " << hero.position.z;
+        play.press(platform::key_d);
+        ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); })) << hero.position.x << ", " << hero.position.z;
+        play.press(platform::key_up);
+        ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
+        play.releaseall();
+        ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
+        EXPECT_NEAR(feetheight(hero), 300.0f, 2.0f) << "on the roof";
+    }
+    play.expectnoboxes();
+}
+
 // From Begin to the shed's east end, in the way between the shed and the climbing block: up
 // to the cladding there, D hangs him from the roof's rim and Up with D pulls him onto the roof,
 // where the health pack lies.
