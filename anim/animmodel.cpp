@@ -35,8 +35,6 @@ CAnimModel::CAnimModel(const CAnimModel& other)
       fired(other.fired),
       renderdata(),
       slidejumpmotion(other.slidejumpmotion),
-      dspent(other.dspent),
-      dspentup(other.dspentup),
       legsmotion(other.legsmotion),
       torsomotion(other.torsomotion),
       armsmotion(other.armsmotion),

@@ -281,8 +281,6 @@ public:
     std::uint8_t fired = 0;                         // fired a shot this frame; shot resolution clears it
     std::vector<float> renderdata;                  // 36 floats per skin triangle; never shared
     std::int32_t slidejumpmotion = NONE;            // the slide (1 or 2) the current jump started from
-    bool dspent = false;                            // D held on through a hang jump or a pull-up
-    bool dspentup = false;                          // whether Up was held with it then
     std::int32_t legsmotion = ST_STAND;             // wanted motion of the legs and the root bone
     std::int32_t torsomotion = ST_STAND;
     std::int32_t armsmotion = ST_STAND;

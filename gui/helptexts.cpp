@@ -58,7 +58,7 @@ constexpr const char* controlslines[] = {
     "Camera nearer/farther -  keypad '+' and '-', or the mouse wheel; it starts farthest",
     "Take an item -  walk onto it with 'Ctrl' held, or 'Ctrl' once its icon is solid",
     "Hang from a ledge -  'D' against its face, or 'Up arrow'+'D' a step off; keep 'D' held",
-    "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop",
+    "Climb onto the ledge -  'Up arrow'+'D' while hanging; let go of 'D' to drop, on top to stand",
     "Off an edge a walk stops at -  'Up arrow'+'Space bar'",
 };
 

@@ -81,10 +81,9 @@ void mouselook(CAnimModel& hero, const CVector2i& cursor)
 }  // namespace
 
 void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8_t& turnright,
-                     std::uint8_t& turnleft, bool dspent)
+                     std::uint8_t& turnleft)
 {
     using namespace platform;
-    const auto held = [dspent](Key key) { return key == key_d ? !dspent && platform::keydown(key) : platform::keydown(key); };
     names.clear();
     turnright = 0;
     turnleft = 0;
@@ -168,21 +167,7 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
 
     std::uint8_t turnright = 0;
     std::uint8_t turnleft = 0;
-    // One press, one hang jump: D held on after a jump that caught nothing or through a pull-up
-    // would spring him up again on landing, or off the top he has just climbed onto. A new
-    // press of D or of Up with it asks for a new jump. Only where he stands is D spent; in the
-    // air and on the ledge it still holds on.
-    const bool up = platform::keydown(platform::key_up);
-    if (!platform::keydown(platform::key_d)) {
-        hero.dspent = false;
-    } else if (legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
-               legs == HA_HANG_TOSQUOTED) {
-        hero.dspent = true;
-        hero.dspentup = up;
-    }
-    const bool standing = legs == ST_STAND || legs == SQ_SQUOTED || legs == ST_UNSQUOTING;
-    readpressedkeys(hero.flags[CAnimModel::flag_isexhausted] != 0, hero.pressedkeynames_vec, turnright, turnleft,
-                    hero.dspent && standing && up == hero.dspentup);
+    readpressedkeys(hero.flags[CAnimModel::flag_isexhausted] != 0, hero.pressedkeynames_vec, turnright, turnleft);
     ombrelkeyboardupdate(hero, hero.pressedkeynames_vec, turnright, turnleft, tick);
 
     // Posture, death and camera mode as the key rules left them.

@@ -7,9 +7,9 @@
 
 // Polls the keyboard into `names` (arrow name first, then the action key, then "RSHIFT";
 // "NONE" when nothing the rules know is held) and the two turn flags handed to the key
-// rules with them. An exhausted hero's F is not reported, nor D while `dspent`.
+// rules with them. An exhausted hero's F is not reported.
 void readpressedkeys(bool exhausted, std::vector<std::string>& names, std::uint8_t& turnright,
-                     std::uint8_t& turnleft, bool dspent = false);
+                     std::uint8_t& turnleft);
 
 // Marks the mouse buttons held now as taken by a menu or the letter reader: the game reads
 // each as up until it is let go, so the click that closed them draws or fires nothing.

@@ -157,42 +157,12 @@ std::optional<ItemInReach> itemtotake(const CScene& scene, const CAnimModel& her
     return item;
 }
 
-// Whether a door was worked since the use key last went down. Held, the key takes items as
-// they come in reach, but works a door once: a player walking with it held past a door saw it
-// shut again as soon as it stood open.
-bool doorworkedwhileheld = false;
-
-// A door standing open that a press on the move would shut. Players opened the shed's door,
-// then walked in pressing Ctrl afresh for the items inside, as they are told to, and shut it in
-// their own faces; one who means to shut a door stops before it. A press with the walk's keys
-// counts as on the move, though his legs still stand that frame.
-bool openbehindawalker(const CPhyscAnimModel_Door& door, std::int32_t legs)
-{
-    const bool moving = legs != ST_STAND || platform::keydown(platform::key_up) ||
-                        platform::keydown(platform::key_down) || platform::keydown(platform::key_left) ||
-                        platform::keydown(platform::key_right);
-    return moving && door.state == 2 && door.angle > 0.0f && !door.heldbyhero();
-}
-
-// Whether Ctrl went down since he last stood: a step goes on a stride after its keys are let
-// go, and players who let go of Ctrl with the arrow key passed over the item they stepped to.
-// Till he stands again the step takes what it comes to; doors want the key held.
-bool takingtillhestands = false;
-
 void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 {
-    const bool held = platform::keydown(platform::key_control);
+    if (!platform::keydown(platform::key_control))
+        return;
     // The first item in reach is the only one this frame, taken or not.
     const std::optional<std::int32_t> legs = usablelegs(hero);
-    if (held) {
-        takingtillhestands = true;
-    } else {
-        doorworkedwhileheld = false;
-        if (!legs || *legs == ST_STAND)
-            takingtillhestands = false;
-        if (!takingtillhestands)
-            return;
-    }
     if (!legs)
         return;
     if (const std::optional<ItemInReach> item = reachableitem(scene, hero)) {
@@ -203,19 +173,14 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
                                                                              item->visibleindex, tick);
         return;
     }
-    if (!held || doorworkedwhileheld)
-        return;
+    // Held, the key works the first door in reach every frame: one that stops at either end
+    // while it is still held sets off again the other way.
     for (std::uint32_t index : scene.visibledoors_vec) {
         if (index >= scene.scenedoors.size())
             continue;
         CPhyscAnimModel_Door& door = scene.scenedoors[index];
-        if (!door.inusereach(hero.position, hero.mainbox) || openbehindawalker(door, *legs))
-            continue;
-        door.swingawayfrom(hero.position);
-        if (door.use(tick)) {
-            doorworkedwhileheld = true;
+        if (door.inusereach(hero.position, hero.mainbox) && door.use(tick))
             return;
-        }
     }
 }
 

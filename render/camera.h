@@ -46,6 +46,7 @@ struct CCamera {
     float lift = 0.0f;                      // how far the follow view's eye stands raised over its level way
     std::vector<std::int32_t> visibleleaves_vec;   // octree leaves inside the frustum
     std::vector<CCollFace> collfaces_vec;   // triangles near the head
+    std::vector<CCollFace> touchedfaces_vec;  // those of them the head touched this frame, out of the sweep
     std::array<CPlane, 6> frustumplanes{};  // left, right, bottom, top, far, near; normals inward
     CMatrix4x4f projectionmatrix;
     CMatrix4x4f modelviewmatrix;

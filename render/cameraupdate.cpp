@@ -121,7 +121,7 @@ bool stopbefore(const CTriangle& tri, const CVector3f& p, const CVector3f& v, fl
 // How far the eye runs from H by M before its first contact, as a fraction of M (1 when
 // free); `anyhit` tells whether any face was met.
 float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, const std::vector<CModelEx>& models,
-             const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<const CTriangle*>& touched, bool& anyhit)
+             const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<CCamera::CCollFace>& touched, bool& anyhit)
 {
     anyhit = false;
     float run = 1.0f;
@@ -134,9 +134,9 @@ float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, cons
     }
     // A face his head touches is out of the sweep, yet the eye must not go through it: its
     // way stops where the eye would still stand kEyeClearance off the face's plane.
-    for (const CTriangle* tri : touched) {
+    for (const CCamera::CCollFace& face : touched) {
         float t = 1.0f;
-        if (stopbefore(*tri, H, M, kEyeClearance, t)) {
+        if (stopbefore(face.triangle(models, doors), H, M, kEyeClearance, t)) {
             anyhit = true;
             run = std::min(run, t);
         }
@@ -147,11 +147,13 @@ float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, cons
 // Where the sweep starts: his head, moved out to kEyeClearance and a little more under a
 // ceiling or over a floor it touches. The ways run level, along such a face; swept from
 // nearer, every next triangle of the same ceiling would stop the eye within its clearance.
-CVector3f sweeporigin(const CVector3f& H, const std::vector<const CTriangle*>& touched)
+CVector3f sweeporigin(const CVector3f& H, const std::vector<CCamera::CCollFace>& touched,
+                      const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
 {
     constexpr float kLevelFace = 0.7f;
     CVector3f origin = H;
-    for (const CTriangle* tri : touched) {
+    for (const CCamera::CCollFace& face : touched) {
+        const CTriangle* tri = &face.triangle(models, doors);
         const CVector3f n = tri->plane.unitnormal();
         if (std::fabs(n.y) < kLevelFace)
             continue;
@@ -199,7 +201,7 @@ float wrappedyaw(float a) { return std::remainder(a, 2.0f * kPi); }
 // place the eye at, from H, where the sweep started.
 float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head, const CVector3f& L, float D,
                   const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors, CVector3f& H,
-                  std::vector<const CTriangle*>& touched)
+                  std::vector<CCamera::CCollFace>& touched)
 {
     const CVector3f reached = headthisside(camera, body, head, models, doors);
     // A face the head sphere already touches cannot be swept away from; drop it.
@@ -208,10 +210,10 @@ float followsweep(CCamera& camera, const CVector3f& body, const CVector3f& head,
         const CTriangle& tri = face.triangle(models, doors);
         if (!spheretriangle(camera.collsphere, tri, head))
             return false;
-        touched.push_back(&tri);
+        touched.push_back(face);
         return true;
     });
-    H = sweeporigin(reached, touched);
+    H = sweeporigin(reached, touched, models, doors);
 
     const bool wasoverhead = camera.overhead;
     camera.overhead = false;
@@ -327,7 +329,7 @@ float clearrun(const CCamera& camera, const CVector3f& from, const CVector3f& mo
 
 // Whether the sight line from the eye to H crosses a listed face or one his head touches.
 bool sightcut(const CCamera& camera, const CVector3f& eye, const CVector3f& H, const std::vector<CModelEx>& models,
-              const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<const CTriangle*>& touched)
+              const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<CCamera::CCollFace>& touched)
 {
     const auto cuts = [&](const CTriangle& tri) {
         CVector3f q;
@@ -337,7 +339,8 @@ bool sightcut(const CCamera& camera, const CVector3f& eye, const CVector3f& H, c
     for (const CCamera::CCollFace& face : camera.collfaces_vec)
         if (cuts(face.triangle(models, doors)))
             return true;
-    return std::any_of(touched.begin(), touched.end(), [&](const CTriangle* tri) { return cuts(*tri); });
+    return std::any_of(touched.begin(), touched.end(),
+                       [&](const CCamera::CCollFace& face) { return cuts(face.triangle(models, doors)); });
 }
 
 // A wall that pulls the eye in close behind him leaves a level view full of his back and
@@ -346,7 +349,7 @@ bool sightcut(const CCamera& camera, const CVector3f& eye, const CVector3f& H, c
 // `lift` is how far it stood raised the frame before; it comes back how far it stands now.
 CVector3f liftedeye(const CCamera& camera, const CVector3f& eye, const CVector3f& H, float pulled, float& lift,
                     const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors,
-                    const std::vector<const CTriangle*>& touched)
+                    const std::vector<CCamera::CCollFace>& touched)
 {
     const float want = std::min(cameramaxlift, kLiftPerPull * pulled);
     const float next = std::clamp(want, lift - camerariseperframe, lift + camerariseperframe);
@@ -355,9 +358,9 @@ CVector3f liftedeye(const CCamera& camera, const CVector3f& eye, const CVector3f
         return eye;
     const CVector3f M = kWorldUp * next;
     float run = clearrun(camera, eye, M, models, doors);
-    for (const CTriangle* tri : touched) {
+    for (const CCamera::CCollFace& face : touched) {
         float t = 1.0f;
-        if (CCamera::sweepclearance(eye, M, kEyeClearance, *tri, t))
+        if (CCamera::sweepclearance(eye, M, kEyeClearance, face.triangle(models, doors), t))
             run = std::min(run, t);
     }
     // The highest rise that keeps his head in sight, to within a unit: the same each frame
@@ -391,6 +394,23 @@ const CAnimModelAccess::CWeapon* aimedweapon(const CAnimModel& hero, const CWeap
 }
 
 }  // namespace
+
+bool isbackwardmotion(std::int32_t id)
+{
+    switch (id) {
+    case ST_BW_RIGHTFOOT_WALK_CONTINUE:
+    case ST_BW_RIGHTFOOT_WALK_STOP:
+    case ST_BW_LEFTFOOT_WALK_CONTINUE:
+    case ST_BW_LEFTFOOT_WALK_STOP:
+    case SQ_BC_RIGHTFOOT_CRAWL_CONTINUE:
+    case SQ_BC_RIGHTFOOT_CRAWL_STOP:
+    case SQ_BC_LEFTFOOT_CRAWL_CONTINUE:
+    case SQ_BC_LEFTFOOT_CRAWL_STOP:
+        return true;
+    default:
+        return false;
+    }
+}
 
 CVector3f cameraunit(const CVector3f& v)
 {
@@ -435,6 +455,8 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
         target = CAnimModel::bone_root;
         mode = 0;
         L = rotatebyquaternion(axisrotation(cameraunit(hero.collsphere.semiaxes[0]), kSwingTurn), L);
+    } else if (isbackwardmotion(motion)) {
+        L = -L;
     } else if (isrightstrafe(motion)) {
         L = rotatebyquaternion(axisrotation(kWorldUp, -kSwingTurn), L);
     } else if (isleftstrafe(motion)) {
@@ -445,7 +467,10 @@ void CCamera::update(const CAnimModel& hero, const CWeaponProperties* weapon, co
     // Where the eye's way starts: the point looked at, but for the follow view's sweep origin.
     CVector3f from{};
     bool swept = false;
-    std::vector<const CTriangle*> touched;
+    // The faces his head touches, kept out of the sweep; room for them is made where the faces
+    // are gathered, so the sweep allocates nothing.
+    std::vector<CCollFace>& touched = touchedfaces_vec;
+    touched.clear();
     switch (mode) {
     case 0: {
         D = kFollowBase + distance;

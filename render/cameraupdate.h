@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "geometry/geometry.h"
 
 // Vector helpers shared by the camera's steps (follow, sweep, aiming box).
@@ -8,6 +10,10 @@ CVector3f cameraunit(const CVector3f& v);
 
 // The rotation by `angle` radians about the unit `axis`: (cos(angle/2), axis sin(angle/2)).
 CQuaternion axisrotation(const CVector3f& axis, float angle);
+
+// Walking or crawling backwards (not the step's start): the follow view looks at him from
+// before him, the opposite side of his head.
+bool isbackwardmotion(std::int32_t id);
 
 // The eye keeps this far from every face, the near plane's distance. Swept along the line of
 // sight it also keeps the near plane's rectangle clear: at a 60 degree view on a 4:3 screen its

@@ -39,9 +39,6 @@ struct CPhyscAnimModel_Door {
     // Stopped short by the hero standing in its swing: the next use goes on the way it went.
     bool heldbyhero() const;
 
-    // A shut door about to be used turns its axis round when it would swing towards `user`:
-    // pushed, a door opens away from whoever pushes it, from either side.
-    void swingawayfrom(const CVector3f& user);
     // The use key on this door: a closed door opens, a stopped one goes on the way it was
     // going when refused, or else closes. False, and nothing changed, while it moves.
     bool use(std::uint32_t now);

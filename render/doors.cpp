@@ -248,17 +248,6 @@ bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox&
 
 bool CPhyscAnimModel_Door::heldbyhero() const { return state == kStopped && nextdir != kNoDir; }
 
-void CPhyscAnimModel_Door::swingawayfrom(const CVector3f& user)
-{
-    if (state != kClosed || nextdir != kNoDir || angle != 0.0f)
-        return;
-    // Opening, the door's middle sets off along axis x (middle - hinge).
-    const CVector3f hinge = modelex.model.nodeposition;
-    const CVector3f setsoff = cross(axis, modelex.modelbox.centre - hinge);
-    if (dot(user - hinge, setsoff) > 0.0f)
-        axis = axis * -1.0f;
-}
-
 bool CPhyscAnimModel_Door::use(std::uint32_t now)
 {
     if (state == kClosed && nextdir == kNoDir)

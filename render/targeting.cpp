@@ -213,4 +213,6 @@ void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes)
     // once: the sweep's outcome does not depend on the order of the faces.
     std::sort(faces.begin(), faces.end());
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    // The follow sweep sets aside those the head touches; its room is made here, not there.
+    camera.touchedfaces_vec.reserve(faces.size());
 }

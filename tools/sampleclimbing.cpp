@@ -237,9 +237,10 @@ Next squatnext(std::int32_t from, const std::vector<std::string>& keys)
         return {again ? (right ? SQ_RIGHT_CRAWLTURN : SQ_LEFT_CRAWLTURN) : SQ_SQUOTED};
     }
     // Squatting still: a crawl or a turn starts at once; without S he rises once the squat
-    // has played.
+    // has played. D held on from a pull-up keeps him down on the top till it is let go: one
+    // press, one hang jump, and standing with D held springs the next.
     if (!s)
-        return {ST_UNSQUOTING, false, false, true};
+        return held(keys, "COMMA") ? Next{SQ_SQUOTED} : Next{ST_UNSQUOTING, false, false, true};
     if (first == "UP")
         return {SQ_FC_RIGHTFOOT_CRAWL_START, true};
     if (first == "DOWN")

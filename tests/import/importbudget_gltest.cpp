@@ -10,7 +10,7 @@
 #include "scene/scene.h"
 #include "tests/common/boxes.h"
 #include "tests/common/scratchfolder.h"
-#include "tests/import/support/allocationcount.h"
+#include "tests/common/allocationcount.h"
 #include "tests/import/support/nodefile.h"
 #include "tools/authoringtext.h"
 

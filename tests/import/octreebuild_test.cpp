@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/import/support/allocationcount.h"
+#include "tests/common/allocationcount.h"
 #include "tests/import/support/importmeshes.h"
 #include "tools/gamefolder.h"
 #include "tools/levelwriter_level.h"

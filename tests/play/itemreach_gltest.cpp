@@ -71,14 +71,17 @@ void stepas(PlayTest& play, const std::string& label, std::size_t before, int ta
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
     } else {
         const platform::Key side = way == "left" ? platform::key_left : platform::key_right;
+        play.press({side, platform::key_shift});
+        // The use key takes only while it is down: held on till he stands, it takes what the
+        // step comes to after its keys are let go.
         if (label.find("Ctrl held") != std::string::npos)
-            play.press({side, platform::key_shift, platform::key_control});
-        else
-            play.press({side, platform::key_shift});
+            play.press(platform::key_control);
         play.frames(tap);
+        play.release(side);
+        play.release(platform::key_shift);
     }
-    play.releaseall();
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+    play.releaseall();
 }
 
 // Does as the hint says until the item is taken: its steps, and one press of the use key once
@@ -326,10 +329,11 @@ TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
     play.expectnoboxes();
 }
 
-// A short step's keys let go together: the step goes on after them and brings the item in
-// reach once Ctrl is up. Pressed during the step, Ctrl still takes it, ahead or behind; a step
-// without it, once he has stood, takes nothing.
-TEST(PlayItemReach, CtrlLetGoWithTheStepsKeysStillTakesWhatTheStepReaches)
+// A short step goes on after its keys are let go and brings the item in reach only then. The
+// use key takes only while it is down: held on till he stands, it takes the item the step
+// comes to, ahead or behind; let go with the step's keys, the step passes onto it and takes
+// nothing.
+TEST(PlayItemReach, OnlyCtrlHeldTillHeStandsTakesWhatTheStepReaches)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
@@ -338,26 +342,27 @@ TEST(PlayItemReach, CtrlLetGoWithTheStepsKeysStillTakesWhatTheStepReaches)
     const CVector3f item{-250, 1, -600};
     for (const bool ahead : {true, false}) {
         SCOPED_TRACE(ahead ? "ahead" : "behind");
-        const auto stepfromoff = [&](bool ctrl) {
+        const auto stepfromoff = [&](bool holdctrl) {
             laid.again();
             testsupport::standat(play, item - CVector3f{0.0f, 1.0f, ahead ? 45.0f : -45.0f}, 0.0f);
             EXPECT_EQ(hintway(scene), ahead ? "ahead" : "behind");
             const std::size_t before = itemsleft(scene);
             const platform::Key way = ahead ? platform::key_up : platform::key_down;
-            if (ctrl)
-                play.press({way, platform::key_shift, platform::key_control});
-            else
-                play.press({way, platform::key_shift});
+            play.press({way, platform::key_shift, platform::key_control});
             play.frames(8);
             const bool takenbeforeletgo = itemsleft(scene) < before;
-            play.releaseall();
+            play.release(way);
+            play.release(platform::key_shift);
+            if (!holdctrl)
+                play.release(platform::key_control);
             play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
             play.frames(3);
+            play.releaseall();
             EXPECT_FALSE(takenbeforeletgo) << "the keys were let go before it came in reach";
             return itemsleft(scene) < before;
         };
         EXPECT_TRUE(stepfromoff(true));
-        EXPECT_FALSE(stepfromoff(false)) << "no Ctrl in this step";
+        EXPECT_FALSE(stepfromoff(false)) << "Ctrl let go with the step's keys";
     }
     play.expectnoboxes();
 }

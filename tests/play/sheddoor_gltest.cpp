@@ -95,41 +95,50 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
     play.expectnoboxes();
 }
 
-// Inside the shed, against the shut south door, whose hinge swings it into the shed: Ctrl
-// opens it away from him, out into the yard, and he walks out through the doorway. The
-// north door, opened from the yard, still swings in.
-TEST(PlayShedDoor, FromInsideCtrlOpensTheDoorAwayFromHim)
+const CPhyscAnimModel_Door& southdoor(const CScene& scene)
+{
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors)
+        if (door.modelex.model.nodeposition.z > 700.0f)
+            return door;
+    throw std::logic_error("no south door");
+}
+
+// Inside the shed, against the shut south door: it swings into the shed, towards him, and
+// stops on him at its first step. The hint says to step back; a step back out of its swing
+// and Ctrl take it on open, and he walks out through the doorway into the yard.
+TEST(PlayShedDoor, FromInsideTheDoorStopsOnHimAndOpensOnceHeStepsBack)
 {
     PlayTest play("Tolvan2");
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
-    const CPhyscAnimModel_Door* south = nullptr;
-    for (const CPhyscAnimModel_Door& door : play.scene().scenedoors)
-        if (door.modelex.model.nodeposition.z > 700.0f)
-            south = &door;
-    ASSERT_NE(south, nullptr);
-    const float hingez = south->modelex.model.nodeposition.z;
+    const CPhyscAnimModel_Door& south = southdoor(play.scene());
+    const float hingez = south.modelex.model.nodeposition.z;
     for (const float x : {720.0f, 750.0f, 780.0f}) {
         SCOPED_TRACE(testing::Message() << "from x " << x);
         testsupport::standat(play, {x, 0.0f, 650.0f}, 0.0f);
         walkagainstthedoor(play);
         ASSERT_GT(hero.position.z, 680.0f) << "against the door";
-        EXPECT_TRUE(usedoor(play, *south)) << "at " << hero.position.x << ", " << hero.position.z;
-        EXPECT_GT(south->modelex.modelbox.centre.z, hingez + 20.0f) << "swung out into the yard";
-        play.press(platform::key_up);
-        play.until(4.0, [&] { return hero.position.z > 850.0f; });
-        play.releaseall();
-        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_FALSE(usedoor(play, south)) << "opened through him";
+        EXPECT_EQ(south.state, 2);
+        EXPECT_EQ(south.nextdir, 0) << "stopped on him while opening";
+        EXPECT_EQ(movehintlabel(play.scene()), "step back, then Ctrl");
+        for (int taps = 0; taps < 6 && south.angle < south.maxangle; ++taps) {
+            play.press({platform::key_down, platform::key_shift});
+            play.frames(6);
+            play.releaseall();
+            play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+            usedoor(play, south);
+        }
+        EXPECT_GE(south.angle, south.maxangle) << "open at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_LT(south.modelex.modelbox.centre.z, hingez - 20.0f) << "swung into the shed";
+        // The open door stands along the doorway's west side: round it, out through the middle.
+        EXPECT_TRUE(walkto(play, {770.0f, 0.0f, 900.0f}, {platform::key_up, platform::key_shift}, 20.0f));
         EXPECT_GT(hero.position.z, 850.0f) << "out through the doorway";
-        // Back in, and the door shut behind him from inside, for the next try.
-        testsupport::standat(play, {750.0f, 0.0f, 600.0f}, 0.0f);
-        ASSERT_TRUE(usedoor(play, *south, true));
+        // Back in, and the door shut from a step inside its swing, for the next try.
+        const CVector3f clear{790.0f, 0.0f, 620.0f};
+        testsupport::standat(play, clear, testsupport::headingto(clear, south.modelex.model.nodeposition));
+        ASSERT_TRUE(usedoor(play, south, true));
     }
-    const CPhyscAnimModel_Door& north = northdoor(play.scene());
-    testsupport::standat(play, {750.0f, 0.0f, 330.0f}, 0.0f);
-    walkagainstthedoor(play);
-    ASSERT_TRUE(usedoor(play, north));
-    EXPECT_GT(north.modelex.modelbox.centre.z, north.modelex.model.nodeposition.z + 20.0f) << "swung into the shed";
     play.expectnoboxes();
 }
 
@@ -172,45 +181,30 @@ TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
     play.expectnoboxes();
 }
 
-// Players opened the north door, then walked in pressing Ctrl afresh for the items inside, and
-// each press on the move shut the door on them. Opened, it stays open through a walk in with
-// Ctrl pressed with the walk's keys and again and again; stopped inside, facing its hinge, a
-// press shuts it.
-TEST(PlayShedDoor, APressOnTheMoveLeavesAnOpenDoorOpen)
+// Held, the use key works the door every frame it is at rest: stood clear of its swing, within
+// reach and facing it, Ctrl held on opens the door, shuts it once it stands open, and opens it
+// again, for as long as it is held.
+TEST(PlayShedDoor, CtrlHeldBesideTheDoorOpensShutsAndOpensItAgain)
 {
     PlayTest play("Tolvan2");
     ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
     const CPhyscAnimModel_Door& door = northdoor(play.scene());
-    testsupport::standat(play, {760.0f, 0.0f, 330.0f}, 0.0f);
-    walkagainstthedoor(play);
-    ASSERT_TRUE(usedoor(play, door));
-
-    // Ctrl goes down with the walk's keys, as the hints ask, and is tapped again on the way.
-    play.press({platform::key_up, platform::key_shift, platform::key_control});
-    int frame = 0, presses = 1;
-    bool stayedopen = true;
-    play.until(6.0, [&] {
-        // Ctrl down for three frames of every ten, as a player taps it.
-        if (frame % 10 == 0 && frame > 0) {
-            play.press(platform::key_control);
-            ++presses;
-        } else if (frame % 10 == 3) {
-            play.release(platform::key_control);
-        }
-        ++frame;
-        stayedopen = stayedopen && door.angle >= door.maxangle;
-        return hero.position.z > 560.0f;
+    const CVector3f clear{790.0f, 0.0f, 330.0f};
+    testsupport::standat(play, clear, testsupport::headingto(clear, door.modelex.model.nodeposition));
+    ASSERT_EQ(door.state, 0);
+    int opened = 0, shut = 0;
+    std::int32_t last = door.state;
+    play.press(platform::key_control);
+    play.play(4.0, [&](int) {
+        if (door.state != last && door.state == 2 && door.angle >= door.maxangle)
+            ++opened;
+        if (door.state != last && door.state == 0)
+            ++shut;
+        last = door.state;
     });
     play.releaseall();
-    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
-    EXPECT_GT(hero.position.z, 560.0f) << "walked in";
-    EXPECT_GE(presses, 4);
-    EXPECT_TRUE(stayedopen) << "shut at " << hero.position.x << ", " << hero.position.z;
-
-    const CVector3f clear{790.0f, 0.0f, 580.0f};
-    testsupport::standat(play, clear, testsupport::headingto(clear, door.modelex.model.nodeposition));
-    EXPECT_TRUE(usedoor(play, door, true));
+    EXPECT_GE(opened, 2) << "opened while held";
+    EXPECT_GE(shut, 1) << "shut while held";
     play.expectnoboxes();
 }
 

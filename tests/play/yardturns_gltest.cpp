@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anim/animotions.h"
+#include "render/cameraupdate.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -45,6 +46,8 @@ struct YardTurnsWatch {
     float worstbehind = 0.0f;   // the widest angle between the view's heading and his facing
     float worststep = 0.0f;     // the most the view's heading moved in one frame
     int followframes = 0;
+    int frontframes = 0;        // backward-walk frames seen from before him
+    bool lastbackward = false;
 
     explicit YardTurnsWatch(PlayTest& p) : play(p), view(p) {}
     void operator()(int = 0)
@@ -54,10 +57,17 @@ struct YardTurnsWatch {
             return;
         ++followframes;
         const float heading = yardturnsviewheading(play);
-        worstbehind = std::max(worstbehind, std::fabs(wrappedangle(heading - yardturnsfacing(play.hero()))));
-        if (started)
+        // Walking backwards the view looks at his face: from before him, his facing turned round.
+        const bool backward = isbackwardmotion(play.hero().bones_vec[CAnimModel::bone_root].currid);
+        const float from = yardturnsfacing(play.hero()) + (backward ? testsupport::kPi : 0.0f);
+        const float off = std::fabs(wrappedangle(heading - from));
+        worstbehind = std::max(worstbehind, off);
+        if (backward && off < 3.0f * kYardTurnsDegree)
+            ++frontframes;
+        if (started && backward == lastbackward)
             worststep = std::max(worststep, std::fabs(wrappedangle(heading - last)));
         last = heading;
+        lastbackward = backward;
         started = true;
     }
 };
@@ -79,8 +89,9 @@ float yardturnstap(PlayTest& play, YardTurnsWatch& watch, platform::Key key, dou
 // From Begin, out on the open path of the yard, a player taps Left and Right in turn, then Left
 // four times over, and holds Down. Each tap shorter than the turn's own length turns him by the
 // same eighth of a turn; the view turns with his body as he turns, always from behind him, never
-// jumping between two directions on alternate taps; walking backwards it stays behind him.
-TEST(PlayYardTurns, FromBeginArrowTapsTurnTheViewWithHimAndABackWalkKeepsItBehindHim)
+// jumping between two directions on alternate taps; walking backwards it looks at his face from
+// before him, and comes back behind him once he stands.
+TEST(PlayYardTurns, FromBeginArrowTapsTurnTheViewWithHimAndABackWalkTurnsItToHisFace)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -110,6 +121,9 @@ TEST(PlayYardTurns, FromBeginArrowTapsTurnTheViewWithHimAndABackWalkKeepsItBehin
     play.release(platform::key_down);
     play.play(1.5, std::ref(watch));
     EXPECT_TRUE(backwards) << "he did not walk backwards";
+    EXPECT_GT(watch.frontframes, 26) << "walking backwards the view stayed behind him";
+    EXPECT_NEAR(wrappedangle(yardturnsviewheading(play) - play.hero().globalrot.angle), 0.0f, 0.01f)
+        << "standing again, the view is behind him";
     EXPECT_GT(length(play.hero().position - start), 60.0f);
 
     EXPECT_GT(watch.followframes, 300);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "anim/animotions.h"
 #include "player/itemkinds.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
@@ -268,18 +269,22 @@ TEST_F(UseKey, DoorsInFrontNearAndAtRestChangeTheFirstOnly)
     EXPECT_EQ(s.scenedoors[1].state, 1);
     EXPECT_EQ(s.scenedoors[2].state, 0);
 
-    // Held on, the key works no door again, open or shut, till it is let go and pressed anew.
+    // Held on, the key works the door again each frame it is at rest: one that stopped open
+    // while Ctrl is held closes, one that closed opens again. Walking makes no difference.
     s.scenedoors.clear();
     s.visibledoors_vec.clear();
     CPhyscAnimModel_Door& d = door({0, 90, 100});
-    press();
-    EXPECT_EQ(d.state, 1);
-    d.state = 2;
-    d.nextdir = 1;
+    legs(ST_FW_RIGHTFOOT_WALK_CONTINUE, ST_FW_RIGHTFOOT_WALK_CONTINUE);
     use();
-    EXPECT_EQ(d.state, 2) << "held since it opened";
-    press();
-    EXPECT_EQ(d.state, 3) << "pressed anew";
+    EXPECT_EQ(d.state, 1);
+    use();
+    EXPECT_EQ(d.state, 1) << "a moving door ignores the key";
+    d.state = 2;
+    use();
+    EXPECT_EQ(d.state, 3) << "stopped open while held";
+    d.state = 0;
+    use();
+    EXPECT_EQ(d.state, 1) << "closed again while held";
 }
 
 // The squat under way: legs and root on ST_SQUOTING_TOPICK, the pickup armed for the

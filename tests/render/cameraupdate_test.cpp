@@ -4,6 +4,7 @@
 #include "render/cameraupdate.h"
 #include "scene/scene.h"
 #include "support/camerafixtures.h"
+#include "tests/common/allocationcount.h"
 #include "tests/common/triangletests.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,29 @@ TEST(CameraFollow, EyeRunsUnderACeilingTheHeadTouchesAndStaysOnHisSideOfAFaceHis
     }
 }
 
+TEST(CameraFollow, TheSweepAllocatesNothing)
+{
+    // His head through a ceiling and a wall behind him: faces are set aside as touched, and
+    // every trial is swept.
+    const std::vector<CModelEx> faces = {
+        makepanel(kHead + CVector3f{0.0f, 5.0f, 0.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, 0.0f, kWallReach}),
+        makepanel(kHead + CVector3f{0.0f, 0.0f, -60.0f}, {kWallReach, 0.0f, 0.0f}, {0.0f, kWallReach, 0.0f}),
+    };
+    const CAnimModel hero = makehero();
+    CCamera camera = followcamera(faces);
+    camera.update(hero, nullptr, faces, kNoDoors);
+    for (int frame = 0; frame < 3; ++frame) {
+        camera.collfaces_vec.clear();
+        for (std::uint32_t m = 0; m < faces.size(); ++m)
+            for (std::uint32_t t = 0; t < faces[m].model.trifaces_vec.size(); ++t)
+                camera.collfaces_vec.push_back({CCamera::CCollFace::worldmodel, m, t});
+        testsupport::resetallocationpeak();
+        camera.update(hero, nullptr, faces, kNoDoors);
+        EXPECT_EQ(testsupport::allocationsmade(), 0u) << "frame " << frame;
+        EXPECT_FALSE(camera.touchedfaces_vec.empty()) << "frame " << frame;
+    }
+}
+
 TEST(CameraFollow, MotionsTurnTheLookDirection)
 {
     const float a = 0.61948f;   // net turn of the 120-radian swing
@@ -276,12 +300,13 @@ TEST(CameraFollow, MotionsTurnTheLookDirection)
     };
     const std::vector<Case> cases = {
         {"standing", ST_STAND, {0.0f, 0.0f, -400.0f}},
-        // Walking or crawling backwards the view stays behind him: flipped round to his front
-        // after the step's start and back again once he stands, Down would turn the picture
-        // round twice and take him towards the viewer in between.
+        // Walking or crawling backwards the eye stands before him, looking at his face; the
+        // step's start still looks from behind.
         {"backward walk start", ST_BW_RIGHTFOOT_WALK_START, {0.0f, 0.0f, -400.0f}},
-        {"backward walk", ST_BW_RIGHTFOOT_WALK_CONTINUE, {0.0f, 0.0f, -400.0f}},
-        {"back crawl stop", SQ_BC_LEFTFOOT_CRAWL_STOP, {0.0f, 0.0f, -400.0f}},
+        {"backward walk", ST_BW_RIGHTFOOT_WALK_CONTINUE, {0.0f, 0.0f, 400.0f}},
+        {"backward walk stop", ST_BW_LEFTFOOT_WALK_STOP, {0.0f, 0.0f, 400.0f}},
+        {"back crawl", SQ_BC_RIGHTFOOT_CRAWL_CONTINUE, {0.0f, 0.0f, 400.0f}},
+        {"back crawl stop", SQ_BC_LEFTFOOT_CRAWL_STOP, {0.0f, 0.0f, 400.0f}},
         {"right strafe", ST_RIGHT_STRAFE_CONTINUE, {400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
         {"left hang strafe", HA_LEFT_HANGSTRAFE, {-400.0f * std::sin(a), 0.0f, -400.0f * std::cos(a)}},
     };

@@ -90,10 +90,14 @@ void ViewWatch::operator()(int)
     const CVector3f away = eye - head;
     const float awaylength = length(away);
     const CVector3f awayunit = awaylength > 0.001f ? away * (1.0f / awaylength) : away;
-    if (follow && following && dot(awayunit, lastaway) < std::cos(kPi / 4.0f) - 0.01f)
+    // Walking backwards the view looks at him from before him: turning round to there, and back
+    // once he stands, is meant.
+    const bool backward = isbackwardmotion(hero.bones_vec[CAnimModel::bone_root].currid);
+    if (follow && following && backward == lastbackward && dot(awayunit, lastaway) < std::cos(kPi / 4.0f) - 0.01f)
         ++flips;
     following = follow;
     lastaway = awayunit;
+    lastbackward = backward;
 
     float nearest = std::numeric_limits<float>::max();
     bool hidden = false;

@@ -19,7 +19,7 @@ CVector3f headposition(const CAnimModel& hero);
 // eye and his head; the follow view never rolls about its line of sight and keeps the world's
 // up as its own except while it looks down from straight above. Keeps the first frame that
 // breaks any of these, and counts the frames on which the follow view swings round by more
-// than an eighth of a turn.
+// than an eighth of a turn but where it turns round to his front for a backward walk or back.
 struct ViewWatch {
     explicit ViewWatch(PlayTest& watched);
     // Handed to PlayTest::play as std::ref(watch): a copy would keep the frames it saw to itself.
@@ -33,6 +33,7 @@ struct ViewWatch {
     int flips = 0;
     CVector3f lastaway;              // from his head to the eye on the last follow frame, unit
     bool following = false;          // whether the last frame was a follow view
+    bool lastbackward = false;       // whether he walked backwards then, the view before him
 
     // The solid triangles as they stand now: the world's and the doors' where they are drawn.
     std::vector<Triangle> solid() const;

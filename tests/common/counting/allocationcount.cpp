@@ -1,4 +1,4 @@
-#include "tests/import/support/allocationcount.h"
+#include "tests/common/allocationcount.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +12,7 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> base{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<std::size_t> made{0};
 
 void* allocate(std::size_t size)
 {
@@ -19,6 +20,7 @@ void* allocate(std::size_t size)
     if (!block)
         throw std::bad_alloc();
     *static_cast<std::size_t*>(block) = size;
+    made.fetch_add(1, std::memory_order_relaxed);
     const std::size_t now = held.fetch_add(size, std::memory_order_relaxed) + size;
     std::size_t top = peak.load(std::memory_order_relaxed);
     while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
@@ -62,11 +64,14 @@ void resetallocationpeak()
     const std::size_t now = held.load(std::memory_order_relaxed);
     base.store(now, std::memory_order_relaxed);
     peak.store(now, std::memory_order_relaxed);
+    made.store(0, std::memory_order_relaxed);
 }
 
 std::size_t allocationpeak()
 {
     return peak.load(std::memory_order_relaxed) - base.load(std::memory_order_relaxed);
 }
+
+std::size_t allocationsmade() { return made.load(std::memory_order_relaxed); }
 
 } // namespace testsupport
