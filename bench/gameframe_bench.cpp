@@ -50,6 +50,7 @@
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 #include "shell/renderscene.h"
+#include "samplefolder.h"
 #include "tools/gamefolder.h"
 #include "tools/gamefolder_images.h"
 #include "tools/levelwriter_level.h"
@@ -61,47 +62,18 @@ constexpr double kFrameMs = 1000.0 / 26.0;
 constexpr std::uint32_t kFrameTicks = 38;
 constexpr int kStretch = 52;
 
-// The sample game folder written once into a temporary folder, which becomes the working
-// folder; the first start's installation bakes its grids there.
+// The sample game folder, written once.
 void enterbenchfolder()
 {
     static const bool written = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "gameframe_bench";
-        std::filesystem::remove_all(root);
-        std::vector<gamefolder::GameFile> files = gamefolder::levelimages();
-        for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
-            files.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
-        for (const gamefolder::GameFile& file : files) {
-            const std::filesystem::path path = root / file.path;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-        }
-        std::filesystem::current_path(root);
-        // Read when the first context is made: a two-core player's renderer.
-        setenv("LP_NUM_THREADS", "2", 0);
+        benchsupport::entersamplefolder("gameframe_bench");
         return true;
     }();
     (void)written;
 }
 
-// The processor time of every thread of the process, the renderer's included, in
-// milliseconds: the work a frame costs, whatever else the machine runs meanwhile.
-double processcpums()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-// The processor time of the calling thread alone: the game's own work, without the
-// renderer's threads.
-double threadcpums()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
+using benchsupport::processcpums;
+using benchsupport::threadcpums;
 
 struct PassTimes {
     std::chrono::steady_clock::duration wall{};

@@ -257,6 +257,31 @@ float CFontEngine::textwidth(const char* text) const
     return width;
 }
 
+CFontEngine::CTextExtent CFontEngine::textextent(const char* text) const
+{
+    CTextExtent e;
+    bool inked = false;
+    float pen = 0.0f;
+    for (const char* c = text; *c; ++c) {
+        const CGlyphMetrics& m = glyphmetrics[static_cast<unsigned char>(*c)];
+        if (m.blackboxx > 0.0f || m.blackboxy > 0.0f) {
+            const float left = pen + m.originx * scale;
+            const float right = left + m.blackboxx * scale;
+            const float top = m.originy * scale;
+            const float bottom = top - m.blackboxy * scale;
+            e.left = inked ? std::min(e.left, left) : left;
+            e.right = inked ? std::max(e.right, right) : right;
+            e.top = inked ? std::max(e.top, top) : top;
+            e.bottom = inked ? std::min(e.bottom, bottom) : bottom;
+            inked = true;
+        }
+        pen += m.cellincx * scale;
+    }
+    if (inked)
+        e.width = pen;
+    return e;
+}
+
 void CFontEngine::print(bool centre, const char* format, ...)
 {
     if (!format)

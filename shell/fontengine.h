@@ -67,6 +67,18 @@ public:
     // Width of the text as print lays it out: the scaled cell increments of its bytes.
     float textwidth(const char* text) const;
 
+    // Where the text's ink reaches as print lays it out from the origin, scaled: `left` and
+    // `right` along the baseline (a swash may reach past the pen's start or end), `top` and
+    // `bottom` above it; `width` is textwidth. All zero for a text with no ink.
+    struct CTextExtent {
+        float width = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    CTextExtent textextent(const char* text) const;
+
 private:
     // Outlines read by buildfont whose lists are still to be compiled; emptied as they are.
     std::vector<platform::GlyphOutline> outlines_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "player/pickups.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
+#include "render/alphapass.h"
 #include "render/skybox.h"
 #include "scene/scene.h"
 #include "shell/fontengine.h"
@@ -193,11 +195,14 @@ void plainquad(const CVector4f& colour, float left, float bottom, float right, f
     glEnable(GL_TEXTURE_2D);
 }
 
-// Untextured text in its own matrix at a point of its baseline.
+// Untextured text in its own matrix at a point of its baseline. Left out of a pass whose alpha
+// test lets none of it through: the render pass runs the overlay twice a frame.
 template <class... Args>
 void text(float x, float y, float z, float scale, const CVector4f& colour, bool centre, const char* format,
           Args... args)
 {
+    if (!passcanshow({colour.w, colour.w}))
+        return;
     glPushMatrix();
     glTranslatef(x, y, z);
     glScalef(scale, scale, scale);
@@ -211,17 +216,34 @@ void text(float x, float y, float z, float scale, const CVector4f& colour, bool 
 const CVector4f black{0.0f, 0.0f, 0.0f, 1.0f};
 const CVector4f bannerblue{0.0f, 0.0f, 0.8f, 1.0f};
 
-const CVector4f halo{1.0f, 1.0f, 0.9f, 0.85f};
+// Light enough under black words over dark brick and wood, and opaque enough for the opaque
+// pass, which draws the words right after it: the translucent pass would lay it over them.
+const CVector4f backing{1.0f, 1.0f, 0.9f, 0.6f};
+constexpr float hudtextscale = 1.2f;
+// The backing's margin round the words' ink, in pixels: narrower above and below, where the
+// icon a count stands under begins a pixel or two over its ink.
+constexpr float backingside = 2.0f;
+constexpr float backingrise = 1.0f;
 
-// Black on a light rim a pixel wide, so that it reads over dark brick and wood as well as
-// over the sky.
+// Black words on a light backing that spans their ink, so that they read over dark brick and
+// wood as well as over the sky: one quad and one draw of the words.
 template <class... Args>
 void hudtext(float x, float y, bool centre, const char* format, Args... args)
 {
-    const float px = fscreenwidth / 800.0f;
-    for (const auto& [dx, dy] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}})
-        text(x + dx * px, y + dy * px, 0.0f, 1.2f, halo, centre, format, args...);
-    text(x, y, 0.0f, 1.2f, black, centre, format, args...);
+    if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
+        return;
+    char words[CFontEngine::textcapacity] = {};
+    if (std::snprintf(words, sizeof words, format, args...) < 0)
+        words[0] = '\0';
+    const CFontEngine::CTextExtent ink = fontengine.textextent(words);
+    // Without the font's lists no words are drawn, whatever measures it kept.
+    if (fontengine.listbase != 0 && ink.right > ink.left) {
+        const float s = hudtextscale;
+        const float shift = centre ? -0.5f * ink.width : 0.0f;
+        plainquad(backing, x + s * (shift + ink.left) - backingside, y + s * ink.bottom - backingrise,
+                  x + s * (shift + ink.right) + backingside, y + s * ink.top + backingrise);
+    }
+    text(x, y, 0.0f, hudtextscale, black, centre, "%s", words);
 }
 
 // HUD texture of a template, 0 when the level has no such template.

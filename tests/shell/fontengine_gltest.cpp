@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,43 @@ TEST_F(FontEngine, CentredTextStartsHalfItsWidthToTheLeft)
     EXPECT_GT(inked(centred), 100);
     EXPECT_EQ(centred, draw(128.0f - width * 0.5f, 50.0f, 1.0f, false, text));
     EXPECT_NE(centred, draw(128.0f, 50.0f, 1.0f, false, text));
+}
+
+// The ink box a backing is laid under holds every drawn pixel and fits them within a pixel on
+// each side, swashes past the pen's start or end included; a text without ink has none.
+TEST_F(FontEngine, TheInkExtentHoldsWhatPrintDraws)
+{
+    constexpr float x = 40.0f, y = 50.0f;
+    for (const char* text : {"100%", "fly 7", "jog", "Qg,", "tap Shift+Down", " ."}) {
+        SCOPED_TRACE(text);
+        const CFontEngine::CTextExtent e = fontengine.textextent(text);
+        EXPECT_FLOAT_EQ(e.width, fontengine.textwidth(text));
+        const std::vector<std::uint8_t> pixels = draw(x, y, 1.0f, false, text);
+        int left = screenw, right = -1, bottom = screenh, top = -1;
+        for (int py = 0; py < screenh; ++py)
+            for (int px = 0; px < screenw; ++px) {
+                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * screenw + px) * 4];
+                if (p[0] > 200 && p[1] < 50) {
+                    left = std::min(left, px);
+                    right = std::max(right, px + 1);
+                    bottom = std::min(bottom, py);
+                    top = std::max(top, py + 1);
+                }
+            }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_LE(x + e.left, left + 1.0f);
+        EXPECT_GE(x + e.left, left - 1.0f);
+        EXPECT_GE(x + e.right, right - 1.0f);
+        EXPECT_LE(x + e.right, right + 1.0f);
+        EXPECT_LE(y + e.bottom, bottom + 1.0f);
+        EXPECT_GE(y + e.bottom, bottom - 1.0f);
+        EXPECT_GE(y + e.top, top - 1.0f);
+        EXPECT_LE(y + e.top, top + 1.0f);
+    }
+    const CFontEngine::CTextExtent none = fontengine.textextent("   ");
+    EXPECT_EQ(none.right, none.left);
+    EXPECT_EQ(none.width, 0.0f);
+    EXPECT_EQ(fontengine.textextent("").right, 0.0f);
 }
 
 TEST_F(FontEngine, LongOutputIsCutAt255Characters)

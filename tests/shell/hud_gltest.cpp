@@ -7,9 +7,11 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "anim/animotions.h"
 #include "platform/headless/headless.h"
+#include "render/alphapass.h"
 #include "shell/fontengine.h"
 #include "shell/glcaps.h"
 #include "shell/hud.h"
@@ -272,6 +274,108 @@ TEST_F(Hud, LabelsAndCountsAreWritten)
     scene().itemspicked_vec.clear();
     frame(T);
     EXPECT_EQ(darkpixels(25, 78, 45, 92), 0) << "no notice, no count";
+}
+
+// Relative luminance of a pixel: 0 black, 1 white.
+double luminance(const Pixel& p)
+{
+    const auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+// The labels read over dark brick and wood as over light wood and bright sky: within each
+// label's line the words are black and what lies right round them is light, at a contrast of
+// at least 7 to 1, which the dark grounds themselves do not give black words. The backing stays
+// off the icon the count stands under.
+TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    const GLuint red = texture(255, 0, 0);
+    scene().itemspicked_vec = {notice(1, red, T)};
+    scene().itemspicked_vec[0].count = 7;
+    struct Ground {
+        const char* name;
+        float r, g, b;
+    };
+    struct Line {
+        const char* name;
+        int left, bottom, right, top;
+    };
+    const Ground grounds[] = {{"brick", 0.45f, 0.18f, 0.12f},
+                              {"dark wood", 0.3f, 0.18f, 0.08f},
+                              {"light wood", 0.8f, 0.65f, 0.45f},
+                              {"sky", 0.55f, 0.75f, 1.0f}};
+    // The health and stamina counts from x 120 at the gauges' heights; the notice's count
+    // under its icon around x 35, y 78; the valuables' count right of their icon at y 530.
+    const Line lines[] = {{"health", 118, 576, 200, 599},
+                          {"stamina", 118, 556, 200, 579},
+                          {"notice count", 15, 70, 55, 93},
+                          {"valuables", 36, 526, 110, 558}};
+    for (const Ground& g : grounds) {
+        SCOPED_TRACE(g.name);
+        glClearColor(g.r, g.g, g.b, 1.0f);
+        frame(T);
+        const Pixel ground = platform::headless::readpixel(400, hudh - 1 - 300);
+        const double groundcontrast = (luminance(ground) + 0.05) / 0.05;
+        for (const Line& line : lines) {
+            int words = 0;
+            double darkest = 1.0, lightest = 0.0;
+            for (int x = line.left; x < line.right; ++x)
+                for (int y = line.bottom; y < line.top; ++y) {
+                    const double l = luminance(platform::headless::readpixel(x, hudh - 1 - y));
+                    words += l < 0.01 ? 1 : 0;
+                    darkest = std::min(darkest, l);
+                    lightest = std::max(lightest, l);
+                }
+            EXPECT_GT(words, 5) << line.name << ": black words";
+            EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0) << line.name << ": contrast";
+            if (groundcontrast < 7.0)
+                EXPECT_GT(lightest, luminance(ground) + 0.1) << line.name << ": lighter than the ground under it";
+        }
+        // The notice's icon at x 10 to 60, y 93 to 143: its bottom row as red as its middle.
+        const Pixel middle = platform::headless::readpixel(35, hudh - 1 - 118);
+        for (int x : {12, 35, 58})
+            EXPECT_EQ(platform::headless::readpixel(x, hudh - 1 - 93), middle) << "icon's bottom row at x " << x;
+    }
+}
+
+// Black words and their backing pass only the opaque pass's alpha test: the overlay's run in the
+// translucent pass leaves every label out and changes no pixel, while the opaque run leaves
+// none out.
+TEST_F(Hud, TheTranslucentRunLeavesEveryLabelOut)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    glClearColor(0.45f, 0.18f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+    setalphapass(AlphaPass::opaque);
+    std::uint64_t before = drawsleftout();
+    renderhud(*app, T, "Tolvan");
+    EXPECT_EQ(drawsleftout(), before) << "the opaque run draws every label";
+    std::vector<Pixel> opaque;
+    for (int y = 0; y < hudh; y += 3)
+        for (int x = 0; x < hudw; x += 3)
+            opaque.push_back(platform::headless::readpixel(x, y));
+
+    glAlphaFunc(GL_LESS, 0.5f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setalphapass(AlphaPass::translucent);
+    before = drawsleftout();
+    renderhud(*app, T, "Tolvan");
+    // The two gauges' counts and the valuables' count.
+    EXPECT_EQ(drawsleftout() - before, 3u);
+    setalphapass(AlphaPass::all);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    std::size_t i = 0;
+    for (int y = 0; y < hudh; y += 3)
+        for (int x = 0; x < hudw; x += 3)
+            ASSERT_EQ(platform::headless::readpixel(x, y), opaque[i++]) << "at (" << x << ", " << y << ")";
 }
 
 // Under the gauges, the icon of the valuables' template and how many still lie in the level:
