@@ -13,7 +13,7 @@
 #include "geometry/sweep.h"
 #include "player/locomotionframe.h"
 // The collision tests' world builders, compiled into this program as well.
-#include "tests/geometry/support/collisionworld.cpp"
+#include "tests/geometry/support/collisionworld.h"
 #include "terrainworld.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "platform/headless/headless.h"
 // The locomotion tests' world builders, compiled into this program as well.
-#include "tests/geometry/support/collisionworld.cpp"
-#include "tests/player/support/heroworld.cpp"
-#include "tests/player/support/ledgeworld.cpp"
+#include "tests/geometry/support/collisionworld.h"
+#include "tests/player/support/heroworld.h"
+#include "tests/player/support/ledgeworld.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "import/animmodelloader.h"
 #include "import/leveltext.h"
 #include "platform/headless/headless.h"
 #include "scene/levelload.h"
@@ -18,22 +19,34 @@
 #include "tests/import/support/importmeshes.h"
 #include "tools/authoringtext.h"
 #include "tools/buildlevel.h"
+#include "tools/gamefolder.h"
+#include "tools/gamefolder_images.h"
 #include "tools/levelauthoring.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch game folder holding the level's text, the hero and the built level file.
+// A scratch game folder holding the level's text, the files every text build shares (the
+// sample folder's hero, items, civilians and fog, which the level build accepts), the sample's
+// images and the built level file.
 void writefolder(COGL& app, const fs::path& folder)
 {
     fs::create_directories(folder);
     fs::current_path(folder);
     for (const authoringtext::TextFile& file : authoringtext::levelfiles("Big", importtest::largelevel()))
         authoringtext::writetext(file.path, file.text);
-    for (const authoringtext::TextFile& file : authoringtext::characterfiles(heromotionfiles()))
-        authoringtext::writetext(file.path, file.text);
     std::string error;
+    std::vector<gamefolder::GameFile> files = gamefolder::levelimages();
+    for (gamefolder::GameFile& file : gamefolder::authoringfiles(gamefolder::samplelevels()))
+        files.push_back(std::move(file));
+    for (const gamefolder::GameFile& file : files) {
+        bool written = false;
+        if (!file.path.starts_with("levels/") && !gamefolder::writegamefile(folder, file, written, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+    }
     if (!levelbuild::buildlevel(app, "Big", error)) {
         for (const platform::headless::Box& box : platform::headless::messageboxes())
             std::fprintf(stderr, "%s\n", box.text.c_str());

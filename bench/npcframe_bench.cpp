@@ -16,7 +16,7 @@
 #include "tools/gamefolder.h"
 #include "tools/samplelevels.h"
 // The animation tests' motion builders, compiled into this program as well.
-#include "tests/anim/support/skeleton.cpp"
+#include "tests/anim/support/skeleton.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include "weapons/shots.h"
 // The collision tests' world builders, compiled into this program as well.
-#include "tests/geometry/support/collisionworld.cpp"
+#include "tests/geometry/support/collisionworld.h"
 #include "terrainworld.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers and runs every test: unit, gl, e2e (each e2e test
-# under an X server of its own) and each file reader's fuzz target on its seeds. Arguments go
-# to ctest.
+# under an X server of its own), each file reader's fuzz target on its seeds and each
+# benchmark file's benchmarks once (bench: they still run to their end). Arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -20,7 +20,7 @@ configure() {
 }
 
 build="$root/build-test"
-configure "$build" -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TESTS=ON
+configure "$build" -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TESTS=ON -DGAME_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
