@@ -55,6 +55,8 @@
 #include "tools/levelwriter_level.h"
 #include "tools/samplehero.h"
 
+#include "bench/samplefolder.h"
+
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 26.0;
@@ -66,18 +68,7 @@ constexpr int kStretch = 52;
 void enterbenchfolder()
 {
     static const bool written = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "gameframe_bench";
-        std::filesystem::remove_all(root);
-        std::vector<gamefolder::GameFile> files = gamefolder::levelimages();
-        for (const gamefolder::SampleLevel& level : gamefolder::samplelevels())
-            files.push_back({"levels/" + level.name + "/level.lbn", writelevel(level.level)});
-        for (const gamefolder::GameFile& file : files) {
-            const std::filesystem::path path = root / file.path;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-        }
-        std::filesystem::current_path(root);
+        writesamplefolder("gameframe_bench");
         // Read when the first context is made: a two-core player's renderer.
         setenv("LP_NUM_THREADS", "2", 0);
         return true;
