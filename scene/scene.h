@@ -6,6 +6,7 @@
 #include "npc/npc.h"
 #include "npc/sniper.h"
 #include "npc/worldgrid.h"
+#include "player/movehints.h"
 #include "render/billboard.h"
 #include "render/camera.h"
 #include "render/door.h"
@@ -294,6 +295,7 @@ public:
     CVector3f floorprobe{0.0f, -40.0f, 0.0f};                // downward motion of floor sweeps
     CVector3f downvector{0.0f, -1.0f, 0.0f};
     CSt_Squoting_ToPick_Keeper squotingtopick;
+    CMoveHints movehints;                                    // the frame's hint words
     CBox querybox;                                           // the hero's surroundings
     CAnimModel hero;
     CCamera camera;

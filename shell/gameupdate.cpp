@@ -6,6 +6,7 @@
 #include "npc/npcpopulation.h"
 #include "npc/npcupdate.h"
 #include "player/locomotion.h"
+#include "player/movehints.h"
 #include "player/playercontrol.h"
 #include "player/playerpose.h"
 #include "render/characterdraw.h"
@@ -38,6 +39,7 @@ void updategameworld(CScene& scene, std::uint32_t tick, const CVector2i& cursor,
     pickupworlditems(scene, hero, tick);
     updateplayerlocomotion(scene, hero, nodes, tick);
     updateplayerposeandcamera(scene, tick, nodes, cursor);
+    updatemovehints(scene);
     buildrenderdata(hero, scene.lightobjects_vec, scene.sceneambient);
     fittocamera(scene.skybox, scene.camera);
     updatenpcs(scene, tick, nodes);

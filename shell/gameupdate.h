@@ -12,8 +12,9 @@ class CScene;
 // The chain in its fixed order: input, vitals, the hero's root, the look direction of a
 // level's first frame, the octree leaves near the hero (appended to `nodes`, which the
 // later steps share), civilian removal, contact correction, use key, locomotion, pose and
-// camera, the hero's draw data, the sky box around the eye, civilians, shots, spawning,
-// and the frame's render lists. `cursor` is the cursor position read this frame.
+// camera, the movement and item hints, the hero's draw data, the sky box around the eye,
+// civilians, shots, spawning, and the frame's render lists. `cursor` is the cursor position
+// read this frame.
 void updategameworld(CScene& scene, std::uint32_t tick, const CVector2i& cursor, std::vector<std::uint32_t>& nodes);
 
 // While the camera has no look direction yet (a level's first game frame) it takes the

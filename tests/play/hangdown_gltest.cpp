@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"

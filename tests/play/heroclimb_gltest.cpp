@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anim/animotions.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"

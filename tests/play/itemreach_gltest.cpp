@@ -9,6 +9,7 @@
 #include "anim/animotions.h"
 #include "player/itemkinds.h"
 #include "player/playercontrol.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"

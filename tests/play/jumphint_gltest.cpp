@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/animotions.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
@@ -105,6 +106,7 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
     ASSERT_NEAR(feetheight(hero), 86.0f, 2.0f) << "the walk stops at the edge";
     EXPECT_EQ(movehintlabel(scene), "edge: Up+Space jumps down") << hero.position.x;
+    EXPECT_EQ(scene.movehints.move, "edge: Up+Space jumps down") << "the words the frame left for the HUD";
     ASSERT_TRUE(testsupport::faceto(play, testsupport::kPi / 2));
     EXPECT_EQ(movehintlabel(scene), "") << "turned from the drop";
     ASSERT_TRUE(testsupport::faceto(play, -testsupport::kPi / 2));
@@ -114,6 +116,7 @@ TEST(PlayJumpHint, AtAnEdgeAWalkStopsAtTheHintSaysToJumpDown)
     EXPECT_LT(hero.position.x, -700.0f);
     play.frame();
     EXPECT_EQ(movehintlabel(scene), "");
+    EXPECT_EQ(scene.movehints.move, "");
 
     // At the high tier's edge, 170 over the ground, it says the fall hurts, and it does. On the
     // jump platforms the jump flies past the next step down, 75 below, and comes down 150 or

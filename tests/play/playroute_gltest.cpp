@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "player/pickups.h"
 #include "scene/levelreaders_items.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "shell/ogl.h"
 #include "tests/common/playtest.h"

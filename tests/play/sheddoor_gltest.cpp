@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "anim/animotions.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"

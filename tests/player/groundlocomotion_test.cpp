@@ -5,6 +5,7 @@
 #include "player/civiliansinway.h"
 #include "player/locomotionfamilies.h"
 #include "player/locomotionframe.h"
+#include "player/movehints.h"
 #include "support/heroworld.h"
 
 namespace GAME_TEST_FILE {
@@ -383,6 +384,37 @@ TEST(Walking, EdgeCatchOnceThenOnlyStops)
     World floor = walker({plainground()}, {0.0f, 1.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
     floor.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
     EXPECT_FALSE(edgecaught());
+}
+
+// The hints' edge stop: made by the walk's pull-back onto an edge, kept while he stands there,
+// ended by a jump though the walk's byte outlives it, and never taken over by a new level's
+// scene from a byte the last level left set.
+TEST(Walking, TheHintsEdgeStopEndsWithAJumpThoughTheByteStaysSet)
+{
+    resetedgecaught();
+    World world = walker({cliff(0.0f, 0.0f)}, {-10.0f, 1.0f, 0.0f}, {25.0f, 0.0f, 0.0f});
+    const CMoveHints& hints = world.scene.movehints;
+    updatemovehints(world.scene);
+    EXPECT_FALSE(hints.edgestop) << "before the walk";
+    world.run(ST_FW_RIGHTFOOT_WALK_CONTINUE);
+    ASSERT_TRUE(edgecaught());
+    for (int frame = 0; frame < 3; ++frame) {
+        updatemovehints(world.scene);
+        EXPECT_TRUE(hints.edgestop) << "standing at the edge, frame " << frame;
+    }
+    world.hero().legsmotion = ST_FRONT_NORMALJUMP;
+    updatemovehints(world.scene);
+    EXPECT_FALSE(hints.edgestop) << "in the jump";
+    world.hero().legsmotion = ST_STAND;
+    updatemovehints(world.scene);
+    EXPECT_TRUE(edgecaught()) << "only a walk's floor clears the byte";
+    EXPECT_FALSE(hints.edgestop) << "landed";
+
+    World next = walker({plainground()}, {0.0f, 1.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
+    updatemovehints(next.scene);
+    updatemovehints(next.scene);
+    EXPECT_FALSE(next.scene.movehints.edgestop) << "a new level with the byte left set";
+    resetedgecaught();
 }
 
 TEST(Walking, NothingBelowFallsFromTheFrameStart)

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "import/octreebuild.h"
 #include "platform/headless/headless.h"
 #include "render/alphapass.h"
 #include "shell/fontengine.h"
 #include "shell/glcaps.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "shell/ogl.h"
 #include "support/hudsupport.h"
@@ -67,6 +70,8 @@ protected:
     // test, as the render pass draws it.
     void frame(std::uint32_t tick, const std::string& level = "Tolvan")
     {
+        // The game frame's update step works the hints out before the passes draw them.
+        updatemovehints(scene());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, 0.5f);
@@ -94,6 +99,44 @@ protected:
     }
 
     CScene& scene() { return app->gameworld; }
+    // The move words for the scene as a test set it up: its octree built over the models
+    // first, as a level's is, since the hints look at the world through it.
+    std::string movehint()
+    {
+        for (CModelEx& object : scene().models_vec)
+            meshfromcorners(object);
+        scene().octreenodes_vec.clear();
+        buildworldoctree(scene());
+        return movehintlabel(scene());
+    }
+    // The faces made here give their corners; the octree's build reads the mesh's vertices and
+    // passes over a model where its box does not reach, as a loaded level's box encloses its
+    // mesh. So each face's corners become its vertices, and the box grows round them.
+    static void meshfromcorners(CModelEx& object)
+    {
+        std::vector<CVector3f>& verts = object.model.verts_vec;
+        CVector3f lo = object.modelbox.corners[0], hi = lo;
+        for (const CVector3f& c : object.modelbox.corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        }
+        for (CTriangle& tri : object.model.trifaces_vec.edit())
+            for (std::size_t k = 0; k < 3; ++k) {
+                const CVector3f& c = tri.cornerpoints[k];
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+                if (tri.vertindices[k] < verts.size() && verts[tri.vertindices[k]] == c)
+                    continue;
+                tri.vertindices[k] = static_cast<std::uint32_t>(verts.size());
+                verts.push_back(c);
+            }
+        object.modelbox.centre = (lo + hi) * 0.5f;
+        object.modelbox.axes = {CVector3f{hi.x - lo.x, 0.0f, 0.0f}, CVector3f{0.0f, hi.y - lo.y, 0.0f},
+                                CVector3f{0.0f, 0.0f, hi.z - lo.z}};
+        object.modelbox.computecorners();
+        object.modelbox.setupfaces();
+        object.modelbox.computeplanes();
+    }
     CAnimModelAccess& carried() { return app->gameworld.hero.animmodelaccess; }
 
     WorkingFolder folder;
@@ -497,7 +540,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               CVector3f{0.0f, 0.0f, 200.0f - c.z0}};
         wall.modelbox.computecorners();
         scene().models_vec = {wall};
-        EXPECT_EQ(movehintlabel(scene()), c.label);
+        EXPECT_EQ(movehint(), c.label);
     }
     // Turned from square to the wall, the grab's probes from his far side fall short of it: past
     // some 25 degrees he is asked to turn first.
@@ -513,7 +556,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                                              std::pair{-35.0f, "turn right till square to the wall, then hold D"}}) {
             SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees from the wall");
             turnhero(degrees);
-            EXPECT_EQ(movehintlabel(scene()), label);
+            EXPECT_EQ(movehint(), label);
         }
         turnhero(0.0f);
     }
@@ -536,7 +579,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         door.state = d.state;
         door.nextdir = d.nextdir;
         scene().scenedoors = {door};
-        EXPECT_EQ(movehintlabel(scene()), d.label);
+        EXPECT_EQ(movehint(), d.label);
     }
 
     // With no wall's words to give: a shut door across his way within a stride, Ctrl opens it;
@@ -564,7 +607,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                     for (const float z : {c.z0, c.z0 + 80.0f})
                         shut.modelex.model.verts_vec.push_back({x, y, z});
             scene().scenedoors = {shut};
-            EXPECT_EQ(movehintlabel(scene()), c.label);
+            EXPECT_EQ(movehint(), c.label);
         }
         scene().models_vec = walls;
     }
@@ -613,7 +656,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                              RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
         scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};
-        EXPECT_EQ(movehintlabel(scene()), r.label);
+        EXPECT_EQ(movehint(), r.label);
     }
 
     // The rim that shows the hint, with a slab laid over it (a roof on a wall's top) or over
@@ -621,10 +664,13 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     const CModelEx rim = scene().models_vec.front();
     const auto slab = [](float x0, float x1, float y) {
         CModelEx over;
+        over.model.verts_vec = {{x0, y, -50.0f}, {x1, y, -50.0f}, {x0, y, 250.0f}, {x1, y, 250.0f}};
         CTriangle half;
+        half.vertindices = {0, 1, 2};
         half.cornerpoints = {CVector3f{x0, y, -50.0f}, CVector3f{x1, y, -50.0f}, CVector3f{x0, y, 250.0f}};
         half.plane.setequation({0.0f, 1.0f, 0.0f}, -y);
         CTriangle other = half;
+        other.vertindices = {1, 3, 2};
         other.cornerpoints = {CVector3f{x1, y, -50.0f}, CVector3f{x1, y, 250.0f}, CVector3f{x0, y, 250.0f}};
         over.model.trifaces_vec = {half, other};
         over.modelbox.centre = {(x0 + x1) / 2, y, 100.0f};
@@ -640,7 +686,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                            Cover{120.0f, 200.0f, 500.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "slab over x " << c.x0 << " .. " << c.x1 << " at " << c.y);
         scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
-        EXPECT_EQ(movehintlabel(scene()), c.label);
+        EXPECT_EQ(movehint(), c.label);
     }
     // Turned away from square to the rim, the catch takes it up to some 25 degrees; farther
     // round (facing into an inner corner), it asks him to turn first.
@@ -650,7 +696,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                                          std::pair{-35.0f, "turn right till square to the ledge, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
         turnhero(degrees);
-        EXPECT_EQ(movehintlabel(scene()), label);
+        EXPECT_EQ(movehint(), label);
     }
     turnhero(0.0f);
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
@@ -679,7 +725,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{170.0f, 150.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
-        EXPECT_EQ(movehintlabel(scene()), j.label);
+        EXPECT_EQ(movehint(), j.label);
     }
     // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: higher
     // than a step right before him, standing, he is told that no key takes him on there; a
@@ -703,18 +749,18 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
         hero.legsmotion = legs;
         scene().models_vec = {bareface(x, -40.0f + rise)};
-        EXPECT_EQ(movehintlabel(scene()), label);
+        EXPECT_EQ(movehint(), label);
     }
     hero.legsmotion = ST_STAND;
     // A top shallower than the jump flies on past it: he would come down beyond it, and no
     // jump is offered, unless a face beyond stops him on it.
     scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "") << "a top 50 deep";
+    EXPECT_EQ(movehint(), "") << "a top 50 deep";
     scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f), bareface(250.0f, 200.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "a top 50 deep before a wall";
+    EXPECT_EQ(movehint(), "Up+Space: jump up") << "a top 50 deep before a wall";
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
     scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "Up+Space: jump up") << "at a seam";
+    EXPECT_EQ(movehint(), "Up+Space: jump up") << "at a seam";
     // Turned from square, the jump drifts along the rim as far again as it flies on past it:
     // near the top's end that carries him off its side, and the hint asks him to square up
     // first, as it does wherever he is turned too far round for the jump to cross the rim; past
@@ -730,30 +776,30 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " before a rim at x " << x << " from z " << z0 << " to " << z1);
         turnhero(degrees);
         scene().models_vec = {rimblock(x, 20.0f, z1, false, z0)};
-        EXPECT_EQ(movehintlabel(scene()), label);
+        EXPECT_EQ(movehint(), label);
     }
     turnhero(0.0f);
     // Where two tops of one height meet across his way, the near one's rim counts, not the seam.
     scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
+    EXPECT_EQ(movehint(), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
 
     // Hanging from the rim: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
     hero.flags[CAnimModel::flag_onledge] = 1;
     hero.edgehangdata.edgepoints = {CVector3f{140.0f, 220.0f, 0.0f}, CVector3f{140.0f, 220.0f, 200.0f}};
     scene().models_vec = {rim};
-    EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb up");
+    EXPECT_EQ(movehint(), "keep D held, Up+D: climb up");
     scene().models_vec = {rim, slab(120.0f, 200.0f, 300.0f)};
-    EXPECT_EQ(movehintlabel(scene()), "no room above: Shift+Left/Right+D moves along");
+    EXPECT_EQ(movehint(), "no room above: Shift+Left/Right+D moves along");
     scene().models_vec = {rim};
     hero.flags[CAnimModel::flag_onledge] = 0;
-    EXPECT_EQ(movehintlabel(scene()), "keep D held, Up+D: climb") << "on a climbable wall";
+    EXPECT_EQ(movehint(), "keep D held, Up+D: climb") << "on a climbable wall";
     hero.legsmotion = HA_UP_HANGJUMP;
-    EXPECT_EQ(movehintlabel(scene()), "") << "springing up to a rim, nothing caught yet";
+    EXPECT_EQ(movehint(), "") << "springing up to a rim, nothing caught yet";
     hero.legsmotion = HA_HANG_WHENFALLING;
-    EXPECT_EQ(movehintlabel(scene()), "") << "falling with his arms up, nothing held";
+    EXPECT_EQ(movehint(), "") << "falling with his arms up, nothing held";
     hero.flags[CAnimModel::flag_isdead] = 1;
-    EXPECT_EQ(movehintlabel(scene()), "") << "not for the dead";
+    EXPECT_EQ(movehint(), "") << "not for the dead";
 }
 
 TEST_F(Hud, ANoticeStaysSolidForEightSecondsThenFadesAndGoesAfterTen)

@@ -1,0 +1,1105 @@
+#include "player/movehints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "geometry/box.h"
+#include "geometry/octreequery.h"
+#include "geometry/triangle.h"
+#include "geometry/trireach.h"
+#include "player/itemkinds.h"
+#include "player/ledgegeometry.h"
+#include "player/locomotionfamilies.h"
+#include "player/pickups.h"
+#include "player/playercontrol.h"
+#include "player/usekey.h"
+#include "scene/scene.h"
+
+namespace {
+
+// The world the hints look at in one frame: the scene, and the leaves and rims near him
+// gathered from its octree.
+struct HintWorld {
+    const CScene& scene;
+    const CMoveHints& near;
+};
+
+// How far round his pelvis the hints look: the farthest of them, the jump's landing, lies
+// some 430 ahead on the ground plan; the deepest, the hang-down's drop, 300 below his pelvis.
+constexpr float gatherhalfwidth = 500.0f;
+constexpr float gatherhalfheight = 450.0f;
+
+// An item this far above his pelvis lies "up high"; this far below his feet (two steps),
+// "below".
+constexpr float wayupordown = 100.0f;
+constexpr float belowhisfeet = 30.0f;
+// The world's units in a metre, for distances the HUD names.
+constexpr float unitspermetre = 100.0f;
+// The climb hint: a climbable wall within this reach before him on the ground plan, rising
+// at least this far above his pelvis.
+constexpr float climbhintreach = 60.0f;
+constexpr float climbhintrise = 100.0f;
+constexpr float climbhintendmargin = 8.0f;
+// The hang hint: a ledge this far above his feet, within the same reach: above his head, below
+// the highest rim a hang jump from the ground takes.
+constexpr float hanghintlowest = 210.0f;
+constexpr float hanghinthighest = 310.0f;
+// The face under a rim D catches: met this far below the rim, within this far of its line.
+constexpr float hangfaceunder = 30.0f;
+constexpr float hangfaceflush = 10.0f;
+// The room the hang hint asks for over the rim, and the height of his head above his feet.
+constexpr float hanghintclear = 150.0f;
+// Where the room on a top is looked for: this far in from the rim, this far either side.
+constexpr float roominward = 30.0f;
+constexpr float roomhalfwidth = 35.0f;
+// The jump hint: a rim this far above his feet. A front jump clears a rise of up to 40 from 35
+// back (his pelvis from the rim), and needs a unit farther back for each unit of rise above
+// that; the hint asks 10 more. Past the reach it is left to him to walk up: a kerb 80 deep
+// before a rise of 85 stops him some 130 back, whence the jump lands well on the top.
+constexpr float jumphintlowest = 25.0f;
+constexpr float jumphinthighest = 90.0f;
+constexpr float jumphintleast = 45.0f;
+constexpr float jumphintleastrise = 40.0f;
+constexpr float jumphintreach = 150.0f;
+// Half his width, which must come down on the top, and how square to its rim he must face
+// (30 degrees).
+constexpr float jumphintbodyhalf = 25.0f;
+// A front jump comes down this far on from where it starts, less this much a unit of rise.
+constexpr float jumphintflight = 280.0f;
+constexpr float jumphintflightperrise = 0.8f;
+constexpr float jumphintsquare = 0.866f;
+// Where the jump comes down, a floor no deeper than this under the top it leaves takes him.
+constexpr float jumplandingdrop = 20.0f;
+// Farther round from a face than this (60 degrees), he is not taken to be facing it.
+constexpr float jumphintaskew = 0.5f;
+// Turned less than this from square (the sine of 15 degrees), he is not asked to turn.
+constexpr float squaretolerance = 0.26f;
+// A top too high for the jump and too low for D is told of only this near its face.
+constexpr float toohighreach = 60.0f;
+// How high over his feet the probe for a face too high first looks, and its steps upwards.
+constexpr float toohighknee = 30.0f;
+constexpr float toohighprobe = 15.0f;
+constexpr const char* toohighwords = "too high to jump onto";
+// Where a face too high stops him, a rim for D is looked for this near the face: taken to
+// stand this far before his middle (a walk stops some 17 to 25 off a face).
+constexpr float hangrimnear = 50.0f;
+constexpr float hangrimface = 30.0f;
+// A face this high (a walk climbs a step of 15) within this reach of his middle stops a walk.
+constexpr float blockedrise = 20.0f;
+constexpr float blockedreach = 25.0f;
+// A shut door is named when his middle stands this near its middle's plane.
+constexpr float doorhintreach = 60.0f;
+// How far a short tap of a step, aside or back, carries him.
+constexpr float shortsteplength = 26.0f;
+// The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
+constexpr float edgehintahead = 40.0f;
+constexpr float edgehintdrop = 20.0f;
+// A jump down a drop deeper than this takes health: the fall is counted from the jump's top.
+constexpr float edgehinthurts = 100.0f;
+// The jump comes down this far on from his middle (farther the deeper it falls): over a step
+// that is where the fall ends, not under the edge.
+constexpr float edgehintlandnear = 300.0f;
+constexpr float edgehintlandfar = 360.0f;
+// An item a step or two away is hinted at only if the way to it this high over it is clear.
+constexpr float itemhintsight = 15.0f;
+// How far to his side an item may lie for a walk straight on or back to bring it in reach.
+constexpr float itemhintline = 30.0f;
+// How far before or behind him an item may lie for a step aside to bring it in reach (he takes
+// one some 20 before or behind his middle).
+constexpr float itemhintbeside = 15.0f;
+// The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
+// the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
+// looked for this far out from the rim.
+constexpr float hangdownleast = 30.0f;
+constexpr float hangdownreach = 70.0f;
+constexpr float hangdowndrop = 200.0f;
+constexpr float hangdownout = 25.0f;
+// How square his back must be to the rim for the crawl straight back to meet it (45 degrees).
+constexpr float hangdownsquare = 0.7f;
+
+
+// The height of his feet: the lowest corner of his box.
+float feetof(const CAnimModel& hero)
+{
+    float feet = hero.mainbox.corners[0].y;
+    for (const CVector3f& c : hero.mainbox.corners)
+        feet = std::min(feet, c.y);
+    return feet;
+}
+
+// The least and the greatest corner of the box aligned with the world's axes around `box`.
+std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
+{
+    CVector3f lo = box.corners[0], hi = lo;
+    for (const CVector3f& c : box.corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    return {lo, hi};
+}
+
+// The box round the segment a-b, widened for the rounding of the crossing and of the
+// in-triangle test at the ends.
+void segmentbox(const CVector3f& a, const CVector3f& b, CVector3f& lo, CVector3f& hi)
+{
+    const float far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y),
+                                std::fabs(b.z)});
+    const float margin = 1.0f + 0.0001f * far;
+    lo = {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::min(a.z, b.z) - margin};
+    hi = {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin, std::max(a.z, b.z) + margin};
+}
+
+bool boxesapart(const CVector3f& alo, const CVector3f& ahi, const CVector3f& blo, const CVector3f& bhi)
+{
+    return ahi.x < blo.x || alo.x > bhi.x || ahi.y < blo.y || alo.y > bhi.y || ahi.z < blo.z || alo.z > bhi.z;
+}
+
+// Whether the way from `a` to `b` passes through a face of a world model: the faces of the
+// octree leaves near him, each reach box tested before the face.
+bool wayblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f middle = (a + b) * 0.5f, half = (b - a) * 0.5f;
+    CVector3f lo, hi;
+    segmentbox(a, b, lo, hi);
+    for (const CMoveHints::Leaf& leaf : w.near.leaves) {
+        if (boxesapart(lo, hi, leaf.lo, leaf.hi))
+            continue;
+        for (const COctreeNode::CModel_Octree_Rep& rep : w.scene.octreenodes_vec[leaf.node].model_octree_rep_vec) {
+            const CModelEx& object = w.scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
+            const CTriReach* table = object.trireach_table.of(object.model);
+            for (const std::uint32_t face : rep.face_indices_vec) {
+                if (reachoutside(table ? table[face] : trireach(object.model, face), lo, hi))
+                    continue;
+                CVector3f q;
+                float t = 0.0f;
+                if (segmenttriangle(object.model.trifaces_vec[face], middle, half, q, t))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The words into `out`; true.
+bool say(std::string& out, const char* words)
+{
+    out.assign(words);
+    return true;
+}
+
+// The octree leaves round him and the hang edges of their faces that any hint may take (from
+// under his feet to the top of a hang jump's reach), into `near`.
+void gatherworld(const CScene& scene, CMoveHints& near)
+{
+    near.nodes.clear();
+    near.leaves.clear();
+    near.rims.clear();
+    const CAnimModel& hero = scene.hero;
+    CBox box;
+    box.axes = {CVector3f(2.0f * gatherhalfwidth, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * gatherhalfheight, 0.0f),
+                CVector3f(0.0f, 0.0f, 2.0f * gatherhalfwidth)};
+    box.centre = hero.position;
+    box.computecorners();
+    box.setupfaces();
+    box.computeplanes();
+    collectoctreenodesinbox(scene, box, near.nodes, 0);
+    const float feet = feetof(hero);
+    const float lowest = feet - 5.0f, highest = feet + hanghinthighest;
+    for (const std::uint32_t node : near.nodes) {
+        const COctreeNode& leaf = scene.octreenodes_vec[node];
+        const auto [lo, hi] = boxextent(leaf.box);
+        near.leaves.push_back({lo, hi, node});
+        for (const COctreeNode::CModel_Octree_Rep& rep : leaf.model_octree_rep_vec) {
+            const CModel& mesh = scene.models_vec[static_cast<std::size_t>(rep.modelindex)].model;
+            for (const std::uint32_t face : rep.face_indices_vec) {
+                const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
+                for (std::uint32_t e = 0; e < edges.size(); ++e) {
+                    const CTriangle::CNeighHangTri& edge = edges[e];
+                    if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
+                        continue;
+                    const CVector3f& a = mesh.verts_vec[edge.vertindex0];
+                    const CVector3f& b = mesh.verts_vec[edge.vertindex1];
+                    if (std::min(a.y, b.y) >= lowest && std::max(a.y, b.y) <= highest)
+                        near.rims.push_back({rep.modelindex, face, e, a, b});
+                }
+            }
+        }
+    }
+    // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
+    const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
+    std::sort(near.rims.begin(), near.rims.end(),
+              [&](const CMoveHints::Rim& x, const CMoveHints::Rim& y) { return key(x) < key(y); });
+    near.rims.erase(std::unique(near.rims.begin(), near.rims.end(),
+                                [&](const CMoveHints::Rim& x, const CMoveHints::Rim& y) { return key(x) == key(y); }),
+                    near.rims.end());
+}
+
+// His facing on the ground plan, and his left.
+CVector3f flatforward(const CAnimModel& hero)
+{
+    return unit(CVector3f{hero.mainbox.axes[2].x, 0.0f, hero.mainbox.axes[2].z});
+}
+CVector3f flatleft(const CAnimModel& hero)
+{
+    return unit(CVector3f{hero.mainbox.axes[0].x, 0.0f, hero.mainbox.axes[0].z});
+}
+
+// How far `item` lies to his left and ahead of his middle on the ground plan.
+std::pair<float, float> leftandahead(const CAnimModel& hero, const CVector3f& item)
+{
+    const CVector3f to = item - hero.position;
+    return {dot(to, flatleft(hero)), dot(to, flatforward(hero))};
+}
+
+// Which way from him an item lies, by his body's axes: across to his left, and forward.
+const char* sideof(const CAnimModel& hero, const CVector3f& item)
+{
+    const auto [left, ahead] = leftandahead(hero, item);
+    if (std::fabs(ahead) >= std::fabs(left))
+        return ahead >= 0.0f ? "ahead" : "behind";
+    return left >= 0.0f ? "left" : "right";
+}
+
+// The words under an item's faint icon: the step that brings it in reach. He takes an item
+// within some 25 ahead of his middle and 35 to his side, and a walk past one a stride to his
+// side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
+// with the use key held, which takes it the moment it comes in reach, however far he goes on.
+// Only a tap is a short step: a hold of half a second or more carries him a stride past it.
+// Right beside him, a step aside with the use key held takes it as the step reaches it: each
+// step and then a press was a second look at the screen for every item.
+const char* stepto(const CAnimModel& hero, const CVector3f& item)
+{
+    const auto [left, ahead] = leftandahead(hero, item);
+    if (std::fabs(left) > itemhintline) {
+        if (std::fabs(ahead) <= itemhintbeside)
+            return left > 0.0f ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
+        return left > 0.0f ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
+    }
+    return ahead >= 0.0f ? "ahead: walk on with Ctrl held" : "behind: back onto it with Ctrl held";
+}
+
+
+// Where the items other than valuables lie that a press would take, into `spots`: a spare he
+// cannot carry is no item left to find.
+void otheritemslying(const CScene& scene, std::vector<CVector3f>& spots)
+{
+    spots.clear();
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                spots.push_back(at);
+    }
+}
+
+// Whether any item other than a valuable lies that a press would take.
+bool otheritemlying(const CScene& scene)
+{
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                return true;
+    }
+    return false;
+}
+
+// Whether taking this valuable ends the level with other items still lying: a player out to
+// take everything took the last gold bar first and the level ended under him.
+bool lastvaluablebeforeitems(const CScene& scene)
+{
+    return scene.worldaccess.valuables_vec.size() == 1 && otheritemlying(scene);
+}
+
+// The item the hint shows, the label under it and whether it is only near (drawn faint).
+struct Hint {
+    ItemInReach item;
+    const char* label;
+    bool near;
+};
+
+// The item the use key would take now, over "Ctrl": from behind and above him a player cannot
+// judge whether an item at his feet is within his reach. Short of that, the nearest item a step
+// or two away, faint, over the step that brings it in reach.
+std::optional<Hint> hintof(const HintWorld& w)
+{
+    const CScene& scene = w.scene;
+    if (scene.hero.flags[CAnimModel::flag_isdead])
+        return std::nullopt;
+    // Bending down for the item he pressed the use key for: the press worked, though the item is
+    // not his for another second. The step words shown meanwhile sent players walking off it.
+    if (scene.hero.legsmotion == ST_SQUOTING_TOPICK) {
+        const CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
+        ItemInReach item{keeper.kind, keeper.placementindex, -1, keeper.templateindex, {}};
+        if (keeper.kind != -1 && placementof(scene, item.kind, item.placement, item.position, item.templateindex))
+            return Hint{item, "taking it", false};
+        return std::nullopt;
+    }
+    if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero)) {
+        if (item->kind == itemkind_valuable && lastvaluablebeforeitems(scene))
+            return Hint{*item, "Ctrl: the last one, it ends the level", false};
+        return Hint{*item, "Ctrl", false};
+    }
+    // Not one behind a wall: the steps it names would walk him into the wall.
+    if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
+        const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
+        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+            return Hint{*near, stepto(scene.hero, near->position), true};
+    }
+    return std::nullopt;
+}
+
+// A whole number's digits appended to `out`.
+void appendnumber(std::string& out, long n)
+{
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%ld", n);
+    out.append(digits, static_cast<std::size_t>(std::max(0, length)));
+}
+
+// Appends " (nearest: <way>, <n> m[, up high | , below])" for the nearest of `spots`, by his own
+// axes; nothing when he is dead or has no axes yet. Nearest in a straight line, not on the
+// ground plan: in the shed, the health pack on its roof right over him was nearer than the gun
+// at his feet.
+void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, std::string& out)
+{
+    if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
+        lengthsq(hero.mainbox.axes[0]) <= 0.0f)
+        return;
+    const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
+        return lengthsq(a - hero.position) < lengthsq(b - hero.position);
+    });
+    // Up on a roof or a tower, it is no use looking for it on the ground; standing on a crate,
+    // one on the ground beside it is not on the crate. Below is counted from his feet: from
+    // his pelvis, one on a kerb's foot read "below".
+    const char* height = nearest.y - hero.position.y > wayupordown ? ", up high"
+                         : nearest.y - feetof(hero) < -belowhisfeet ? ", below"
+                                                                    : "";
+    // The way alone sent players across the yard for one in the pocket they stood in: how far,
+    // over the ground, in metres of his height (he stands some 190 tall).
+    const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
+    out.append(" (nearest: ").append(sideof(hero, nearest)).append(", ");
+    appendnumber(out, metres);
+    out.append(" m").append(height).append(")");
+}
+
+// The valuables' count line into `out` (`spots` is scratch).
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::string& out)
+{
+    out.clear();
+    const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
+    if (lying.empty())
+        return;
+    // The yard is wide and walled into pockets: which way the nearest one lies tells a player
+    // who has looked everywhere in view where to look next.
+    spots.clear();
+    for (const CScene::CWorldAccess::CValuable& v : lying)
+        spots.push_back(v.position);
+    appendnumber(out, static_cast<long>(lying.size()));
+    out.append(lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left");
+    nearestway(scene.hero, spots, out);
+}
+
+// The other items' line into `out` (`spots` is scratch).
+void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::string& out)
+{
+    out.clear();
+    otheritemslying(scene, spots);
+    if (spots.empty())
+        return;
+    out.append("items: ");
+    appendnumber(out, static_cast<long>(spots.size()));
+    out.append(" left");
+    nearestway(scene.hero, spots, out);
+}
+
+// A door he used stopped short because he stands in its swing; the next use goes on once he
+// has stepped out of it. Nothing else on screen says why it will not move.
+bool doorheldbyhim(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+        return door.heldbyhero() && door.inusereach(hero.position, hero.mainbox);
+    });
+}
+
+// A shut door across his way within a stride before him, near enough for the use key: against
+// the shed's shut door a player read only that he was blocked, and walked off round the shed.
+bool shutdoorbefore(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+        const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
+        if (door.angle > 0.0f || door.state == 1 || corners.empty() || !door.inusereach(hero.position, hero.mainbox))
+            return false;
+        // Across his way: its corners lie on both sides of his line ahead.
+        CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
+        float mostleft = -std::numeric_limits<float>::max(), mostright = std::numeric_limits<float>::max();
+        for (const CVector3f& v : corners) {
+            middle = middle + v * (1.0f / static_cast<float>(corners.size()));
+            mostleft = std::max(mostleft, dot(v - hero.position, left));
+            mostright = std::min(mostright, dot(v - hero.position, left));
+            const CVector3f span{v.x - corners[0].x, 0.0f, v.z - corners[0].z};
+            if (lengthsq(span) > lengthsq(along))
+                along = span;
+        }
+        if (mostleft < 0.0f || mostright > 0.0f || lengthsq(along) <= 0.0f)
+            return false;
+        // Near: his middle this close to the door's plane, the door's middle ahead of him.
+        const CVector3f across = unit(CVector3f{-along.z, 0.0f, along.x});
+        const CVector3f to = middle - hero.position;
+        return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
+    });
+}
+
+
+// How far off a wall or a rim D takes hold of it: the grab reaches from his box's back a
+// little past its front (some 30 from his middle; it takes a rim a unit or so farther). A walk
+// into the face stops him nearer; a stride off it he springs up and comes down empty-handed.
+float catchreach(const CAnimModel& hero)
+{
+    return 0.5f * length(hero.mainbox.axes[2]) + length(hero.collsphere.semiaxes[2]);
+}
+
+// A climbable wall D would take hold of from where he stands. The grab probes ahead from the
+// four corners of his box's back, a little past its front, and each probe must meet the wall:
+// facing it askew, the far side's probes fall short and D only springs him up; `turn` says a
+// turn would take it, and which way (above 0 to his left, below to his right). `away` is how
+// far off the wall he stands.
+bool climbablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
+{
+    const CVector3f forward = unit(hero.mainbox.axes[2]);
+    turn = 0.0f;
+    for (const CModelEx& object : w.scene.models_vec) {
+        if (object.canclimb == 0)
+            continue;
+        const auto [lo, hi] = boxextent(object.modelbox);
+        // A wall he can take hold of from the ground: it comes down past his middle and rises
+        // above his head. An overhang is for a hang jump from under it.
+        if (lo.y > hero.position.y || hi.y < hero.position.y + climbhintrise)
+            continue;
+        const CVector3f nearest{std::clamp(hero.position.x, lo.x, hi.x), hero.position.y,
+                                std::clamp(hero.position.z, lo.z, hi.z)};
+        const CVector3f to = nearest - hero.position;
+        const float distance = length(to);
+        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
+            continue;
+        // Farther off than the grab reaches, the probes are those from where a walk would bring him.
+        const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2] +
+                                forward * std::max(0.0f, distance - catchreach(hero));
+        // The grab turns him square to the wall and probes from his box's sides, and both must
+        // meet it: his whole width within the wall's span, a little in from its ends; nearer an
+        // end, or off a corner, D only springs him up.
+        const float side = 0.5f * length(hero.mainbox.axes[0]) + climbhintendmargin;
+        const bool offx = nearest.x != hero.position.x, offz = nearest.z != hero.position.z;
+        if (offx && offz)
+            continue;
+        if (offx && (hero.position.z < lo.z + side || hero.position.z > hi.z - side))
+            continue;
+        if (offz && (hero.position.x < lo.x + side || hero.position.x > hi.x - side))
+            continue;
+        // The probes are met on the ground plan: the wall stands from below his feet to above
+        // his head, so each is taken at its middle height.
+        const auto meets = [&](CVector3f from, const CVector3f& run) {
+            from.y = object.modelbox.centre.y;
+            return segmentmeetsbox(object.modelbox, from, from + run, 0.0f);
+        };
+        if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
+                        [&](const CVector3f& c) { return meets(c, probe); })) {
+            away = distance;
+            return true;
+        }
+        // Turned square to it where he stands, would the probes meet it? Farther off, they
+        // fall short whichever way he faces.
+        const CVector3f square = unit(to);
+        const CVector3f across{-square.z, 0.0f, square.x};
+        const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
+        const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
+        const CVector3f reach = square * length(probe);
+        if (turn != 0.0f || !meets(back + across * halfwidth, reach) || !meets(back - across * halfwidth, reach))
+            continue;
+        // Within a few degrees of square the probes fall short only at the edge of their reach,
+        // and a step in takes hold: asked to turn there, a player saw the words swap sides with
+        // every nudge of the mouse.
+        const float off = dot(square, unit(hero.mainbox.axes[0]));
+        if (std::fabs(off) < squaretolerance) {
+            away = std::max(distance, catchreach(hero) + 1.0f);
+            return true;
+        }
+        turn = off;
+    }
+    return false;
+}
+
+// The point of the rim a-b nearest him on the ground plan, at the rim's height.
+CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z}, ah{at.x - a.x, 0.0f, at.z - a.z};
+    const float len = lengthsq(ab);
+    const float t = len > 0.0f ? std::clamp(dot(ah, ab) / len, 0.0f, 1.0f) : 0.0f;
+    return a + (b - a) * t;
+}
+
+// Whether he has room to climb onto the top behind the rim a-b where he meets it at `p`: nothing
+// over the top there up to a body's height, nor across his width (a higher face rising from
+// the top beside him, a roof over it), where the pull-up would find no room and leave him hanging.
+bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
+               const CVector3f& b)
+{
+    const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+    CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
+    inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
+    const CVector3f on = p + inward * roominward;
+    if (wayblocked(w, on + CVector3f{0.0f, 5.0f, 0.0f}, on + CVector3f{0.0f, hanghintclear, 0.0f}))
+        return false;
+    for (const float up : {20.0f, 90.0f}) {
+        const CVector3f mid = on + CVector3f{0.0f, up, 0.0f};
+        if (wayblocked(w, mid - along * roomhalfwidth, mid + along * roomhalfwidth))
+            return false;
+    }
+    return true;
+}
+
+// Whether `take` holds for a hangable edge of a world model near him between the heights
+// `lowest` and `highest`, of a model that comes within `reach` of him on the ground plan; the
+// edges are taken in model, triangle and edge order.
+template <class Take>
+bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take)
+{
+    for (const CMoveHints::Rim& rim : w.near.rims) {
+        const CVector3f& a = rim.a;
+        const CVector3f& b = rim.b;
+        if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
+            continue;
+        // Whole models out of reach are passed over.
+        const auto [lo, hi] = boxextent(w.scene.models_vec[static_cast<std::size_t>(rim.model)].modelbox);
+        if (hero.position.x < lo.x - reach || hero.position.x > hi.x + reach || hero.position.z < lo.z - reach ||
+            hero.position.z > hi.z + reach || hi.y < lowest || lo.y > highest)
+            continue;
+        if (take(a, b))
+            return true;
+    }
+    return false;
+}
+
+// A rim D would catch from where he stands: a hangable edge within a step before him, above
+// his head and below the top of his reach, with room above it to climb onto and nothing over
+// his head on the way up (under the shed's eaves every jump stops). The catch also wants his
+// hands along the rim: facing it askew (into an inner corner, say) he catches nothing, and
+// `turn` says a turn would take it, and which way (above 0 to his left, below to his right).
+// `away` is how far off the nearest such rim he stands.
+bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
+{
+    const CVector3f forward = unit(hero.mainbox.axes[2]);
+    const float feet = feetof(hero);
+    turn = 0.0f;
+    const auto before = [&](const CVector3f& a, const CVector3f& b) {
+        const CVector3f p = nearestonrim(hero.position, a, b);
+        const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
+        const float distance = length(to);
+        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
+            return false;
+        // The catch takes a ledge only with both hands over it: where two ledges meet in one
+        // straight rim, a jump under the seam takes hold of neither.
+        float d4 = 0.0f, d6 = 0.0f;
+        if (!handsoverledge(hero.mainbox, a, b, d4, d6))
+            return false;
+        // A face must stand right under the rim: under eaves, set back from their rim, the jump
+        // straight up meets the eaves or falls short of the rim.
+        const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
+        if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
+            return false;
+        const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
+        if (!roomontop(w, hero.position, p, a, b) ||
+            wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}))
+            return false;
+        if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel) {
+            away = std::min(away, distance);
+            return false;
+        }
+        if (turn == 0.0f)
+            turn = dot(in, unit(hero.mainbox.axes[0]));
+        return false;
+    };
+    away = std::numeric_limits<float>::max();
+    anyrim(hero, w, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
+    return away <= climbhintreach;
+}
+
+// The words that turn him square to a wall, ledge or face (`turn` above nought: towards his
+// left) before the key that then takes it.
+void squareup(float turn, const char* what, const char* then, std::string& out)
+{
+    out.assign(turn > 0.0f ? "turn left" : "turn right").append(" till square to the ").append(what).append(", ");
+    out.append(then);
+}
+
+// Whether a top lies at `q`: a face within 2 above or below it.
+bool topat(const HintWorld& w, const CVector3f& q)
+{
+    return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
+}
+
+// Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
+// (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
+// whole width there, room on it and nothing over his head; `take` is given how far ahead the
+// line crosses it and the rise.
+template <class Take>
+bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVector3f& forward, const CVector3f& a,
+                 const CVector3f& b, float reach, const Take& take)
+{
+    if (std::fabs(a.y - b.y) > 1.0f)
+        return false;
+    const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
+    const float len = length(ab);
+    if (len <= 2.0f * jumphintbodyhalf)
+        return false;
+    const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
+    // Square enough to it that the jump crosses it, not along it.
+    const float cosine = dot(forward, across);
+    if (std::fabs(cosine) < jumphintsquare)
+        return false;
+    const CVector3f ah{at.x - a.x, 0.0f, at.z - a.z};
+    // How far ahead his line crosses the rim's, and where along the rim.
+    const float s = -dot(ah, across) / cosine;
+    const float t = dot(ah + forward * s, along);
+    if (s <= 0.0f || s > reach || t < 0.0f || t > len)
+        return false;
+    // His width must come down on the top: a long rim is cut into ledges at the top's
+    // tiles, so the top is looked for either side of the crossing, not the ledge's span.
+    const CVector3f crossing = a + along * t;
+    // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
+    if (topat(w, crossing - forward * 5.0f))
+        return false;
+    // It comes down farther on along his line: crossing the rim askew he drifts along it
+    // as far again, and near the top's end that carries him off its side.
+    const float rise = a.y - feet;
+    const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
+    const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+    for (const float shift : {0.0f, drift})
+        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+            if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
+                return false;
+        }
+    // Where it comes down, the top must still be under him, or a face beyond stop him on it:
+    // off a top shallower than the flight, a player told to jump up flew over it and fell to
+    // the ground beyond.
+    if (rise <= jumphinthighest && flight > 0.0f) {
+        const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
+        if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
+            !wayblocked(w, landing + up, landing - CVector3f{0.0f, jumplandingdrop, 0.0f}))
+            return false;
+    }
+    const CVector3f head{at.x, feet + hanghintclear, at.z};
+    return roomontop(w, at, crossing, a, b) &&
+           !wayblocked(w, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
+}
+
+// How far back from a rim `rise` above his feet a front jump must start.
+float jumptakeoff(float rise)
+{
+    return jumphintleast + std::max(0.0f, rise - jumphintleastrise);
+}
+
+// The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
+// counted, as one tap moved him too little to tell that the words meant more.
+void stepbackthenjump(float back, std::string& out)
+{
+    const int taps = std::max(1, static_cast<int>(std::ceil(back / shortsteplength)));
+    out.assign("tap Shift+Down");
+    if (taps == 2)
+        out.append(" twice");
+    else if (taps > 2) {
+        out.append(" ");
+        appendnumber(out, taps);
+        out.append(" times");
+    }
+    out.append(", then Up+Space");
+}
+
+// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: it meets
+// the face and knocks him back.
+bool tooneartojump(float s, float rise)
+{
+    return s < jumptakeoff(rise);
+}
+
+// Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
+// line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
+// (to his right when below 0).
+template <class Take>
+bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take,
+              float aside = 0.0f)
+{
+    const CVector3f forward = flatforward(hero);
+    const CVector3f at = hero.position + flatleft(hero) * aside;
+    const float feet = feetof(hero);
+    return anyrim(hero, w, feet + lowest, feet + highest, reach + std::fabs(aside),
+                  [&](const CVector3f& a, const CVector3f& b) {
+                      return jumplandson(at, feet, w, forward, a, b, reach, take);
+                  });
+}
+
+// The words for a rim a front jump would take him up onto: a rim this far above his feet (a
+// walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
+// crosses no farther than the reach, with the top under his width, room on it and nothing over
+// his head.
+// Too near, the jump meets the face and knocks him back: he must step back first. Before a top
+// too high for the jump and too low to hang from, neither key takes him up: players jumped and
+// sprang at such a crate's face for minutes, where the tier beside it was the way. Whether
+// some other way leads up is left for him to find: a tunnel's roof has none.
+bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
+{
+    bool near = false, toohigh = false;
+    float back = jumphintreach;  // the least step back that takes him far enough from a rim
+    const auto far = [&](float s, float rise) {
+        if (rise > jumphinthighest) {
+            toohigh = toohigh || s <= toohighreach;
+            return false;
+        }
+        if (!tooneartojump(s, rise))
+            return true;
+        near = true;
+        back = std::min(back, jumptakeoff(rise) - s);
+        return false;
+    };
+    if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, far))
+        return say(out, "Up+Space: jump up");
+    if (near) {
+        stepbackthenjump(back, out);
+        return true;
+    }
+    if (toohigh)
+        return say(out, toohighwords);
+    // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
+    // walk into it does nothing: players on the platforms stood at such faces, no words shown.
+    // Where his jump squared up to it would land, say which way to turn.
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    const float feet = feetof(hero);
+    float turn = 0.0f;
+    // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
+    const auto lands = [&](float s, float rise) {
+        near = tooneartojump(s, rise);
+        return rise <= jumphinthighest;
+    };
+    const auto squared = [&](const CVector3f& a, const CVector3f& b) {
+        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+        CVector3f toward{-along.z, 0.0f, along.x};
+        if (dot(toward, CVector3f{a.x - hero.position.x, 0.0f, a.z - hero.position.z}) < 0.0f)
+            toward = toward * -1.0f;
+        if (dot(forward, toward) < jumphintaskew)
+            return false;
+        near = false;
+        if (!jumplandson(hero.position, feet, w, toward, a, b, jumphintreach, lands))
+            return false;
+        turn = dot(toward, left);
+        return std::fabs(turn) >= squaretolerance;
+    };
+    if (anyrim(hero, w, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared)) {
+        squareup(turn, "face", near ? "then step back" : "then Up+Space", out);
+        return true;
+    }
+    // Square to a top but off its middle, his width hangs past its end and the jump would take
+    // him off its side: a player stopped at the platforms' faces there with no words shown.
+    // A short step or two aside (a tap each) brings him under it.
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+    for (const float aside : {shortsteplength, 2.0f * shortsteplength})
+        for (const float side : {1.0f, -1.0f}) {
+            const CVector3f to = left * (side * (aside + jumphintbodyhalf));
+            if (wayblocked(w, knee, knee + to))
+                continue;
+            near = false;
+            if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, lands, side * aside)) {
+                out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
+                out.append(near ? ", then step back" : ", then Up+Space");
+                return true;
+            }
+        }
+    return false;
+}
+
+// Whether a rim the catch would take, with room on top, stands over the face before him though
+// the catch does not take it from here: at the shed's corners, where the cladding slants round
+// under the roof's rim, the words were "too high to jump onto" a step from where D takes the
+// rim, and a player left the roof's health pack for good.
+bool hangrimover(const CAnimModel& hero, const HintWorld& w)
+{
+    const float feet = feetof(hero);
+    const CVector3f face = hero.position + flatforward(hero) * hangrimface;
+    return anyrim(hero, w, feet + hanghintlowest, feet + hanghinthighest, hangrimface + hangrimnear,
+                  [&](const CVector3f& a, const CVector3f& b) {
+                      const CVector3f p = nearestonrim(face, a, b);
+                      return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
+                             roomontop(w, hero.position, p, a, b);
+                  });
+}
+
+// The words for a face before him on his feet that no hint before this one names: one too high
+// for the jump, whatever its top, within reach; or, while he stands still against it, one he
+// can neither walk nor jump onto. The README promises words where no key takes him up, but the
+// jump hint's own "too high" looks only at ledges, and at the low wall's short end or the
+// shed's walls under the eaves, which are none, D sprang players into nothing with no words
+// shown; a player stood most of a minute pressing on into a stepped block's side, no words.
+const char* facebefore(const CAnimModel& hero, const HintWorld& w)
+{
+    if (hero.posture != posture_standing)
+        return "";
+    const CVector3f forward = flatforward(hero);
+    const float feet = feetof(hero);
+    const auto blockedat = [&](float rise, float reach) {
+        const CVector3f from{hero.position.x, feet + rise, hero.position.z};
+        return wayblocked(w, from, from + forward * reach);
+    };
+    // Knee high first: most frames he faces no face at all.
+    if (blockedat(toohighknee, toohighreach)) {
+        float rise = toohighknee + toohighprobe;
+        while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+            rise += toohighprobe;
+        if (rise > jumphinthighest + toohighprobe)
+            return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
+    }
+    // Right before any part of his front, above a step's height: a walk stops there (a walk
+    // into a face stops him some 17 off it), where the next stair's riser stands farther on.
+    if (hero.legsmotion != ST_STAND)
+        return "";
+    const CVector3f left = flatleft(hero);
+    for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+        const CVector3f from = CVector3f{hero.position.x, feet + blockedrise, hero.position.z} + left * side;
+        if (wayblocked(w, from, from + forward * blockedreach))
+            return "blocked here: turn or step aside";
+    }
+    return "";
+}
+
+// The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
+// clears: S, then Down to crawl back to it, then D with them, lower him over it into a hang,
+// whence the drop is short. Players on the shed's roof and the tower jumped, and each time
+// took a tenth of their health or more. The crawl goes straight back: with the rim not behind
+// him, he must turn first (a player read "back to the edge" as "go back to it", and crawled
+// away from it); squatting with his back to it, only the last two keys are left to say.
+// `ahead` says whether the rim lies before him.
+const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahead)
+{
+    if (hero.posture != posture_standing && hero.posture != posture_squatting)
+        return "";
+    const CVector3f forward = flatforward(hero);
+    const float feet = feetof(hero);
+    bool behind = false, tooclose = false;
+    const auto edge = [&](const CVector3f& a, const CVector3f& b) {
+        if (std::fabs(a.y - b.y) > 1.0f)
+            return false;
+        const CVector3f p = nearestonrim(hero.position, a, b);
+        const float distancesq = flatdistancesq(p, hero.position);
+        if (distancesq > hangdownreach * hangdownreach)
+            return false;
+        tooclose = distancesq < hangdownleast * hangdownleast;
+        // As with the hang from below, the catch wants his whole width over one ledge: by a seam
+        // in a long rim he crawls back over it and catches nothing.
+        float d0 = 0.0f, d3 = 0.0f;
+        if (!pointsegmentdistsq(hero.mainbox.corners[0], a, b, d0) || !pointsegmentdistsq(hero.mainbox.corners[3], a, b, d3))
+            return false;
+        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z}), across{-along.z, 0.0f, along.x};
+        // Open on one side only: the top he stands on is the other.
+        // Out over the rim first, then down: a wall standing against the rim is no drop.
+        const auto open = [&](const CVector3f& out) {
+            const CVector3f up{0.0f, 5.0f, 0.0f}, q = p + out * hangdownout;
+            return !wayblocked(w, p + up, q + up) &&
+                   !wayblocked(w, q + up, q - CVector3f{0.0f, hangdowndrop, 0.0f});
+        };
+        if (open(across) == open(across * -1.0f))
+            return false;
+        const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
+        behind = facing < -hangdownsquare * std::sqrt(distancesq);
+        ahead = facing > hangdownsquare * std::sqrt(distancesq);
+        return true;
+    };
+    if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
+        return "";
+    // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
+    // right at the edge, where players read only that the jump hurts, and took the fall.
+    if (tooclose) {
+        if (ahead)
+            return "edge: a fall that hurts; step back to hang down";
+        return behind ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
+    }
+    if (!behind)
+        return "turn your back to the edge to hang down";
+    return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
+}
+
+// A walk stops where he would step off an edge (a run goes on over it), and a player took the
+// stop for a wall he could not see: facing the drop there, the jump takes him down. Its words,
+// empty elsewhere; over a deep drop they say the fall hurts, which players learnt by losing a
+// tenth of their health (on the jump platforms, over a step the jump flies past).
+const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
+{
+    if (!w.near.edgestop || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
+        return "";
+    const CVector3f forward = flatforward(hero);
+    const float feet = feetof(hero);
+    // Whether the floor this far ahead lies deeper than `drop` below his feet.
+    const auto deeper = [&](float distance, float drop) {
+        const CVector3f q = hero.position + forward * distance;
+        return !wayblocked(w, {q.x, feet + 5.0f, q.z}, {q.x, feet - drop, q.z});
+    };
+    if (!deeper(edgehintahead, edgehintdrop))
+        return "";
+    bool hurts = deeper(edgehintahead, edgehinthurts);
+    for (float d = edgehintlandnear; d <= edgehintlandfar && !hurts; d += 20.0f)
+        hurts = deeper(d, edgehinthurts);
+    return hurts ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
+}
+
+// The move words into `out`; false, with `out` empty, when there are none.
+bool movewords(const HintWorld& w, std::string& out)
+{
+    out.clear();
+    const CScene& scene = w.scene;
+    const CAnimModel& hero = scene.hero;
+    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f)
+        return false;
+    // He hangs or climbs only while D is held: a player who lets go between the catch and
+    // the climb drops, and takes the catch for a jump that failed.
+    if (hero.posture == posture_hanging) {
+        if (hero.flags[CAnimModel::flag_onledge]) {
+            const CVector3f& a = hero.edgehangdata.edgepoints[0];
+            const CVector3f& b = hero.edgehangdata.edgepoints[1];
+            if (!roomontop(w, hero.position, nearestonrim(hero.position, a, b), a, b))
+                return say(out, "no room above: Shift+Left/Right+D moves along");
+            return say(out, "keep D held, Up+D: climb up");
+        }
+        // A hang jump in flight, or the fall with his arms up after one, holds nothing: told to
+        // climb as he fell, a player pressed Up and took the fall for the climb's.
+        const std::int32_t legs = hero.legsmotion;
+        if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
+            legs == HA_HANG_WHENFALLING)
+            return false;
+        return say(out, "keep D held, Up+D: climb");
+    }
+    if (doorheldbyhim(scene))
+        return say(out, "step back, then Ctrl");
+    float turn = 0.0f, away = 0.0f;
+    // A stride off the wall the hint said D and D sprang him up into nothing.
+    const char* walkup = "walk up to the wall, then hold D";
+    if (climbablebefore(hero, w, turn, away))
+        return say(out, away <= catchreach(hero) ? "hold D: climb" : walkup);
+    if (turn != 0.0f) {
+        squareup(turn, "wall", "then hold D", out);
+        return true;
+    }
+    if (hangablebefore(hero, w, turn, away))
+        return say(out, away <= catchreach(hero) ? "hold D: hang" : walkup);
+    if (turn != 0.0f) {
+        squareup(turn, "ledge", "then hold D", out);
+        return true;
+    }
+    if (jumpupbefore(hero, w, out))
+        return true;
+    // Stopped at one edge with a high one beside him, the words are for the edge he faces: told
+    // to turn his back to "the edge", a player turned from the one before him.
+    bool ahead = false;
+    const char* down = hangdownbeside(hero, w, ahead);
+    if (*down != '\0' && ahead)
+        return say(out, down);
+    if (const char* edge = walkstoppedatedge(hero, w); *edge != '\0')
+        return say(out, edge);
+    if (*down != '\0')
+        return say(out, down);
+    if (shutdoorbefore(scene))
+        return say(out, "Ctrl: open the door");
+    out.assign(facebefore(hero, w));
+    return !out.empty();
+}
+
+// The item hint into the record: its item and words.
+void itemhintinto(const HintWorld& w, CMoveHints& hints)
+{
+    const std::optional<Hint> hint = hintof(w);
+    hints.hasitem = hint.has_value();
+    hints.item = hint ? hint->item : ItemInReach{};
+    hints.itemnear = hint && hint->near;
+    hints.reach.assign(hint ? hint->label : "");
+}
+
+// The edge stop from the walk's byte: made when the byte is set, kept while he stands, walks
+// or turns on the spot and the byte stays set; a jump, a run, a slide, a squat or a hang ends
+// it (the byte itself waits for a walk to find a floor). A level's first frame only reads the
+// byte, which may be left over from the last level.
+void stepedgestop(const CAnimModel& hero, CMoveHints& hints)
+{
+    const bool caught = edgecaught();
+    if (hints.edgeprimed && caught && !hints.edgecaughtbefore)
+        hints.edgestop = true;
+    const Family family = locomotionfamily(hero.legsmotion, false, false);
+    const bool onthespot = family == Family::standing || family == Family::walking || family == Family::none;
+    if (!caught || hero.posture != posture_standing || !onthespot)
+        hints.edgestop = false;
+    hints.edgecaughtbefore = caught;
+    hints.edgeprimed = true;
+}
+
+// A copy of the scene's hint record with the world near him gathered: for the words worked
+// out afresh.
+CMoveHints freshnear(const CScene& scene)
+{
+    CMoveHints near;
+    near.edgestop = scene.movehints.edgestop;
+    gatherworld(scene, near);
+    return near;
+}
+
+} // namespace
+
+void updatemovehints(CScene& scene)
+{
+    CMoveHints& hints = scene.movehints;
+    stepedgestop(scene.hero, hints);
+    gatherworld(scene, hints);
+    const HintWorld w{scene, hints};
+    movewords(w, hints.move);
+    itemhintinto(w, hints);
+    valuablesleftinto(scene, hints.spots, hints.valuables);
+    itemsleftinto(scene, hints.spots, hints.items);
+}
+
+std::string movehintlabel(const CScene& scene)
+{
+    const CMoveHints near = freshnear(scene);
+    std::string words;
+    movewords({scene, near}, words);
+    return words;
+}
+
+std::string reachhintlabel(const CScene& scene)
+{
+    const CMoveHints near = freshnear(scene);
+    const std::optional<Hint> hint = hintof({scene, near});
+    return hint ? hint->label : "";
+}
+
+std::string valuablesleftlabel(const CScene& scene)
+{
+    std::vector<CVector3f> spots;
+    std::string words;
+    valuablesleftinto(scene, spots, words);
+    return words;
+}
+
+std::string itemsleftlabel(const CScene& scene)
+{
+    std::vector<CVector3f> spots;
+    std::string words;
+    itemsleftinto(scene, spots, words);
+    return words;
+}
