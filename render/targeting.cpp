@@ -40,14 +40,17 @@ CVector3f headpoint(const CAnimModel& hero)
     return hero.position + hero.bones_vec[hero.headbonesids_vec[1]].position;
 }
 
-// Whether a face of `object` crosses the segment from a to b, its triangles looked at one by one.
-bool facecrosses(const CModelEx& object, const CVector3f& a, const CVector3f& b)
+// Whether a face of `object` crosses the segment from a to b, its triangles looked at one by one
+// (counted in `read` when given).
+bool facecrosses(const CModelEx& object, const CVector3f& a, const CVector3f& b, std::size_t* read)
 {
     const CVector3f lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
     const CVector3f hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     const CVector3f middle = (a + b) * 0.5f;
     const CVector3f half = (b - a) * 0.5f;
     for (const CTriangle& tri : object.model.trifaces_vec) {
+        if (read)
+            ++*read;
         const std::array<CVector3f, 3>& c = tri.cornerpoints;
         if (std::max({c[0].x, c[1].x, c[2].x}) < lo.x || std::min({c[0].x, c[1].x, c[2].x}) > hi.x ||
             std::max({c[0].y, c[1].y, c[2].y}) < lo.y || std::min({c[0].y, c[1].y, c[2].y}) > hi.y ||
@@ -71,17 +74,19 @@ bool anyobjectcrosses(const CScene& scene, const Crosses& crosses)
 
 }  // namespace
 
-bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b)
+bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
 {
-    return anyobjectcrosses(scene, [&](const CModelEx& object) { return object.colltest && facecrosses(object, a, b); });
+    return anyobjectcrosses(scene,
+                            [&](const CModelEx& object) { return object.colltest && facecrosses(object, a, b, facesread); });
 }
 
-bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b)
+bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
 {
     // A crossing lies on the segment inside a triangle, so inside the object's box; the margin
     // covers the rounding of the triangle test at the box's faces.
     return anyobjectcrosses(scene, [&](const CModelEx& object) {
-        return object.colltest && segmentmeetsbox(object.modelbox, a, b, kSightBoxMargin) && facecrosses(object, a, b);
+        return object.colltest && segmentmeetsbox(object.modelbox, a, b, kSightBoxMargin) &&
+               facecrosses(object, a, b, facesread);
     });
 }
 

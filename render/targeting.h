@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,9 @@ void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes);
 
 // Whether a face of a collision-tested world model or door crosses the segment from a to b:
 // the fixed view's line of sight. Models and doors whose boxes the segment misses are passed
-// over without a look at their triangles.
-bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b);
+// over without a look at their triangles. Every triangle looked at is added to `facesread`
+// when given.
+bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread = nullptr);
 // The same answer from every triangle of every model and door, none passed over by its box.
-bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b);
+bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b,
+                           std::size_t* facesread = nullptr);

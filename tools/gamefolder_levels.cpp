@@ -322,6 +322,8 @@ private:
     // The yard is 3000 across inside its walls. They stand well above the highest leap from the
     // 300 platform, so nobody jumps out.
     static constexpr float yardhalf = 1500.0f, yardwall = 40.0f, yardwallheight = 600.0f;
+    // The slopes' angles are given in degrees: a degree in radians.
+    static constexpr float degree = 0.017453292f;
 
     // The places of the yard, each one level description.
     void world()
@@ -462,16 +464,20 @@ private:
     // Crates to climb on, the first thing a player jumps onto, in three tiers: 40, 85 and 170
     // up. A front jump rises 108 and flies 280 on the level (a rise of 45 lands him 248 on, one
     // of 85 211 on), so each tier is deep enough to take the landings of a jump from anywhere
-    // a player stands on the one below.
+    // a player stands on the one below. Two columns of crates, each 100 across.
+    static constexpr float cratewest = -700.0f, cratemiddle = -600.0f, crateeast = -500.0f;
+    static constexpr float lowtier = 40.0f, middletier = 85.0f, toptier = 170.0f;
+
     void crates()
     {
         // One tile to each face of a crate: a rim cut at a tile's edge is ledges shorter than
         // the hints take for a rim, and they said nothing at the tiers' west and east faces.
         addboxes("crates", imagepath::crate, 160.0f, obstacle,
-                 {box(-700, 0, 80, -600, 40, 190), box(-600, 0, 80, -500, 40, 190), box(-700, 0, 190, -600, 40, 300),
-                  box(-600, 0, 190, -500, 40, 300), box(-700, 0, 300, -600, 85, 450), box(-600, 0, 300, -500, 85, 450),
-                  box(-700, 0, 450, -600, 85, 600), box(-600, 0, 450, -500, 85, 600), box(-700, 0, 600, -600, 170, 760),
-                  box(-600, 0, 600, -500, 170, 760)});
+                 {box(cratewest, 0, 80, cratemiddle, lowtier, 190), box(cratemiddle, 0, 80, crateeast, lowtier, 190),
+                  box(cratewest, 0, 190, cratemiddle, lowtier, 300), box(cratemiddle, 0, 190, crateeast, lowtier, 300),
+                  box(cratewest, 0, 300, cratemiddle, middletier, 450), box(cratemiddle, 0, 300, crateeast, middletier, 450),
+                  box(cratewest, 0, 450, cratemiddle, middletier, 600), box(cratemiddle, 0, 450, crateeast, middletier, 600),
+                  box(cratewest, 0, 600, cratemiddle, toptier, 760), box(cratemiddle, 0, 600, crateeast, toptier, 760)});
         cratekerbs();
     }
 
@@ -490,17 +496,18 @@ private:
             return std::vector<std::pair<float, float>>{{from, y}, {from + in, y + 10.0f}, {to, y + 10.0f}, {to, y}};
         };
         std::vector<CVector3f> ring;
-        for (const auto& [z0, z1, y] : {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, 40.0f}, {520.0f, 600.0f, 85.0f}}) {
+        for (const auto& [z0, z1, y] :
+             {std::tuple{0.0f, 80.0f, 0.0f}, {260.0f, 300.0f, lowtier}, {520.0f, 600.0f, middletier}}) {
             ring.clear();
             for (const auto& [z, h] : kerbprofile(z0, z1, y))
-                ring.push_back(at(-700, h, z));
-            kerb.prism(ring, at(y > 0.0f ? -500 : -470, 0, 0) - at(-700, 0, 0));
+                ring.push_back(at(cratewest, h, z));
+            kerb.prism(ring, at(y > 0.0f ? crateeast : -470.0f, 0, 0) - at(cratewest, 0, 0));
         }
         // Along the east face. The middle tier's west face has none: there, in the gap beside
         // the low wall's flight, a kerb's ends and bevelled side stopped walkers dead going
         // either way along the gap; one who walks up to that face is asked to step back.
         ring.clear();
-        for (const auto& [x, y] : kerbprofile(-460.0f, -500.0f, 0.0f))
+        for (const auto& [x, y] : kerbprofile(-460.0f, crateeast, 0.0f))
             ring.push_back(at(x, y, 80.0f));
         kerb.prism(ring, {0, 0, 210.0f});
         // The ground kerb's two other ends, its north-east corner and its south end by the
@@ -510,8 +517,8 @@ private:
         const std::vector<std::vector<std::uint32_t>> wedge{{0, 1, 2, 3}, {0, 3, 4}, {4, 5, 1, 0}, {1, 5, 2}, {4, 3, 2, 5}};
         kerb.convex({at(-470, 10, 10), at(-470, 10, 80), at(-460, 0, 80), at(-460, 0, 0), at(-470, 0, 0), at(-470, 0, 80)},
                     wedge);
-        kerb.convex({at(-470, 10, 290), at(-500, 10, 290), at(-500, 0, 300), at(-460, 0, 300), at(-460, 0, 290),
-                     at(-500, 0, 290)},
+        kerb.convex({at(-470, 10, 290), at(crateeast, 10, 290), at(crateeast, 0, 300), at(-460, 0, 300),
+                     at(-460, 0, 290), at(crateeast, 0, 290)},
                     wedge);
         add(kerb, obstacle);
     }
@@ -591,11 +598,11 @@ private:
             const float z = 1100.0f - 20.0f * static_cast<float>(k);
             across(-70, 70, {{z, 0}, {z, 12.0f * static_cast<float>(k + 1)}, {z - 20, 12.0f * static_cast<float>(k + 1)}, {z - 20, 0}});
         }
-        const float rampend = 960.0f - 36.0f / std::tan(20.0f * 0.017453292f);
+        const float rampend = 960.0f - 36.0f / std::tan(20.0f * degree);
         across(-70, 70, {{1040, 0}, {1040, 36}, {960, 36}, {rampend, 0}});
         // Bevelled at 20 degrees both ways, as walkable as the ramp: down a 45 degree bevel a
         // walker slid and was held at its foot, and a square face held walkers coming north.
-        const float bevel = 10.0f / std::tan(20.0f * 0.017453292f);
+        const float bevel = 10.0f / std::tan(20.0f * degree);
         across(-70, 70, {{780 + bevel, 0}, {780, 10}, {770, 10}, {770 - bevel, 0}});
         // The slope blocks fall towards the path's middle, across the way walkers go along it,
         // so one beside a slope's foot or its drop slides along it. Everywhere else a walker
@@ -638,7 +645,7 @@ private:
         float top;    // the height of the top behind it
         float z0, z1; // the block's north and south faces
     };
-    static float tan40() { return std::tan(40.0f * 0.017453292f); }
+    static float tan40() { return std::tan(40.0f * degree); }
 
     void slopeblock(MeshBuilder& mesh, const SlopeBlock& block) const
     {
@@ -806,19 +813,23 @@ private:
     // south: a 20 degree ramp up to 30 under it (130 of room), a side wall turned 20 degrees and
     // an end wall.
     // Every coordinate stays off the world grid's cell lines, where the two level builds differ.
+    // The tunnel's room runs between these, west to east.
+    static constexpr float tunnelwest = 1150.0f, tunneleast = 1350.0f;
+
     void climbandcrawl()
     {
         addboxes("climbing_block", imagepath::ivy, 400.0f, obstacle, {box(1110, 0, 210, 1410, 350, 330)}, true);
         MeshBuilder tunnel("crawl_tunnel", tex_(imagepath::stone), 200.0f);
-        const float ramprun = 30.0f / std::tan(20.0f * 0.017453292f);
+        const float ramprun = 30.0f / std::tan(20.0f * degree);
         std::vector<CVector3f> floor;
         for (const auto& [z, y] : {std::pair{910.0f, 0.0f}, {910.0f - ramprun, 30.0f}, {610.0f, 30.0f}, {610.0f, 0.0f}})
-            floor.push_back(at(1150, y, z));
-        tunnel.prism(floor, at(1350, 0, 0) - at(1150, 0, 0));
-        tunnel.prism({at(1150, 0, 890), at(1150, 0, 690), at(1150 + 200.0f * std::tan(20.0f * 0.017453292f), 0, 690)},
+            floor.push_back(at(tunnelwest, y, z));
+        tunnel.prism(floor, at(tunneleast, 0, 0) - at(tunnelwest, 0, 0));
+        tunnel.prism({at(tunnelwest, 0, 890), at(tunnelwest, 0, 690),
+                      at(tunnelwest + 200.0f * std::tan(20.0f * degree), 0, 690)},
                      {0, 160, 0});
-        for (const Box& b : {box(1150, 0, 570, 1350, 160, 610), box(1120, 0, 570, 1150, 160, 990),
-                             box(1350, 0, 570, 1380, 160, 990), box(1120, 160, 570, 1380, 175, 990)})
+        for (const Box& b : {box(tunnelwest, 0, 570, tunneleast, 160, 610), box(1120, 0, 570, tunnelwest, 160, 990),
+                             box(tunneleast, 0, 570, 1380, 160, 990), box(1120, 160, 570, 1380, 175, 990)})
             tunnel.box(b.lo, b.hi);
         add(tunnel, obstacle);
     }
@@ -851,7 +862,7 @@ private:
                              box(shedwest, 0, shednorth + shedwall, shedwest + shedwall, shedheight, shedsouth - shedwall),
                              box(shedeast - shedwall, 0, shednorth + shedwall, shedeast, shedheight, shedsouth - shedwall)})
             mesh.box(b.lo, b.hi);
-        const float slope = (splaydepth + shedwall) / std::tan(30.0f * 0.017453292f);
+        const float slope = (splaydepth + shedwall) / std::tan(30.0f * degree);
         for (const float face : {shednorth, shedsouth}) {
             // Inwards from the outer face.
             const float in = face < shedmiddlez ? 1.0f : -1.0f;

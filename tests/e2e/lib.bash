@@ -246,11 +246,17 @@ e2e_gamefolder() {
 
 # e2e_startgame OUT ERR: starts the game in the current folder and waits for its viewable
 # window, found by the process that owns it (its title changes with the frame rate); the
-# window id in E2E_WINDOW.
+# window id in E2E_WINDOW. A shared object named in E2E_GAME_PRELOAD is preloaded into the
+# game alone (the sanitizers' runtime then does not come first, which they are told to allow).
 e2e_startgame() {
   local game="$GAME_BIN_DIR/ombrel_saga" i id
+  local preload=()
   [ -x "$game" ] || e2e_fail "missing $game"
-  e2e_start "$1" "$2" "$game"
+  if [ -n "${E2E_GAME_PRELOAD:-}" ]; then
+    [ -f "$E2E_GAME_PRELOAD" ] || e2e_fail "missing $E2E_GAME_PRELOAD"
+    preload=(env LD_PRELOAD="$E2E_GAME_PRELOAD" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+  fi
+  e2e_start "$1" "$2" "${preload[@]}" "$game"
   E2E_WINDOW=
   for ((i = 0; i < 900; i++)); do
     for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null || true); do

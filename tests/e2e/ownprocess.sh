@@ -7,6 +7,9 @@ e2e_tmpdir
 sleep 300 &
 other=$!
 started=$(e2e_started "$other")
+# The sleeper ends with the script however it ends, and only while it is still the process
+# started here (without a start time it has already gone).
+trap 'e2e_killours "$other" "$started"; e2e_cleanup' EXIT
 [ -n "$started" ] || e2e_fail "no start time for a running process"
 [ "$(e2e_started "$$")" != "$started" ] || e2e_fail "two processes read as one"
 

@@ -2,8 +2,13 @@
 # The town as a player meets it: soon townsfolk in their bright colours come into
 # view ahead and walk about while the hero stands; no box comes up. The town is played as
 # the level Begin loads: this copy of the game folder holds it under the default level's name.
+# The townsfolk come where chance takes them, drawn from the game's tick count: on the real
+# clock about one start in ten brought nobody near for minutes. The game runs here on a clock
+# of its frames (frameclock.c), the same ticks from the level's load on every run, so they
+# come the same way each time.
 source "$GAME_E2E_LIB"
 e2e_tmpdir
+E2E_GAME_PRELOAD="$GAME_BIN_DIR/frameclock.so"
 e2e_gamefolder "$E2E_TMP/game"
 cd "$E2E_TMP/game" || e2e_fail "no game folder"
 [ -f levels/Town/level.lbn ] || e2e_fail "no town in the game folder"
@@ -28,36 +33,22 @@ kindsmask() {
     -delete 0-10 -evaluate-sequence max "$2"
 }
 
-# The townsfolk come into being far ahead and walk where chance takes them: in about one start
-# in ten nobody comes near the hero for minutes. A player who meets an empty town begins it
-# again from the in-game menu, and so does this test, up to three times. Each wait is by the
-# clock, not by a count of tries: on a loaded machine a try takes a second or more.
+# Each wait is by the clock, not by a count of tries: on a loaded machine a try takes a second
+# or more, and the game's frames come slower.
 seen=
 share=
-for attempt in 1 2 3; do
-  [ -z "$seen" ] || break
-  if ((attempt > 1)); then
-    e2e_holdkey "$E2E_WINDOW" Escape
-    sleep 0.3
-    e2e_releasekey Escape
-    e2e_rest 2
-    e2e_waitscreen menu.png e2e_buttonsshown 75 145
-    e2e_pressbegin
-    xdotool mousemove 400 300
+deadline=$((SECONDS + 150))
+while ((SECONDS < deadline)); do
+  e2e_screenshot first.png
+  kindsmask first.png first_mask.png
+  share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
+  if e2e_atleast "$share" 0.0003; then
+    seen=yes
+    break
   fi
-  deadline=$((SECONDS + 100))
-  while ((SECONDS < deadline)); do
-    e2e_screenshot first.png
-    kindsmask first.png first_mask.png
-    share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
-    if e2e_atleast "$share" 0.0003; then
-      seen=yes
-      break
-    fi
-    sleep 0.2
-  done
+  sleep 0.2
 done
-[ -n "$seen" ] || e2e_fail "no townsfolk came near in three starts of 100 s (share $share)"
+[ -n "$seen" ] || e2e_fail "no townsfolk came near within 150 s (share $share)"
 
 # They walk: their colours stand elsewhere a second later, while the hero keeps still.
 sleep 1.5

@@ -8,6 +8,7 @@
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
+#include "tests/play/support/playsteps.h"
 #include "tools/samplehero.h"
 
 namespace GAME_TEST_FILE {
