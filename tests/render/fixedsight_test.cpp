@@ -41,8 +41,9 @@ TEST(FixedViewSight, PassingModelsOverByTheirBoxesChangesNoAnswer)
                 << b.z << ")";
             // Both stop at the first model crossed; the boxes only leave models out before it.
             ASSERT_LE(fast, literal) << level.name;
-            if (!answer)
+            if (!answer) {
                 ASSERT_EQ(literal, sighttriangles(scene)) << level.name << ": a clear line reads every triangle";
+            }
             (answer ? blocked : clear) += 1;
             readfast += fast;
             readliteral += literal;

@@ -375,8 +375,9 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
                 }
             EXPECT_GT(words, 5) << line.name << ": black words";
             EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0) << line.name << ": contrast";
-            if (groundcontrast < 7.0)
+            if (groundcontrast < 7.0) {
                 EXPECT_GT(lightest, luminance(ground) + 0.1) << line.name << ": lighter than the ground under it";
+            }
         }
         // The notice's icon at x 10 to 60, y 93 to 143: its bottom row as red as its middle.
         const Pixel middle = platform::headless::readpixel(35, hudh - 1 - 118);
