@@ -31,10 +31,10 @@ e2e_atleast "$(bottom atwall.png "$grass")" 0.3 || e2e_fail "no grass under his 
 # The ivy rises above the first row read there, so this is that row.
 below=$(play_skyline atwall.png 150)
 
-# D held: he takes hold of the ivy; Up with D held climbs it. He is up once the tower's stone
-# fills the view under his feet, the grass is gone and the far wall's top has dropped well
-# down the view (the camera keeps his height): hold on until the screen shows all three, as
-# a rising view alone may still be him on the ivy, then let go.
+# D held: he takes hold of the ivy; Up with D held climbs it, and at its top pulls him up into a
+# crouch, where he stays while D is held. He is up once the tower's stone fills most of the view
+# under him and the far wall's top has dropped down the view (the camera keeps his height):
+# hold on until the screen shows both, then let go, and he stands on the top.
 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 xdotool keydown d
 sleep 0.5
@@ -42,9 +42,8 @@ xdotool keydown Up
 up=
 for ((i = 0; i < 80; i++)); do
   e2e_screenshot climbing.png
-  if e2e_atleast 0.005 "$(bottom climbing.png "$grass")" &&
-    e2e_atleast "$(bottom climbing.png "$stone")" 0.6 &&
-    e2e_atleast "$(play_skyline climbing.png 150)" $((below + 80)); then
+  if e2e_atleast "$(bottom climbing.png "$stone")" 0.5 &&
+    e2e_atleast "$(play_skyline climbing.png 150)" $((below + 40)); then
     up=yes
     break
   fi
@@ -54,8 +53,19 @@ done
 xdotool keyup Up keyup d
 [ -n "$up" ] || e2e_fail "the ivy did not take him up (grass $(bottom climbing.png "$grass"), skyline at $(play_skyline climbing.png 150), $below at the foot)"
 
-# Standing on top: the tower's stone fills the view under him, no grass, the skyline (the
-# yard's walls far below him now) well down the view, and he is in the middle of it.
+# Stood up at the top's rim, he walks on until the ivy over the rim has left the view's foot: then
+# the tower's stone fills the view under him, no grass, the skyline (the yard's walls far below
+# him now) well down the view, and he is in the middle of it.
+play_waitstill rim
+xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+xdotool keydown Up keydown Shift_L
+for ((i = 0; i < 40; i++)); do
+  e2e_screenshot walking.png
+  e2e_atleast 0.005 "$(bottom walking.png "$grass")" && break
+  e2e_alive err.txt
+  sleep 0.1
+done
+xdotool keyup Up keyup Shift_L
 play_waitstill ontop
 e2e_atleast 0.005 "$(bottom ontop.png "$grass")" || e2e_fail "grass under him after the climb"
 e2e_atleast "$(bottom ontop.png "$stone")" 0.6 || e2e_fail "no stone top under him ($(bottom ontop.png "$stone"))"
