@@ -92,6 +92,13 @@ struct CCamera {
     // A sphere of squared radius r2 moving from the origin to v against the point p: true
     // with the fraction u in [0, 1]; the contact point is p.
     static bool sweepspherepoint(const CVector3f& v, const CVector3f& p, float r2, CVector3f& point, float& u);
+    // The reach of the widest of those tests: the edge test's sphere.
+    static constexpr float sweepreach = 30.0f;
+
+    // True: the follow view's sweeps and sight tests pass over a listed face whose box lies
+    // beyond their reach of the way they test, as no test could meet it. False: every face is
+    // tested, the plain form the boxed one must agree with (for tests and benchmarks).
+    static inline bool faceboxes = true;
 
     friend bool operator==(const CCamera&, const CCamera&) = default;
 

@@ -64,6 +64,32 @@ bool isleftstrafe(std::int32_t id)
            id == SQ_LEFT_CRAWLSTRAFE_CONTINUE;
 }
 
+// The box a sweep or a segment from p by v comes within `reach` of, with a unit more for
+// rounding: a face whose box lies wholly outside it cannot be met.
+class SweepBox {
+public:
+    SweepBox(const CVector3f& p, const CVector3f& v, float reach)
+    {
+        const CVector3f q = p + v;
+        const float r = reach + 1.0f;
+        lo_ = {std::min(p.x, q.x) - r, std::min(p.y, q.y) - r, std::min(p.z, q.z) - r};
+        hi_ = {std::max(p.x, q.x) + r, std::max(p.y, q.y) + r, std::max(p.z, q.z) + r};
+    }
+    // Whether the face lies beyond reach; never while every face is to be tested.
+    bool misses(const CTriangle& tri) const
+    {
+        if (!CCamera::faceboxes)
+            return false;
+        const std::array<CVector3f, 3>& c = tri.cornerpoints;
+        return std::max({c[0].x, c[1].x, c[2].x}) < lo_.x || std::min({c[0].x, c[1].x, c[2].x}) > hi_.x ||
+               std::max({c[0].y, c[1].y, c[2].y}) < lo_.y || std::min({c[0].y, c[1].y, c[2].y}) > hi_.y ||
+               std::max({c[0].z, c[1].z, c[2].z}) < lo_.z || std::min({c[0].z, c[1].z, c[2].z}) > hi_.z;
+    }
+
+private:
+    CVector3f lo_, hi_;
+};
+
 // Whether a sphere of radius r moving from H by M comes within r of the triangle's plane.
 bool planewithinreach(const CTriangle& tri, const CVector3f& H, const CVector3f& M, float r)
 {
@@ -125,9 +151,13 @@ float wayrun(const CCamera& camera, const CVector3f& H, const CVector3f& M, cons
 {
     anyhit = false;
     float run = 1.0f;
+    const SweepBox reach(H, M, std::max({CCamera::sweepreach, camera.collsphere.radius, kEyeClearance}));
     for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        const CTriangle& tri = face.triangle(models, doors);
+        if (reach.misses(tri))
+            continue;
         float t = kNoContact;
-        if (facecontact(camera, face.triangle(models, doors), H, M, t)) {
+        if (facecontact(camera, tri, H, M, t)) {
             anyhit = true;
             run = std::min(run, t);
         }
@@ -181,9 +211,11 @@ CVector3f headthisside(const CCamera& camera, const CVector3f& body, const CVect
 {
     const CVector3f v = head - body;
     float s = 1.0f;
+    const SweepBox reach(body, v, 0.0f);
     for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        const CTriangle& tri = face.triangle(models, doors);
         float t = 1.0f;
-        if (stopbefore(face.triangle(models, doors), body, v, kClearOf, t))
+        if (!reach.misses(tri) && stopbefore(tri, body, v, kClearOf, t))
             s = std::min(s, t);
     }
     return body + v * s;
@@ -319,9 +351,11 @@ float clearrun(const CCamera& camera, const CVector3f& from, const CVector3f& mo
                const std::vector<CModelEx>& models, const std::vector<CPhyscAnimModel_Door>& doors)
 {
     float run = 1.0f;
+    const SweepBox reach(from, motion, kEyeClearance);
     for (const CCamera::CCollFace& face : camera.collfaces_vec) {
+        const CTriangle& tri = face.triangle(models, doors);
         float t = 1.0f;
-        if (CCamera::sweepclearance(from, motion, kEyeClearance, face.triangle(models, doors), t))
+        if (!reach.misses(tri) && CCamera::sweepclearance(from, motion, kEyeClearance, tri, t))
             run = std::min(run, t);
     }
     return run;
@@ -331,10 +365,11 @@ float clearrun(const CCamera& camera, const CVector3f& from, const CVector3f& mo
 bool sightcut(const CCamera& camera, const CVector3f& eye, const CVector3f& H, const std::vector<CModelEx>& models,
               const std::vector<CPhyscAnimModel_Door>& doors, const std::vector<CCamera::CCollFace>& touched)
 {
+    const SweepBox reach(eye, H - eye, 0.0f);
     const auto cuts = [&](const CTriangle& tri) {
         CVector3f q;
         float t = 0.0f;
-        return segmenttriangle(tri, eye, H - eye, q, t) && t >= 0.0f && t <= 1.0f;
+        return !reach.misses(tri) && segmenttriangle(tri, eye, H - eye, q, t) && t >= 0.0f && t <= 1.0f;
     };
     for (const CCamera::CCollFace& face : camera.collfaces_vec)
         if (cuts(face.triangle(models, doors)))

@@ -57,25 +57,14 @@ budget=38.5
 sx() { echo $(($1 * width / 800)); }
 sy() { echo $(($1 * height / 600)); }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/framecompare.XXXXXX")
-xvfb=
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/xvfbwork.sh
+source "$here/xvfbwork.sh" framecompare
 
 cc -O2 -shared -fPIC -o "$work/frametimes.so" "$here/../bench/framecompare/frametimes.c" -ldl
 
 pinned=()
 [ -n "$pin" ] && pinned=(taskset -c "$pin")
-exec 5<> <(:)
-"${pinned[@]}" Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 60 number <&5 || { echo "no X server" >&2; exit 1; }
-export DISPLAY=":$number"
+startxvfb "$size" "${pinned[@]}"
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 
 # setlimit LEVEL LIMIT: the level file's civilian limit rewritten. It is the last field before
@@ -102,37 +91,12 @@ setlimit() {
     dd of="$file" bs=1 seek="$found" conv=notrunc status=none
 }
 
-# writeconfig FOLDER: the screen size, reserved 50, volume 50, little-endian 32-bit each.
-writeconfig() {
-  local v
-  for v in "$width" "$height" 50 50; do
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))"
-  done >"$1/gamcfg.cfg"
-}
-
-# A first start shows the installation's screens before the menu: the grids are baked by one
-# start beforehand. Each grid file is written whole under another name and renamed.
-bake() {
-  local levels i
-  levels=$(find levels -mindepth 1 -maxdepth 1 -type d | wc -l)
-  "$1/ombrel_saga" >/dev/null 2>&1 &
-  game=$!
-  for i in $(seq 1200); do
-    [ "$(find levels -name world.gbn | wc -l)" -ge "$levels" ] && break
-    sleep 0.1
-  done
-  kill "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
-  game=
-  [ "$(find levels -name world.gbn | wc -l)" -ge "$levels" ] || { echo "the grids were not baked in $PWD" >&2; exit 1; }
-}
-
 for i in 0 1; do
   folder="$work/game$i/Tolvan2"
   "${builds[$i]}/makegamefolder" "$folder" >/dev/null
-  writeconfig "$folder"
+  writegameconfig "$folder" "$width" "$height"
   setlimit "$folder/levels/Town/level.lbn" 50
-  (cd "$folder" && bake "${builds[$i]}")
+  (cd "$folder" && bakegrids "${builds[$i]}")
   # The town played as the level Begin loads, under the default level's name.
   cp -r "$folder" "$work/game$i/Town50"
   rm -rf "$work/game$i/Town50/levels/Tolvan2"

@@ -87,10 +87,9 @@ CFontEngine::CGlyphMetrics measure(const platform::GlyphOutline& glyph)
     return m;
 }
 
-// Every face is wound clockwise as seen from outside the solid glyph: print draws
-// the lists with clockwise fronts, so the caps facing the viewer survive back-face
-// culling.
-void compileglyph(GLUtesselator* tess, const platform::GlyphOutline& glyph)
+// The glyph's cap triangles, each wound clockwise as seen from +z: print draws the lists with
+// clockwise fronts, so the caps facing the viewer survive back-face culling.
+std::vector<std::array<float, 2>> capcorners(GLUtesselator* tess, const platform::GlyphOutline& glyph)
 {
     Tessellation t;
     gluTessBeginPolygon(tess, &t);
@@ -107,10 +106,7 @@ void compileglyph(GLUtesselator* tess, const platform::GlyphOutline& glyph)
     }
     gluTessEndPolygon(tess);
 
-    const float depth = -CFontEngine::extrusion;
-    glBegin(GL_TRIANGLES);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    std::vector<const GLdouble*> front; // clockwise from +z
+    std::vector<std::array<float, 2>> front;
     for (std::size_t i = 0; i + 2 < t.corners.size(); i += 3) {
         const GLdouble* a = t.corners[i];
         const GLdouble* b = t.corners[i + 1];
@@ -120,14 +116,29 @@ void compileglyph(GLUtesselator* tess, const platform::GlyphOutline& glyph)
             continue;
         if (cross > 0.0)
             std::swap(b, c);
-        for (const GLdouble* v : {a, b, c}) {
-            glVertex3f(static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f);
-            front.push_back(v);
-        }
+        for (const GLdouble* v : {a, b, c})
+            front.push_back({static_cast<float>(v[0]), static_cast<float>(v[1])});
     }
+    return front;
+}
+
+void frontcap(const std::vector<std::array<float, 2>>& front)
+{
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    for (const auto& v : front)
+        glVertex3f(v[0], v[1], 0.0f);
+}
+
+// The solid glyph: its front cap, its back cap and the sides between, every face wound
+// clockwise as seen from outside.
+void solidglyph(const platform::GlyphOutline& glyph, const std::vector<std::array<float, 2>>& front)
+{
+    const float depth = -CFontEngine::extrusion;
+    glBegin(GL_TRIANGLES);
+    frontcap(front);
     glNormal3f(0.0f, 0.0f, -1.0f);
     for (std::size_t i = front.size(); i > 0; --i)
-        glVertex3f(static_cast<float>(front[i - 1][0]), static_cast<float>(front[i - 1][1]), depth);
+        glVertex3f(front[i - 1][0], front[i - 1][1], depth);
     glEnd();
 
     // The largest contour is an outer one; its turn tells on which side of every
@@ -197,6 +208,7 @@ bool CFontEngine::buildfont(CFontOutlines font)
     releasefont();
     glyphmetrics = {};
     listbase = glGenLists(glyphcount);
+    facelistbase = glGenLists(glyphcount);
     if (!font.opened) {
         platform::messagebox("ERROR", fontadvice, platform::BoxIcon::error);
         return false;
@@ -229,9 +241,17 @@ void CFontEngine::compileglyphs(const char* text)
                 gluTessNormal(tess, 0.0, 0.0, 1.0);
             }
         }
+        const std::vector<std::array<float, 2>> front =
+            tess ? capcorners(tess, outlines_[code]) : std::vector<std::array<float, 2>>{};
         glNewList(listbase + static_cast<GLuint>(code), GL_COMPILE);
         if (tess)
-            compileglyph(tess, outlines_[code]);
+            solidglyph(outlines_[code], front);
+        glTranslatef(glyphmetrics[code].cellincx, 0.0f, 0.0f);
+        glEndList();
+        glNewList(facelistbase + static_cast<GLuint>(code), GL_COMPILE);
+        glBegin(GL_TRIANGLES);
+        frontcap(front);
+        glEnd();
         glTranslatef(glyphmetrics[code].cellincx, 0.0f, 0.0f);
         glEndList();
         outlines_[code] = platform::GlyphOutline{};
@@ -244,7 +264,10 @@ void CFontEngine::releasefont()
 {
     if (listbase != 0)
         glDeleteLists(listbase, glyphcount);
+    if (facelistbase != 0)
+        glDeleteLists(facelistbase, glyphcount);
     listbase = 0;
+    facelistbase = 0;
     outlines_.clear();
     compiled_ = {};
 }
@@ -293,8 +316,15 @@ void CFontEngine::print(bool centre, const char* format, ...)
     va_end(args);
     if (written < 0)
         text[0] = '\0';
+    drawtext(listbase, centre, text);
+}
+
+void CFontEngine::printfaces(bool centre, const char* text) { drawtext(facelistbase, centre, text); }
+
+void CFontEngine::drawtext(GLuint base, bool centre, const char* text)
+{
     // Without built lists the list base would name lists that belong to others.
-    if (listbase == 0)
+    if (base == 0)
         return;
 
     compileglyphs(text);
@@ -304,7 +334,7 @@ void CFontEngine::print(bool centre, const char* format, ...)
     glFrontFace(GL_CW);
     glScalef(scale, scale, scale);
     glPushAttrib(GL_LIST_BIT);
-    glListBase(listbase);
+    glListBase(base);
     glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
     glFrontFace(GL_CCW);

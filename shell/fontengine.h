@@ -28,6 +28,10 @@ public:
     float scale = 16.0f;
     float inversescale = 1.0f / 16.0f;
     GLuint listbase = 0;
+    // The same glyphs' front faces alone, for a view straight along -z such as the overlay's
+    // orthographic one: there the sides stand edge-on and cover no pixel, and the backs are
+    // culled, so these give the same pixels for about a third of the vertices.
+    GLuint facelistbase = 0;
     std::array<CGlyphMetrics, glyphcount> glyphmetrics{};
 
     // Every glyph's outline and measures, read before any list exists.
@@ -43,7 +47,7 @@ public:
     // reads them on another thread while its window is made.
     static CFontOutlines readoutlines(const std::string& gamefolder = "");
 
-    // Reserves the glyph lists on the current context and keeps the outlines read for
+    // Reserves the glyph lists (both sets) on the current context and keeps the outlines read for
     // them. When no outline font could be had, shows the advice to install it and returns
     // false. A glyph's list is compiled when a text first uses it (`compileglyphs`): the
     // start draws no text before the title menu, and most codes are never printed.
@@ -54,7 +58,7 @@ public:
     // display list is being compiled.
     void compileglyphs(const char* text);
 
-    // Deletes the glyph lists. Only while the context they were built on is current:
+    // Deletes the glyph lists, both sets. Only while the context they were built on is current:
     // the destructor makes no GL call, so the shutdown calls this before the context goes.
     void releasefont();
 
@@ -63,6 +67,10 @@ public:
     // the list base and the counter-clockwise front face are left as they were.
     // A null format draws nothing.
     [[gnu::format(printf, 3, 4)]] void print(bool centre, const char* format, ...);
+
+    // The text (not a format) as print lays it out, drawn with the front-face lists: for a view
+    // straight along -z only, where it shows what print shows.
+    void printfaces(bool centre, const char* text);
 
     // Width of the text as print lays it out: the scaled cell increments of its bytes.
     float textwidth(const char* text) const;
@@ -80,6 +88,8 @@ public:
     CTextExtent textextent(const char* text) const;
 
 private:
+    void drawtext(GLuint base, bool centre, const char* text);
+
     // Outlines read by buildfont whose lists are still to be compiled; emptied as they are.
     std::vector<platform::GlyphOutline> outlines_;
     std::array<bool, glyphcount> compiled_{};

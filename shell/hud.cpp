@@ -101,11 +101,11 @@ void plainquad(const CVector4f& colour, float left, float bottom, float right, f
     glEnable(GL_TEXTURE_2D);
 }
 
-// Untextured text in its own matrix at a point of its baseline. Left out of a pass whose alpha
-// test lets none of it through: the render pass runs the overlay twice a frame.
-template <class... Args>
-void text(float x, float y, float z, float scale, const CVector4f& colour, bool centre, const char* format,
-          Args... args)
+// Untextured words in their own matrix at a point of its baseline. Left out of a pass whose alpha
+// test lets none of it through: the render pass runs the overlay twice a frame. `facesonly`
+// draws the glyphs' fronts alone, all that shows of them in the overlay's view along -z.
+void text(float x, float y, float z, float scale, const CVector4f& colour, bool centre, const char* words,
+          bool facesonly)
 {
     if (!passcanshow({colour.w, colour.w}))
         return;
@@ -114,7 +114,10 @@ void text(float x, float y, float z, float scale, const CVector4f& colour, bool 
     glScalef(scale, scale, scale);
     glColor4f(colour.x, colour.y, colour.z, colour.w);
     glDisable(GL_TEXTURE_2D);
-    fontengine.print(centre, format, args...);
+    if (facesonly)
+        fontengine.printfaces(centre, words);
+    else
+        fontengine.print(centre, "%s", words);
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
 }
@@ -149,7 +152,7 @@ void hudtext(float x, float y, bool centre, const char* format, Args... args)
         plainquad(backing, x + s * (shift + ink.left) - backingside, y + s * ink.bottom - backingrise,
                   x + s * (shift + ink.right) + backingside, y + s * ink.top + backingrise);
     }
-    text(x, y, 0.0f, hudtextscale, black, centre, "%s", words);
+    text(x, y, 0.0f, hudtextscale, black, centre, words, true);
 }
 
 // HUD texture of a template, 0 when the level has no such template.
@@ -399,7 +402,7 @@ void levelcompletion(COGL& app, std::uint32_t tick, const std::string& runningle
     }
     stepfade(app, tick, finishfadestep);
     fullscreenfade(app, l);
-    text(0.5f * l.W, 0.5f * l.H, 1.0f, 3.0f, bannerblue, true, "%s", "Level Finished");
+    text(0.5f * l.W, 0.5f * l.H, 1.0f, 3.0f, bannerblue, true, "Level Finished", false);
     if (tick - app.levelfinishedtime > levelfinishedmenums && !app.gameworld.menurequest)
         app.gameworld.menurequest = 1;
 }

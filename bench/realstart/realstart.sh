@@ -20,15 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 width=${size%x*}
 height=${size#*x}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/realstart.XXXXXX")
-xvfb=
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/xvfbwork.sh
+source "$here/../../scripts/xvfbwork.sh" realstart
 
 cc -O2 -shared -fPIC -o "$work/firstswap.so" "$here/firstswap.c" -ldl
 cc -O2 -o "$work/launch" "$here/launch.c"
@@ -39,36 +32,15 @@ if [ -n "${REALSTART_DISPLAY:-}" ]; then
   # An X server of that size already running.
   export DISPLAY=$REALSTART_DISPLAY
 else
-  exec 5<> <(:)
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  read -r -t 20 number <&5 || { echo "no X server" >&2; exit 1; }
-  export DISPLAY=":$number"
+  startxvfb "$size"
 fi
 
 folder="$work/game"
 "$build/makegamefolder" "$folder" >/dev/null
-# The configuration: width, height, reserved 50, volume 50, little-endian 32-bit each.
-for v in "$width" "$height" 50 50; do
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))"
-done >"$folder/gamcfg.cfg"
+writegameconfig "$folder" "$width" "$height"
 cd "$folder"
-levels=$(find levels -mindepth 1 -maxdepth 1 -type d | wc -l)
 
-bake() {
-  "$build/ombrel_saga" >/dev/null 2>&1 &
-  game=$!
-  for _ in $(seq 600); do
-    [ "$(find levels -name world.gbn | wc -l)" -ge "$levels" ] && break
-    sleep 0.1
-  done
-  # Each grid file is written whole under another name and renamed, so one that exists is done.
-  kill "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
-  game=
-}
-# A first start shows the installation's screens before the menu: bake the grids first.
-bake
+bakegrids "$build"
 
 walls=()
 cpus=()

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -562,6 +563,48 @@ TEST(CameraFollow, SequencesKeepTheHorizonLevelTheSwingSteadyAndTheEyeOutOfWalls
         }
         EXPECT_LE(flips, sequence.flips);
     }
+}
+
+// The sweeps and sight tests pass over faces whose boxes lie beyond their reach: over walls of
+// every size and slant strewn round him, near and far, through frames of turns and zooms, the
+// boxed camera ends every frame exactly as the one that tests every face.
+TEST(CameraFollow, PassingOverFacesOutOfReachChangesNothing)
+{
+    std::mt19937 random(83);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const auto direction = [&] {
+        return cameraunit({uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)});
+    };
+    int pulled = 0;
+    for (int scene = 0; scene < 300; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        std::vector<CModelEx> walls;
+        const int count = 1 + scene % 12;
+        for (int k = 0; k < count; ++k) {
+            const float reach = uniform(20.0f, 450.0f);
+            const CVector3f centre = kHead + direction() * reach;
+            walls.push_back(makepanel(centre, direction() * uniform(5.0f, 250.0f), direction() * uniform(5.0f, 250.0f)));
+        }
+        CAnimModel hero = makehero();
+        CCamera boxed = followcamera(walls);
+        boxed.distance = uniform(-125.0f, 125.0f);
+        CCamera plain = boxed;
+        for (int frame = 0; frame < 4; ++frame) {
+            hero.globalrot.angle += uniform(-0.4f, 0.4f);
+            hero.globalrot.rotation = axisrotation({0.0f, 1.0f, 0.0f}, hero.globalrot.angle);
+            CCamera::faceboxes = true;
+            boxed.update(hero, nullptr, walls, kNoDoors);
+            CCamera::faceboxes = false;
+            plain.update(hero, nullptr, walls, kNoDoors);
+            CCamera::faceboxes = true;
+            ASSERT_TRUE(boxed == plain) << "frame " << frame << ": eye (" << boxed.eye.x << ", " << boxed.eye.y
+                                        << ", " << boxed.eye.z << ") against (" << plain.eye.x << ", " << plain.eye.y
+                                        << ", " << plain.eye.z << ")";
+        }
+        pulled += length(boxed.eye - boxed.center) < 275.0f + boxed.distance - 1.0f || boxed.lift > 0.0f;
+    }
+    // Walls stood in the way in a tenth of the scenes at least, for the sweeps to matter.
+    EXPECT_GE(pulled, 30);
 }
 
 } // namespace GAME_TEST_FILE

@@ -68,8 +68,10 @@ protected:
         platform::headless::destroycontext();
     }
 
-    // Clears and draws one line in red, texturing off as the callers have it.
-    std::vector<std::uint8_t> draw(float x, float y, float prescale, bool centre, const std::string& text)
+    // Clears and draws one line in red, texturing off as the callers have it; `faces` draws it
+    // with the front-face lists.
+    std::vector<std::uint8_t> draw(float x, float y, float prescale, bool centre, const std::string& text,
+                                   bool faces = false)
     {
         glDisable(GL_TEXTURE_2D);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -77,7 +79,10 @@ protected:
         glLoadIdentity();
         glTranslatef(x, y, 0.0f);
         glScalef(prescale, prescale, prescale);
-        fontengine.print(centre, "%s", text.c_str());
+        if (faces)
+            fontengine.printfaces(centre, text.c_str());
+        else
+            fontengine.print(centre, "%s", text.c_str());
         return frame();
     }
 
@@ -105,23 +110,28 @@ TEST_F(FontEngine, WidthIsThePenAdvanceOfTheGlyphLists)
 
 TEST_F(FontEngine, PrintLeavesMatrixListBaseAndFrontFaceAsTheyWere)
 {
-    for (bool centre : {false, true}) {
-        for (const char* text : {"", "5", "Ammo 120 / 999 \xb5\xff"}) {
-            glLoadIdentity();
-            glTranslatef(300.0f, 40.0f, -0.5f);
-            glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
-            glScalef(1.5f, 0.75f, 1.0f);
-            glListBase(7);
-            const Matrix before = modelview();
-            fontengine.print(centre, "%s", text);
-            const Matrix after = modelview();
-            for (int i = 0; i < 16; ++i)
-                EXPECT_NEAR(after[i], before[i], 1e-4f) << "element " << i << " of \"" << text << "\"";
-            GLint base = 0, front = 0;
-            glGetIntegerv(GL_LIST_BASE, &base);
-            glGetIntegerv(GL_FRONT_FACE, &front);
-            EXPECT_EQ(base, 7);
-            EXPECT_EQ(front, GL_CCW);
+    for (bool faces : {false, true}) {
+        for (bool centre : {false, true}) {
+            for (const char* text : {"", "5", "Ammo 120 / 999 \xb5\xff"}) {
+                glLoadIdentity();
+                glTranslatef(300.0f, 40.0f, -0.5f);
+                glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+                glScalef(1.5f, 0.75f, 1.0f);
+                glListBase(7);
+                const Matrix before = modelview();
+                if (faces)
+                    fontengine.printfaces(centre, text);
+                else
+                    fontengine.print(centre, "%s", text);
+                const Matrix after = modelview();
+                for (int i = 0; i < 16; ++i)
+                    EXPECT_NEAR(after[i], before[i], 1e-4f) << "element " << i << " of \"" << text << "\"";
+                GLint base = 0, front = 0;
+                glGetIntegerv(GL_LIST_BASE, &base);
+                glGetIntegerv(GL_FRONT_FACE, &front);
+                EXPECT_EQ(base, 7);
+                EXPECT_EQ(front, GL_CCW);
+            }
         }
     }
     glListBase(0);
@@ -176,6 +186,25 @@ TEST_F(FontEngine, TheInkExtentHoldsWhatPrintDraws)
     EXPECT_EQ(fontengine.textextent("").right, 0.0f);
 }
 
+// In the overlay's orthographic view along -z the extruded sides stand edge-on and the backs are
+// culled: the fronts alone give the very same pixels, wherever the pen stands between pixels.
+TEST_F(FontEngine, FrontFacesAloneDrawWhatTheSolidGlyphsShowInAViewAlongMinusZ)
+{
+    struct Case {
+        float x, y, prescale;
+        bool centre;
+        const char* text;
+    };
+    for (const Case& c : {Case{20.0f, 50.0f, 1.2f, false, "100%"}, Case{128.3f, 40.7f, 1.2f, true, "+36 (3) 17"},
+                          Case{3.5f, 90.25f, 1.0f, false, "tap Shift+Down, then Up+Space"},
+                          Case{128.0f, 20.0f, 3.0f, true, "Qg, \xe9\xff"}, Case{60.0f, 60.0f, 0.5f, false, "jog 7"}}) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::uint8_t> solid = draw(c.x, c.y, c.prescale, c.centre, c.text);
+        EXPECT_GT(inked(solid), 5);
+        EXPECT_EQ(draw(c.x, c.y, c.prescale, c.centre, c.text, true), solid);
+    }
+}
+
 TEST_F(FontEngine, LongOutputIsCutAt255Characters)
 {
     const std::string longest(255, 'i');
@@ -199,13 +228,17 @@ TEST_F(FontEngine, NullFormatMakesNoCall)
 TEST_F(FontEngine, ReleaseDeletesTheLists)
 {
     const GLuint base = fontengine.listbase;
+    const GLuint facebase = fontengine.facelistbase;
     EXPECT_TRUE(glIsList(base + 'A'));
+    EXPECT_TRUE(glIsList(facebase + 'A'));
     fontengine.releasefont();
     EXPECT_EQ(fontengine.listbase, 0u);
+    EXPECT_EQ(fontengine.facelistbase, 0u);
     EXPECT_FALSE(glIsList(base + 'A'));
+    EXPECT_FALSE(glIsList(facebase + 'A'));
     // Without lists nothing is drawn, whatever lists others own.
-    const std::vector<std::uint8_t> blank = draw(128.0f, 50.0f, 1.0f, false, "W");
-    EXPECT_EQ(inked(blank), 0);
+    for (bool faces : {false, true})
+        EXPECT_EQ(inked(draw(128.0f, 50.0f, 1.0f, false, "W", faces)), 0);
 }
 
 TEST_F(FontEngine, FontFileInTheGameFolderComesFirst)
