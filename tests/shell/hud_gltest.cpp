@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -763,6 +764,11 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehint(), label);
     }
     hero.legsmotion = ST_STAND;
+    // Too near a rim to jump with a face right behind him, a tap back would not move him: the
+    // hint names no taps back, and no jump that would knock him back.
+    scene().models_vec = {rimblock(130.0f, 20.0f, 200.0f), bareface(75.0f, 100.0f)};
+    EXPECT_EQ(movehint().rfind("tap Shift+Down", 0), std::string::npos) << movehint();
+    EXPECT_NE(movehint(), "Up+Space: jump up");
     // A top shallower than the jump flies on past it: he would come down beyond it, and no
     // jump is offered, unless a face beyond stops him on it.
     scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f)};
