@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kWayUpReach = 30.0f;        // a rising jump this near its start ignores floors
 constexpr float kCatchSpeed = 1000.0f;      // faster falls cannot raise the arms
 constexpr float kCeilingMargin = 20.0f;     // the ceiling probes reach this far past the body
 constexpr float kSlideJumpStep = 5.0f;      // per frame, not scaled by time
@@ -157,7 +156,7 @@ bool droplimitpassed(CAirborneFrame& air)
             break;
         const float rise = contactrise(hero, frame.hitrecord.point, air.P);
         if (kind == CCollResult::kind_face) {
-            if (rise <= kStepRise) {
+            if (isstep(rise)) {
                 air.P.y += rise + 1.0f;
                 hero.position = air.P;
                 switchmotionnow(frame, ST_STAND, posture_standing);
@@ -169,7 +168,7 @@ bool droplimitpassed(CAirborneFrame& air)
         }
         if (kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
             return false;
-        if (rise <= kStepRise) {
+        if (isstep(rise)) {
             hero.position = oncontact(hero, frame.hitrecord.point);
             switchmotionnow(frame, ST_STAND, posture_standing);
             return false;
@@ -186,7 +185,7 @@ bool droplimitpassed(CAirborneFrame& air)
     fall.startpoint = hero.position;
     fall.fallstart = hero.position;
     fall.fallvelocity = {0.0f, jump.launchvelocity.y, 0.0f};
-    fall.carriedvelocity = CVector3f(jump.horizontaldisplacement.x, 0.0f, jump.horizontaldisplacement.z) * 0.6f;
+    fall.carriedvelocity = CVector3f(jump.horizontaldisplacement.x, 0.0f, jump.horizontaldisplacement.z) * kJumpCarryIntoFall;
     frame.legs = ST_FALLING;
     return true;
 }
@@ -205,9 +204,8 @@ void flightsweep(CAirborneFrame& air)
     const CCollResult& hit = frame.hitrecord;
     const float t = hit.t;
     const float rise = contactrise(hero, hit.point, air.P);
-    if (rise <= kStepRise) {
-        const bool longfall =
-            legs == ST_FALLING && std::fabs(hero.position.y - hero.fallphysc.fallstart.y) > kSafeFall;
+    if (isstep(rise)) {
+        const bool longfall = legs == ST_FALLING && fallhurts(std::fabs(hero.position.y - hero.fallphysc.fallstart.y));
         if (!longfall && air.V.y > 0.0f && std::fabs(air.P.y - hero.jumpphysc.startposition.y) < kWayUpReach)
             return;
         hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.D) : oncontact(hero, hit.point);
@@ -315,7 +313,7 @@ void verticalstage(CAirborneFrame& air)
         if (kind != CCollResult::kind_face && kind != CCollResult::kind_edge && kind != CCollResult::kind_corner)
             break;
         const float rise = contactrise(hero, hit.point, air.P);
-        if (rise <= kStepRise) {
+        if (isstep(rise)) {
             hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.V) : oncontact(hero, hit.point);
             air.motionchanged = true;
             if (hurtbylanding(frame, legs))

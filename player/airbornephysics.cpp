@@ -1,6 +1,10 @@
 #include "player/airbornephysics.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "anim/motionswitch.h"
+#include "player/locomotionframe.h"
 
 CVector3f fallphysicsstep(CAnimModel::CFallPhysc& fall, const CVector3f& position, std::uint32_t now)
 {
@@ -31,7 +35,7 @@ void advancejump(CAnimModel::CJumpPhysc& jump)
 float falldamage(CAnimModel& hero, std::int32_t family, float y)
 {
     const float height = std::fabs(y - hero.fallphysc.fallstart.y);
-    if (family != ST_FALLING || !(height > kSafeFall))
+    if (family != ST_FALLING || !fallhurts(height))
         return 0.0f;
     const float damage = height * kFallDamagePerUnit;
     float& health = hero.animmodelaccess.health;
@@ -50,4 +54,135 @@ std::array<CVector3f, 8> ceilingboxcorners(const CVector3f& Q, float w, float H,
     const CVector3f bottom = up * (H - d);
     return {Q - A - bottom - C, Q - A + top - C, Q + A + top - C, Q + A - bottom - C,
             Q + A + top + C, Q + A - bottom + C, Q - A + top + C, Q - A - bottom + C};
+}
+
+CVector3f roottravel(const CAnimModel& hero, std::int32_t motion, std::uint32_t until)
+{
+    if (hero.bones_vec.empty())
+        return {};
+    const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+    const std::int32_t index = findmotion(root, motion);
+    if (index < 0)
+        return {};
+    const std::vector<CPosKey>& keys = root.animotions_vec[static_cast<std::size_t>(index)].transforms.animpos.poskeys.get();
+    if (keys.empty())
+        return {};
+    // The position at `until`, between the keys either side of it.
+    CVector3f at = keys.back().pos;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k].time < until)
+            continue;
+        const CPosKey& a = keys[k - 1];
+        const CPosKey& b = keys[k];
+        const float span = static_cast<float>(b.time - a.time);
+        const float f = span > 0.0f ? std::clamp(static_cast<float>(until - std::min(until, a.time)) / span, 0.0f, 1.0f) : 1.0f;
+        at = a.pos + (b.pos - a.pos) * f;
+        break;
+    }
+    return at - keys.front().pos;
+}
+
+JumpArc jumparc(const CAnimModel& hero, std::int32_t motion)
+{
+    JumpArc arc;
+    const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
+    const auto entry = std::find_if(jump.perjumpdata_vec.begin(), jump.perjumpdata_vec.end(),
+                                    [&](const auto& e) { return e.animoid == motion; });
+    if (entry == jump.perjumpdata_vec.end())
+        return arc;
+    arc.valid = true;
+    arc.forward = entry->launchvelocity.z;
+    arc.up = entry->launchvelocity.y;
+    arc.gravity = -jump.gravity.y;
+    arc.droplimit = entry->droplimit;
+    // The run-up lasts till the key before the first one that carries the take-off marker: the
+    // root reports the marker of the key it moves toward.
+    if (!hero.bones_vec.empty()) {
+        const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+        const std::int32_t index = findmotion(root, motion);
+        if (index >= 0) {
+            const std::vector<CRotKey>& keys =
+                root.animotions_vec[static_cast<std::size_t>(index)].transforms.animrot.rotkeys.get();
+            const auto marked = std::find_if(keys.begin(), keys.end(), [](const CRotKey& k) { return k.marker != 0; });
+            if (marked != keys.begin() && marked != keys.end())
+                arc.runup = roottravel(hero, motion, std::prev(marked)->time).z;
+        }
+    }
+    return arc;
+}
+
+float arcforward(const JumpArc& arc, float seconds) { return arc.runup + arc.forward * seconds; }
+
+float archeight(const JumpArc& arc, float seconds) { return (arc.up - 0.5f * arc.gravity * seconds) * seconds; }
+
+float arclandsat(const JumpArc& arc, float rise)
+{
+    if (!arc.valid || arc.gravity <= 0.0f)
+        return -1.0f;
+    const float under = arc.up * arc.up - 2.0f * arc.gravity * rise;
+    if (under < 0.0f)
+        return -1.0f;
+    return arcforward(arc, (arc.up + std::sqrt(under)) / arc.gravity);
+}
+
+float arcfallstart(const JumpArc& arc)
+{
+    if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f)
+        return arc.droplimit;
+    for (int k = 1; k < 10000; ++k) {
+        const float depth = -archeight(arc, static_cast<float>(k) * arc.step);
+        if (depth > arc.droplimit)
+            return depth;
+    }
+    return arc.droplimit;
+}
+
+bool jumpdownhurts(const JumpArc& arc, float drop, float probe)
+{
+    if (!(drop > arc.droplimit))
+        return false;
+    const float from = arcfallstart(arc);
+    return drop - from > probe && fallhurts(drop - from);
+}
+
+bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
+{
+    if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f || halfheight <= 0.0f)
+        return false;
+    float x = arc.runup;
+    // A frame's flight goes forward at the height it starts at, then up or down.
+    for (int k = 1; k < 10000; ++k) {
+        const float h0 = archeight(arc, static_cast<float>(k - 1) * arc.step);
+        const float h1 = archeight(arc, static_cast<float>(k) * arc.step);
+        if (-h0 > arc.droplimit)
+            return false;
+        const float dx = arc.forward * arc.step;
+        if (h0 < rise) {
+            // His front at the top's height: the whole half-axis where the face rises past his
+            // middle, less where only his ellipsoid's lower curve reaches the rim.
+            const float dy = h0 + midheight - rise;
+            const float front = dy <= 0.0f ? reach : dy >= halfheight ? 0.0f : reach * std::sqrt(1.0f - (dy / halfheight) * (dy / halfheight));
+            if (front > 0.0f && x + dx + front >= ahead) {
+                const float contact = dy <= 0.0f ? midheight : rise - h0;
+                if (!isstep(contact))
+                    return true;
+                if (h1 > h0 && std::fabs(h0) < kWayUpReach)
+                    continue;
+                return false;
+            }
+        }
+        x += dx;
+        // Down on the top past the face, or short of it on the floor he left.
+        if (h1 < h0 && ((x >= ahead && h1 <= rise) || h1 <= 0.0f))
+            return false;
+    }
+    return false;
+}
+
+float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest)
+{
+    for (float s = 0.0f; s < farthest; s += 1.0f)
+        if (!jumpmeetsface(arc, s, rise, reach, halfheight, midheight))
+            return s;
+    return farthest;
 }

@@ -11,6 +11,64 @@
 // Falls shorter than this cost nothing; longer ones cost the whole height.
 inline constexpr float kSafeFall = 90.0f;
 inline constexpr float kFallDamagePerUnit = 0.05f;
+// A jump past its drop limit falls on carrying this share of its last frame's run.
+inline constexpr float kJumpCarryIntoFall = 0.6f;
+// A jump still rising this near its start height flies on over a floor it touches.
+inline constexpr float kWayUpReach = 30.0f;
+// How long a frame of flight lasts at the frame rate the game runs at (26 a second): the
+// physics steps the flight once a frame.
+inline constexpr float kFlightStepSeconds = 1.0f / 26.0f;
+
+// Whether a fall of `height` costs health: the one rule for every landing.
+inline bool fallhurts(float height) { return height > kSafeFall; }
+
+// The flight of one of the hero's jump motions as its physics steps it, in his own axes: the
+// run-up carries him `runup` forward before the take-off; from there the motion's launch
+// velocity (`forward` and `up`, units a second) and gravity draw the arc, sampled once a frame;
+// once he is lower than the take-off by more than `droplimit`, the jump turns into a fall.
+struct JumpArc {
+    bool valid = false;         // the hero has the motion in his jump table
+    float runup = 0.0f;
+    float forward = 0.0f;
+    float up = 0.0f;
+    float gravity = 0.0f;       // downwards, above 0
+    float droplimit = 0.0f;
+    float step = kFlightStepSeconds;
+};
+
+// How far the root motion of `motion` carries him from its start to `until` ms in (the whole
+// motion by default), in his own axes (+x his left, +z his front); nothing without the motion.
+CVector3f roottravel(const CAnimModel& hero, std::int32_t motion, std::uint32_t until = UINT32_MAX);
+
+// The arc of `motion` from the hero's loaded jump table and run-up motion.
+JumpArc jumparc(const CAnimModel& hero, std::int32_t motion);
+
+// After `seconds` of flight: how far forward of where he stood he is, and how high over the
+// take-off.
+float arcforward(const JumpArc& arc, float seconds);
+float archeight(const JumpArc& arc, float seconds);
+
+// How far forward of where he stood the arc comes down through `rise` over the take-off on its
+// way down; below 0 when it never rises that high.
+float arclandsat(const JumpArc& arc, float rise);
+
+// How far below the take-off the jump turns into a fall: the first frame past the drop limit.
+float arcfallstart(const JumpArc& arc);
+
+// Whether the jump coming down on a floor `drop` below the take-off costs health: within the
+// drop limit it lands as a jump; past it, a floor within the floor probe `probe` below where it
+// turns into a fall stands him; lower, the fall counts from there.
+bool jumpdownhurts(const JumpArc& arc, float drop, float probe);
+
+// Whether the jump straight at a face `ahead` of his middle whose top lies `rise` over his feet
+// meets it higher than a step over his feet, and is knocked back; `reach` and `halfheight` are
+// his collision ellipsoid's forward and upward half-axes, `midheight` his middle's height over
+// his feet. False when it lands on the top's rim or flies over it.
+bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
+
+// The least distance from such a face whence the jump is not knocked back, searched up to
+// `farthest`; `farthest` when none is.
+float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest);
 
 // One step of the fall record for a hero at `position` at tick `now`: the displacement of the
 // frame. A set `restart` first restarts the clock here and takes `position` as the fall start.

@@ -90,7 +90,7 @@ bool wallslide(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motio
         if (!(hero.collsphere.semiaxislengths[1] - length(F - Q) > 0.0f))
             return false;
     }
-    if (contactrise(hero, Q, trial) <= kStepRise)
+    if (isstep(contactrise(hero, Q, trial)))
         return false;
     const CVector3f G{C.x, Q.y, C.z};
     CVector3f W = unit(G - Q);
@@ -228,7 +228,7 @@ GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& moti
             return GroundMove::moved;
         }
         const float rise = contactrise(hero, hit.point, trial);
-        if (rise > kStepRise)
+        if (!isstep(rise))
             return GroundMove::blocked;
         if (isface(hit.kind)) {
             const CVector3f n = hitnormal(frame);

@@ -15,6 +15,9 @@ inline constexpr float kStepRise = 15.0f;             // highest contact a step 
 inline constexpr float kFloorCos = -0.8660254f;       // n . down at most this: within 30 degrees of up
 inline constexpr int kMaxRetries = 100;               // a probe loop gives up past this count
 
+// A contact at most a step over his feet is a floor he steps up or lands on; higher, a wall.
+inline bool isstep(float rise) { return rise <= kStepRise; }
+
 // What a family works with during one frame: the world, the hero, the frame's octree leaves
 // and tick, the slots as read at the dispatch, and the one hit record every sweep fills.
 struct CLocomotionFrame {

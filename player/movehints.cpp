@@ -15,9 +15,11 @@
 #include "geometry/octreequery.h"
 #include "geometry/triangle.h"
 #include "geometry/trireach.h"
+#include "player/airbornephysics.h"
 #include "player/itemkinds.h"
 #include "player/ledgegeometry.h"
 #include "player/locomotionfamilies.h"
+#include "player/locomotionframe.h"
 #include "player/pickups.h"
 #include "player/playercontrol.h"
 #include "player/usekey.h"
@@ -60,24 +62,18 @@ constexpr float hanghintclear = 150.0f;
 // Where the room on a top is looked for: this far in from the rim, this far either side.
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
-// The jump hint: a rim this far above his feet. A front jump clears a rise of up to 40 from 35
-// back (his pelvis from the rim), and needs a unit farther back for each unit of rise above
-// that; the hint asks 10 more. Past the reach it is left to him to walk up: a kerb 80 deep
-// before a rise of 85 stops him some 130 back, whence the jump lands well on the top.
+// The jump hint: a rim this far above his feet. How far back the jump must start comes from
+// what knocks him back, the arc and his ellipsoid; the hint asks this much more, as a player
+// stops by eye. Past the reach it is left to him to walk up: a kerb 80 deep before a rise of
+// 85 stops him some 130 back, whence the jump lands well on the top.
 constexpr float jumphintlowest = 25.0f;
 constexpr float jumphinthighest = 90.0f;
-constexpr float jumphintleast = 45.0f;
-constexpr float jumphintleastrise = 40.0f;
+constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
 // Half his width, which must come down on the top, and how square to its rim he must face
 // (30 degrees).
 constexpr float jumphintbodyhalf = 25.0f;
-// A front jump comes down this far on from where it starts, less this much a unit of rise.
-constexpr float jumphintflight = 280.0f;
-constexpr float jumphintflightperrise = 0.8f;
 constexpr float jumphintsquare = 0.866f;
-// Where the jump comes down, a floor no deeper than this under the top it leaves takes him.
-constexpr float jumplandingdrop = 20.0f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
 constexpr float jumphintaskew = 0.5f;
 // Turned less than this from square (the sine of 15 degrees), he is not asked to turn.
@@ -92,22 +88,16 @@ constexpr const char* toohighwords = "too high to jump onto";
 // stand this far before his middle (a walk stops some 17 to 25 off a face).
 constexpr float hangrimnear = 50.0f;
 constexpr float hangrimface = 30.0f;
-// A face this high (a walk climbs a step of 15) within this reach of his middle stops a walk.
-constexpr float blockedrise = 20.0f;
+// A face higher than the walk's step within this reach of his middle stops a walk.
+constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
 // A shut door is named when his middle stands this near its middle's plane.
 constexpr float doorhintreach = 60.0f;
-// How far a short tap of a step, aside or back, carries him.
-constexpr float shortsteplength = 26.0f;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
-// A jump down a drop deeper than this takes health: the fall is counted from the jump's top.
-constexpr float edgehinthurts = 100.0f;
-// The jump comes down this far on from his middle (farther the deeper it falls): over a step
-// that is where the fall ends, not under the edge.
-constexpr float edgehintlandnear = 300.0f;
-constexpr float edgehintlandfar = 360.0f;
+// How precisely the hints find where the jump's path meets a top: halvings of a frame's flight.
+constexpr int edgehinthalvings = 9;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
 constexpr float itemhintsight = 15.0f;
 // How far to his side an item may lie for a walk straight on or back to bring it in reach.
@@ -651,6 +641,47 @@ bool topat(const HintWorld& w, const CVector3f& q)
     return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
 }
 
+// Whether his front jump from `s` before a face whose top lies `rise` above his feet meets it
+// higher than a step and knocks him back: the arc the game flies and his own ellipsoid.
+bool jumpknockedback(const CAnimModel& hero, float s, float rise)
+{
+    return jumpmeetsface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
+                         length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
+}
+
+// How far back from a rim `rise` above his feet a front jump must start: where it is no longer
+// knocked back, and a little more.
+float jumptakeoff(const CAnimModel& hero, float rise)
+{
+    return jumphintspare + jumpclearsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
+                                          length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, jumphintreach);
+}
+
+// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: from a
+// little nearer it would meet the face and knock him back.
+bool tooneartojump(const CAnimModel& hero, float s, float rise)
+{
+    return jumpknockedback(hero, s - jumphintspare, rise);
+}
+
+// How far a short tap carries him: the start and the stop of a step, by their root motions
+// (`axis` 2 a step back, 0 one aside).
+float taplength(const CAnimModel& hero, std::int32_t start, std::int32_t stop, int axis)
+{
+    const CVector3f travel = roottravel(hero, start) + roottravel(hero, stop);
+    return std::max(1.0f, std::fabs(axis == 0 ? travel.x : travel.z));
+}
+float backtap(const CAnimModel& hero) { return taplength(hero, ST_BW_RIGHTFOOT_WALK_START, ST_BW_RIGHTFOOT_WALK_STOP, 2); }
+float sidetap(const CAnimModel& hero) { return taplength(hero, ST_LEFT_STRAFE_START, ST_LEFT_STRAFE_STOP, 0); }
+
+// Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
+// against a face behind him a tap back does not move him.
+bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
+{
+    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
+    return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
+}
+
 // Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
 // (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
 // whole width there, room on it and nothing over his head; `take` is given how far ahead the
@@ -682,10 +713,14 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
     if (topat(w, crossing - forward * 5.0f))
         return false;
+    // The jump starts here, or where the hint sends him back to.
+    const CAnimModel& hero = w.scene.hero;
+    const float rise = a.y - feet;
+    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(hero, rise)) : s;
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
-    const float rise = a.y - feet;
-    const float flight = std::max(0.0f, jumphintflight - jumphintflightperrise * rise - s);
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
     const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
     for (const float shift : {0.0f, drift})
         for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
@@ -694,11 +729,11 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
         }
     // Where it comes down, the top must still be under him, or a face beyond stop him on it:
     // off a top shallower than the flight, a player told to jump up flew over it and fell to
-    // the ground beyond.
+    // the ground beyond. A floor within the jump's drop limit under it still lands him.
     if (rise <= jumphinthighest && flight > 0.0f) {
         const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
         if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
-            !wayblocked(w, landing + up, landing - CVector3f{0.0f, jumplandingdrop, 0.0f}))
+            !wayblocked(w, landing + up, landing - CVector3f{0.0f, arc.droplimit, 0.0f}))
             return false;
     }
     const CVector3f head{at.x, feet + hanghintclear, at.z};
@@ -706,17 +741,11 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
            !wayblocked(w, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
 }
 
-// How far back from a rim `rise` above his feet a front jump must start.
-float jumptakeoff(float rise)
-{
-    return jumphintleast + std::max(0.0f, rise - jumphintleastrise);
-}
-
 // The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
 // counted, as one tap moved him too little to tell that the words meant more.
-void stepbackthenjump(float back, std::string& out)
+void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
 {
-    const int taps = std::max(1, static_cast<int>(std::ceil(back / shortsteplength)));
+    const int taps = std::max(1, static_cast<int>(std::ceil(back / backtap(hero))));
     out.assign("tap Shift+Down");
     if (taps == 2)
         out.append(" twice");
@@ -726,13 +755,6 @@ void stepbackthenjump(float back, std::string& out)
         out.append(" times");
     }
     out.append(", then Up+Space");
-}
-
-// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: it meets
-// the face and knocks him back.
-bool tooneartojump(float s, float rise)
-{
-    return s < jumptakeoff(rise);
 }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
@@ -768,16 +790,20 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
             toohigh = toohigh || s <= toohighreach;
             return false;
         }
-        if (!tooneartojump(s, rise))
+        if (!tooneartojump(hero, s, rise))
             return true;
+        // Backed against a face, the taps would not move him: no words he cannot follow.
+        const float need = jumptakeoff(hero, rise) - s;
+        if (!roombehind(hero, w, need))
+            return false;
         near = true;
-        back = std::min(back, jumptakeoff(rise) - s);
+        back = std::min(back, need);
         return false;
     };
     if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, far))
         return say(out, "Up+Space: jump up");
     if (near) {
-        stepbackthenjump(back, out);
+        stepbackthenjump(hero, back, out);
         return true;
     }
     if (toohigh)
@@ -790,7 +816,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float turn = 0.0f;
     // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
     const auto lands = [&](float s, float rise) {
-        near = tooneartojump(s, rise);
+        near = tooneartojump(hero, s, rise);
         return rise <= jumphinthighest;
     };
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
@@ -814,7 +840,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     // him off its side: a player stopped at the platforms' faces there with no words shown.
     // A short step or two aside (a tap each) brings him under it.
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
-    for (const float aside : {shortsteplength, 2.0f * shortsteplength})
+    const float tap = sidetap(hero);
+    for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
             const CVector3f to = left * (side * (aside + jumphintbodyhalf));
             if (wayblocked(w, knee, knee + to))
@@ -938,6 +965,78 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
 }
 
+// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
+// before it, the way being blocked).
+float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
+{
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < edgehinthalvings; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
+// health: a floor within the probe below stands him; else he falls on, carrying a share of the
+// jump's run along `forward` (a face stops the run, never knocks him back), till his feet meet
+// a top, and the fall counts from `from`.
+bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
+{
+    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
+    if (-down.y * firstblocked(w, from, from + down) <= length(w.scene.floorprobe))
+        return false;
+    const CVector3f carry = forward * (kJumpCarryIntoFall * arc.forward * arc.step);
+    float rate = arc.up - arc.gravity * seconds;
+    CVector3f q = from;
+    // Its first step, in the frame the jump ends, takes no time: the carry alone.
+    for (int f = 0; q.y > from.y - gatherhalfheight && f < 1000; ++f) {
+        const float dt = f == 0 ? 0.0f : arc.step;
+        CVector3f side = q + carry;
+        if (wayblocked(w, q + above, side + above))
+            side = q;
+        const CVector3f to = side + CVector3f{0.0f, (rate - 0.5f * arc.gravity * dt) * dt, 0.0f};
+        rate -= arc.gravity * dt;
+        if (wayblocked(w, side, to))
+            return fallhurts(from.y - (side.y + (to.y - side.y) * firstblocked(w, side, to)));
+        q = to;
+    }
+    return true;
+}
+
+// Whether his front jump from where he stands costs health, as the game flies it: frame by
+// frame along the arc, his front meeting a face higher than a step knocks him back and he
+// falls from there; else his feet come down on the first top under their path, and the jump's
+// own rule says whether that hurts. Past the world gathered round him, as deep as that reaches.
+bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
+{
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    if (!arc.valid || arc.step <= 0.0f || arc.forward <= 0.0f)
+        return false;
+    const CVector3f forward = flatforward(hero);
+    const float feet = feetof(hero), front = length(hero.collsphere.semiaxes[2]);
+    const auto feetat = [&](float seconds) {
+        const CVector3f p = hero.position + forward * arcforward(arc, seconds);
+        return CVector3f{p.x, feet + archeight(arc, seconds), p.z};
+    };
+    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
+    const float probe = length(w.scene.floorprobe);
+    for (int k = 1; static_cast<float>(k) * arc.step * arc.forward <= 2.0f * gatherhalfwidth; ++k) {
+        const CVector3f p0 = feetat(static_cast<float>(k - 1) * arc.step), p1 = feetat(static_cast<float>(k) * arc.step);
+        if (p1.y < feet - gatherhalfheight)
+            break;
+        if (feet - p0.y > arc.droplimit)
+            return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
+        const CVector3f ahead{p1.x + forward.x * front, p0.y, p1.z + forward.z * front};
+        if (wayblocked(w, p0 + above, ahead + above))
+            return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
+        if (p1.y >= p0.y || !wayblocked(w, p0, p1))
+            continue;
+        return jumpdownhurts(arc, feet - (p0.y + (p1.y - p0.y) * firstblocked(w, p0, p1)), probe);
+    }
+    return jumpdownhurts(arc, gatherhalfheight, probe);
+}
+
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the
 // stop for a wall he could not see: facing the drop there, the jump takes him down. Its words,
 // empty elsewhere; over a deep drop they say the fall hurts, which players learnt by losing a
@@ -955,10 +1054,9 @@ const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
     };
     if (!deeper(edgehintahead, edgehintdrop))
         return "";
-    bool hurts = deeper(edgehintahead, edgehinthurts);
-    for (float d = edgehintlandnear; d <= edgehintlandfar && !hurts; d += 20.0f)
-        hurts = deeper(d, edgehinthurts);
-    return hurts ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
+    // Where the jump comes down, by the game's fall rule: onto a lower step under its arc it
+    // is the plain jump.
+    return frontjumphurts(hero, w) ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
 }
 
 // The move words into `out`; false, with `out` empty, when there are none.

@@ -151,6 +151,78 @@ TEST(CeilingBox, HangsBodyHighFromTheCeilingAroundTheCentre)
     }
 }
 
+// The arc the hints ask is the one the jump physics steps: frame by frame, at the game's frame
+// rate, the stepped jump stays on it, and turns into a fall where the arc says.
+TEST(JumpArc, TheSteppedFrontJumpFollowsTheArcAndEndsWhereItSays)
+{
+    CAnimModel hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    ASSERT_TRUE(arc.valid);
+    EXPECT_EQ(arc.runup, 0.0f) << "a hero without motions has no run-up";
+    CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
+    const CVector3f start{10.0f, 500.0f, -20.0f};
+    CVector3f at = start;
+    const std::uint32_t t0 = 5000;
+    float fellfrom = 0.0f;
+    for (int k = 0; k < 200; ++k) {
+        const std::uint32_t tick = t0 + static_cast<std::uint32_t>(k * 1000 / 26);
+        CVector3f v, d;
+        if (!jump.step(at, tick, v, d, ST_FRONT_NORMALJUMP, CQuaternion{})) {
+            fellfrom = start.y - at.y;
+            break;
+        }
+        at = at + v + d;
+        advancejump(jump);
+        const float seconds = static_cast<float>(tick - t0) * 0.001f;
+        EXPECT_NEAR(at.y - start.y, archeight(arc, seconds), 0.05f) << "frame " << k;
+        EXPECT_NEAR(at.z - start.z, arcforward(arc, seconds), 0.05f) << "frame " << k;
+    }
+    ASSERT_GT(fellfrom, arc.droplimit);
+    EXPECT_NEAR(arcfallstart(arc), fellfrom, 1.0f);
+    // Back down through the take-off height where the arc says.
+    EXPECT_NEAR(archeight(arc, (arclandsat(arc, 0.0f) - arc.runup) / arc.forward), 0.0f, 0.01f);
+    EXPECT_LT(arclandsat(arc, 1000.0f), 0.0f) << "never that high";
+}
+
+// Coming down past the drop limit the jump turns into a fall counted from there, and only a
+// fall over the game's safe height costs health; a floor within the probe stands him.
+TEST(JumpArc, AJumpDownHurtsOnlyWhereTheFallFromItsDropLimitDoes)
+{
+    CAnimModel hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float from = arcfallstart(arc), probe = 40.0f;
+    const struct {
+        float drop;
+        bool hurts;
+    } cases[] = {{arc.droplimit, false}, {from + probe, false}, {from + kSafeFall, false},
+                 {from + kSafeFall + 1.0f, true}, {300.0f, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(jumpdownhurts(arc, c.drop, probe), c.hurts) << c.drop;
+    EXPECT_FALSE(fallhurts(kSafeFall));
+    EXPECT_TRUE(fallhurts(kSafeFall + 0.1f));
+}
+
+// Right before a face the jump meets it and is knocked back; from far enough it comes down on
+// its top or short of it; where it starts to clear is where the search says.
+TEST(JumpArc, TheJumpClearsAFaceOnlyFromFarEnoughBack)
+{
+    CAnimModel hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float reach = 25.0f, halfheight = 93.0f, middle = 93.0f;
+    for (const float rise : {30.0f, 75.0f, 85.0f}) {
+        SCOPED_TRACE(rise);
+        EXPECT_TRUE(jumpmeetsface(arc, reach, rise, reach, halfheight, middle)) << "against it";
+        const float clears = jumpclearsfrom(arc, rise, reach, halfheight, middle, 300.0f);
+        ASSERT_LT(clears, 300.0f);
+        EXPECT_FALSE(jumpmeetsface(arc, clears, rise, reach, halfheight, middle));
+        EXPECT_TRUE(jumpmeetsface(arc, clears - 1.0f, rise, reach, halfheight, middle));
+        EXPECT_FALSE(jumpmeetsface(arc, 400.0f, rise, reach, halfheight, middle)) << "far off, it lands short";
+    }
+    EXPECT_LT(jumpclearsfrom(arc, 30.0f, reach, halfheight, middle, 300.0f),
+              jumpclearsfrom(arc, 85.0f, reach, halfheight, middle, 300.0f))
+        << "a higher top wants a longer way up";
+    EXPECT_FALSE(jumpmeetsface(arc, reach, 10.0f, reach, halfheight, middle)) << "a step is no face";
+}
 }  // namespace
 
 } // namespace GAME_TEST_FILE

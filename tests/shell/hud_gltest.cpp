@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "shell/hud.h"
 #include "shell/ogl.h"
 #include "support/hudsupport.h"
+#include "tools/samplehero.h"
 
 namespace GAME_TEST_FILE {
 
@@ -508,6 +510,13 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     hero.mainbox.computecorners();
     // The grab's probes reach this far past his box's front.
     hero.collsphere.semiaxes = {CVector3f{0.0f, 0.0f, -15.0f}, CVector3f{0.0f, 90.0f, 0.0f}, CVector3f{25.0f, 0.0f, 0.0f}};
+    // The sample hero's short steps back and aside: a tap carries him their root motions' 26.
+    if (hero.bones_vec.empty())
+        hero.bones_vec.resize(1);
+    for (const samplehero::MotionSpec& m : samplehero::motions())
+        if (m.id == ST_BW_RIGHTFOOT_WALK_START || m.id == ST_BW_RIGHTFOOT_WALK_STOP || m.id == ST_LEFT_STRAFE_START ||
+            m.id == ST_LEFT_STRAFE_STOP)
+            hero.bones_vec[CAnimModel::bone_root].animotions_vec.push_back(samplehero::motiontrack(CAnimModel::bone_root, m));
     // Turned this far from facing +x, his box and his reach ahead with him.
     const auto turnhero = [&](float degrees) {
         const float t = degrees * 0.017453292f;
@@ -701,9 +710,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     }
     turnhero(0.0f);
     // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
-    // crossed by his line straight ahead within its span and the jump's reach of 150, from at
-    // least 45 back plus each unit of rise over 40; nearer, he is told how many short steps back
-// (26 each) to take first.
+    // crossed by his line straight ahead within its span and the jump's reach of 150, from far
+    // enough back that the jump's arc does not meet the face with his front higher than a step
+    // (with his reach of 25: 30 back before a rise of 30, 52 before 60, 63 before 70) and 10
+    // more; nearer, he is told how many short steps back (26 each) to take first.
     // Near the top's end his width hangs past it: a tap or two aside brings him under it, and
     // farther off its end the hint says nothing.
     // Before a face too high for the jump and too low for D, within 60, he is told so. A rim
@@ -717,7 +727,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{160.0f, 60.0f, "tap Shift+Down, then Up+Space"},
                               JumpCase{130.0f, 60.0f, "tap Shift+Down twice, then Up+Space"},
                               JumpCase{120.0f, 70.0f, "tap Shift+Down 3 times, then Up+Space"},
-                              JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "tap Shift+Down, then Up+Space"},
+                              JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "Up+Space: jump up"},
+                              JumpCase{125.0f, 30.0f, "tap Shift+Down, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
@@ -753,6 +764,11 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehint(), label);
     }
     hero.legsmotion = ST_STAND;
+    // Too near a rim to jump with a face right behind him, a tap back would not move him: the
+    // hint names no taps back, and no jump that would knock him back.
+    scene().models_vec = {rimblock(130.0f, 20.0f, 200.0f), bareface(75.0f, 100.0f)};
+    EXPECT_EQ(movehint().rfind("tap Shift+Down", 0), std::string::npos) << movehint();
+    EXPECT_NE(movehint(), "Up+Space: jump up");
     // A top shallower than the jump flies on past it: he would come down beyond it, and no
     // jump is offered, unless a face beyond stops him on it.
     scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f)};
