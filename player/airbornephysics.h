@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "anim/animmodel.h"
+#include "base/framerate.h"
 #include "geometry/vector.h"
 
 // Falls shorter than this cost nothing; longer ones cost the whole height.
@@ -15,9 +16,8 @@ inline constexpr float kFallDamagePerUnit = 0.05f;
 inline constexpr float kJumpCarryIntoFall = 0.6f;
 // A jump still rising this near its start height flies on over a floor it touches.
 inline constexpr float kWayUpReach = 30.0f;
-// How long a frame of flight lasts at the frame rate the game runs at (26 a second): the
-// physics steps the flight once a frame.
-inline constexpr float kFlightStepSeconds = 1.0f / 26.0f;
+// How long a frame of flight lasts: the physics steps the flight once a frame.
+inline constexpr float kFlightStepSeconds = 1.0f / static_cast<float>(kFramesPerSecond);
 
 // Whether a fall of `height` costs health: the one rule for every landing.
 inline bool fallhurts(float height) { return height > kSafeFall; }

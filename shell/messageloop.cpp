@@ -3,11 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "base/framerate.h"
 #include "shell/ogl.h"
 
 namespace {
-
-constexpr int maxframespersecond = 26;
 
 // The zoom offset of the follow camera moves in steps of 10 within +-125; from the
 // default of 125 the steps reach -125 exactly.
@@ -116,7 +115,7 @@ void runmessageloop(COGL& app, CFrameThrottle& throttle, const std::function<voi
             break;
         // Asked on every idle pass, so the throttle keeps time while the installation
         // lets frames through.
-        const bool due = throttle.timetorender(platform::tickcount(), maxframespersecond);
+        const bool due = throttle.timetorender(platform::tickcount(), kFramesPerSecond);
         if (!due && app.makeworldgbn.busy == 0) {
             // Nothing to do until the next message or frame: give the processor back.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
