@@ -163,7 +163,7 @@ bool climbwalltest(CLocomotionFrame& frame, const CVector3f& motion)
     box.centre = centre;
     gathertriangles(frame, hero.collsphere.semiaxes[2] * 4.0f, centre);
     box.computecorners();
-    const CVector3f probe = box.axes[2] + hero.collsphere.semiaxes[2];
+    const CVector3f probe = climbgrabprobe(hero);
     const std::size_t from[4] = {2, 3, 1, 0};
     CCollResult rays[4];
     float tmin = kNoLedge;

@@ -20,10 +20,6 @@
 namespace {
 
 constexpr float kEvenFloor = 0.25f;     // the two floor rays' fractions may differ by less
-constexpr float kBackReachSq = 900.0f;  // the back edge within 30 units of the ledge line
-constexpr float kBeyondLedge = 10.0f;
-constexpr float kRoomAbove = 112.0f;
-constexpr float kRoomHeight = 312.0f;
 constexpr float kHeadOn = 0.70710677f;  // a face met within 45 degrees of head-on
 constexpr float kThinnest = 1.0f;       // the reach box's least extent on any axis
 
@@ -94,28 +90,6 @@ void turnatstart(CLocomotionFrame& frame, const CVector3f& start, float angle)
     collgeomcorrect(frame.scene, hero, frame.nodes);
     setcollvolumespos(hero, hero.position + hero.centreoffset);
     hero.mainbox.computecorners();
-}
-
-// The room the hanging body needs beyond the ledge: the width of the back edge, from 200
-// below it to 112 above, one box depth deep from `beyond` past the back edge.
-CBox roombeyond(const CBox& main, const CVector3f& beyond)
-{
-    const CVector3f up{0.0f, kRoomAbove, 0.0f};
-    const CVector3f height{0.0f, kRoomHeight, 0.0f};
-    const CVector3f& B3 = main.axes[2];
-    const CVector3f j4 = main.corners[3] + beyond + up;
-    const CVector3f j6 = main.corners[0] + beyond + up;
-    const CVector3f j7 = j6 - height;
-    const CVector3f j5 = j4 - height;
-    const CVector3f j0 = j7 - B3;
-    CBox room;
-    room.axes = {j5 - j7, j6 - j7, B3};
-    room.sizes = {length(room.axes[0]), length(room.axes[1]), length(room.axes[2])};
-    room.centre = j0 + (room.axes[0] + room.axes[1] + room.axes[2]) * 0.5f;
-    room.computecorners();
-    room.setupfaces();
-    room.computeplanes();
-    return room;
 }
 
 // How far the ellipsoid reaches from its centre along the unit direction `d`; 0 when one of its
@@ -216,18 +190,11 @@ bool backcrawlledgecatch(CLocomotionFrame& frame, const CVector3f& start, const 
     for (const CGatheredLedge& ledge : gatheredledges(frame)) {
         const CVector3f& A = ledge.A;
         const CVector3f& B = ledge.B;
-        const CVector3f e = unit(B - A);
-        const float c = dot(e, w);
-        if (!(c > kLedgeParallel || c < -kLedgeParallel))
+        if (!backcrawlreaches(box, w, A, B))
             continue;
+        const CVector3f e = unit(B - A);
         const CVector3f k0 = box.corners[0];
         const CVector3f k3 = box.corners[3];
-        float d0 = 0.0f;
-        float d3 = 0.0f;
-        const bool over3 = pointsegmentdistsq(k3, A, B, d3);
-        const bool over0 = pointsegmentdistsq(k0, A, B, d0);
-        if (!over3 || !over0 || std::min(d0, d3) > kBackReachSq)
-            continue;
         const std::int32_t edge = ledgeedgeindex(*ledge.object, ledge.triangle, ledge.a, ledge.b);
         if (edge < 0)
             continue;
@@ -237,11 +204,8 @@ bool backcrawlledgecatch(CLocomotionFrame& frame, const CVector3f& start, const 
         if (planedistance(k3, centre, n) > planedistance(k0, centre, n))
             angle = -angle;
         turnatstart(frame, start, angle);
-        const CVector3f& j0 = box.corners[0];
-        const CVector3f f = j0 + projectonto(hero.position - j0, box.corners[3] - j0);
-        const CVector3f g = A + projectonto(f - A, B - A);
-        const CVector3f shift = g - f;
-        if (!roomfree(frame, roombeyond(box, shift + unit(shift) * kBeyondLedge)))
+        const CVector3f shift = backedgeontoledge(hero.position, box, A, B);
+        if (!backcrawlroom(frame.scene, frame.nodes, box, shift))
             continue;
         hero.position = hero.position + shift;
         hero.edgehangdata = {ledge.objectindex, edge, static_cast<std::int32_t>(ledge.a),

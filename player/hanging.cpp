@@ -450,39 +450,16 @@ void hangrealignandclimb(CScene& scene, CAnimModel& hero, const std::vector<std:
     if (!platform::keydown(platform::key_up) || !platform::keydown(platform::key_d))
         return;
     // The squat box on top of the ledge, its corners on the ground there.
-    const std::array<CVector3f, 6>& squat = hero.animposehelpers.size() > static_cast<std::size_t>(posture_squatting)
-                                                 ? hero.animposehelpers[posture_squatting].points
-                                                 : std::array<CVector3f, 6>{};
-    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
-    const CVector3f b0 = unit(semi[0]) * length(squat[2] - squat[3]);
-    const CVector3f b1 = unit(semi[1]) * length(squat[0] - squat[1]);
-    const CVector3f b2 = unit(semi[2]) * length(squat[4] - squat[5]);
     box.computecorners();
-    const CVector3f first = box.corners[6] + CVector3f{0.0f, 5.0f, 0.0f} + unit(semi[2]) * 10.0f;
-    CBox squatbox;
-    squatbox.axes = {b0, b1, b2};
-    squatbox.sizes = {length(b0), length(b1), length(b2)};
-    squatbox.centre = first + (b0 + b1 + b2) * 0.5f;
-    squatbox.computecorners();
-    squatbox.setupfaces();
-    squatbox.computeplanes();
-    if (!roomfree(frame, squatbox))
+    const CBox squatbox = pullupbox(hero);
+    if (!pulluproomfree(scene, nodes, squatbox))
         return;
-    for (const CNPC& npc : scene.NPCs_vec)
-        if (npc.animmodel.flags[CAnimModel::flag_isdead] == 0 && !boxoutsidevolume(squatbox, npc.animmodel.mainbox))
-            return;
-    hero.buildenlargedbox((b0 + b1 + b2) * 2.0f, squatbox.centre);
+    const std::array<CVector3f, 3>& b = squatbox.axes;
+    hero.buildenlargedbox((b[0] + b[1] + b[2]) * 2.0f, squatbox.centre);
     collectcollbboxtris(scene, hero, nodes);
-    const CVector3f& c0 = squatbox.corners[0];
-    const CVector3f feet[4] = {c0, c0 + b0, c0 + b0 + b2, c0 + b2};
-    std::int32_t object = -1;
-    for (const CVector3f& foot : feet) {
-        const CCollResult ground = segmentprobe(frame, foot, b1 * -1.0f);
-        const std::int32_t owner = ground.isdoor != 0 ? -2 - ground.model : ground.model;
-        if (ground.hit == 0 || (object != -1 && owner != object))
-            return;
-        object = owner;
-    }
+    const auto down = [&](const CVector3f& from, const CVector3f& along) { return segmentprobe(frame, from, along); };
+    if (!pullupstands(squatbox, down))
+        return;
     hero.flags[CAnimModel::flag_onledge] = 0;
     // The whole body climbs, in step or not; the rules do not run during the climb, so the
     // motion data stays.

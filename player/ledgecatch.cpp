@@ -10,23 +10,14 @@
 
 namespace {
 
-// The four probes from the back corners 2, 3, 1, 0 along `probe` against climbable objects;
-// when all meet the wall, the turn that lays the box's top back edge along it.
+// The climb grab's turn onto the wall its four probes along `probe` meet, over the frame's
+// gathered triangles.
 bool wallturn(const CLocomotionFrame& frame, const CBox& box, const CVector3f& probe, float& angle)
 {
-    const std::size_t from[4] = {2, 3, 1, 0};
-    CCollResult hits[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-        hits[k] = segmentprobe(frame, box.corners[from[k]], probe, true);
-        if (hits[k].hit == 0)
-            return false;
-    }
-    const CVector3f u = unit(hits[2].point - hits[0].point);
-    const CVector3f w = unit(box.corners[1] - box.corners[2]);
-    angle = std::acos(std::min(1.0f, std::fabs(dot(u, w))));
-    if (hits[2].t < hits[0].t)
-        angle = -angle;
-    return true;
+    const auto climbable = [&](const CVector3f& from, const CVector3f& along) {
+        return segmentprobe(frame, from, along, true);
+    };
+    return wallgrabturn(box, probe, climbable, angle);
 }
 
 // Hangs the hero on ledge a-b of `object`'s edge `edge`, the motion changed to `motion`.
@@ -135,7 +126,7 @@ void hangjumpcatch(CAirborneFrame& air)
     CAnimModel& hero = frame.hero;
     CBox& box = hero.mainbox;
     box.computecorners();
-    const CVector3f probe = box.axes[2] + hero.collsphere.semiaxes[2];
+    const CVector3f probe = climbgrabprobe(hero);
     float angle = 0.0f;
     if (wallturn(frame, box, probe, angle)) {
         hero.position = air.P;
@@ -163,11 +154,8 @@ void hangjumpcatch(CAirborneFrame& air)
             const CVector3f& A = object.model.verts_vec[entry.vertindex0];
             const CVector3f& B = object.model.verts_vec[entry.vertindex1];
             float d4 = 0.0f;
-            float d6 = 0.0f;
-            if (!handsoverledge(box, A, B, d4, d6))
-                continue;
-            const float c = ledgehandscos(box, A, B);
-            if (-kLedgeParallel < c && c < kLedgeParallel)
+            float c = 0.0f;
+            if (!hangcatchtakes(box, A, B, d4, c))
                 continue;
             if (reach < d4 || !(d4 < best))
                 continue;

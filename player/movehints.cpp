@@ -1,6 +1,7 @@
 #include "player/movehints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -45,21 +46,19 @@ constexpr float wayupordown = 100.0f;
 constexpr float belowhisfeet = 30.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
-// The climb hint: a climbable wall within this reach before him on the ground plan, rising
-// at least this far above his pelvis.
+// How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
+// is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-constexpr float climbhintrise = 100.0f;
-constexpr float climbhintendmargin = 8.0f;
-// The hang hint: a ledge this far above his feet, within the same reach: above his head, below
-// the highest rim a hang jump from the ground takes.
+// Where the jump hint hands over to D, and the top of the rims the hints gather, over his feet
+// (the hang hints take their own band from his motions: hangjumpband).
 constexpr float hanghintlowest = 210.0f;
 constexpr float hanghinthighest = 310.0f;
 // The face under a rim D catches: met this far below the rim, within this far of its line.
 constexpr float hangfaceunder = 30.0f;
 constexpr float hangfaceflush = 10.0f;
-// The room the hang hint asks for over the rim, and the height of his head above his feet.
+// The room over a top he would stand on, up to the height of his head above his feet, looked
+// for this far in from the rim and this far either side.
 constexpr float hanghintclear = 150.0f;
-// Where the room on a top is looked for: this far in from the rim, this far either side.
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
 // The jump hint: a rim this far above his feet. How far back the jump must start comes from
@@ -105,14 +104,9 @@ constexpr float itemhintline = 30.0f;
 // How far before or behind him an item may lie for a step aside to bring it in reach (he takes
 // one some 20 before or behind his middle).
 constexpr float itemhintbeside = 15.0f;
-// The hang-down hint: a rim of the top he stands on between these distances from him (nearer,
-// the crawl back does not set off), and a drop beyond it deep enough for a hanging body,
-// looked for this far out from the rim.
-constexpr float hangdownleast = 30.0f;
+// The hang-down hint looks for a rim of the top he stands on this near him.
 constexpr float hangdownreach = 70.0f;
-constexpr float hangdowndrop = 200.0f;
-constexpr float hangdownout = 25.0f;
-// How square his back must be to the rim for the crawl straight back to meet it (45 degrees).
+// A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
 constexpr float hangdownsquare = 0.7f;
 
 
@@ -454,82 +448,151 @@ bool shutdoorbefore(const CScene& scene)
 }
 
 
-// How far off a wall or a rim D takes hold of it: the grab reaches from his box's back a
-// little past its front (some 30 from his middle; it takes a rim a unit or so farther). A walk
+// The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face of
+// the octree leaves near him, of climbable objects only when asked: the faces the hints hand
+// the movement code's own catch questions. Doors are not in the octree: the movement code's
+// climbable probe passes them over too.
+CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly)
+{
+    CVector3f lo, hi;
+    segmentbox(from, from + along, lo, hi);
+    CCollResult best;
+    for (const CMoveHints::Leaf& leaf : w.near.leaves) {
+        if (boxesapart(lo, hi, leaf.lo, leaf.hi))
+            continue;
+        for (const COctreeNode::CModel_Octree_Rep& rep : w.scene.octreenodes_vec[leaf.node].model_octree_rep_vec) {
+            const CModelEx& object = w.scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
+            if (climbableonly && object.canclimb == 0)
+                continue;
+            const CTriReach* table = object.trireach_table.of(object.model);
+            for (const std::uint32_t face : rep.face_indices_vec) {
+                if (reachoutside(table ? table[face] : trireach(object.model, face), lo, hi))
+                    continue;
+                CVector3f q;
+                float t = 0.0f;
+                if (!segmenttriangle(object.model.trifaces_vec[face], from, along, q, t) || t < 0.0f || t > 1.0f ||
+                    !(t < best.t))
+                    continue;
+                best.hit = 1;
+                best.model = rep.modelindex;
+                best.kind = CCollResult::kind_face;
+                best.triangle = static_cast<std::int32_t>(face);
+                best.t = t;
+                best.point = q;
+            }
+        }
+    }
+    return best;
+}
+
+// The heights over his feet between which a hang jump straight up brings his hands to a rim:
+// from the hands' reach below where the hanging pose holds them over his pelvis at the
+// take-off, up by the rise of the jump's launch speed against its gravity.
+void hangjumpband(const CAnimModel& hero, float& lowest, float& highest)
+{
+    lowest = highest = 0.0f;
+    if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
+        return;
+    // The pose fit centres the box at half the points' sum, its height that of points 0 and 1.
+    const std::array<CVector3f, 6>& pose = hero.animposehelpers[posture_hanging].points;
+    float sum = 0.0f;
+    for (const CVector3f& point : pose)
+        sum += point.y;
+    const float hands = hero.position.y + 0.5f * (sum + length(pose[0] - pose[1])) - feetof(hero);
+    lowest = hands - kLedgeReach;
+    const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
+    const auto entry = std::find_if(jump.perjumpdata_vec.begin(), jump.perjumpdata_vec.end(),
+                                    [](const auto& d) { return d.animoid == HA_UP_HANGJUMP; });
+    const float g = -jump.gravity.y;
+    const float v = entry != jump.perjumpdata_vec.end() ? entry->launchvelocity.y : 0.0f;
+    highest = hands + (g > 0.0f && v > 0.0f ? v * v / (2.0f * g) : 0.0f);
+}
+
+// How far off a wall or a rim D takes hold of it, from his middle: the climb grab's probe runs
+// from his box's back (some 30 past his middle; it takes a rim a unit or so farther). A walk
 // into the face stops him nearer; a stride off it he springs up and comes down empty-handed.
 float catchreach(const CAnimModel& hero)
 {
-    return 0.5f * length(hero.mainbox.axes[2]) + length(hero.collsphere.semiaxes[2]);
+    return length(climbgrabprobe(hero)) - 0.5f * length(hero.mainbox.axes[2]);
 }
 
-// A climbable wall D would take hold of from where he stands. The grab probes ahead from the
-// four corners of his box's back, a little past its front, and each probe must meet the wall:
-// facing it askew, the far side's probes fall short and D only springs him up; `turn` says a
-// turn would take it, and which way (above 0 to his left, below to his right). `away` is how
-// far off the wall he stands.
+// `box` turned by `angle` about its middle as the heading turns.
+CBox turnedbox(const CBox& box, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    const auto turned = [&](const CVector3f& v) { return CVector3f{v.x * c + v.z * s, v.y, v.z * c - v.x * s}; };
+    CBox out = box;
+    for (CVector3f& axis : out.axes)
+        axis = turned(axis);
+    out.computecorners();
+    return out;
+}
+
+// A climbable wall D would take hold of from where he stands: the climb grab's own question,
+// its four probes from his box's back asked of the faces near him. Facing it askew, the far
+// side's probes fall short and D only springs him up; `turn` says a turn would take it, and
+// which way (above 0 to his left, below to his right). `away` is how far off the grab he stands:
+// within catchreach when D takes it from here, beyond when a walk up to it is wanted.
 bool climbablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
 {
-    const CVector3f forward = unit(hero.mainbox.axes[2]);
     turn = 0.0f;
-    for (const CModelEx& object : w.scene.models_vec) {
-        if (object.canclimb == 0)
-            continue;
-        const auto [lo, hi] = boxextent(object.modelbox);
-        // A wall he can take hold of from the ground: it comes down past his middle and rises
-        // above his head. An overhang is for a hang jump from under it.
-        if (lo.y > hero.position.y || hi.y < hero.position.y + climbhintrise)
-            continue;
-        const CVector3f nearest{std::clamp(hero.position.x, lo.x, hi.x), hero.position.y,
-                                std::clamp(hero.position.z, lo.z, hi.z)};
-        const CVector3f to = nearest - hero.position;
-        const float distance = length(to);
-        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
-            continue;
-        // Farther off than the grab reaches, the probes are those from where a walk would bring him.
-        const CVector3f probe = hero.mainbox.axes[2] + hero.collsphere.semiaxes[2] +
-                                forward * std::max(0.0f, distance - catchreach(hero));
-        // The grab turns him square to the wall and probes from his box's sides, and both must
-        // meet it: his whole width within the wall's span, a little in from its ends; nearer an
-        // end, or off a corner, D only springs him up.
-        const float side = 0.5f * length(hero.mainbox.axes[0]) + climbhintendmargin;
-        const bool offx = nearest.x != hero.position.x, offz = nearest.z != hero.position.z;
-        if (offx && offz)
-            continue;
-        if (offx && (hero.position.z < lo.z + side || hero.position.z > hi.z - side))
-            continue;
-        if (offz && (hero.position.x < lo.x + side || hero.position.x > hi.x - side))
-            continue;
-        // The probes are met on the ground plan: the wall stands from below his feet to above
-        // his head, so each is taken at its middle height.
-        const auto meets = [&](CVector3f from, const CVector3f& run) {
-            from.y = object.modelbox.centre.y;
-            return segmentmeetsbox(object.modelbox, from, from + run, 0.0f);
-        };
-        if (std::all_of(hero.mainbox.corners.begin(), hero.mainbox.corners.begin() + 4,
-                        [&](const CVector3f& c) { return meets(c, probe); })) {
-            away = distance;
-            return true;
-        }
-        // Turned square to it where he stands, would the probes meet it? Farther off, they
-        // fall short whichever way he faces.
-        const CVector3f square = unit(to);
-        const CVector3f across{-square.z, 0.0f, square.x};
-        const float halfwidth = 0.5f * length(hero.mainbox.axes[0]);
-        const CVector3f back = hero.position - square * (0.5f * length(hero.mainbox.axes[2]));
-        const CVector3f reach = square * length(probe);
-        if (turn != 0.0f || !meets(back + across * halfwidth, reach) || !meets(back - across * halfwidth, reach))
-            continue;
-        // Within a few degrees of square the probes fall short only at the edge of their reach,
-        // and a step in takes hold: asked to turn there, a player saw the words swap sides with
-        // every nudge of the mouse.
-        const float off = dot(square, unit(hero.mainbox.axes[0]));
-        if (std::fabs(off) < squaretolerance) {
-            away = std::max(distance, catchreach(hero) + 1.0f);
-            return true;
-        }
-        turn = off;
+    const CBox& box = hero.mainbox;
+    const CVector3f forward = unit(box.axes[2]);
+    const CVector3f probe = climbgrabprobe(hero);
+    const float reach = catchreach(hero);
+    // A walk up to the wall: the probes from where it would bring him reach this much farther.
+    const CVector3f walk = forward * std::max(0.0f, climbhintreach - reach);
+    const auto climbable = [&](const CVector3f& from, const CVector3f& along) {
+        return nearestcrossing(w, from, along, true);
+    };
+    float angle = 0.0f;
+    if (wallgrabturn(box, probe, climbable, angle)) {
+        away = 0.0f;
+        return true;
     }
+    // The climbable face before him, and how far round he faces from square to it.
+    const CCollResult ahead = climbable(box.centre, forward * climbhintreach);
+    if (ahead.hit == 0)
+        return false;
+    const CVector3f n = w.scene.models_vec[static_cast<std::size_t>(ahead.model)]
+                            .model.trifaces_vec[static_cast<std::size_t>(ahead.triangle)]
+                            .plane.unitnormal();
+    CVector3f square{n.x, 0.0f, n.z};
+    if (lengthsq(square) <= 0.0f)
+        return false;
+    square = unit(square);
+    if (dot(square, forward) < 0.0f)
+        square = square * -1.0f;
+    const float off = dot(square, unit(box.axes[0]));
+    // Within a few degrees of square the probes fall short only at the edge of their reach,
+    // and a step in takes hold: asked to turn there, a player saw the words swap sides with
+    // every nudge of the mouse. A walk up to it is hinted only where it brings him nearer:
+    // stopped against the wall, it takes him no nearer.
+    if (std::fabs(off) < squaretolerance) {
+        const CCollResult stop = nearestcrossing(w, box.centre, forward * climbhintreach, false);
+        const bool walks = stop.hit == 0 || stop.t * climbhintreach > reach;
+        if (!walks || !wallgrabturn(box, probe + walk, climbable, angle))
+            return false;
+        away = reach + 1.0f;
+        return true;
+    }
+    // Turned square to it where he stands (and walked up), would the probes meet it?
+    const float by = std::atan2(square.x, square.z) - std::atan2(forward.x, forward.z);
+    if (!wallgrabturn(turnedbox(box, by), square * length(probe) + square * std::max(0.0f, climbhintreach - reach),
+                      climbable, angle))
+        return false;
+    turn = off;
     return false;
+}
+
+// Whether the pull-up finds room on a top in the squat box `squat`: free of faces and living
+// civilians, its four bottom corners on ground of one object (the pull-up's own questions).
+bool pullupfits(const HintWorld& w, const CBox& squat)
+{
+    const auto down = [&](const CVector3f& from, const CVector3f& along) {
+        return nearestcrossing(w, from, along, false);
+    };
+    return pulluproomfree(w.scene, w.near.nodes, squat) && pullupstands(squat, down);
 }
 
 // The point of the rim a-b nearest him on the ground plan, at the rim's height.
@@ -541,12 +604,37 @@ CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f&
     return a + (b - a) * t;
 }
 
-// Whether he has room to climb onto the top behind the rim a-b where he meets it at `p`: nothing
+// Whether the pull-up would find room on the top behind the rim a-b, his hands at `p` coming
+// from `from`: the pull-up's own question of its squat box laid there (no face over the top up to
+// a squat's height nor across his width, no civilian, one floor under it), or it leaves him
+// hanging.
+bool pullupfitsat(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
+                  const CVector3f& b)
+{
+    const CAnimModel& hero = w.scene.hero;
+    CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+    CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
+    inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
+    // His across axis runs from hand corner 6 to corner 4, on the side of his way in that his
+    // own box's does.
+    const CVector3f f = hero.mainbox.axes[2], x = hero.mainbox.axes[0];
+    const CVector3f side{inward.z, 0.0f, -inward.x};
+    if ((f.z * x.x - f.x * x.z > 0.0f) != (dot(along, side) > 0.0f))
+        along = along * -1.0f;
+    const CVector3f corner6 = p - along * (0.5f * length(hero.mainbox.axes[0]));
+    return pullupfits(w, pullupboxat(hero, corner6, along, {0.0f, 1.0f, 0.0f}, inward));
+}
+
+// Whether he has room to stand on the top behind the rim a-b where he meets it at `p`: nothing
 // over the top there up to a body's height, nor across his width (a higher face rising from
-// the top beside him, a roof over it), where the pull-up would find no room and leave him hanging.
+// the top beside him, a roof over it). Hanging from that very rim, the pull-up's own question.
 bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
                const CVector3f& b)
 {
+    const CAnimModel& hero = w.scene.hero;
+    if (hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge] != 0 &&
+        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b)
+        return pullupfits(w, pullupbox(hero));
     const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
     CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
     inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
@@ -583,16 +671,21 @@ bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float high
     return false;
 }
 
-// A rim D would catch from where he stands: a hangable edge within a step before him, above
-// his head and below the top of his reach, with room above it to climb onto and nothing over
-// his head on the way up (under the shed's eaves every jump stops). The catch also wants his
-// hands along the rim: facing it askew (into an inner corner, say) he catches nothing, and
-// `turn` says a turn would take it, and which way (above 0 to his left, below to his right).
-// `away` is how far off the nearest such rim he stands.
+// A rim D would catch from where he stands: a hangable edge within a step before him that the
+// hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
+// in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
+// the jump's reach, with room on top for the pull-up and nothing over his head on the way up
+// (under the shed's eaves every jump stops). The catch also wants his hands along the rim:
+// facing it askew (into an inner corner, say) he catches nothing, and `turn` says a turn would
+// take it, and which way (above 0 to his left, below to his right). `away` is how far off the
+// nearest such rim he stands.
 bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
     const float feet = feetof(hero);
+    float lowest = 0.0f, highest = 0.0f;
+    hangjumpband(hero, lowest, highest);
+    const float top = boxextent(hero.mainbox).second.y;
     turn = 0.0f;
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
@@ -600,21 +693,26 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         const float distance = length(to);
         if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
             return false;
-        // The catch takes a ledge only with both hands over it: where two ledges meet in one
-        // straight rim, a jump under the seam takes hold of neither.
-        float d4 = 0.0f, d6 = 0.0f;
-        if (!handsoverledge(hero.mainbox, a, b, d4, d6))
+        // His box as the jump brings its hands (its top front edge) to the rim's height.
+        CBox hands = hero.mainbox;
+        hands.centre.y += std::max(a.y, b.y) - top;
+        hands.computecorners();
+        float d4 = 0.0f, d6 = 0.0f, c = 0.0f;
+        const bool takes = hangcatchtakes(hands, a, b, d4, c);
+        if (!takes && !handsoverledge(hands, a, b, d4, d6))
             return false;
         // A face must stand right under the rim: under eaves, set back from their rim, the jump
         // straight up meets the eaves or falls short of the rim.
         const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
         if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
             return false;
-        const CVector3f head{hero.position.x, feet + hanghintclear, hero.position.z};
-        if (!roomontop(w, hero.position, p, a, b) ||
+        const CVector3f head{hero.position.x, top, hero.position.z};
+        if (!pullupfitsat(w, hero.position, p, a, b) ||
             wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}))
             return false;
-        if (std::fabs(ledgehandscos(hero.mainbox, a, b)) >= kLedgeParallel) {
+        if (!hangroomfree(w.scene, w.near.nodes, hands, ledgeturn(hero, hands, a, b, ledgehandscos(hands, a, b))))
+            return false;
+        if (takes) {
             away = std::min(away, distance);
             return false;
         }
@@ -623,7 +721,7 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         return false;
     };
     away = std::numeric_limits<float>::max();
-    anyrim(hero, w, feet + hanghintlowest, feet + hanghinthighest, climbhintreach, before);
+    anyrim(hero, w, feet + lowest, feet + highest, climbhintreach, before);
     return away <= climbhintreach;
 }
 
@@ -863,12 +961,14 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
+    float lowest = 0.0f, highest = 0.0f;
+    hangjumpband(hero, lowest, highest);
     const CVector3f face = hero.position + flatforward(hero) * hangrimface;
-    return anyrim(hero, w, feet + hanghintlowest, feet + hanghinthighest, hangrimface + hangrimnear,
+    return anyrim(hero, w, feet + lowest, feet + highest, hangrimface + hangrimnear,
                   [&](const CVector3f& a, const CVector3f& b) {
                       const CVector3f p = nearestonrim(face, a, b);
                       return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
-                             roomontop(w, hero.position, p, a, b);
+                             pullupfitsat(w, hero.position, p, a, b);
                   });
 }
 
@@ -909,46 +1009,86 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     return "";
 }
 
-// The words for a rim of the top he stands or squats on with a drop beyond it a hanging body
-// clears: S, then Down to crawl back to it, then D with them, lower him over it into a hang,
-// whence the drop is short. Players on the shed's roof and the tower jumped, and each time
-// took a tenth of their health or more. The crawl goes straight back: with the rim not behind
-// him, he must turn first (a player read "back to the edge" as "go back to it", and crawled
+// `box` and `at` moved by `by`.
+CBox movedbox(const CBox& box, const CVector3f& by)
+{
+    CBox out = box;
+    out.centre = out.centre + by;
+    out.computecorners();
+    return out;
+}
+
+// Whether the back crawl straight back from `at` with the crawl's box `box` catches the rim a-b:
+// the box crawled back till its back edge lies well within the crawl's reach of the rim's line, then
+// the crawl's own questions (parallel, both back corners over it, room to hang beyond it).
+// `past` is set when his back edge lies beyond the line already: crawling back takes him off it.
+bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a,
+                      const CVector3f& b, bool& past)
+{
+    const CVector3f back = unit(CVector3f{-box.axes[2].x, 0.0f, -box.axes[2].z});
+    const CVector3f middle = (box.corners[0] + box.corners[3]) * 0.5f;
+    const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+    CVector3f out{-along.z, 0.0f, along.x};
+    if (dot(out, CVector3f{a.x - box.centre.x, 0.0f, a.z - box.centre.z}) < 0.0f)
+        out = out * -1.0f;
+    const float gap = dot(CVector3f{a.x - middle.x, 0.0f, a.z - middle.z}, out);
+    const float square = dot(back, out);
+    past = gap < 0.0f;
+    if (past || square <= 0.0f)
+        return false;
+    // A crawl step takes his back edge well within the reach: half way in.
+    const CVector3f crawl = back * (std::max(0.0f, gap - 0.5f * std::sqrt(kBackReachSq)) / square);
+    const CBox there = movedbox(box, crawl);
+    return backcrawlreaches(there, a, b) &&
+           backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
+}
+
+// The words for a rim of the top he stands or squats on that the back crawl would lower him
+// over into a hang: S, then Down to crawl back to it, then D with them, whence the drop is
+// short. Players on the shed's roof and the tower jumped, and each time took a tenth of their
+// health or more. The crawl goes straight back: with the rim not behind him, square to his
+// back, he must turn first (a player read "back to the edge" as "go back to it", and crawled
 // away from it); squatting with his back to it, only the last two keys are left to say.
-// `ahead` says whether the rim lies before him.
+// Whether the crawl takes the rim is the crawl's own question, asked of his crawling box turned
+// with his back square to it and, for "behind", of his crawling box as he faces. `ahead` says
+// whether the rim lies before him.
 const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahead)
 {
     if (hero.posture != posture_standing && hero.posture != posture_squatting)
         return "";
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    bool behind = false, tooclose = false;
+    const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, hero.position);
+    bool behind = false, backward = false, tooclose = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
         const CVector3f p = nearestonrim(hero.position, a, b);
         const float distancesq = flatdistancesq(p, hero.position);
-        if (distancesq > hangdownreach * hangdownreach)
+        if (distancesq > hangdownreach * hangdownreach || distancesq <= 0.0f)
             return false;
-        tooclose = distancesq < hangdownleast * hangdownleast;
-        // As with the hang from below, the catch wants his whole width over one ledge: by a seam
-        // in a long rim he crawls back over it and catches nothing.
-        float d0 = 0.0f, d3 = 0.0f;
-        if (!pointsegmentdistsq(hero.mainbox.corners[0], a, b, d0) || !pointsegmentdistsq(hero.mainbox.corners[3], a, b, d3))
-            return false;
-        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z}), across{-along.z, 0.0f, along.x};
-        // Open on one side only: the top he stands on is the other.
-        // Out over the rim first, then down: a wall standing against the rim is no drop.
-        const auto open = [&](const CVector3f& out) {
-            const CVector3f up{0.0f, 5.0f, 0.0f}, q = p + out * hangdownout;
-            return !wayblocked(w, p + up, q + up) &&
-                   !wayblocked(w, q + up, q - CVector3f{0.0f, hangdowndrop, 0.0f});
-        };
-        if (open(across) == open(across * -1.0f))
-            return false;
+        // His back turned square to the rim, where he stands.
+        const float yaw = std::atan2(hero.position.x - p.x, hero.position.z - p.z);
+        const CBox turned = postureboxat(hero, posture_squatting, yaw, hero.position);
+        bool past = false;
+        if (!backcrawlcatches(w, turned, hero.position, a, b, past)) {
+            if (!past)
+                return false;
+            // Too near: a step away, then the crawl, would take it.
+            const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
+            const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
+            bool stillpast = false;
+            if (!backcrawlcatches(w, movedbox(turned, away * step), hero.position + away * step, a, b, stillpast))
+                return false;
+            tooclose = true;
+        } else {
+            tooclose = false;
+        }
+        bool ownpast = false;
+        behind = !tooclose && backcrawlcatches(w, own, hero.position, a, b, ownpast);
         const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
-        behind = facing < -hangdownsquare * std::sqrt(distancesq);
         ahead = facing > hangdownsquare * std::sqrt(distancesq);
+        backward = facing < -hangdownsquare * std::sqrt(distancesq);
         return true;
     };
     if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
@@ -958,7 +1098,7 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     if (tooclose) {
         if (ahead)
             return "edge: a fall that hurts; step back to hang down";
-        return behind ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
+        return backward ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
     }
     if (!behind)
         return "turn your back to the edge to hang down";

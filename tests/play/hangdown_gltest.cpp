@@ -115,4 +115,36 @@ TEST(PlayHangDown, NoHintWhereTheKeysCatchNothing)
     }
 }
 
+// The crawl back takes a rim only with his back parallel to it within some 26 degrees: turned
+// 35 degrees from it, the hint asks him to turn his back to it (it used to give the keys up to
+// 45 degrees), and the keys, pressed anyway, lower him into no hang; turned 15 degrees, it
+// gives the keys, and they do.
+TEST(PlayHangDown, TheKeysAreGivenOnlyWithHisBackAsSquareAsTheCrawlsCatchWants)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    struct Turn {
+        float degrees;
+        const char* label;
+    };
+    for (const Turn& t : {Turn{35.0f, "turn your back to the edge to hang down"},
+                          Turn{-35.0f, "turn your back to the edge to hang down"},
+                          Turn{15.0f, "hold S, then Down, then D: hang down"}}) {
+        SCOPED_TRACE(t.degrees);
+        testsupport::standat(play, {975, 300, 600}, -kPi / 2 + t.degrees * kPi / 180.0f);
+        ASSERT_NEAR(feetheight(hero), 300.0f, 3.0f);
+        EXPECT_EQ(movehintlabel(play.scene()), t.label);
+        play.press(platform::key_s);
+        play.play(1.0);
+        play.press(platform::key_down);
+        play.play(0.15);
+        play.press(platform::key_d);
+        const bool hangs = play.until(3.0, [&] { return testsupport::onledge(hero); });
+        EXPECT_EQ(hangs, std::string(t.label) == "hold S, then Down, then D: hang down") << "the hint says what the keys do";
+        play.releaseall();
+        play.play(3.0);
+    }
+}
+
 } // namespace GAME_TEST_FILE

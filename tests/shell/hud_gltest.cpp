@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -517,6 +518,36 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         if (m.id == ST_BW_RIGHTFOOT_WALK_START || m.id == ST_BW_RIGHTFOOT_WALK_STOP || m.id == ST_LEFT_STRAFE_START ||
             m.id == ST_LEFT_STRAFE_STOP)
             hero.bones_vec[CAnimModel::bone_root].animotions_vec.push_back(samplehero::motiontrack(CAnimModel::bone_root, m));
+    // The poses the catches read: hanging, his hands 135 over his pelvis (a hang jump takes a rim
+    // 210 to 333 over his feet); squatting 112 high, 50 wide and 60 deep (the pull-up's box).
+    const auto pose = [](float top, float halfwidth, float halfdepth) {
+        CAnimPoseHelpers h;
+        h.points = {CVector3f{0, top, 0}, CVector3f{0, -90, 0}, CVector3f{halfwidth, 0, 0},
+                    CVector3f{-halfwidth, 0, 0}, CVector3f{0, 0, halfdepth}, CVector3f{0, 0, -halfdepth}};
+        h.rotatedpoints = h.points;
+        return h;
+    };
+    hero.animposehelpers = {pose(90.0f, 15.0f, 20.0f), pose(135.0f, 15.0f, 20.0f), pose(22.0f, 25.0f, 30.0f)};
+    // The faces of a box from lo to hi: the grab's probes meet faces, not a model's box.
+    const auto boxfaces = [](const CVector3f& lo, const CVector3f& hi) {
+        std::vector<CTriangle> faces;
+        const auto quad = [&](const CVector3f& a, const CVector3f& b, const CVector3f& c, const CVector3f& d,
+                              const CVector3f& n) {
+            for (const std::array<CVector3f, 3>& corners : {std::array{a, b, c}, std::array{a, c, d}}) {
+                CTriangle tri;
+                tri.cornerpoints = corners;
+                tri.plane.setequation(n, -dot(n, a));
+                faces.push_back(tri);
+            }
+        };
+        quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {-1, 0, 0});
+        quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0});
+        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1});
+        quad({lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {0, 0, 1});
+        quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0});
+        quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}, {0, -1, 0});
+        return faces;
+    };
     // Turned this far from facing +x, his box and his reach ahead with him.
     const auto turnhero = [&](float degrees) {
         const float t = degrees * 0.017453292f;
@@ -529,15 +560,16 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         float x0, y0, x1;   // the wall's extent along x and its foot; z 0 .. 200, up to 350
         bool climbable;
         const char* label;
-        float z0 = 0.0f;    // where the wall starts along z: his side (z 85 .. 115) within 8 of
-                            // its end is too near it for the grab
+        float z0 = 0.0f;    // where the wall starts along z: a probe from his side (z 85 .. 115)
+                            // past its end misses it, and the grab takes nothing
     };
     const char* climb = "hold D: climb";
     const Case cases[] = {
-        {140.0f, 0.0f, 260.0f, true, climb},    {140.0f, 0.0f, 260.0f, false, ""},
+        // A wall D does not take is a face too high for the jump.
+        {140.0f, 0.0f, 260.0f, true, climb},    {140.0f, 0.0f, 260.0f, false, "too high to jump onto"},
         {-160.0f, 0.0f, -40.0f, true, ""},  {200.0f, 0.0f, 320.0f, true, ""},
-        {140.0f, 250.0f, 260.0f, true, ""}, {140.0f, 0.0f, 260.0f, true, climb, 70.0f},
-        {140.0f, 0.0f, 260.0f, true, "", 80.0f}, {60.0f, 0.0f, 150.0f, true, climb},
+        {140.0f, 250.0f, 260.0f, true, ""}, {140.0f, 0.0f, 260.0f, true, climb, 80.0f},
+        {140.0f, 0.0f, 260.0f, true, "too high to jump onto", 90.0f}, {125.0f, 0.0f, 150.0f, true, climb},
         // Within the hint's reach, but past the grab's (45 from his middle here).
         {150.0f, 0.0f, 260.0f, true, "walk up to the wall, then hold D"},
     };
@@ -545,6 +577,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         SCOPED_TRACE(testing::Message() << "wall x " << c.x0 << " .. " << c.x1 << " from y " << c.y0 << ", z " << c.z0);
         CModelEx wall;
         wall.canclimb = c.climbable ? 1 : 0;
+        // A wall from the ground goes on below his feet (his box reaches 90 below his pelvis).
+        wall.model.trifaces_vec = boxfaces({c.x0, c.y0 - 50.0f, c.z0}, {c.x1, 350.0f, 200.0f});
         wall.modelbox.centre = {(c.x0 + c.x1) / 2, (c.y0 + 350.0f) / 2, (c.z0 + 200.0f) / 2};
         wall.modelbox.axes = {CVector3f{c.x1 - c.x0, 0.0f, 0.0f}, CVector3f{0.0f, 350.0f - c.y0, 0.0f},
                               CVector3f{0.0f, 0.0f, 200.0f - c.z0}};
@@ -557,6 +591,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     {
         CModelEx wall;
         wall.canclimb = 1;
+        wall.model.trifaces_vec = boxfaces({140.0f, -50.0f, 0.0f}, {260.0f, 350.0f, 200.0f});
         wall.modelbox.centre = {200.0f, 175.0f, 100.0f};
         wall.modelbox.axes = {CVector3f{120.0f, 0.0f, 0.0f}, CVector3f{0.0f, 350.0f, 0.0f}, CVector3f{0.0f, 0.0f, 200.0f}};
         wall.modelbox.computecorners();
@@ -800,16 +835,24 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
     scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
     EXPECT_EQ(movehint(), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
 
-    // Hanging from the rim: with a roof over its top there is no room to climb up.
+    // Hanging from the rim, his hands (his box's top front edge) on it two units short of its
+    // face: with a roof over its top there is no room to climb up.
     hero.posture = posture_hanging;
     hero.flags[CAnimModel::flag_onledge] = 1;
     hero.edgehangdata.edgepoints = {CVector3f{140.0f, 220.0f, 0.0f}, CVector3f{140.0f, 220.0f, 200.0f}};
+    const CVector3f standing = hero.position;
+    hero.position = {118.0f, 130.0f, 100.0f};
+    hero.mainbox.centre = hero.position;
+    hero.mainbox.computecorners();
     scene().models_vec = {rim};
     EXPECT_EQ(movehint(), "keep D held, Up+D: climb up");
     scene().models_vec = {rim, slab(120.0f, 200.0f, 300.0f)};
     EXPECT_EQ(movehint(), "no room above: Shift+Left/Right+D moves along");
     scene().models_vec = {rim};
     hero.flags[CAnimModel::flag_onledge] = 0;
+    hero.position = standing;
+    hero.mainbox.centre = hero.position;
+    hero.mainbox.computecorners();
     EXPECT_EQ(movehint(), "keep D held, Up+D: climb") << "on a climbable wall";
     hero.legsmotion = HA_UP_HANGJUMP;
     EXPECT_EQ(movehint(), "") << "springing up to a rim, nothing caught yet";
