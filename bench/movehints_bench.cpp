@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -177,21 +178,39 @@ void hintframe(CScene& scene) { updatemovehints(scene); }
 struct Costs {
     std::vector<double> ms;
     std::uint64_t allocs = 0, mostallocs = 0;
+    // The spot and heading of the dearest frame.
+    CVector3f worstfeet;
+    float worstangle = 0.0f;
+    double worstms = -1.0;
 };
+
+// A frame's hints are timed this many times and the least kept: the machine is shared, and a
+// run the scheduler cut into is not what the hints cost.
+constexpr int kRuns = 3;
 
 void measure(Level& level, const CVector3f& feet, float angle, Costs& costs)
 {
     level.place(feet, angle);
     hintframe(level.scene());  // the buffers once grown stay
-    allocations = 0;
-    counting = true;
-    const auto start = std::chrono::steady_clock::now();
-    hintframe(level.scene());
-    const auto end = std::chrono::steady_clock::now();
-    counting = false;
-    costs.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    costs.allocs += allocations;
-    costs.mostallocs = std::max<std::uint64_t>(costs.mostallocs, allocations);
+    double least = 0.0;
+    for (int run = 0; run < kRuns; ++run) {
+        allocations = 0;
+        counting = true;
+        const auto start = std::chrono::steady_clock::now();
+        hintframe(level.scene());
+        const auto end = std::chrono::steady_clock::now();
+        counting = false;
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        least = run == 0 ? ms : std::min(least, ms);
+        costs.allocs += allocations;
+        costs.mostallocs = std::max<std::uint64_t>(costs.mostallocs, allocations);
+    }
+    if (least > costs.worstms) {
+        costs.worstms = least;
+        costs.worstfeet = feet;
+        costs.worstangle = angle;
+    }
+    costs.ms.push_back(least);
 }
 
 void report(benchmark::State& state, Costs& costs)
@@ -208,8 +227,13 @@ void report(benchmark::State& state, Costs& costs)
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     state.counters["max_ms"] = sorted.back();
-    state.counters["allocs_per_frame"] = static_cast<double>(costs.allocs) / static_cast<double>(sorted.size());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(costs.allocs) / static_cast<double>(sorted.size() * static_cast<std::size_t>(kRuns));
     state.counters["max_allocs"] = static_cast<double>(costs.mostallocs);
+    char worst[96];
+    std::snprintf(worst, sizeof worst, "dearest at feet (%.0f, %.0f, %.0f) facing %.2f rad", costs.worstfeet.x,
+                  costs.worstfeet.y, costs.worstfeet.z, costs.worstangle);
+    state.SetLabel(worst);
 }
 
 void levelgrid(benchmark::State& state, const std::string& name, float step)

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "anim/animotions.h"
 #include "geometry/box.h"
 #include "geometry/octreequery.h"
+#include "geometry/sightline.h"
 #include "geometry/triangle.h"
 #include "geometry/trireach.h"
 #include "player/airbornephysics.h"
@@ -34,6 +37,11 @@ struct HintWorld {
     const CScene& scene;
     const CMoveHints& near;
 };
+
+// The entries of the table of ways asked in a frame (a power of two; the dearest frames ask some
+// three hundred different ways), and how many are looked at for one way before it is asked afresh.
+constexpr std::size_t waysremembered = 2048;
+constexpr std::size_t waysprobed = 8;
 
 // How far round his pelvis the hints look: the farthest of them, the jump's landing, lies
 // some 430 ahead on the ground plan; the deepest, the hang-down's drop, 300 below his pelvis.
@@ -130,46 +138,40 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
     return {lo, hi};
 }
 
-// The box round the segment a-b, widened for the rounding of the crossing and of the
-// in-triangle test at the ends.
-void segmentbox(const CVector3f& a, const CVector3f& b, CVector3f& lo, CVector3f& hi)
-{
-    const float far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y),
-                                std::fabs(b.z)});
-    const float margin = 1.0f + 0.0001f * far;
-    lo = {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::min(a.z, b.z) - margin};
-    hi = {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin, std::max(a.z, b.z) + margin};
-}
-
-bool boxesapart(const CVector3f& alo, const CVector3f& ahi, const CVector3f& blo, const CVector3f& bhi)
-{
-    return ahi.x < blo.x || alo.x > bhi.x || ahi.y < blo.y || alo.y > bhi.y || ahi.z < blo.z || alo.z > bhi.z;
-}
-
-// Whether the way from `a` to `b` passes through a face of a world model: the faces of the
-// octree leaves near him, each reach box tested before the face.
+// Whether the way from `a` to `b` passes through a face the game collides with: the game's own
+// line test (a model it does not collide with lets the way through, a shut door blocks it, an
+// open one does not), over the faces of the octree leaves near him gathered once a frame.
 bool wayblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 {
-    const CVector3f middle = (a + b) * 0.5f, half = (b - a) * 0.5f;
-    CVector3f lo, hi;
-    segmentbox(a, b, lo, hi);
-    for (const CMoveHints::Leaf& leaf : w.near.leaves) {
-        if (boxesapart(lo, hi, leaf.lo, leaf.hi))
-            continue;
-        for (const COctreeNode::CModel_Octree_Rep& rep : w.scene.octreenodes_vec[leaf.node].model_octree_rep_vec) {
-            const CModelEx& object = w.scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
-            const CTriReach* table = object.trireach_table.of(object.model);
-            for (const std::uint32_t face : rep.face_indices_vec) {
-                if (reachoutside(table ? table[face] : trireach(object.model, face), lo, hi))
-                    continue;
-                CVector3f q;
-                float t = 0.0f;
-                if (segmenttriangle(object.model.trifaces_vec[face], middle, half, q, t))
-                    return true;
-            }
-        }
+    const CMoveHints& near = w.near;
+    const auto ask = [&] { return near.faces.blocked(w.scene, near.leaves, CSightLine(a, b)); };
+    if (!near.remembersways || near.ways.empty())
+        return ask();
+    // The ends' bits pick the entry, and must match it bit for bit: the same question, not a near one.
+    const auto same = [](const CVector3f& p, const CVector3f& q) {
+        return std::bit_cast<std::uint32_t>(p.x) == std::bit_cast<std::uint32_t>(q.x) &&
+               std::bit_cast<std::uint32_t>(p.y) == std::bit_cast<std::uint32_t>(q.y) &&
+               std::bit_cast<std::uint32_t>(p.z) == std::bit_cast<std::uint32_t>(q.z);
+    };
+    // Round numbers leave a float's low bits nought: each is stirred into all of the hash's.
+    std::uint32_t hash = 0x9e3779b9u;
+    for (const float v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
+        hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 0x85ebca6bu;
+        hash ^= hash >> 15;
     }
-    return false;
+    hash = (hash ^ (hash >> 16)) * 0xc2b2ae35u;
+    hash ^= hash >> 16;
+    const std::size_t mask = near.ways.size() - 1;
+    for (std::size_t probe = 0; probe < waysprobed; ++probe) {
+        CMoveHints::Way& way = near.ways[(hash + probe) & mask];
+        if (way.frame != near.wayframe) {
+            way = {a, b, near.wayframe, ask()};
+            return way.blocked;
+        }
+        if (same(way.a, a) && same(way.b, b))
+            return way.blocked;
+    }
+    return ask();
 }
 
 // The words into `out`; true.
@@ -186,6 +188,12 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     near.nodes.clear();
     near.leaves.clear();
     near.rims.clear();
+    // A new frame: every entry of the ways asked before it is free.
+    near.ways.resize(waysremembered);
+    if (++near.wayframe == 0) {
+        std::fill(near.ways.begin(), near.ways.end(), CMoveHints::Way{});
+        near.wayframe = 1;
+    }
     const CAnimModel& hero = scene.hero;
     CBox box;
     box.axes = {CVector3f(2.0f * gatherhalfwidth, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * gatherhalfheight, 0.0f),
@@ -202,7 +210,10 @@ void gatherworld(const CScene& scene, CMoveHints& near)
         const auto [lo, hi] = boxextent(leaf.box);
         near.leaves.push_back({lo, hi, node});
         for (const COctreeNode::CModel_Octree_Rep& rep : leaf.model_octree_rep_vec) {
-            const CModel& mesh = scene.models_vec[static_cast<std::size_t>(rep.modelindex)].model;
+            const CModelEx& object = scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
+            const CModel& mesh = object.model;
+            // Asked of every rim by `anyrim`, many times a frame: worked out once a model here.
+            std::optional<std::pair<CVector3f, CVector3f>> modelbox;
             for (const std::uint32_t face : rep.face_indices_vec) {
                 const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
                 for (std::uint32_t e = 0; e < edges.size(); ++e) {
@@ -211,12 +222,17 @@ void gatherworld(const CScene& scene, CMoveHints& near)
                         continue;
                     const CVector3f& a = mesh.verts_vec[edge.vertindex0];
                     const CVector3f& b = mesh.verts_vec[edge.vertindex1];
-                    if (std::min(a.y, b.y) >= lowest && std::max(a.y, b.y) <= highest)
-                        near.rims.push_back({rep.modelindex, face, e, a, b});
+                    if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
+                        continue;
+                    if (!modelbox)
+                        modelbox = boxextent(object.modelbox);
+                    near.rims.push_back({rep.modelindex, face, e, a, b, modelbox->first, modelbox->second});
                 }
             }
         }
     }
+    const CVector3f reach{gatherhalfwidth, gatherhalfheight, gatherhalfwidth};
+    near.faces.gather(scene, near.leaves, hero.position - reach, hero.position + reach);
     // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
     const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
     std::sort(near.rims.begin(), near.rims.end(),
@@ -252,6 +268,16 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
     return left >= 0.0f ? "left" : "right";
 }
 
+// The way the step words name: off his line by more than a walk's reach to his side, left or
+// right, else ahead or behind.
+const char* stepway(const CAnimModel& hero, const CVector3f& item)
+{
+    const auto [left, ahead] = leftandahead(hero, item);
+    if (std::fabs(left) > itemhintline)
+        return left > 0.0f ? "left" : "right";
+    return ahead >= 0.0f ? "ahead" : "behind";
+}
+
 // The words under an item's faint icon: the step that brings it in reach. He takes an item
 // within some 25 ahead of his middle and 35 to his side, and a walk past one a stride to his
 // side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
@@ -261,13 +287,14 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
 // step and then a press was a second look at the screen for every item.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
-    const auto [left, ahead] = leftandahead(hero, item);
-    if (std::fabs(left) > itemhintline) {
-        if (std::fabs(ahead) <= itemhintbeside)
-            return left > 0.0f ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
-        return left > 0.0f ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
+    const std::string_view way = stepway(hero, item);
+    if (way == "left" || way == "right") {
+        const bool toleft = way == "left";
+        if (std::fabs(leftandahead(hero, item).second) <= itemhintbeside)
+            return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
+        return toleft ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
     }
-    return ahead >= 0.0f ? "ahead: walk on with Ctrl held" : "behind: back onto it with Ctrl held";
+    return way == "ahead" ? "ahead: walk on with Ctrl held" : "behind: back onto it with Ctrl held";
 }
 
 
@@ -355,7 +382,10 @@ void appendnumber(std::string& out, long n)
 // axes; nothing when he is dead or has no axes yet. Nearest in a straight line, not on the
 // ground plan: in the shed, the health pack on its roof right over him was nearer than the gun
 // at his feet.
-void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, std::string& out)
+// `hinted` is the item the item hint shows a step or two away, if any: when it is the nearest,
+// its way is the one the step words name, so the two lines never send him two ways to it.
+void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, const CVector3f* hinted,
+                std::string& out)
 {
     if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
         lengthsq(hero.mainbox.axes[0]) <= 0.0f)
@@ -372,13 +402,14 @@ void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, std
     // The way alone sent players across the yard for one in the pocket they stood in: how far,
     // over the ground, in metres of his height (he stands some 190 tall).
     const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
-    out.append(" (nearest: ").append(sideof(hero, nearest)).append(", ");
+    const bool stepped = hinted && lengthsq(*hinted - nearest) < 1.0f;
+    out.append(" (nearest: ").append(stepped ? stepway(hero, nearest) : sideof(hero, nearest)).append(", ");
     appendnumber(out, metres);
     out.append(" m").append(height).append(")");
 }
 
-// The valuables' count line into `out` (`spots` is scratch).
-void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::string& out)
+// The valuables' count line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
 {
     out.clear();
     const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
@@ -391,11 +422,11 @@ void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::
         spots.push_back(v.position);
     appendnumber(out, static_cast<long>(lying.size()));
     out.append(lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left");
-    nearestway(scene.hero, spots, out);
+    nearestway(scene.hero, spots, hinted, out);
 }
 
-// The other items' line into `out` (`spots` is scratch).
-void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::string& out)
+// The other items' line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
+void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
 {
     out.clear();
     otheritemslying(scene, spots);
@@ -404,7 +435,7 @@ void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, std::stri
     out.append("items: ");
     appendnumber(out, static_cast<long>(spots.size()));
     out.append(" left");
-    nearestway(scene.hero, spots, out);
+    nearestway(scene.hero, spots, hinted, out);
 }
 
 // A door he used stopped short because he stands in its swing; the next use goes on once he
@@ -661,7 +692,8 @@ bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float high
         if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
             continue;
         // Whole models out of reach are passed over.
-        const auto [lo, hi] = boxextent(w.scene.models_vec[static_cast<std::size_t>(rim.model)].modelbox);
+        const CVector3f& lo = rim.modello;
+        const CVector3f& hi = rim.modelhi;
         if (hero.position.x < lo.x - reach || hero.position.x > hi.x + reach || hero.position.z < lo.z - reach ||
             hero.position.z > hi.z + reach || hi.y < lowest || lo.y > highest)
             continue;
@@ -1297,6 +1329,14 @@ CMoveHints freshnear(const CScene& scene)
     return near;
 }
 
+// The item the item hint shows a step or two away, worked out afresh, if any.
+std::optional<CVector3f> freshhinted(const CScene& scene)
+{
+    const CMoveHints near = freshnear(scene);
+    const std::optional<Hint> hint = hintof({scene, near});
+    return hint && hint->near ? std::optional<CVector3f>(hint->item.position) : std::nullopt;
+}
+
 } // namespace
 
 void updatemovehints(CScene& scene)
@@ -1307,8 +1347,9 @@ void updatemovehints(CScene& scene)
     const HintWorld w{scene, hints};
     movewords(w, hints.move);
     itemhintinto(w, hints);
-    valuablesleftinto(scene, hints.spots, hints.valuables);
-    itemsleftinto(scene, hints.spots, hints.items);
+    const CVector3f* hinted = hints.hasitem && hints.itemnear ? &hints.item.position : nullptr;
+    valuablesleftinto(scene, hints.spots, hinted, hints.valuables);
+    itemsleftinto(scene, hints.spots, hinted, hints.items);
 }
 
 std::string movehintlabel(const CScene& scene)
@@ -1330,7 +1371,8 @@ std::string valuablesleftlabel(const CScene& scene)
 {
     std::vector<CVector3f> spots;
     std::string words;
-    valuablesleftinto(scene, spots, words);
+    const std::optional<CVector3f> hinted = freshhinted(scene);
+    valuablesleftinto(scene, spots, hinted ? &*hinted : nullptr, words);
     return words;
 }
 
@@ -1338,6 +1380,7 @@ std::string itemsleftlabel(const CScene& scene)
 {
     std::vector<CVector3f> spots;
     std::string words;
-    itemsleftinto(scene, spots, words);
+    const std::optional<CVector3f> hinted = freshhinted(scene);
+    itemsleftinto(scene, spots, hinted ? &*hinted : nullptr, words);
     return words;
 }

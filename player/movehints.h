@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/sightline.h"
 #include "geometry/vector.h"
 #include "player/playercontrol.h"
 
@@ -35,19 +36,32 @@ struct CMoveHints {
     // The world near him the hints look at, gathered once a frame from the octree: the leaves
     // round him with their boxes, and the hang edges of their triangles in model, triangle and
     // edge order.
-    struct Leaf {
-        CVector3f lo, hi;
-        std::uint32_t node = 0;
-    };
+    using Leaf = CSightLeaf;
     struct Rim {
         std::int32_t model = 0;
         std::uint32_t triangle = 0, edge = 0;
         CVector3f a, b;
+        CVector3f modello, modelhi;  // the box round its model's, aligned with the world's axes
     };
     std::vector<std::uint32_t> nodes;
     std::vector<Leaf> leaves;
     std::vector<Rim> rims;
     std::vector<CVector3f> spots;
+    // The faces of those leaves the ways the hints ask about may cross, in cells of the ground plan.
+    CSightFaces faces;
+
+    // What the way test answered this frame, by the way's two ends: the hints ask one way many
+    // times a frame (the room over one rim, his head's room, for each jump they try). A table
+    // of fixed size, its entries of older frames free; forgotten with each gather. Off, every
+    // way is asked afresh (the plain form, which tests hold the words to).
+    struct Way {
+        CVector3f a, b;
+        std::uint32_t frame = 0;
+        bool blocked = false;
+    };
+    mutable std::vector<Way> ways;
+    std::uint32_t wayframe = 0;
+    bool remembersways = true;
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and

@@ -20,8 +20,6 @@ constexpr float kAimBoxAcross = 40.0f;
 constexpr float kAimBoxUp = 20.0f;
 constexpr float kAimBoxDown = 15.0f;
 constexpr float kAimBoxForward = 80.0f;
-// Beyond a model's box a crossing of its faces cannot lie; kept a little wide for rounding.
-constexpr float kSightBoxMargin = 1.0f;
 constexpr float kCameraPointReachSq = 1000000.0f;   // 1000 units
 // The fixed view ends once the hero's torso is this far from the point it looks at.
 constexpr float kFixedViewLeave = 50.0f;
@@ -78,16 +76,6 @@ bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVecto
 {
     return anyobjectcrosses(scene,
                             [&](const CModelEx& object) { return object.colltest && facecrosses(object, a, b, facesread); });
-}
-
-bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
-{
-    // A crossing lies on the segment inside a triangle, so inside the object's box; the margin
-    // covers the rounding of the triangle test at the box's faces.
-    return anyobjectcrosses(scene, [&](const CModelEx& object) {
-        return object.colltest && segmentmeetsbox(object.modelbox, a, b, kSightBoxMargin) &&
-               facecrosses(object, a, b, facesread);
-    });
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/sightline.h"
+
 class CScene;
 struct CVector3f;
 
@@ -30,11 +32,8 @@ void updatefixedcamera(CScene& scene, bool rightbutton, std::uint32_t tick);
 // the eye's clearance every way), each triangle once.
 void collectcamerafaces(CScene& scene, const std::vector<std::uint32_t>& nodes);
 
-// Whether a face of a collision-tested world model or door crosses the segment from a to b:
-// the fixed view's line of sight. Models and doors whose boxes the segment misses are passed
-// over without a look at their triangles. Every triangle looked at is added to `facesread`
-// when given.
-bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread = nullptr);
-// The same answer from every triangle of every model and door, none passed over by its box.
+// The fixed view's line of sight is `sightblocked` (geometry/sightline.h): the game's one test
+// of a line against the faces it collides with. The same answer from every triangle of every
+// collision-tested model and door, none passed over by a box, each counted in `facesread`:
 bool sightblockedeveryface(const CScene& scene, const CVector3f& a, const CVector3f& b,
                            std::size_t* facesread = nullptr);

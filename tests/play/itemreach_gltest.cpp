@@ -382,6 +382,98 @@ TEST(PlayItemReach, TheHintNamesNoItemBehindAWall)
     play.expectnoboxes();
 }
 
+// Where a face stops a walk a stride before him, the item hint and the move hint asked one
+// question apart: a new player read "ahead: walk on with Ctrl held" over "blocked here: turn or
+// step aside". From spots by the yard's post and in the shed, facing an item with something in
+// his way, the two never say both; and what they say holds: told to walk on, the walk takes the
+// item; told he is blocked, a walk on does not.
+TEST(PlayItemReach, WhereAWalkStopsTheItemHintDoesNotSendHimWalkingOn)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const LaidItems laid(play);
+    struct Spot {
+        CVector3f feet;
+        float bearing;
+    };
+    const Spot spots[] = {{{-480.0f, 0.0f, 320.0f}, testsupport::kPi / 8.0f},
+                          {{800.0f, 0.0f, 720.0f}, testsupport::kPi / 2.0f},
+                          {{900.0f, 0.0f, 440.0f}, 0.0f}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(testing::Message() << "at " << spot.feet.x << " " << spot.feet.z << " facing " << spot.bearing);
+        laid.again();
+        testsupport::standat(play, spot.feet, spot.bearing);
+        ASSERT_EQ(legsmotion(play), ST_STAND);
+        const std::string reach = reachhintlabel(scene), move = movehintlabel(scene);
+        const bool walkon = reach == "ahead: walk on with Ctrl held";
+        const bool blocked = move == "blocked here: turn or step aside";
+        EXPECT_FALSE(walkon && blocked) << reach << " | " << move;
+        const std::size_t before = itemsleft(scene);
+        play.press({platform::key_up, platform::key_shift, platform::key_control});
+        const bool taken = play.until(5.0, [&] { return itemsleft(scene) < before; });
+        play.releaseall();
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        if (walkon) {
+            EXPECT_TRUE(taken) << "told to walk on with Ctrl held";
+        }
+        if (blocked) {
+            EXPECT_FALSE(taken) << "told he is blocked";
+        }
+    }
+    play.expectnoboxes();
+}
+
+// The hints remember the ways they asked within a frame, where the dearest frames ask one way
+// three times over: the words are those of every way asked afresh, at the spots where most is
+// asked (the terrace's steps, the yard's post, the shed, crates) and every way he faces there.
+TEST(PlayItemReach, RememberedWaysChangeNoWords)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const CVector3f spots[] = {{-1300.0f, 166.0f, -921.0f}, {-900.0f, 0.0f, 50.0f}, {-480.0f, 0.0f, 320.0f},
+                               {800.0f, 0.0f, 720.0f},      {-1050.0f, 150.0f, -1400.0f}, {-850.0f, 0.0f, 100.0f}};
+    for (const CVector3f& feet : spots)
+        for (int h = 0; h < 4; ++h) {
+            SCOPED_TRACE(testing::Message() << "at " << feet.x << " " << feet.z << " heading " << h);
+            testsupport::standat(play, feet, static_cast<float>(h) * testsupport::kPi / 2.0f);
+            CMoveHints& hints = scene.movehints;
+            ASSERT_TRUE(hints.remembersways);
+            updatemovehints(scene);
+            const std::string move = hints.move, reach = hints.reach, valuables = hints.valuables, items = hints.items;
+            hints.remembersways = false;
+            updatemovehints(scene);
+            hints.remembersways = true;
+            EXPECT_EQ(hints.move, move);
+            EXPECT_EQ(hints.reach, reach);
+            EXPECT_EQ(hints.valuables, valuables);
+            EXPECT_EQ(hints.items, items);
+        }
+}
+
+// An item behind him and a little more than a walk's reach to his left: the count under the
+// gauges named it "behind" while the hint over it said "left", and a new player was sent two
+// ways to one item. For the item the hint shows, the count names the hint's way.
+TEST(PlayItemReach, TheCountNamesTheHintsWayForTheItemItShows)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const CVector3f item{30, 1, 640};
+    for (const float bearing : {0.0f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "facing " << bearing);
+        const CVector3f forward{std::sin(bearing), 0.0f, std::cos(bearing)};
+        const CVector3f left{std::cos(bearing), 0.0f, -std::sin(bearing)};
+        testsupport::standat(play, item + forward * 70.0f - left * 35.0f - CVector3f{0.0f, 1.0f, 0.0f}, bearing);
+        ASSERT_EQ(hintway(scene), "left") << reachhintlabel(scene);
+        const std::string count = itemsleftlabel(scene);
+        EXPECT_NE(count.find("(nearest: left, 1 m)"), std::string::npos) << count;
+        play.frame();
+        EXPECT_EQ(scene.movehints.items, count) << "the frame's words as worked out afresh";
+    }
+}
+
 } // namespace
 
 } // namespace GAME_TEST_FILE

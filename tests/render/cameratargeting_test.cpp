@@ -109,13 +109,27 @@ namespace {
 
 // Two visible leaves of the last frame, each with one camera point: 1000 and 999.9 units
 // from the hero.
+// A world model, listed with all its faces in the root leaf as the level build lists them.
+void addwall(CScene& scene, const CModelEx& wall)
+{
+    COctreeNode::CModel_Octree_Rep rep;
+    rep.modelindex = static_cast<std::int32_t>(scene.models_vec.size());
+    for (std::uint32_t f = 0; f < wall.model.trifaces_vec.size(); ++f)
+        rep.face_indices_vec.push_back(f);
+    scene.models_vec.push_back(wall);
+    scene.octreenodes_vec.at(0).model_octree_rep_vec.push_back(rep);
+}
+
 CScene fixedpointscene()
 {
     CScene scene = makescene();
     scene.auxcams_vec = {{1000.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 999.9f}};
+    // The root, a leaf round the whole world, and a second leaf: each holds one camera point.
     for (std::uint32_t k = 0; k < 2; ++k) {
         COctreeNode leaf;
         leaf.auxcams_index_vec = {k};
+        leaf.box.axes = {CVector3f{8000.0f, 0.0f, 0.0f}, CVector3f{0.0f, 8000.0f, 0.0f}, CVector3f{0.0f, 0.0f, 8000.0f}};
+        leaf.box.computecorners();
         scene.octreenodes_vec.push_back(leaf);
     }
     scene.camera.visibleleaves_vec = {0, 1};
@@ -219,7 +233,7 @@ TEST(FixedCamera, NoPointAWallHidesHisHeadFromAndAWallComingBetweenEndsTheView)
     for (const Case& c : cases) {
         CScene scene = fixedpointscene();
         if (c.wall)
-            scene.models_vec.push_back(*c.wall);
+            addwall(scene, *c.wall);
         if (c.door)
             scene.scenedoors.push_back(makedoor(*c.door));
         updatefixedcamera(scene, false, due);

@@ -24,9 +24,9 @@ std::size_t sighttriangles(const CScene& scene)
     return n;
 }
 
-// Over every sample level, the fixed view's sight test that passes over models by their boxes
-// answers as the one that reads every triangle, for lines both blocked and clear, and reads
-// far fewer triangles doing so: the boxes are what spares the work, not the order of the models.
+// Over every sample level, the fixed view's sight test, which finds faces down the octree and
+// passes over models by their boxes, answers as the one that reads every triangle, for lines
+// both blocked and clear, and reads far fewer triangles doing so.
 TEST(FixedViewSight, PassingModelsOverByTheirBoxesChangesNoAnswer)
 {
     for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
@@ -39,8 +39,9 @@ TEST(FixedViewSight, PassingModelsOverByTheirBoxesChangesNoAnswer)
             ASSERT_EQ(sightblocked(scene, a, b, &fast), answer)
                 << level.name << ": (" << a.x << ", " << a.y << ", " << a.z << ") to (" << b.x << ", " << b.y << ", "
                 << b.z << ")";
-            // Both stop at the first model crossed; the boxes only leave models out before it.
-            ASSERT_LE(fast, literal) << level.name;
+            // A clear line reads every triangle of the plain form; the octree's reads those of the
+            // leaves and boxes it meets (a face in two leaves twice), and a blocked line stops at
+            // the first crossing, which the two may come to in their own order.
             if (!answer) {
                 ASSERT_EQ(literal, sighttriangles(scene)) << level.name << ": a clear line reads every triangle";
             }

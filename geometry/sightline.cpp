@@ -1,0 +1,201 @@
+#include "geometry/sightline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/box.h"
+#include "geometry/triangle.h"
+#include "scene/scene.h"
+
+CSightLine::CSightLine(const CVector3f& from, const CVector3f& to)
+    : a(from), b(to), middle((from + to) * 0.5f), half((to - from) * 0.5f),
+      lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+      hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}
+{
+}
+
+void boxreach(const CBox& box, CVector3f& lo, CVector3f& hi)
+{
+    const std::array<CVector3f, 3>& e = box.axes;
+    const CVector3f half{0.5f * (std::fabs(e[0].x) + std::fabs(e[1].x) + std::fabs(e[2].x)),
+                         0.5f * (std::fabs(e[0].y) + std::fabs(e[1].y) + std::fabs(e[2].y)),
+                         0.5f * (std::fabs(e[0].z) + std::fabs(e[1].z) + std::fabs(e[2].z))};
+    lo = box.centre - half;
+    hi = box.centre + half;
+}
+
+namespace {
+
+// Whether the object's box lies apart from lo..hi. A box with an axis of no length bounds
+// nothing (an object made without one): its triangles are all looked at.
+bool outsidebox(const CBox& box, const CVector3f& lo, const CVector3f& hi)
+{
+    if (lengthsq(box.axes[0]) <= 0.0f || lengthsq(box.axes[1]) <= 0.0f || lengthsq(box.axes[2]) <= 0.0f)
+        return false;
+    CVector3f blo, bhi;
+    boxreach(box, blo, bhi);
+    return boxesapart(lo, hi, blo, bhi);
+}
+
+// The one rule of which faces a line may meet, for every source: visit(triangle, reach) for each
+// triangle of a collision-tested world model listed in the leaf, and (with `doors`) of every
+// collision-tested door, whose object's box meets lo..hi; stops at the first visit that
+// returns true, and returns it.
+template <class Visit>
+bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo, const CVector3f& hi, Visit&& visit)
+{
+    for (const COctreeNode::CModel_Octree_Rep& rep : leaf.model_octree_rep_vec) {
+        const CModelEx& object = scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
+        if (object.colltest == 0 || outsidebox(object.modelbox, lo, hi))
+            continue;
+        const CModel& mesh = object.model;
+        const CTriReach* table = object.trireach_table.of(mesh);
+        for (const std::uint32_t face : rep.face_indices_vec)
+            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+                return true;
+    }
+    return false;
+}
+
+// Doors swing out of the leaf that lists them: each is looked at by its own box.
+template <class Visit>
+bool doorfaces(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Visit&& visit)
+{
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        const CModelEx& object = door.modelex;
+        if (object.colltest == 0 || outsidebox(object.modelbox, lo, hi))
+            continue;
+        const CModel& mesh = object.model;
+        const CTriReach* table = object.trireach_table.of(mesh);
+        const std::uint32_t count = static_cast<std::uint32_t>(mesh.trifaces_vec.size());
+        for (std::uint32_t face = 0; face < count; ++face)
+            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+                return true;
+    }
+    return false;
+}
+
+// Whether the triangle crosses the line, its reach first.
+bool crosses(const CTriangle& triangle, const CTriReach& reach, const CSightLine& line, std::size_t* read)
+{
+    if (read)
+        ++*read;
+    if (reachoutside(reach, line.lo, line.hi))
+        return false;
+    CVector3f q;
+    float t = 0.0f;
+    return segmenttriangle(triangle, line.middle, line.half, q, t);
+}
+
+bool nodeblocks(const CScene& scene, std::uint32_t index, const CSightLine& line, std::size_t* read)
+{
+    const COctreeNode& node = scene.octreenodes_vec[index];
+    CVector3f lo, hi;
+    boxreach(node.box, lo, hi);
+    if (boxesapart(line.lo, line.hi, lo, hi))
+        return false;
+    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, read); };
+    if (node.isleaf())
+        return leaffaces(scene, node, line.lo, line.hi, cross);
+    return std::any_of(node.childnodes_vec.begin(), node.childnodes_vec.end(),
+                       [&](std::uint32_t child) { return nodeblocks(scene, child, line, read); });
+}
+
+}  // namespace
+
+bool sightblockedamong(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
+                       std::size_t* facesread)
+{
+    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    for (const CSightLeaf& leaf : leaves)
+        if (!boxesapart(line.lo, line.hi, leaf.lo, leaf.hi) &&
+            leaffaces(scene, scene.octreenodes_vec[leaf.node], line.lo, line.hi, cross))
+            return true;
+    return doorfaces(scene, line.lo, line.hi, cross);
+}
+
+bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
+{
+    const CSightLine line(a, b);
+    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    return (!scene.octreenodes_vec.empty() && nodeblocks(scene, 0, line, facesread)) ||
+           doorfaces(scene, line.lo, line.hi, cross);
+}
+
+void CSightFaces::cellsof(const CVector3f& lo, const CVector3f& hi, int& x0, int& z0, int& x1, int& z1) const
+{
+    // Not a number reaches every cell.
+    const auto cell = [](float v, float from, float per, int otherwise) {
+        const float at = (v - from) * per;
+        return at >= 0.0f ? (at < static_cast<float>(kCells) ? static_cast<int>(at) : kCells - 1) : at < 0.0f ? 0 : otherwise;
+    };
+    x0 = cell(lo.x, lo_.x, perx_, 0);
+    x1 = cell(hi.x, lo_.x, perx_, kCells - 1);
+    z0 = cell(lo.z, lo_.z, perz_, 0);
+    z1 = cell(hi.z, lo_.z, perz_, kCells - 1);
+}
+
+void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CVector3f& lo,
+                         const CVector3f& hi)
+{
+    lo_ = lo;
+    hi_ = hi;
+    perx_ = static_cast<float>(kCells) / std::max(hi.x - lo.x, 1e-3f);
+    perz_ = static_cast<float>(kCells) / std::max(hi.z - lo.z, 1e-3f);
+    gathered_ = std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z);
+    faces_.clear();
+    cellstart_.assign(kCells * kCells + 1, 0);
+    cellfaces_.clear();
+    if (!gathered_)
+        return;
+    const auto keep = [&](const CTriangle& triangle, const CTriReach& reach) {
+        if (reachoutside(reach, lo, hi))
+            return false;
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        cellsof(reach.lo, reach.hi, x0, z0, x1, z1);
+        faces_.push_back({reach, &triangle, static_cast<std::uint8_t>(x0), static_cast<std::uint8_t>(z0),
+                          static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(z1)});
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                ++cellstart_[static_cast<std::size_t>(z * kCells + x)];
+        return false;
+    };
+    for (const CSightLeaf& leaf : leaves)
+        if (!boxesapart(lo, hi, leaf.lo, leaf.hi))
+            leaffaces(scene, scene.octreenodes_vec[leaf.node], lo, hi, keep);
+    doorfaces(scene, lo, hi, keep);
+    for (std::size_t c = 1; c < cellstart_.size(); ++c)
+        cellstart_[c] += cellstart_[c - 1];
+    cellfaces_.resize(cellstart_.back());
+    // Each cell's count summed with those before it is its end; filled from there backwards,
+    // it ends at the cell's start, and the last entry stays the whole count.
+    for (std::size_t f = faces_.size(); f-- > 0;) {
+        const Face& face = faces_[f];
+        for (int z = face.z0; z <= face.z1; ++z)
+            for (int x = face.x0; x <= face.x1; ++x)
+                cellfaces_[--cellstart_[static_cast<std::size_t>(z * kCells + x)]] = static_cast<std::uint32_t>(f);
+    }
+}
+
+bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
+                          std::size_t* facesread) const
+{
+    if (!gathered_ || line.lo.x < lo_.x || line.lo.y < lo_.y || line.lo.z < lo_.z || line.hi.x > hi_.x ||
+        line.hi.y > hi_.y || line.hi.z > hi_.z || !(line.lo.x <= line.hi.x && line.lo.z <= line.hi.z))
+        return sightblockedamong(scene, leaves, line, facesread);
+    int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    cellsof(line.lo, line.hi, x0, z0, x1, z1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t cell = static_cast<std::size_t>(z * kCells + x);
+            for (std::uint32_t k = cellstart_[cell]; k < cellstart_[cell + 1]; ++k) {
+                const Face& face = faces_[cellfaces_[k]];
+                // A face over several of the line's cells is looked at in the first of them only.
+                if (std::max<int>(face.x0, x0) != x || std::max<int>(face.z0, z0) != z)
+                    continue;
+                if (crosses(*face.triangle, face.reach, line, facesread))
+                    return true;
+            }
+        }
+    return false;
+}
