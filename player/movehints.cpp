@@ -485,8 +485,13 @@ bool shutdoorbefore(const CScene& scene)
 // climbable probe passes them over too.
 CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly)
 {
-    CVector3f lo, hi;
-    segmentbox(from, from + along, lo, hi);
+    // The line's box widened for the rounding of the crossing and of the in-triangle test at
+    // its ends, where a probe's wall stands.
+    const CSightLine line(from, from + along);
+    const float far = std::max({std::fabs(line.lo.x), std::fabs(line.lo.y), std::fabs(line.lo.z),
+                                std::fabs(line.hi.x), std::fabs(line.hi.y), std::fabs(line.hi.z)});
+    const CVector3f margin{1.0f + 0.0001f * far, 1.0f + 0.0001f * far, 1.0f + 0.0001f * far};
+    const CVector3f lo = line.lo - margin, hi = line.hi + margin;
     CCollResult best;
     for (const CMoveHints::Leaf& leaf : w.near.leaves) {
         if (boxesapart(lo, hi, leaf.lo, leaf.hi))
