@@ -257,9 +257,8 @@ void levelgrid(benchmark::State& state, const std::string& name, float step)
 void BM_HintsTolvan2Grid(benchmark::State& state) { levelgrid(state, "Tolvan2", 50.0f); }
 void BM_HintsTownGrid(benchmark::State& state) { levelgrid(state, "Town", 150.0f); }
 
-// The terrace's steps, facing -z: the spot where a frame once took three and a half times as
-// long with the hints as without.
-void BM_HintsTerraceSteps(benchmark::State& state)
+// One spot of Tolvan2, the hero's soles at `feet` facing `angle`, timed again and again.
+void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
 {
     Level level("Tolvan2");
     if (!level.ok()) {
@@ -268,10 +267,19 @@ void BM_HintsTerraceSteps(benchmark::State& state)
     }
     Costs costs;
     for (auto _ : state)
-        measure(level, {-1300.0f, 166.0f, -921.0f}, kPi, costs);
+        measure(level, feet, angle, costs);
     report(state, costs);
 }
 
+// The terrace's steps, facing -z: the spot where a frame once took three and a half times as
+// long with the hints as without.
+void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f, 166.0f, -921.0f}, kPi); }
+
+// Feet (-1150, 0, -1100) facing +x: the grid's dearest spot once the hints asked the
+// movement's own catch and jump questions.
+void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
+
+BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTolvan2Grid)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTerraceSteps)->Iterations(200)->Unit(benchmark::kMillisecond);

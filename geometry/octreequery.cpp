@@ -1,8 +1,11 @@
 #include "geometry/octreequery.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include "anim/animmodel.h"
+#include "geometry/trireach.h"
 #include "scene/octree.h"
 #include "scene/scene.h"
 #include "scene/worldrecords.h"
@@ -123,7 +126,11 @@ bool triangleoutsidevolume(const CBox& volume, const CModelEx& model, std::int32
     return false;
 }
 
-bool isvolumefree(const CScene& scene, const CBox& volume, std::int32_t node)
+namespace {
+
+// The volume test under `node`; with `reach`, a triangle whose reach lies beyond lo..hi is
+// passed over without clipping it.
+bool volumefree(const CScene& scene, const CBox& volume, const CVector3f* reach, std::int32_t node)
 {
     // A level without nodes (or a node that is not there) holds no triangle.
     if (node < 0 || static_cast<std::size_t>(node) >= scene.octreenodes_vec.size())
@@ -133,7 +140,7 @@ bool isvolumefree(const CScene& scene, const CBox& volume, std::int32_t node)
         return true;
     if (!n.childnodes_vec.empty()) {
         for (std::uint32_t child : n.childnodes_vec)
-            if (!isvolumefree(scene, volume, static_cast<std::int32_t>(child)))
+            if (!volumefree(scene, volume, reach, static_cast<std::int32_t>(child)))
                 return false;
         return true;
     }
@@ -141,9 +148,36 @@ bool isvolumefree(const CScene& scene, const CBox& volume, std::int32_t node)
         const CModelEx& model = scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
         if (boxoutsidevolume(volume, model.modelbox))
             continue;
-        for (std::uint32_t t : rep.face_indices_vec)
+        const CTriReach* table = reach ? model.trireach_table.of(model.model) : nullptr;
+        for (std::uint32_t t : rep.face_indices_vec) {
+            if (table && reachoutside(table[t], reach[0], reach[1]))
+                continue;
             if (!triangleoutsidevolume(volume, model, static_cast<std::int32_t>(t), 0.0f))
                 return false;
+        }
     }
     return true;
+}
+
+}  // namespace
+
+bool isvolumefree(const CScene& scene, const CBox& volume, std::int32_t node)
+{
+    return volumefree(scene, volume, nullptr, node);
+}
+
+bool isvolumefreewithin(const CScene& scene, const CBox& volume, std::int32_t node)
+{
+    CVector3f reach[2] = {volume.corners[0], volume.corners[0]};
+    for (const CVector3f& c : volume.corners) {
+        reach[0] = {std::min(reach[0].x, c.x), std::min(reach[0].y, c.y), std::min(reach[0].z, c.z)};
+        reach[1] = {std::max(reach[1].x, c.x), std::max(reach[1].y, c.y), std::max(reach[1].z, c.z)};
+    }
+    // Wider by far more than the rounding of planes worked out from these corners.
+    const float far = std::max({std::fabs(reach[0].x), std::fabs(reach[0].y), std::fabs(reach[0].z),
+                                std::fabs(reach[1].x), std::fabs(reach[1].y), std::fabs(reach[1].z)});
+    const float margin = 0.5f + 0.001f * far;
+    reach[0] = reach[0] - CVector3f{margin, margin, margin};
+    reach[1] = reach[1] + CVector3f{margin, margin, margin};
+    return volumefree(scene, volume, reach, node);
 }

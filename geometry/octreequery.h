@@ -37,3 +37,7 @@ bool triangleoutsidevolume(const CBox& volume, const CModelEx& model, std::int32
 // No triangle of any world model under node `node` reaches into the volume, whatever the
 // model's collision flag. Doors are not considered.
 bool isvolumefree(const CScene& scene, const CBox& volume, std::int32_t node);
+
+// The same answer for a volume whose planes were worked out from its corners, faster: a
+// triangle whose reach lies wholly beyond the corners' box is passed over unclipped.
+bool isvolumefreewithin(const CScene& scene, const CBox& volume, std::int32_t node);

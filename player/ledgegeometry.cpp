@@ -42,7 +42,7 @@ std::int32_t ledgeedgeindex(const CModelEx& object, std::int32_t triangle, std::
 bool roomfreein(const CScene& scene, const std::vector<std::uint32_t>& nodes, const CBox& box)
 {
     for (std::uint32_t node : nodes)
-        if (!isvolumefree(scene, box, static_cast<std::int32_t>(node)))
+        if (!isvolumefreewithin(scene, box, static_cast<std::int32_t>(node)))
             return false;
     return true;
 }

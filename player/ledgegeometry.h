@@ -38,7 +38,8 @@ bool isonledge(const CScene& scene, const CAnimModel& hero);
 // -1 when none does (the level check refuses such ledges).
 std::int32_t ledgeedgeindex(const CModelEx& object, std::int32_t triangle, std::uint32_t a, std::uint32_t b);
 
-// The box touches no world triangle in any of the octree nodes `nodes` (first failure stops).
+// The box, its planes worked out from its corners, touches no world triangle in any of the
+// octree nodes `nodes` (first failure stops).
 bool roomfreein(const CScene& scene, const std::vector<std::uint32_t>& nodes, const CBox& box);
 
 // The room to hang: the main box `main`, turned by `turn` about its middle (square to the

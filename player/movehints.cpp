@@ -192,6 +192,7 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     near.ways.resize(waysremembered);
     if (++near.wayframe == 0) {
         std::fill(near.ways.begin(), near.ways.end(), CMoveHints::Way{});
+        near.takeoffs.fill(CMoveHints::Takeoff{});
         near.wayframe = 1;
     }
     const CAnimModel& hero = scene.hero;
@@ -628,7 +629,8 @@ bool pullupfits(const HintWorld& w, const CBox& squat)
     const auto down = [&](const CVector3f& from, const CVector3f& along) {
         return nearestcrossing(w, from, along, false);
     };
-    return pulluproomfree(w.scene, w.near.nodes, squat) && pullupstands(squat, down);
+    // The footing first: it reads a few lines, the room every face round the box.
+    return pullupstands(squat, down) && pulluproomfree(w.scene, w.near.nodes, squat);
 }
 
 // The point of the rim a-b nearest him on the ground plan, at the rim's height.
@@ -744,8 +746,8 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
             return false;
         const CVector3f head{hero.position.x, top, hero.position.z};
-        if (!pullupfitsat(w, hero.position, p, a, b) ||
-            wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}))
+        if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
+            !pullupfitsat(w, hero.position, p, a, b))
             return false;
         if (!hangroomfree(w.scene, w.near.nodes, hands, ledgeturn(hero, hands, a, b, ledgehandscos(hands, a, b))))
             return false;
@@ -786,10 +788,23 @@ bool jumpknockedback(const CAnimModel& hero, float s, float rise)
 
 // How far back from a rim `rise` above his feet a front jump must start: where it is no longer
 // knocked back, and a little more.
-float jumptakeoff(const CAnimModel& hero, float rise)
+float jumptakeoffafresh(const CAnimModel& hero, float rise)
 {
     return jumphintspare + jumpclearsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
                                           length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, jumphintreach);
+}
+
+// The same, remembered for the frame by the rise's bits.
+float jumptakeoff(const HintWorld& w, float rise)
+{
+    const CMoveHints& near = w.near;
+    if (!near.remembersways || near.ways.empty())
+        return jumptakeoffafresh(w.scene.hero, rise);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(rise);
+    CMoveHints::Takeoff& slot = near.takeoffs[(bits ^ (bits >> 7) ^ (bits >> 15)) % near.takeoffs.size()];
+    if (slot.frame != near.wayframe || std::bit_cast<std::uint32_t>(slot.rise) != bits)
+        slot = {rise, jumptakeoffafresh(w.scene.hero, rise), near.wayframe};
+    return slot.from;
 }
 
 // Whether a front jump from `s` before a rim `rise` above his feet starts too near it: from a
@@ -851,7 +866,7 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // The jump starts here, or where the hint sends him back to.
     const CAnimModel& hero = w.scene.hero;
     const float rise = a.y - feet;
-    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(hero, rise)) : s;
+    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(w, rise)) : s;
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
@@ -928,7 +943,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
         if (!tooneartojump(hero, s, rise))
             return true;
         // Backed against a face, the taps would not move him: no words he cannot follow.
-        const float need = jumptakeoff(hero, rise) - s;
+        const float need = jumptakeoff(w, rise) - s;
         if (!roombehind(hero, w, need))
             return false;
         near = true;

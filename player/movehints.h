@@ -4,6 +4,7 @@
 // out once per game frame, after the pose and the camera, into the scene's `CMoveHints`; the
 // heads-up display only draws them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ struct CMoveHints {
         bool blocked = false;
     };
     mutable std::vector<Way> ways;
+    // How far back from a face each rise asked this frame needs a front jump to start: every
+    // rim of one top asks the same rise. Remembered and forgotten with the ways.
+    struct Takeoff {
+        float rise = 0.0f, from = 0.0f;
+        std::uint32_t frame = 0;
+    };
+    mutable std::array<Takeoff, 8> takeoffs{};
     std::uint32_t wayframe = 0;
     bool remembersways = true;
 };
