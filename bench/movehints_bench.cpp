@@ -254,8 +254,9 @@ void levelgrid(benchmark::State& state, const std::string& name, float step)
     report(state, costs);
 }
 
-void BM_HintsTolvan2Grid(benchmark::State& state) { levelgrid(state, "Tolvan2", 50.0f); }
-void BM_HintsTownGrid(benchmark::State& state) { levelgrid(state, "Town", 150.0f); }
+// The argument is the grid's spacing in units.
+void BM_HintsTolvan2Grid(benchmark::State& state) { levelgrid(state, "Tolvan2", static_cast<float>(state.range(0))); }
+void BM_HintsTownGrid(benchmark::State& state) { levelgrid(state, "Town", static_cast<float>(state.range(0))); }
 
 // One spot of Tolvan2, the hero's soles at `feet` facing `angle`, timed again and again.
 void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
@@ -280,8 +281,9 @@ void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f,
 void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
 
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsTolvan2Grid)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsTownGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The coarse grids are the test build's quick run of the same code.
+BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTerraceSteps)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
