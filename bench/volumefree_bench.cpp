@@ -12,17 +12,14 @@
 #include "geometry/octreequery.h"
 #include "scene/scene.h"
 #include "tools/gamefolder.h"
+#include "tests/common/unitdraw.h"
 
 namespace {
 
 std::vector<CBox> boxesagainstfaces(const CScene& scene, int count)
 {
     std::vector<CBox> boxes;
-    std::uint32_t state = 11;
-    const auto draw = [&] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
+    testsupport::UnitDraw draw{11};
     // Places over the whole level, from the ground to a roof's height: where the hero hangs,
     // climbs and pulls up, beside the big grounds and walls whose every triangle the plain form
     // clips as soon as their boxes meet his.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "tests/common/unitdraw.h"
 
 namespace testsupport {
 
@@ -21,11 +22,7 @@ inline std::vector<std::pair<CVector3f, CVector3f>> sightsegments(const CScene& 
     const CBox& root = scene.octreenodes_vec.front().box;
     const CVector3f lo = root.centre - (root.axes[0] + root.axes[1] + root.axes[2]) * 0.5f;
     const CVector3f size{root.axes[0].x, root.axes[1].y, root.axes[2].z};
-    std::uint32_t state = 12345;
-    const auto unit = [&] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
+    testsupport::UnitDraw unit{12345};
     const auto anywhere = [&] {
         return CVector3f{lo.x + size.x * unit(), 20.0f + 480.0f * unit(), lo.z + size.z * unit()};
     };

@@ -13,21 +13,13 @@
 #include "render/targeting.h"
 #include "scene/scene.h"
 #include "tools/gamefolder.h"
+#include "tests/common/unitdraw.h"
 
 namespace GAME_TEST_FILE {
 
 namespace {
 
 // A fixed sequence of numbers in [0, 1).
-struct Draw {
-    std::uint32_t state = 2024;
-    float operator()()
-    {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-};
-
 CBox cube(const CVector3f& centre, const CVector3f& half)
 {
     CBox box;
@@ -68,7 +60,7 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
         const CBox& root = scene.octreenodes_vec.front().box;
         CVector3f rootlo, roothi;
         boxreach(root, rootlo, roothi);
-        Draw draw;
+        testsupport::UnitDraw draw{2024};
         CSightFaces faces;
         int blocked = 0, clear = 0;
         for (int place = 0; place < 40; ++place) {

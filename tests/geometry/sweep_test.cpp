@@ -6,6 +6,7 @@
 #include "player/locomotionframe.h"
 #include "support/collisionworld.h"
 #include "tests/common/levelparts.h"
+#include "tests/common/unitdraw.h"
 
 namespace GAME_TEST_FILE {
 
@@ -330,12 +331,8 @@ namespace {
 // A fixed stream of numbers for the strewn worlds below.
 class Strew {
 public:
-    explicit Strew(std::uint32_t seed) : seed_(seed) {}
-    float next(float lo, float hi)
-    {
-        seed_ = seed_ * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
-    }
+    explicit Strew(std::uint32_t seed) : draw_{seed} {}
+    float next(float lo, float hi) { return lo + (hi - lo) * draw_(); }
     // 150 triangles of up to `size` about points spread over x, z in -400 .. 400 and y from
     // `lowest` to 400.
     CModelEx triangles(float lowest, float size)
@@ -354,7 +351,7 @@ public:
     }
 
 private:
-    std::uint32_t seed_;
+    testsupport::UnitDraw draw_;
 };
 
 // Passing over the triangles outside the box the ellipsoid sweeps finds what testing every

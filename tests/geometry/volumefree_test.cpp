@@ -7,21 +7,13 @@
 #include "geometry/octreequery.h"
 #include "scene/scene.h"
 #include "tools/gamefolder.h"
+#include "tests/common/unitdraw.h"
 
 namespace GAME_TEST_FILE {
 
 namespace {
 
 // A fixed sequence of numbers in [0, 1).
-struct Draw {
-    std::uint32_t state = 77;
-    float operator()()
-    {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-};
-
 // A box of the hero's sizes or a little more, turned about the vertical and tipped a little,
 // its planes worked out from its corners as the catches make theirs.
 CBox turnedbox(const CVector3f& centre, const CVector3f& size, float yaw, float tip)
@@ -50,7 +42,7 @@ TEST(VolumeFree, PassingOverFacesBeyondTheBoxChangesNoAnswer)
         for (CModelEx& object : scene.models_vec)
             object.trireach_table.build(object.model);
         ASSERT_FALSE(scene.models_vec.empty()) << level.name;
-        Draw draw;
+        testsupport::UnitDraw draw{77};
         int free = 0, taken = 0;
         for (int k = 0; k < 1500; ++k) {
             const CModel& mesh =
