@@ -111,6 +111,7 @@ CModel& CModel::operator=(const CModel& other)
 void CModel::allocarrays()
 {
     const std::size_t n = trifaces_vec.size();
+    writtenfaces.bits.clear();
     allocarray(verts_array, 9 * n, "verts_array");
     allocarray(vertcolors_array, 12 * n, "vertcolors_array");
     allocarray(drawelementsindices, 3 * n, "drawelementsindices");

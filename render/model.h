@@ -120,6 +120,14 @@ public:
     std::vector<float> vertcolors_array;             // r, g, b, a per corner: 12 per triangle
     std::vector<std::uint32_t> drawelementsindices;  // corner indices to draw
     std::uint32_t indexcount = 0;                    // valid entries of drawelementsindices
+    // One bit per triangle: its slots in the draw arrays hold its mesh's corners as they are,
+    // so the frame's list build need not write them again. Bookkeeping, not what the model
+    // is: a copy or fresh arrays start with none, and equality passes over it.
+    struct CWrittenFaces {
+        std::vector<std::uint64_t> bits;
+        friend bool operator==(const CWrittenFaces&, const CWrittenFaces&) { return true; }
+    };
+    CWrittenFaces writtenfaces;
     std::string name;
     CVector3f nodeposition;
     std::vector<CVector3f> verts_vec;

@@ -63,8 +63,7 @@ bool cornerarraysready(const CModel& m)
     return m.verts_array.size() >= 9 * n && m.vertcolors_array.size() >= 12 * n;
 }
 
-// Copies triangle t's corners from the mesh into its own slots of the draw arrays and
-// appends its three indices, as far as the index buffer has room.
+// Copies triangle t's corners from the mesh into its own slots of the draw arrays.
 void writeface(CModel& m, std::uint32_t t, const std::vector<Frame*>& frames)
 {
     const CTriangle& tri = m.trifaces_vec[t];
@@ -89,9 +88,29 @@ void writeface(CModel& m, std::uint32_t t, const std::vector<Frame*>& frames)
         d[0] = v.x;
         d[1] = v.y;
         d[2] = v.z;
-        if (m.indexcount < m.drawelementsindices.size())
-            m.drawelementsindices[m.indexcount++] = 3 * t + f;
     }
+}
+
+// Appends triangle t's three indices, as far as the index buffer has room.
+void listface(CModel& m, std::uint32_t t)
+{
+    for (std::uint32_t f = 0; f < 3 && m.indexcount < m.drawelementsindices.size(); ++f)
+        m.drawelementsindices[m.indexcount++] = 3 * t + f;
+}
+
+// The written-face bits of a model whose slots stay as written from frame to frame, sized to
+// its triangles; null for a model whose layers flip between frames, as a slot of the frame
+// not current when it was written may hold anything.
+std::vector<std::uint64_t>* writtenbits(CModel& m)
+{
+    for (const CModel::CTextureData& layer : m.textures_vec)
+        if (layer.texturesex_vec.size() > 1)
+            return nullptr;
+    std::vector<std::uint64_t>& bits = m.writtenfaces.bits;
+    const std::size_t words = (m.trifaces_vec.size() + 63) / 64;
+    if (bits.size() != words)
+        bits.assign(words, 0);
+    return &bits;
 }
 
 template <class Placement>
@@ -153,16 +172,29 @@ void buildlists(CScene& scene, std::uint32_t tick, bool onceperframe)
                 continue;
             std::vector<std::uint64_t>* listed =
                 onceperframe ? &s.marks(static_cast<std::size_t>(rep.modelindex), m.trifaces_vec.size()) : nullptr;
+            // A face whose slots still hold its corners is only listed: the arrays were
+            // written at load or by an earlier frame, and only a dynamic light's colours
+            // (applydynlights clears the face's bit) or fresh arrays change them.
+            std::vector<std::uint64_t>* written = onceperframe ? writtenbits(m) : nullptr;
             collectframes(m, s.frames);
             for (std::uint32_t t : rep.face_indices_vec) {
+                const std::uint64_t bit = std::uint64_t{1} << (t % 64);
                 if (listed) {
                     std::uint64_t& word = (*listed)[t / 64];
-                    const std::uint64_t bit = std::uint64_t{1} << (t % 64);
                     if (word & bit)
                         continue;
                     word |= bit;
                 }
-                writeface(m, t, s.frames);
+                if (written) {
+                    std::uint64_t& word = (*written)[t / 64];
+                    if (!(word & bit)) {
+                        writeface(m, t, s.frames);
+                        word |= bit;
+                    }
+                } else {
+                    writeface(m, t, s.frames);
+                }
+                listface(m, t);
             }
         }
     }
@@ -201,15 +233,22 @@ void applydynlights(CScene& scene, std::uint32_t tick)
             if (affected.inactive || affected.modelindex < 0 ||
                 static_cast<std::size_t>(affected.modelindex) >= scene.models_vec.size())
                 continue;
-            std::vector<float>& colours = scene.models_vec[static_cast<std::size_t>(affected.modelindex)].model.vertcolors_array;
+            CModel& model = scene.models_vec[static_cast<std::size_t>(affected.modelindex)].model;
+            std::vector<float>& colours = model.vertcolors_array;
+            std::vector<std::uint64_t>& written = model.writtenfaces.bits;
             for (const auto& add : affected.vertcoloradds_vec) {
                 // Lights are made while the game runs, so their positions are checked here.
                 if (add.colorindex < 0 || static_cast<std::size_t>(add.colorindex) + 2 >= colours.size())
                     continue;
-                float* c = &colours[static_cast<std::size_t>(add.colorindex)];
+                const std::size_t at = static_cast<std::size_t>(add.colorindex);
+                float* c = &colours[at];
                 c[0] += add.color.x;
                 c[1] += add.color.y;
                 c[2] += add.color.z;
+                // The face's colours are the mesh's again once the list build rewrites it.
+                const std::size_t face = at / 12;
+                if (face / 64 < written.size())
+                    written[face / 64] &= ~(std::uint64_t{1} << (face % 64));
             }
         }
         if (kept != i)

@@ -15,13 +15,15 @@
 // texture animation at its first listing), rewrites the corners of its faces in those
 // leaves and appends their indices, prunes the visible-item lists to the sky box and fills
 // the kept items' arrays, then applies the live dynamic lights. A face that several
-// visible leaves list is written and drawn once. The frame driver sets the index count of
-// every listed model back to 0 after the frame is shown.
+// visible leaves list is written and drawn once, and a face whose slots still hold its
+// corners from an earlier frame (no dynamic light has touched them since) is not written
+// again. The frame driver sets the index count of every listed model back to 0 after the
+// frame is shown.
 void buildrenderlists(CScene& scene, std::uint32_t tick);
 
 // The same lists built the plain way, writing and appending a face once for every visible
-// leaf that lists it. Draws the same picture as buildrenderlists; kept to check and measure
-// it against.
+// leaf that lists it, every frame. Draws the same picture as buildrenderlists; kept to
+// check and measure it against.
 void buildrenderlistsperleaf(CScene& scene, std::uint32_t tick);
 
 // Expires the dynamic lights older than their life time (signed tick difference) and adds

@@ -320,6 +320,76 @@ TEST(RenderLists, DynamicLightsBrightenWhileTheyLive)
     EXPECT_EQ(c[0], fresh.vertcolors_array[0]);
 }
 
+// Over frames of changing leaves and short dynamic lights, the build that keeps the faces
+// written by earlier frames lists and draws, slot for slot, what rewriting every listed face
+// each frame does; a model with a flipping layer too.
+TEST(RenderLists, FacesKeptFromEarlierFramesDrawWhatRewritingThemEveryFrameDraws)
+{
+    CScene once = makescene();
+    CScene plain = makescene();
+    for (CScene* s : {&once, &plain}) {
+        CModel& flipping = s->models_vec[1].model;
+        CModel::CTextureData& layer = flipping.textures_vec[0];
+        layer.texturesex_vec.push_back(layer.texturesex_vec[0]);
+        for (CVector2f& uv : layer.texturesex_vec[1].textcoords_vec.edit())
+            uv.x += 0.5f;
+        layer.animatetextures = 1;
+        layer.flipinterval = 100;
+    }
+    const auto light = [](std::uint32_t start, std::int32_t model, std::int32_t position) {
+        CScene::CDynLight l;
+        l.starttime = start;
+        l.duration = 150;
+        CScene::CDynLight::CDynLightModel_Affected a;
+        a.modelindex = model;
+        CScene::CDynLight::CDynLightModel_Affected::CVertColorData add;
+        add.colorindex = position;
+        add.color = {0.5f, 0.25f, 0.125f};
+        a.vertcoloradds_vec = {add};
+        l.affectedmodels_vec = {a};
+        return l;
+    };
+    const std::vector<std::vector<std::int32_t>> leaves = {{1}, {2, 3}, {1, 2}, {3}, {2, 1, 3}, {1}, {2}, {1, 2, 3}};
+    std::uint32_t tick = 1000;
+    for (std::size_t frame = 0; frame < leaves.size(); ++frame, tick += 100) {
+        for (CScene* s : {&once, &plain}) {
+            s->camera.visibleleaves_vec = leaves[frame];
+            if (frame % 3 == 0)
+                s->dynlights_vec.push_back(light(tick, 0, static_cast<std::int32_t>(12 * frame % 48)));
+            if (frame == 4)
+                s->dynlights_vec.push_back(light(tick, 1, 16));
+        }
+        buildrenderlists(once, tick);
+        buildrenderlistsperleaf(plain, tick);
+        ASSERT_EQ(once.visiblemodels_vec, plain.visiblemodels_vec) << frame;
+        for (std::int32_t i : once.visiblemodels_vec) {
+            const CModel& a = once.models_vec[static_cast<std::size_t>(i)].model;
+            const CModel& b = plain.models_vec[static_cast<std::size_t>(i)].model;
+            std::vector<std::uint32_t> ia = indices(a), ib = indices(b);
+            std::sort(ib.begin(), ib.end());
+            ib.erase(std::unique(ib.begin(), ib.end()), ib.end());
+            std::vector<std::uint32_t> sorted = ia;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(sorted, ib) << "frame " << frame << " model " << i;
+            const CModel::CTextureData& la = a.textures_vec[0];
+            const CModel::CTextureData& lb = b.textures_vec[0];
+            ASSERT_EQ(la.currentframe, lb.currentframe);
+            const std::vector<float>& ta = la.texturesex_vec[la.currentframe].texture_array;
+            const std::vector<float>& tb = lb.texturesex_vec[lb.currentframe].texture_array;
+            for (std::uint32_t c : ia) {
+                for (std::uint32_t k = 0; k < 3; ++k)
+                    EXPECT_EQ(a.verts_array[3 * c + k], b.verts_array[3 * c + k]) << frame << " " << i << " " << c;
+                for (std::uint32_t k = 0; k < 4; ++k)
+                    EXPECT_EQ(a.vertcolors_array[4 * c + k], b.vertcolors_array[4 * c + k]) << frame << " " << i << " " << c;
+                for (std::uint32_t k = 0; k < 2; ++k)
+                    EXPECT_EQ(ta[2 * c + k], tb[2 * c + k]) << frame << " " << i << " " << c;
+            }
+        }
+        endframe(once);
+        endframe(plain);
+    }
+}
+
 TEST(RenderLists, FrustumBoxTestCullsOnlyWhatLiesWhollyBehindAPlane)
 {
     std::array<CPlane, 6> planes{};
