@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "base/framerate.h"
 #include "geometry/box.h"
 #include "geometry/octreequery.h"
 #include "geometry/sightline.h"
@@ -100,6 +101,10 @@ constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
 // A shut door is named when his middle stands this near its middle's plane.
 constexpr float doorhintreach = 60.0f;
+// How many taps on the door words count out at most to a player who stepped back too far; the
+// taps back end where the door leaves the use key's reach, within this many in any case.
+constexpr int doortapson = 4;
+constexpr int doortapsback = 12;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
@@ -439,14 +444,76 @@ void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVe
     nearestway(scene.hero, spots, hinted, out);
 }
 
-// A door he used stopped short because he stands in its swing; the next use goes on once he
-// has stepped out of it. Nothing else on screen says why it will not move.
-bool doorheldbyhim(const CScene& scene)
+// "tap `keys`", counted ("twice", "3 times") as one tap moved him too little to tell that the
+// words meant more, ", then `then`", into `out`.
+void tapsthen(std::string& out, const char* keys, int taps, const char* then)
 {
+    out.assign("tap ").append(keys);
+    if (taps == 2)
+        out.append(" twice");
+    else if (taps > 2) {
+        out.append(" ");
+        appendnumber(out, taps);
+        out.append(" times");
+    }
+    out.append(", then ").append(then);
+}
+
+float backtap(const CAnimModel& hero);
+float forwardtap(const CAnimModel& hero);
+bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
+
+// Whether the use key, from `box` round `at`, would set `door` going to its end: the door in the
+// key's reach, and its swing from there clear of him step by game frame (the door's own rules).
+bool doorgoesfrom(const CPhyscAnimModel_Door& door, const CVector3f& at, const CBox& box)
+{
+    return door.inusereach(at, box) && door.swingsclearof(box, 1.0f / static_cast<float>(kFramesPerSecond));
+}
+
+// `box` moved by `by`, its planes with it (the door's tests read them).
+CBox shiftedbox(const CBox& box, const CVector3f& by)
+{
+    CBox out = box;
+    out.centre = out.centre + by;
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
+}
+
+// The words at a door he used that stopped short because he stands in its swing: nothing else
+// on screen says why it will not move. Where the next use would set it going, "Ctrl" and what it
+// does; else the taps back out of its swing that keep it in the key's reach (a player told only
+// to step back stepped out of reach, and Ctrl did nothing); stepped too far, the taps forward.
+// False where no few taps straight back or on would do.
+bool doorheldwords(const HintWorld& w, std::string& out)
+{
+    const CScene& scene = w.scene;
     const CAnimModel& hero = scene.hero;
-    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
-        return door.heldbyhero() && door.inusereach(hero.position, hero.mainbox);
-    });
+    const CVector3f forward = flatforward(hero);
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        if (!door.heldbyhero())
+            continue;
+        const bool opens = door.nextdir == 0;
+        if (doorgoesfrom(door, hero.position, hero.mainbox))
+            return say(out, opens ? "Ctrl: open the door" : "Ctrl: shut the door");
+        const bool inreach = door.inusereach(hero.position, hero.mainbox);
+        const float back = inreach ? -backtap(hero) : forwardtap(hero);
+        for (int taps = 1; taps <= (inreach ? doortapsback : doortapson); ++taps) {
+            const CVector3f by = forward * (back * static_cast<float>(taps));
+            const CBox there = shiftedbox(hero.mainbox, by);
+            if (inreach && (!door.inusereach(hero.position + by, there) || !roombehind(hero, w, -back * taps)))
+                break;
+            if (!doorgoesfrom(door, hero.position + by, there))
+                continue;
+            tapsthen(out, inreach ? "Shift+Down" : "Shift+Up", taps, "Ctrl");
+            return true;
+        }
+        // In reach, and no tap back out of the swing keeps it so.
+        if (inreach)
+            return say(out, "step out of the door's way, then Ctrl");
+    }
+    return false;
 }
 
 // A shut door across his way within a stride before him, near enough for the use key: against
@@ -823,6 +890,7 @@ float taplength(const CAnimModel& hero, std::int32_t start, std::int32_t stop, i
 }
 float backtap(const CAnimModel& hero) { return taplength(hero, ST_BW_RIGHTFOOT_WALK_START, ST_BW_RIGHTFOOT_WALK_STOP, 2); }
 float sidetap(const CAnimModel& hero) { return taplength(hero, ST_LEFT_STRAFE_START, ST_LEFT_STRAFE_STOP, 0); }
+float forwardtap(const CAnimModel& hero) { return taplength(hero, ST_FW_RIGHTFOOT_WALK_START, ST_FW_RIGHTFOOT_WALK_STOP, 2); }
 
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
 // against a face behind him a tap back does not move him.
@@ -895,16 +963,7 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
 // counted, as one tap moved him too little to tell that the words meant more.
 void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
 {
-    const int taps = std::max(1, static_cast<int>(std::ceil(back / backtap(hero))));
-    out.assign("tap Shift+Down");
-    if (taps == 2)
-        out.append(" twice");
-    else if (taps > 2) {
-        out.append(" ");
-        appendnumber(out, taps);
-        out.append(" times");
-    }
-    out.append(", then Up+Space");
+    tapsthen(out, "Shift+Down", std::max(1, static_cast<int>(std::ceil(back / backtap(hero)))), "Up+Space");
 }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
@@ -1277,8 +1336,8 @@ bool movewords(const HintWorld& w, std::string& out)
             return false;
         return say(out, "keep D held, Up+D: climb");
     }
-    if (doorheldbyhim(scene))
-        return say(out, "step back, then Ctrl");
+    if (doorheldwords(w, out))
+        return true;
     float turn = 0.0f, away = 0.0f;
     // A stride off the wall the hint said D and D sprang him up into nothing.
     const char* walkup = "walk up to the wall, then hold D";
