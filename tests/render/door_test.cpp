@@ -38,6 +38,16 @@ std::uint32_t swinguntilstill(CPhyscAnimModel_Door& door, std::uint32_t tick, co
     return tick;
 }
 
+// Opens the door a quarter turn with no one near when `open`, from `tick`, left where it stopped.
+void openwithnoonenear(CPhyscAnimModel_Door& door, bool open, std::uint32_t& tick)
+{
+    if (!open)
+        return;
+    ASSERT_TRUE(door.use(tick));
+    tick = swinguntilstill(door, tick, farhero);
+    ASSERT_EQ(door.angle, kQuarterTurn);
+}
+
 TEST(DoorSwing, StepsByItsSpeedAndStopsAtEitherEnd)
 {
     struct Step {
@@ -264,13 +274,9 @@ TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
         std::uint32_t tick = kT;
-        if (row.startopen) {
-            ASSERT_TRUE(door.use(tick));
-            tick = swinguntilstill(door, tick, farhero);
-            ASSERT_EQ(door.angle, kQuarterTurn);
-        }
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        ASSERT_NO_FATAL_FAILURE(openwithnoonenear(door, row.startopen, tick));
         ASSERT_FALSE(row.hero.outsideplanes(door.modelex.modelbox) || door.modelex.modelbox.outsideplanes(row.hero))
             << "his box reaches into the door";
         const float startangle = door.angle;
@@ -314,13 +320,9 @@ TEST(DoorSwing, WhetherASwingGoesClearIsWhatTheSwingThenDoes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
         std::uint32_t tick = kT;
-        if (row.startopen) {
-            ASSERT_TRUE(door.use(tick));
-            tick = swinguntilstill(door, tick, farhero);
-            ASSERT_EQ(door.angle, kQuarterTurn);
-        }
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        ASSERT_NO_FATAL_FAILURE(openwithnoonenear(door, row.startopen, tick));
         EXPECT_EQ(door.swingsclearof(row.hero, 0.04f), row.clear);
         ASSERT_TRUE(door.use(tick));
         swinguntilstill(door, tick, row.hero);
