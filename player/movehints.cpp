@@ -304,6 +304,29 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
 }
 
 
+// Whether a face higher than a walk's step stands in the way of the step the item words name,
+// onto `item`, across his body: aside, across to its line, at his front, middle and back; on or
+// back, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
+// sides and middle. By the shed's south door, its jamb at his side, a player was sent aside into
+// the jamb, where a step does not move him.
+bool stepblocked(const HintWorld& w, const CVector3f& item)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const auto [left, ahead] = leftandahead(hero, item);
+    const std::string_view way = stepway(hero, item);
+    const bool aside = way == "left" || way == "right";
+    const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
+    const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
+    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
+    for (const float side : {0.0f, -half, half}) {
+        const CVector3f from = knee + across * side;
+        if (wayblocked(w, from, from + to))
+            return true;
+    }
+    return false;
+}
+
 // Where the items other than valuables lie that a press would take, into `spots`: a spare he
 // cannot carry is no item left to find.
 void otheritemslying(const CScene& scene, std::vector<CVector3f>& spots)
@@ -370,7 +393,8 @@ std::optional<Hint> hintof(const HintWorld& w)
     // Not one behind a wall: the steps it names would walk him into the wall.
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
-        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item) &&
+            !stepblocked(w, near->position))
             return Hint{*near, stepto(scene.hero, near->position), true};
     }
     return std::nullopt;
