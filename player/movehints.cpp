@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "base/framerate.h"
 #include "geometry/box.h"
 #include "geometry/octreequery.h"
 #include "geometry/sightline.h"
@@ -100,6 +101,10 @@ constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
 // A shut door is named when his middle stands this near its middle's plane.
 constexpr float doorhintreach = 60.0f;
+// How many taps on the door words count out at most to a player who stepped back too far; the
+// taps back end where the door leaves the use key's reach, within this many in any case.
+constexpr int doortapson = 4;
+constexpr int doortapsback = 12;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
@@ -299,6 +304,29 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
 }
 
 
+// Whether a face higher than a walk's step stands in the way of the step the item words name,
+// onto `item`, across his body: aside, across to its line, at his front, middle and back; on or
+// back, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
+// sides and middle. By the shed's south door, its jamb at his side, a player was sent aside into
+// the jamb, where a step does not move him.
+bool stepblocked(const HintWorld& w, const CVector3f& item)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const auto [left, ahead] = leftandahead(hero, item);
+    const std::string_view way = stepway(hero, item);
+    const bool aside = way == "left" || way == "right";
+    const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
+    const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
+    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
+    for (const float side : {0.0f, -half, half}) {
+        const CVector3f from = knee + across * side;
+        if (wayblocked(w, from, from + to))
+            return true;
+    }
+    return false;
+}
+
 // Where the items other than valuables lie that a press would take, into `spots`: a spare he
 // cannot carry is no item left to find.
 void otheritemslying(const CScene& scene, std::vector<CVector3f>& spots)
@@ -365,7 +393,8 @@ std::optional<Hint> hintof(const HintWorld& w)
     // Not one behind a wall: the steps it names would walk him into the wall.
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
-        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item) &&
+            !stepblocked(w, near->position))
             return Hint{*near, stepto(scene.hero, near->position), true};
     }
     return std::nullopt;
@@ -439,14 +468,76 @@ void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVe
     nearestway(scene.hero, spots, hinted, out);
 }
 
-// A door he used stopped short because he stands in its swing; the next use goes on once he
-// has stepped out of it. Nothing else on screen says why it will not move.
-bool doorheldbyhim(const CScene& scene)
+// "tap `keys`", counted ("twice", "3 times") as one tap moved him too little to tell that the
+// words meant more, ", then `then`", into `out`.
+void tapsthen(std::string& out, const char* keys, int taps, const char* then)
 {
+    out.assign("tap ").append(keys);
+    if (taps == 2)
+        out.append(" twice");
+    else if (taps > 2) {
+        out.append(" ");
+        appendnumber(out, taps);
+        out.append(" times");
+    }
+    out.append(", then ").append(then);
+}
+
+float backtap(const CAnimModel& hero);
+float forwardtap(const CAnimModel& hero);
+bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
+
+// Whether the use key, from `box` round `at`, would set `door` going to its end: the door in the
+// key's reach, and its swing from there clear of him step by game frame (the door's own rules).
+bool doorgoesfrom(const CPhyscAnimModel_Door& door, const CVector3f& at, const CBox& box)
+{
+    return door.inusereach(at, box) && door.swingsclearof(box, 1.0f / static_cast<float>(kFramesPerSecond));
+}
+
+// `box` moved by `by`, its planes with it (the door's tests read them).
+CBox shiftedbox(const CBox& box, const CVector3f& by)
+{
+    CBox out = box;
+    out.centre = out.centre + by;
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
+}
+
+// The words at a door he used that stopped short because he stands in its swing: nothing else
+// on screen says why it will not move. Where the next use would set it going, "Ctrl" and what it
+// does; else the taps back out of its swing that keep it in the key's reach (a player told only
+// to step back stepped out of reach, and Ctrl did nothing); stepped too far, the taps forward.
+// False where no few taps straight back or on would do.
+bool doorheldwords(const HintWorld& w, std::string& out)
+{
+    const CScene& scene = w.scene;
     const CAnimModel& hero = scene.hero;
-    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
-        return door.heldbyhero() && door.inusereach(hero.position, hero.mainbox);
-    });
+    const CVector3f forward = flatforward(hero);
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        if (!door.heldbyhero())
+            continue;
+        const bool opens = door.nextdir == 0;
+        if (doorgoesfrom(door, hero.position, hero.mainbox))
+            return say(out, opens ? "Ctrl: open the door" : "Ctrl: shut the door");
+        const bool inreach = door.inusereach(hero.position, hero.mainbox);
+        const float back = inreach ? -backtap(hero) : forwardtap(hero);
+        for (int taps = 1; taps <= (inreach ? doortapsback : doortapson); ++taps) {
+            const CVector3f by = forward * (back * static_cast<float>(taps));
+            const CBox there = shiftedbox(hero.mainbox, by);
+            if (inreach && (!door.inusereach(hero.position + by, there) || !roombehind(hero, w, -back * taps)))
+                break;
+            if (!doorgoesfrom(door, hero.position + by, there))
+                continue;
+            tapsthen(out, inreach ? "Shift+Down" : "Shift+Up", taps, "Ctrl");
+            return true;
+        }
+        // In reach, and no tap back out of the swing keeps it so.
+        if (inreach)
+            return say(out, "step out of the door's way, then Ctrl");
+    }
+    return false;
 }
 
 // A shut door across his way within a stride before him, near enough for the use key: against
@@ -823,6 +914,7 @@ float taplength(const CAnimModel& hero, std::int32_t start, std::int32_t stop, i
 }
 float backtap(const CAnimModel& hero) { return taplength(hero, ST_BW_RIGHTFOOT_WALK_START, ST_BW_RIGHTFOOT_WALK_STOP, 2); }
 float sidetap(const CAnimModel& hero) { return taplength(hero, ST_LEFT_STRAFE_START, ST_LEFT_STRAFE_STOP, 0); }
+float forwardtap(const CAnimModel& hero) { return taplength(hero, ST_FW_RIGHTFOOT_WALK_START, ST_FW_RIGHTFOOT_WALK_STOP, 2); }
 
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
 // against a face behind him a tap back does not move him.
@@ -895,16 +987,7 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
 // counted, as one tap moved him too little to tell that the words meant more.
 void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
 {
-    const int taps = std::max(1, static_cast<int>(std::ceil(back / backtap(hero))));
-    out.assign("tap Shift+Down");
-    if (taps == 2)
-        out.append(" twice");
-    else if (taps > 2) {
-        out.append(" ");
-        appendnumber(out, taps);
-        out.append(" times");
-    }
-    out.append(", then Up+Space");
+    tapsthen(out, "Shift+Down", std::max(1, static_cast<int>(std::ceil(back / backtap(hero)))), "Up+Space");
 }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
@@ -1277,8 +1360,8 @@ bool movewords(const HintWorld& w, std::string& out)
             return false;
         return say(out, "keep D held, Up+D: climb");
     }
-    if (doorheldbyhim(scene))
-        return say(out, "step back, then Ctrl");
+    if (doorheldwords(w, out))
+        return true;
     float turn = 0.0f, away = 0.0f;
     // A stride off the wall the hint said D and D sprang him up into nothing.
     const char* walkup = "walk up to the wall, then hold D";

@@ -94,8 +94,9 @@ std::string valuablesleftlabel(const CScene& scene);
 std::string itemsleftlabel(const CScene& scene);
 
 // What the use key's hint place reads, under an item's hint when one stands there: while he
-// hangs from a ledge or climbs, that D must stay held and Up with it takes him up; "step back,
-// then Ctrl" while a door he used is stopped because he stands in its swing; "hold D: climb"
+// hangs from a ledge or climbs, that D must stay held and Up with it takes him up; while a door
+// he used is stopped because he stands in its swing, "Ctrl" once a press would set it going, else
+// the taps back out of its swing (or on, stepped out of reach) and then Ctrl; "hold D: climb"
 // while a climbable wall rises before him within a step, "hold D: hang" before a rim D would
 // catch; the jump, hang-down, edge, door and blocked words; empty otherwise.
 std::string movehintlabel(const CScene& scene);

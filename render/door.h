@@ -36,6 +36,14 @@ struct CPhyscAnimModel_Door {
     // door and has the hinge or a corner of the door beyond the box's sixth face.
     bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
 
+    // Whether a turn from `from` to `to` radians past its angle now would leave the hero's
+    // `herobox` alone: clear of the turned door, or no deeper into it than before. The swing's
+    // own test of each step.
+    bool turnsclearof(float from, float to, const CBox& herobox) const;
+    // Whether a use now would take it to the end it then turns to, every step of `seconds` of
+    // its swing clear of `herobox`.
+    bool swingsclearof(const CBox& herobox, float seconds) const;
+
     // Stopped short by the hero standing in its swing: the next use goes on the way it went.
     bool heldbyhero() const;
 

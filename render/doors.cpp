@@ -31,9 +31,33 @@ constexpr std::uint32_t kUseLeadMs = 10;
 // Rounding of a turn that takes the door no deeper into him.
 constexpr float kDeeperTolerance = 1.0e-3f;
 
+// The most steps of a swing asked before it is taken to go clear (a door turning a hundredth of
+// its way a frame).
+constexpr int kSwingStepsAsked = 100;
+
 CVector3f turnabout(const CQuaternion& q, const CVector3f& p, const CVector3f& pivot)
 {
     return rotatebyquaternion(q, p - pivot) + pivot;
+}
+
+// The turn by `angle` radians about the unit `axis`.
+CQuaternion turnquaternion(const CVector3f& axis, float angle)
+{
+    const float s = std::sin(angle / 2.0f);
+    return CQuaternion(std::cos(angle / 2.0f), axis.x * s, axis.y * s, axis.z * s);
+}
+
+// `box` turned by `q` about `pivot`, its corners, faces and planes made again.
+CBox turnedbox(const CBox& box, const CQuaternion& q, const CVector3f& pivot)
+{
+    CBox out = box;
+    for (CVector3f& a : out.axes)
+        a = rotatebyquaternion(q, a);
+    out.centre = turnabout(q, out.centre, pivot);
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
 }
 
 // The culling box stands a margin off the door's faces; he may rest against the door itself,
@@ -143,38 +167,17 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
             target = 0.0f;
         }
 
-        const float s = std::sin(step / 2.0f);
-        const CQuaternion q(std::cos(step / 2.0f), axis.x * s, axis.y * s, axis.z * s);
+        const CQuaternion q = turnquaternion(axis, step);
         CModel& mesh = modelex.model;
         const CVector3f pivot = mesh.nodeposition;
 
         std::array<CVector3f, kBoxVerts> corners;
         for (std::size_t i = 0; i < kBoxVerts; ++i)
             corners[i] = turnabout(q, mesh.verts_vec[i], pivot);
-        CBox box = modelex.modelbox;
-        for (CVector3f& a : box.axes)
-            a = rotatebyquaternion(q, a);
-        box.centre = turnabout(q, box.centre, pivot);
-        box.computecorners();
-        box.setupfaces();
-        box.computeplanes();
+        CBox box = turnedbox(modelex.modelbox, q, pivot);
         box.setupfaceedges();
 
-        // Apart when either box's faces separate them: his box turned a little beside a door
-        // he stands against is clear of it, though none of its own faces has the door wholly
-        // beyond.
-        const auto apart = [&herobox](const CBox& body) {
-            return herobox.outsideplanes(body) || body.outsideplanes(herobox);
-        };
-        const CBox body = doorbody(modelex.modelbox);
-        const CBox nextbody = doorbody(box);
-        // Only a step into him is refused. His box is deeper at its corners than the body he
-        // walks with: turned a little against a closed door it reaches into it, and a door
-        // that would not move off it could never be opened from where he stands. A door
-        // already in his box may turn on only where it reaches no deeper into it, or it would
-        // turn through him.
-        if (apart(nextbody) ||
-            (!apart(body) && overlapdepth(nextbody, herobox) <= overlapdepth(body, herobox) + kDeeperTolerance)) {
+        if (turnsclearof(0.0f, step, herobox)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
             // The triangles' corners, planes and edges swing with it: walking, the contact
             // correction and the camera meet the door where it is drawn, not where it was
@@ -244,6 +247,47 @@ bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox&
     const CPlane& front = herobox.planes[5];
     return front.distance(hinge) < 0.0f || std::any_of(modelex.model.verts_vec.begin(), modelex.model.verts_vec.end(),
                                                         [&](const CVector3f& v) { return front.distance(v) < 0.0f; });
+}
+
+bool CPhyscAnimModel_Door::turnsclearof(float from, float to, const CBox& herobox) const
+{
+    const CVector3f& pivot = modelex.model.nodeposition;
+    const auto at = [&](float by) {
+        return by == 0.0f ? modelex.modelbox : turnedbox(modelex.modelbox, turnquaternion(axis, by), pivot);
+    };
+    // Apart when either box's faces separate them: his box turned a little beside a door
+    // he stands against is clear of it, though none of its own faces has the door wholly
+    // beyond.
+    const auto apart = [&herobox](const CBox& body) {
+        return herobox.outsideplanes(body) || body.outsideplanes(herobox);
+    };
+    const CBox body = doorbody(at(from));
+    const CBox nextbody = doorbody(at(to));
+    // Only a step into him is refused. His box is deeper at its corners than the body he
+    // walks with: turned a little against a closed door it reaches into it, and a door
+    // that would not move off it could never be opened from where he stands. A door
+    // already in his box may turn on only where it reaches no deeper into it, or it would
+    // turn through him.
+    return apart(nextbody) ||
+           (!apart(body) && overlapdepth(nextbody, herobox) <= overlapdepth(body, herobox) + kDeeperTolerance);
+}
+
+bool CPhyscAnimModel_Door::swingsclearof(const CBox& herobox, float seconds) const
+{
+    // The way a use sends it: a closed door opens, a stopped one goes on the way it went, else shuts.
+    const bool opens = (state == kClosed && nextdir == kNoDir) || (state == kStopped && nextdir == kDirOpen);
+    const float end = opens ? maxangle : 0.0f;
+    const float step = angspeed * seconds;
+    if (!(step > 0.0f))
+        return true;
+    float from = angle;
+    for (int k = 0; from != end && k < kSwingStepsAsked; ++k) {
+        const float to = opens ? std::min(end, from + step) : std::max(end, from - step);
+        if (!turnsclearof(from - angle, to - angle, herobox))
+            return false;
+        from = to;
+    }
+    return true;
 }
 
 bool CPhyscAnimModel_Door::heldbyhero() const { return state == kStopped && nextdir != kNoDir; }

@@ -424,6 +424,51 @@ TEST(PlayItemReach, WhereAWalkStopsTheItemHintDoesNotSendHimWalkingOn)
     play.expectnoboxes();
 }
 
+// Inside the shed by its shut south door, the gold a stride or so east: the door's jamb stands
+// at his side, east of the doorway, and the hint said "right: tap Shift+Right to step to it"
+// together with "blocked here: turn or step aside" where the tap it names does not move him. From
+// these spots, turned every way, the step the item words name moves him when he taps it, frame
+// by frame with the keys; where they name none, the gold is not hinted at.
+TEST(PlayItemReach, ByTheShedsSouthDoorTheItemWordsNameNoStepIntoTheJamb)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const CAnimModel& hero = play.hero();
+    const LaidItems laid(play);
+    const CVector3f spots[] = {{780.0f, 0.0f, 720.0f}, {786.0f, 0.0f, 713.0f}, {800.0f, 0.0f, 708.0f},
+                               {784.0f, 0.0f, 717.0f}, {860.0f, 0.0f, 720.0f}, {840.0f, 0.0f, 716.0f}};
+    int followed = 0;
+    for (const CVector3f& feet : spots)
+        for (int h = 0; h < 8; ++h) {
+            const float bearing = static_cast<float>(h) * testsupport::kPi / 4.0f;
+            SCOPED_TRACE(testing::Message() << "at " << feet.x << " " << feet.z << " facing " << bearing);
+            laid.again();
+            testsupport::standat(play, feet, bearing);
+            ASSERT_EQ(legsmotion(play), ST_STAND);
+            play.frame();
+            const std::string words = scene.movehints.reach;
+            EXPECT_EQ(words, reachhintlabel(scene)) << "the frame's words as worked out afresh";
+            const std::string way = words.substr(0, words.find(':'));
+            if (way != "left" && way != "right" && way != "ahead" && way != "behind")
+                continue;
+            const CVector3f at = hero.position;
+            const platform::Key key = way == "left"    ? platform::key_left
+                                      : way == "right" ? platform::key_right
+                                      : way == "ahead" ? platform::key_up
+                                                       : platform::key_down;
+            play.press({key, platform::key_shift});
+            play.frames(7);
+            play.releaseall();
+            play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+            EXPECT_GT(std::hypot(hero.position.x - at.x, hero.position.z - at.z), 10.0f)
+                << "\"" << words << "\" from " << at.x << ", " << at.z;
+            ++followed;
+        }
+    EXPECT_GT(followed, 0) << "somewhere here the words name a step";
+    play.expectnoboxes();
+}
+
 // The hints remember the ways they asked within a frame, where the dearest frames ask one way
 // three times over: the words are those of every way asked afresh, at the spots where most is
 // asked (the terrace's steps, the yard's post, the shed, crates) and every way he faces there.

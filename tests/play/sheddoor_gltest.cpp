@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "anim/animotions.h"
 #include "player/movehints.h"
@@ -122,7 +124,7 @@ TEST(PlayShedDoor, FromInsideTheDoorStopsOnHimAndOpensOnceHeStepsBack)
         EXPECT_FALSE(usedoor(play, south)) << "opened through him";
         EXPECT_EQ(south.state, 2);
         EXPECT_EQ(south.nextdir, 0) << "stopped on him while opening";
-        EXPECT_EQ(movehintlabel(play.scene()), "step back, then Ctrl");
+        EXPECT_EQ(movehintlabel(play.scene()).rfind("tap Shift+Down", 0), 0u) << movehintlabel(play.scene());
         for (int taps = 0; taps < 6 && south.angle < south.maxangle; ++taps) {
             play.press({platform::key_down, platform::key_shift});
             play.frames(6);
@@ -136,6 +138,95 @@ TEST(PlayShedDoor, FromInsideTheDoorStopsOnHimAndOpensOnceHeStepsBack)
         EXPECT_TRUE(walkto(play, {770.0f, 0.0f, 900.0f}, {platform::key_up, platform::key_shift}, 20.0f));
         EXPECT_GT(hero.position.z, 850.0f) << "out through the doorway";
         // Back in, and the door shut from a step inside its swing, for the next try.
+        const CVector3f clear{790.0f, 0.0f, 620.0f};
+        testsupport::standat(play, clear, testsupport::headingto(clear, south.modelex.model.nodeposition));
+        ASSERT_TRUE(usedoor(play, south, true));
+    }
+    play.expectnoboxes();
+}
+
+// The taps a door's words count ("tap Shift+Down", "... twice", "... 3 times", then ", then Ctrl"):
+// how many, 0 when the words are no such taps.
+int doortaps(const std::string& words, const char* keys)
+{
+    const std::string head = std::string("tap ") + keys;
+    if (words.rfind(head, 0) != 0 || !words.ends_with(", then Ctrl"))
+        return 0;
+    const std::string count = words.substr(head.size(), words.size() - head.size() - std::string(", then Ctrl").size());
+    if (count.empty())
+        return 1;
+    if (count == " twice")
+        return 2;
+    return std::atoi(count.c_str());
+}
+
+// Does what the words at a held door say, as a player does on reading them: the taps they count
+// (Shift with the arrow, a short press each, let go till he stands), then a press of Ctrl; or
+// Ctrl alone. False when the words name nothing to do.
+bool dowhatthedoorwordssay(PlayTest& play, const std::string& words)
+{
+    int taps = doortaps(words, "Shift+Down");
+    platform::Key way = platform::key_down;
+    if (taps == 0) {
+        taps = doortaps(words, "Shift+Up");
+        way = platform::key_up;
+    }
+    if (taps == 0 && words.rfind("Ctrl: ", 0) != 0)
+        return false;
+    for (int t = 0; t < taps; ++t) {
+        play.press({way, platform::key_shift});
+        play.frames(6);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    }
+    play.press(platform::key_control);
+    play.frames(3);
+    play.release(platform::key_control);
+    return true;
+}
+
+// Inside the shed, against the shut south door, which swings towards him and stops on him. Then
+// stepped back some way with Shift+Down held (a player took two or three steps back on "step
+// back", out of the use key's reach, where the words went and Ctrl did nothing): every frame the
+// door stands held on him within a few steps, the words say what to do, and doing it, frame by
+// frame with the keys, opens the door.
+TEST(PlayShedDoor, HeldOnHimTheDoorWordsLeadToTheUseThatOpensIt)
+{
+    PlayTest play("Tolvan2");
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    const CPhyscAnimModel_Door& south = southdoor(scene);
+    struct Case {
+        float x;
+        int backframes;  // frames Shift+Down is held after the door stopped on him
+    };
+    for (const Case& c : {Case{750.0f, 0}, Case{720.0f, 0}, Case{780.0f, 0}, Case{750.0f, 12}, Case{750.0f, 26},
+                          Case{720.0f, 30}, Case{780.0f, 40}}) {
+        SCOPED_TRACE(testing::Message() << "from x " << c.x << ", Shift+Down held " << c.backframes << " frames");
+        testsupport::standat(play, {c.x, 0.0f, 650.0f}, 0.0f);
+        walkagainstthedoor(play);
+        ASSERT_FALSE(usedoor(play, south)) << "opened through him";
+        ASSERT_TRUE(south.heldbyhero());
+        if (c.backframes > 0) {
+            play.press({platform::key_down, platform::key_shift});
+            play.frames(c.backframes);
+            play.releaseall();
+            play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+        }
+        std::string words;
+        for (int tries = 0; tries < 3 && south.angle < south.maxangle; ++tries) {
+            play.frame();
+            words = movehintlabel(scene);
+            EXPECT_EQ(scene.movehints.move, words) << "the frame's words as worked out afresh";
+            ASSERT_TRUE(dowhatthedoorwordssay(play, words))
+                << "held on him, no words to follow: \"" << words << "\" at " << hero.position.x << ", "
+                << hero.position.z;
+            play.until(3.0, [&] { return south.angle >= south.maxangle || south.heldbyhero(); });
+        }
+        EXPECT_GE(south.angle, south.maxangle)
+            << "after \"" << words << "\" at " << hero.position.x << ", " << hero.position.z;
+        // Shut again for the next case, from a step inside its swing.
         const CVector3f clear{790.0f, 0.0f, 620.0f};
         testsupport::standat(play, clear, testsupport::headingto(clear, south.modelex.model.nodeposition));
         ASSERT_TRUE(usedoor(play, south, true));

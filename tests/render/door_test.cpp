@@ -38,6 +38,16 @@ std::uint32_t swinguntilstill(CPhyscAnimModel_Door& door, std::uint32_t tick, co
     return tick;
 }
 
+// Opens the door a quarter turn with no one near when `open`, from `tick`, left where it stopped.
+void openwithnoonenear(CPhyscAnimModel_Door& door, bool open, std::uint32_t& tick)
+{
+    if (!open)
+        return;
+    ASSERT_TRUE(door.use(tick));
+    tick = swinguntilstill(door, tick, farhero);
+    ASSERT_EQ(door.angle, kQuarterTurn);
+}
+
 TEST(DoorSwing, StepsByItsSpeedAndStopsAtEitherEnd)
 {
     struct Step {
@@ -264,13 +274,9 @@ TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
         std::uint32_t tick = kT;
-        if (row.startopen) {
-            ASSERT_TRUE(door.use(tick));
-            tick = swinguntilstill(door, tick, farhero);
-            ASSERT_EQ(door.angle, kQuarterTurn);
-        }
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        ASSERT_NO_FATAL_FAILURE(openwithnoonenear(door, row.startopen, tick));
         ASSERT_FALSE(row.hero.outsideplanes(door.modelex.modelbox) || door.modelex.modelbox.outsideplanes(row.hero))
             << "his box reaches into the door";
         const float startangle = door.angle;
@@ -285,6 +291,47 @@ TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
         } else {
             EXPECT_EQ(door.angle, row.startopen ? 0.0f : kQuarterTurn);
             EXPECT_EQ(door.nextdir, -1);
+        }
+    }
+}
+
+// Asked before a use, whether the swing it starts goes to its end clear of him is what the
+// swing then does, step by step: heroes in its way, clear of it and already in its body, from
+// shut and from open.
+TEST(DoorSwing, WhetherASwingGoesClearIsWhatTheSwingThenDoes)
+{
+    struct Row {
+        const char* name;
+        bool startopen;
+        CBox hero;
+        bool clear;
+    };
+    const Row rows[] = {
+        {"opening, far off", false, farhero, true},
+        {"closing, far off", true, farhero, true},
+        {"opening towards him", false, sizedbox({50.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 20.0f}), false},
+        {"closing towards him", true, sizedbox({20.0f, 100.0f, -50.0f}, {20.0f, 180.0f, 20.0f}), false},
+        {"opening into him, in its body", false, sizedbox({70.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}), false},
+        {"opening away from him, in its body", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"closing into him, in its body", true, sizedbox({8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), false},
+        {"closing away from him, in its body", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), true},
+        {"beside the hinge, behind the open door", true, sizedbox({-40.0f, 100.0f, -40.0f}, {20.0f, 180.0f, 20.0f}),
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::uint32_t tick = kT;
+        CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        ASSERT_NO_FATAL_FAILURE(openwithnoonenear(door, row.startopen, tick));
+        EXPECT_EQ(door.swingsclearof(row.hero, 0.04f), row.clear);
+        ASSERT_TRUE(door.use(tick));
+        swinguntilstill(door, tick, row.hero);
+        EXPECT_EQ(door.angle == (row.startopen ? 0.0f : kQuarterTurn), row.clear) << "ended at " << door.angle;
+        // Stopped on him, the next use would go on the same way and stop again.
+        if (!row.clear) {
+            ASSERT_TRUE(door.heldbyhero());
+            EXPECT_FALSE(door.swingsclearof(row.hero, 0.04f));
+            EXPECT_TRUE(door.swingsclearof(farhero, 0.04f));
         }
     }
 }

@@ -499,9 +499,9 @@ TEST_F(Hud, TheValuablesLeftSayWhichWayTheNearestLies)
 
 // With no item's hint there, the hint's place says what to do where a player would stand
 // wondering: "hold D: climb" while a climbable wall rises before him within a step (not behind him,
-// out of reach, an overhang above his head nor a wall no one climbs), "step back, then Ctrl"
-// while a door he used stands stopped because he is in its swing, and "hold D: hang" before a rim
-// within his reach.
+// out of reach, an overhang above his head nor a wall no one climbs), the way out of its swing
+// and then Ctrl while a door he used stands stopped because he is in it, and "hold D: hang"
+// before a rim within his reach.
 TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
 {
     CAnimModel& hero = scene().hero;
@@ -606,25 +606,49 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         turnhero(0.0f);
     }
 
-    // A door whose hinge is within his reach, a corner before him.
-    CPhyscAnimModel_Door door;
-    door.modelex.model.nodeposition = {150.0f, 50.0f, 100.0f};
-    door.modelex.model.verts_vec.assign(8, CVector3f{160.0f, 50.0f, 100.0f});
+    // A door before him within his reach: a slab 100 wide, 5 before his front, hinged at its
+    // end 60 to his right. Stopped when he used it: one that would swing into him, from where
+    // he stands or a short tap off (this hero's taps move him a unit), asks him out of its way;
+    // one that swings away from him, or shuts where it stands, goes on at the next press.
     hero.mainbox.centre = hero.position;
     hero.mainbox.computecorners();
     hero.mainbox.setupfaces();
     hero.mainbox.computeplanes();
     struct DoorCase {
         std::int32_t state, nextdir;
-        const char* label;
+        float axisy;  // -1 swings its free end towards him
+        const char* label;  // "tap Shift+Down": that many taps back, then Ctrl
     };
-    for (const DoorCase& d : {DoorCase{2, 0, "step back, then Ctrl"}, DoorCase{2, 1, "step back, then Ctrl"},
-                              DoorCase{2, -1, "hold D: climb"}, DoorCase{0, -1, "hold D: climb"}, DoorCase{1, -1, "hold D: climb"}}) {
-        SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir);
+    for (const DoorCase& d : {DoorCase{2, 0, -1.0f, "tap Shift+Down"},
+                              DoorCase{2, 0, 1.0f, "Ctrl: open the door"}, DoorCase{2, 1, -1.0f, "Ctrl: shut the door"},
+                              DoorCase{2, -1, -1.0f, "hold D: climb"}, DoorCase{0, -1, -1.0f, "hold D: climb"},
+                              DoorCase{1, -1, -1.0f, "hold D: climb"}}) {
+        SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir << " axis " << d.axisy);
+        CPhyscAnimModel_Door door;
         door.state = d.state;
         door.nextdir = d.nextdir;
+        door.angspeed = 2.0f;
+        door.maxangle = 1.5f;
+        door.axis = {0.0f, d.axisy, 0.0f};
+        door.modelex.model.nodeposition = {127.5f, 50.0f, 40.0f};
+        door.modelex.model.verts_vec.clear();
+        for (const float x : {125.0f, 130.0f})
+            for (const float y : {-40.0f, 140.0f})
+                for (const float z : {40.0f, 140.0f})
+                    door.modelex.model.verts_vec.push_back({x, y, z});
+        door.modelex.modelbox.centre = {127.5f, 50.0f, 90.0f};
+        door.modelex.modelbox.axes = {CVector3f{5.0f + 2.0f * cullingboxmargin, 0.0f, 0.0f},
+                                      CVector3f{0.0f, 180.0f + 2.0f * cullingboxmargin, 0.0f},
+                                      CVector3f{0.0f, 0.0f, 100.0f + 2.0f * cullingboxmargin}};
+        door.modelex.modelbox.computecorners();
         scene().scenedoors = {door};
-        EXPECT_EQ(movehint(), d.label);
+        const std::string words = movehint();
+        if (std::string(d.label) == "tap Shift+Down") {
+            EXPECT_EQ(words.rfind("tap Shift+Down", 0), 0u) << words;
+            EXPECT_TRUE(words.ends_with(", then Ctrl")) << words;
+        } else {
+            EXPECT_EQ(words, d.label);
+        }
     }
 
     // With no wall's words to give: a shut door across his way within a stride, Ctrl opens it;
