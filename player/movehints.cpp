@@ -826,10 +826,27 @@ float sidetap(const CAnimModel& hero) { return taplength(hero, ST_LEFT_STRAFE_ST
 
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
 // against a face behind him a tap back does not move him.
+// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
+// before it, the way being blocked).
+float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
+{
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < edgehinthalvings; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// The same from `at` in place of where he stands.
+bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& at, float feet, float back)
+{
+    const CVector3f knee{at.x, feet + blockedrise, at.z};
+    return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
+}
 bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
 {
-    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
-    return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
+    return roombehindat(hero, w, hero.position, feetof(hero), back);
 }
 
 // Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
@@ -910,13 +927,14 @@ void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
 // (to his right when below 0).
+// `feet` is the height of his feet there (his own by default).
 template <class Take>
 bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take,
-              float aside = 0.0f)
+              float aside = 0.0f, std::optional<float> feetthere = std::nullopt)
 {
     const CVector3f forward = flatforward(hero);
     const CVector3f at = hero.position + flatleft(hero) * aside;
-    const float feet = feetof(hero);
+    const float feet = feetthere.value_or(feetof(hero));
     return anyrim(hero, w, feet + lowest, feet + highest, reach + std::fabs(aside),
                   [&](const CVector3f& a, const CVector3f& b) {
                       return jumplandson(at, feet, w, forward, a, b, reach, take);
@@ -988,16 +1006,33 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     }
     // Square to a top but off its middle, his width hangs past its end and the jump would take
     // him off its side: a player stopped at the platforms' faces there with no words shown.
-    // A short step or two aside (a tap each) brings him under it.
+    // A short step or two aside (a tap each) brings him under it. Only onto floor as high as his
+    // feet, with room behind there for the taps back it may want: on stairs beside a top a tap
+    // took him a step down, where the jump asked from his own height was no jump, and the words
+    // sent him back and forth between the two spots.
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     const float tap = sidetap(hero);
+    const auto landsfrom = [&](const CVector3f& at, float floor) {
+        return [&w, &hero, &near, at, floor](float s, float rise) {
+            near = tooneartojump(hero, s, rise);
+            if (near && !roombehindat(hero, w, at, floor, jumptakeoff(w, rise) - s))
+                return false;
+            return rise <= jumphinthighest;
+        };
+    };
     for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
             const CVector3f to = left * (side * (aside + jumphintbodyhalf));
             if (wayblocked(w, knee, knee + to))
                 continue;
+            // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
+            const CVector3f there = hero.position + left * (side * aside);
+            const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
+            if (!wayblocked(w, high, low))
+                continue;
+            const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
             near = false;
-            if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, lands, side * aside)) {
+            if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
                 out.append(near ? ", then step back" : ", then Up+Space");
                 return true;
@@ -1157,16 +1192,43 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
 }
 
-// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
-// before it, the way being blocked).
-float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
+// Where a frame's descent of his feet from `p0` to `p1` first comes down on a top: his ellipsoid
+// stands on a rim under any part of it where its lower surface lies within a step of his feet,
+// so the top is looked for under his middle and out to that reach before, behind and either
+// side of it, each line as high as the surface there. The top's height into `top`; false when
+// none is met.
+bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& forward, const CVector3f& p0,
+                  const CVector3f& p1, float& top)
 {
-    float lo = 0.0f, hi = 1.0f;
-    for (int i = 0; i < edgehinthalvings; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
-    }
-    return hi;
+    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
+    const float half = length(semi[1]), mid = 0.5f * hero.bodyheight;
+    // The share of each half-axis out to which the surface lies within a step of his feet.
+    const float reach = landingreach(1.0f, half, mid);
+    const CVector3f ahead = forward * length(semi[2]), left = CVector3f{-forward.z, 0.0f, forward.x} * length(semi[0]);
+    float first = 2.0f;
+    const auto line = [&](float along, float across, float share) {
+        const CVector3f off = (ahead * along + left * across) * (share * reach) +
+                              CVector3f{0.0f, share > 0.0f ? landingrise(share * reach, 1.0f, half, mid) : 0.0f, 0.0f};
+        const CVector3f a = p0 + off, b = p1 + off;
+        if (!wayblocked(w, a, b))
+            return;
+        const float t = firstblocked(w, a, b);
+        const CVector3f q = a + (b - a) * t;
+        // A face the line runs into sideways is no top: the flight bumps there, not lands.
+        if (t < first && (share <= 0.0f || topat(w, q))) {
+            first = t;
+            top = q.y;
+        }
+    };
+    line(0.0f, 0.0f, 0.0f);
+    // Round the ellipse his body's lower surface makes, half way out and at its edge.
+    constexpr float diagonal = 0.70710678f;
+    for (const float share : {0.5f, 1.0f})
+        for (const auto& [along, across] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
+                                            std::pair{0.0f, -1.0f}, std::pair{diagonal, diagonal}, std::pair{diagonal, -diagonal},
+                                            std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}})
+            line(along, across, share);
+    return first <= 1.0f;
 }
 
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
@@ -1175,8 +1237,9 @@ float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 // a top, and the fall counts from `from`.
 bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
 {
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
-    if (-down.y * firstblocked(w, from, from + down) <= length(w.scene.floorprobe))
+    const CVector3f above{0.0f, blockedrise, 0.0f};
+    // The probe for a floor sweeps his ellipsoid down as a landing does.
+    if (float floor = 0.0f; landsbetween(w.scene.hero, w, forward, from, from + w.scene.floorprobe, floor))
         return false;
     const CVector3f carry = forward * (kJumpCarryIntoFall * arc.forward * arc.step);
     float rate = arc.up - arc.gravity * seconds;
@@ -1189,8 +1252,8 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
             side = q;
         const CVector3f to = side + CVector3f{0.0f, (rate - 0.5f * arc.gravity * dt) * dt, 0.0f};
         rate -= arc.gravity * dt;
-        if (wayblocked(w, side, to))
-            return fallhurts(from.y - (side.y + (to.y - side.y) * firstblocked(w, side, to)));
+        if (float top = 0.0f; landsbetween(w.scene.hero, w, forward, side, to, top))
+            return fallhurts(from.y - top);
         q = to;
     }
     return true;
@@ -1222,9 +1285,10 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f ahead{p1.x + forward.x * front, p0.y, p1.z + forward.z * front};
         if (wayblocked(w, p0 + above, ahead + above))
             return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
-        if (p1.y >= p0.y || !wayblocked(w, p0, p1))
+        float top = 0.0f;
+        if (p1.y >= p0.y || !landsbetween(hero, w, forward, p0, p1, top))
             continue;
-        return jumpdownhurts(arc, feet - (p0.y + (p1.y - p0.y) * firstblocked(w, p0, p1)), probe);
+        return jumpdownhurts(arc, feet - top, probe);
     }
     return jumpdownhurts(arc, gatherhalfheight, probe);
 }
