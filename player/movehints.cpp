@@ -671,8 +671,18 @@ bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, co
 {
     const CAnimModel& hero = w.scene.hero;
     if (hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge] != 0 &&
-        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b)
+        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b) {
+        // Come round a corner onto it, his body not yet turned along it nor his hands on it (in
+        // the frame he comes round, his box still hangs at the rim he left): the hang turns him
+        // and brings his hands onto it before the pull-up is asked, of the box laid where his
+        // hands then hold it.
+        CBox hands = hero.mainbox;
+        hands.computecorners();
+        const CVector3f& c6 = hands.corners[6];
+        if (!handsalongledge(hands, a, b) || lengthsq(nearestonrim(c6, a, b) - c6) > kLedgeReach * kLedgeReach)
+            return pullupfitsat(w, from, p, a, b);
         return pullupfits(w, pullupbox(hero));
+    }
     const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
     CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
     inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
