@@ -1156,7 +1156,7 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
     const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, hero.position);
-    bool behind = false, backward = false, tooclose = false;
+    bool behind = false, backward = false, tooclose = false, leftside = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
@@ -1186,20 +1186,32 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
         const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
         ahead = facing > hangdownsquare * std::sqrt(distancesq);
         backward = facing < -hangdownsquare * std::sqrt(distancesq);
+        leftside = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, flatleft(hero)) > 0.0f;
         return true;
     };
     if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
         return "";
     // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
-    // right at the edge, where players read only that the jump hurts, and took the fall.
+    // right at the edge, where players read only that the jump hurts, and took the fall. Each
+    // step is named by its keys, and S is held through the rest: a player who let go of it
+    // stood up and lowered himself nowhere.
     if (tooclose) {
         if (ahead)
-            return "edge: a fall that hurts; step back to hang down";
-        return backward ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
+            return "edge: a fall that hurts; tap Shift+Down, then turn round to hang down";
+        if (backward)
+            return "tap Shift+Up, then hold S, then Down, then D: hang down";
+        return leftside ? "tap Shift+Right, then turn your back to the edge to hang down"
+                        : "tap Shift+Left, then turn your back to the edge to hang down";
     }
-    if (!behind)
-        return "turn your back to the edge to hang down";
-    return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
+    // Half way round, the words said only to turn: they name the way that brings his back to it.
+    if (!behind) {
+        if (ahead)
+            return "turn round till your back is to the edge, then hold S, Down, D";
+        return leftside ? "turn right till your back is to the edge, then hold S, Down, D"
+                        : "turn left till your back is to the edge, then hold S, Down, D";
+    }
+    return hero.posture == posture_squatting ? "keep S held, hold Down, then D too: hang down"
+                                             : "hold S, then Down, then D: hang down";
 }
 
 // Where a frame's descent of his feet from `p0` to `p1` first comes down on a top: his ellipsoid

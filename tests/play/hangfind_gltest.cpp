@@ -347,7 +347,7 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangs
     // cost, and its keys take him back into the hang whence he lets go onto the grass.
     EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down") << "on the roof";
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "hold Down, then D too: hang down"; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "keep S held, hold Down, then D too: hang down"; }));
     play.press(platform::key_down);
     play.play(0.15);
     play.press(platform::key_d);
