@@ -1119,8 +1119,9 @@ CBox movedbox(const CBox& box, const CVector3f& by)
 // the box crawled back till its back edge lies well within the crawl's reach of the rim's line, then
 // the crawl's own questions (parallel, both back corners over it, room to hang beyond it).
 // `past` is set when his back edge lies beyond the line already: crawling back takes him off it.
+// `roomless`, when given, is set when the crawl reaches the rim but finds no room to hang.
 bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a,
-                      const CVector3f& b, bool& past)
+                      const CVector3f& b, bool& past, bool* roomless = nullptr)
 {
     const CVector3f back = unit(CVector3f{-box.axes[2].x, 0.0f, -box.axes[2].z});
     const CVector3f middle = (box.corners[0] + box.corners[3]) * 0.5f;
@@ -1136,8 +1137,12 @@ bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, 
     // A crawl step takes his back edge well within the reach: half way in.
     const CVector3f crawl = back * (std::max(0.0f, gap - 0.5f * std::sqrt(kBackReachSq)) / square);
     const CBox there = movedbox(box, crawl);
-    return backcrawlreaches(there, a, b) &&
-           backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
+    if (!backcrawlreaches(there, a, b))
+        return false;
+    const bool room = backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
+    if (roomless != nullptr)
+        *roomless = !room;
+    return room;
 }
 
 // The words for a rim of the top he stands or squats on that the back crawl would lower him
@@ -1156,7 +1161,7 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
     const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, hero.position);
-    bool behind = false, backward = false, tooclose = false, leftside = false;
+    bool behind = false, backward = false, tooclose = false, leftside = false, toolow = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
@@ -1169,8 +1174,18 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
         const CBox turned = postureboxat(hero, posture_squatting, yaw, hero.position);
         bool past = false;
         if (!backcrawlcatches(w, turned, hero.position, a, b, past)) {
-            if (!past)
+            if (!past) {
+                // His back to it, the crawl reaches it but finds no room to hang beyond: where the
+                // ground lies nearer below the rim than the hanging body reaches, the keys lower
+                // him nowhere, and a player pressed them at the crates' edges with no word why.
+                bool ownpast = false, roomless = false;
+                if (!toolow && !backcrawlcatches(w, own, hero.position, a, b, ownpast, &roomless) && roomless) {
+                    const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
+                    const CVector3f beyond = p + out * kBeyondLedge;
+                    toolow = wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
+                }
                 return false;
+            }
             // Too near: a step away, then the crawl, would take it.
             const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
             const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
@@ -1190,7 +1205,7 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
         return true;
     };
     if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
-        return "";
+        return toolow ? "too low here to hang down" : "";
     // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
     // right at the edge, where players read only that the jump hurts, and took the fall. Each
     // step is named by its keys, and S is held through the rest: a player who let go of it

@@ -100,15 +100,14 @@ TEST(PlayHangDown, AtTheEdgeAWalkStopsAtTheHintSendsHimBackToHangDown)
     play.expectnoboxes();
 }
 
-// Where the keys would catch nothing, the hint says nothing: a drop too short to hang into, a
-// rim against the yard's wall, and a seam where two ledges meet in one straight rim (the catch
-// wants his whole width over one of them).
+// Where the keys would catch nothing, the hint says nothing: a rim against the yard's wall, and
+// a seam where two ledges meet in one straight rim (the catch wants his whole width over one of
+// them). Over a drop too short to hang into it says why (below).
 TEST(PlayHangDown, NoHintWhereTheKeysCatchNothing)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const Top& top : {Top{"the 150 platform's north rim", {590, 150, 1145}, 0.0f},
-                           Top{"the tower's east rim, against the wall", {1455, 350, -1250}, -kPi / 2},
+    for (const Top& top : {Top{"the tower's east rim, against the wall", {1455, 350, -1250}, -kPi / 2},
                            Top{"the tower's north rim, by a seam", {1335, 350, -1045}, kPi}}) {
         SCOPED_TRACE(top.name);
         testsupport::standat(play, top.feet, top.angle);
@@ -182,6 +181,34 @@ TEST(PlayHangDown, TurnedFromTheRimTheWordsNameTheWayRoundTillTheKeys)
         ASSERT_TRUE(keys) << movehintlabel(play.scene()) << " facing " << hero.globalrot.angle;
         EXPECT_TRUE(kept) << "the way named stays till the keys";
         hangdownbythekeys(play);
+    }
+}
+
+// On the crates' tiers, a drop shorter than the hanging body: with his back to the rim the words
+// say it is too low to hang down there (a player pressed S, Down and D at a crate's edge, and
+// nothing said why they did nothing), and the keys indeed lower him into no hang.
+TEST(PlayHangDown, WhereTheDropIsTooShortToHangTheWordsSaySo)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    for (const Top& top : {Top{"the 150 platform's north rim", {590, 150, 1145}, 0.0f},
+                           Top{"the high crate tier's south rim", {-650, 171, 640}, 0.0f},
+                           Top{"the high crate tier's west rim", {-660, 171, 680}, kPi / 2},
+                           Top{"the middle crate tier's west rim", {-660, 86, 380}, kPi / 2}}) {
+        SCOPED_TRACE(top.name);
+        testsupport::standat(play, top.feet, top.angle);
+        ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f);
+        EXPECT_EQ(movehintlabel(play.scene()), "too low here to hang down");
+        play.press(platform::key_s);
+        play.play(1.0);
+        EXPECT_EQ(movehintlabel(play.scene()), "too low here to hang down");
+        play.press(platform::key_down);
+        play.play(0.15);
+        play.press(platform::key_d);
+        EXPECT_FALSE(play.until(3.0, [&] { return testsupport::onledge(hero); })) << "the keys hang him";
+        play.releaseall();
+        play.play(2.0);
     }
 }
 
