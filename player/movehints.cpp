@@ -77,8 +77,8 @@ constexpr float jumphintlowest = 25.0f;
 constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
-// Half his width, which must come down on the top, and how square to its rim he must face
-// (30 degrees).
+// Half his width as the walk's "blocked here" probes take it, and how square to a rim he must
+// face to jump onto it (30 degrees). The jump hints take half his width from his ellipsoid.
 constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
@@ -859,6 +859,9 @@ bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
     return roombehindat(hero, w, hero.position, feetof(hero), back);
 }
 
+// Half his width: his collision ellipsoid's half-axis across him, which must come down on a top.
+float halfwidth(const CAnimModel& hero) { return length(hero.collsphere.semiaxes[0]); }
+
 // Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
 // (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
 // whole width there, room on it and nothing over his head; `take` is given how far ahead the
@@ -871,7 +874,8 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
         return false;
     const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
     const float len = length(ab);
-    if (len <= 2.0f * jumphintbodyhalf)
+    const float bodyhalf = halfwidth(w.scene.hero);
+    if (len <= 2.0f * bodyhalf)
         return false;
     const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
     // Square enough to it that the jump crosses it, not along it.
@@ -900,7 +904,7 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
     const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
     for (const float shift : {0.0f, drift})
-        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+        for (const float side : {-bodyhalf, bodyhalf}) {
             if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
                 return false;
         }
@@ -1032,7 +1036,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     };
     for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
-            const CVector3f to = left * (side * (aside + jumphintbodyhalf));
+            const CVector3f to = left * (side * (aside + halfwidth(hero)));
             if (wayblocked(w, knee, knee + to))
                 continue;
             // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
