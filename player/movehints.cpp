@@ -57,10 +57,6 @@ constexpr float unitspermetre = 100.0f;
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// Where the jump hint hands over to D, and the top of the rims the hints gather, over his feet
-// (the hang hints take their own band from his motions: hangjumpband).
-constexpr float hanghintlowest = 210.0f;
-constexpr float hanghinthighest = 310.0f;
 // The face under a rim D catches: met this far below the rim, within this far of its line.
 constexpr float hangfaceunder = 30.0f;
 constexpr float hangfaceflush = 10.0f;
@@ -181,6 +177,8 @@ bool say(std::string& out, const char* words)
     return true;
 }
 
+void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
+
 // The octree leaves round him and the hang edges of their faces that any hint may take (from
 // under his feet to the top of a hang jump's reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
@@ -204,8 +202,11 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     box.setupfaces();
     box.computeplanes();
     collectoctreenodesinbox(scene, box, near.nodes, 0);
+    // Up to the top of the hang jump's reach, or of the jump's where that is higher.
     const float feet = feetof(hero);
-    const float lowest = feet - 5.0f, highest = feet + hanghinthighest;
+    float bandlow = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, bandlow, bandhigh);
+    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
     for (const std::uint32_t node : near.nodes) {
         const COctreeNode& leaf = scene.octreenodes_vec[node];
         const auto [lo, hi] = boxextent(leaf.box);
@@ -965,6 +966,9 @@ bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float hi
 // some other way leads up is left for him to find: a tunnel's roof has none.
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
+    // Rims from where the hang jump's catch takes them on are for D.
+    float handover = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, handover, bandhigh);
     bool near = false, toohigh = false;
     float back = jumphintreach;  // the least step back that takes him far enough from a rim
     const auto far = [&](float s, float rise) {
@@ -982,7 +986,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
         back = std::min(back, need);
         return false;
     };
-    if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, far))
+    if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, far))
         return say(out, "Up+Space: jump up");
     if (near) {
         stepbackthenjump(hero, back, out);
@@ -1014,7 +1018,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
         turn = dot(toward, left);
         return std::fabs(turn) >= squaretolerance;
     };
-    if (anyrim(hero, w, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared)) {
+    if (anyrim(hero, w, feet + jumphintlowest, feet + handover, jumphintreach, squared)) {
         squareup(turn, "face", near ? "then step back" : "then Up+Space", out);
         return true;
     }
@@ -1046,7 +1050,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
                 continue;
             const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
             near = false;
-            if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
+            if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
                 out.append(near ? ", then step back" : ", then Up+Space");
                 return true;
