@@ -60,8 +60,9 @@ constexpr float climbhintreach = 60.0f;
 // The face under a rim D catches: met this far below the rim, within this far of its line.
 constexpr float hangfaceunder = 30.0f;
 constexpr float hangfaceflush = 10.0f;
-// The room over a top he would stand on, up to the height of his head above his feet, looked
-// for this far in from the rim and this far either side.
+// The room over a top a jump would land him on, looked for this high, this far in from the rim
+// and this far either side. The flight's landing asks for no room (it stands him on whatever
+// top it meets); these are the hint's own look, so that it never sends him up under a roof.
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
