@@ -1267,14 +1267,13 @@ bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
         }
     };
     line(0.0f, 0.0f, 0.0f);
-    // Round the ellipse his body's lower surface makes, every twelfth of a turn, a quarter of the
-    // way out to its edge at a time: a crate's corner under the back of his body stood him on it.
-    constexpr int around = 12;
-    for (int k = 0; k < around; ++k) {
-        const float angle = 2.0f * 3.14159265f * static_cast<float>(k) / static_cast<float>(around);
-        for (const float share : {0.25f, 0.5f, 0.75f, 1.0f})
-            line(std::cos(angle), std::sin(angle), share);
-    }
+    // Round the ellipse his body's lower surface makes, half way out and at its edge.
+    constexpr float diagonal = 0.70710678f;
+    for (const float share : {0.5f, 1.0f})
+        for (const auto& [along, across] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
+                                            std::pair{0.0f, -1.0f}, std::pair{diagonal, diagonal}, std::pair{diagonal, -diagonal},
+                                            std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}})
+            line(along, across, share);
     return first <= 1.0f;
 }
 

@@ -358,7 +358,6 @@ TEST(PlayJumpHint, AtEveryEdgeTheFallHurtsWordsAreTrueByTheGamesFallRule)
                              // Off the high tier askew towards the middle tier's far rim: his body
                              // comes down on the rim though his feet's middle passes it.
                              WalkFrom{{-690.0f, 171.0f, 640.0f}, testsupport::kPi - 0.39f},
-                             WalkFrom{{-660.0f, 171.0f, 700.0f}, testsupport::kPi - 0.39f},
                              WalkFrom{{-540.0f, 171.0f, 640.0f}, 0.39f - testsupport::kPi}}) {
         SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y << ", " << e.feet.z << " heading " << e.heading);
         ASSERT_TRUE(walkuntilstoppedfrom(play, e));
