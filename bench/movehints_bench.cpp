@@ -280,6 +280,28 @@ void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f,
 // movement's own catch and jump questions.
 void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
 
+// Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
+// rim: the edge words follow the jump's flight down to where his body comes down. The walk's
+// stop is set by hand (the grid's spots stand where no walk stopped them), and the words are
+// worked out afresh as the tests ask them, the world near him gathered with them.
+void BM_HintsEdgeWordsAtTheCrates(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    level.place({-672.5f, 171.0f, 600.9f}, 2.75f);
+    level.scene().movehints.edgestop = true;
+    std::string words;
+    for (auto _ : state) {
+        words = movehintlabel(level.scene());
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetLabel(words);
+}
+
+BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -145,6 +145,26 @@ bool jumpdownhurts(const JumpArc& arc, float drop, float probe)
     return drop - from > probe && fallhurts(drop - from);
 }
 
+float landingreach(float reach, float halfheight, float midheight)
+{
+    if (reach <= 0.0f || halfheight <= 0.0f)
+        return 0.0f;
+    // The surface `d` out lies midheight - halfheight * sqrt(1 - (d / reach)^2) over his feet:
+    // the landing's contact rise there.
+    const float lowest = (midheight - kStepRise) / halfheight;
+    if (lowest <= 0.0f)
+        return reach;
+    if (lowest >= 1.0f)
+        return 0.0f;
+    return reach * std::sqrt(1.0f - lowest * lowest);
+}
+
+float landingrise(float off, float reach, float halfheight, float midheight)
+{
+    const float f = reach > 0.0f ? std::min(1.0f, std::fabs(off) / reach) : 1.0f;
+    return midheight - halfheight * std::sqrt(1.0f - f * f);
+}
+
 bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
 {
     if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f || halfheight <= 0.0f)

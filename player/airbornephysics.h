@@ -60,6 +60,16 @@ float arcfallstart(const JumpArc& arc);
 // turns into a fall stands him; lower, the fall counts from there.
 bool jumpdownhurts(const JumpArc& arc, float drop, float probe);
 
+// How far off his middle, along a half-axis of his collision ellipsoid `reach` long, a rim his
+// ellipsoid comes down on still stands him: where its lower surface lies a step over his
+// feet, the highest contact a landing takes (`halfheight` its upward half-axis, `midheight` his
+// middle's height over his feet). Farther out, the contact is too high for a step and the
+// flight bumps or falls on past it.
+float landingreach(float reach, float halfheight, float midheight);
+// The contact rise of a landing on a rim `off` out from his middle along that half-axis: how
+// high over his feet his ellipsoid's lower surface lies there.
+float landingrise(float off, float reach, float halfheight, float midheight);
+
 // Whether the jump straight at a face `ahead` of his middle whose top lies `rise` over his feet
 // meets it higher than a step over his feet, and is knocked back; `reach` and `halfheight` are
 // his collision ellipsoid's forward and upward half-axes, `midheight` his middle's height over

@@ -432,7 +432,7 @@ void hangrealignandclimb(CScene& scene, CAnimModel& hero, const std::vector<std:
     const CVector3f s = unit(box.corners[6] - box.corners[4]);
     const CVector3f e = unit(ledge.edgepoints[1] - ledge.edgepoints[0]);
     const float c = std::fabs(dot(s, e));
-    if (c < 0.98f) {
+    if (!handsalongledge(box, ledge.edgepoints[0], ledge.edgepoints[1])) {
         float angle = std::acos(std::min(c, 1.0f));
         const CVector3f n = unit(CVector3f{-e.z, 0.0f, e.x});
         const CVector3f centre = hero.position + hero.centreoffset;

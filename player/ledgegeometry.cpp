@@ -119,6 +119,11 @@ CBox pullupboxat(const CAnimModel& hero, const CVector3f& corner6, const CVector
     return box;
 }
 
+bool handsalongledge(const CBox& box, const CVector3f& a, const CVector3f& b)
+{
+    return std::fabs(dot(unit(box.corners[6] - box.corners[4]), unit(b - a))) >= kHangAligned;
+}
+
 CBox pullupbox(const CAnimModel& hero)
 {
     const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;

@@ -144,6 +144,11 @@ CBox roombeyond(const CBox& main, const CVector3f& beyond);
 bool backcrawlroom(const CScene& scene, const std::vector<std::uint32_t>& nodes, const CBox& box,
                    const CVector3f& shift);
 
+// |cos| between the hand line 4-6 and the ledge a-b (unflattened) at which a hanging body is
+// along its ledge: less, and it is turned and moved onto it before the pull-up is asked.
+inline constexpr float kHangAligned = 0.98f;
+bool handsalongledge(const CBox& box, const CVector3f& a, const CVector3f& b);
+
 // Cosine between the ledge a-b and the hand line 4-6, both flattened onto the ground.
 float ledgehandscos(const CBox& box, const CVector3f& a, const CVector3f& b);
 

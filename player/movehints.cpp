@@ -58,15 +58,12 @@ constexpr float unitspermetre = 100.0f;
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// Where the jump hint hands over to D, and the top of the rims the hints gather, over his feet
-// (the hang hints take their own band from his motions: hangjumpband).
-constexpr float hanghintlowest = 210.0f;
-constexpr float hanghinthighest = 310.0f;
 // The face under a rim D catches: met this far below the rim, within this far of its line.
 constexpr float hangfaceunder = 30.0f;
 constexpr float hangfaceflush = 10.0f;
-// The room over a top he would stand on, up to the height of his head above his feet, looked
-// for this far in from the rim and this far either side.
+// The room over a top a jump would land him on, looked for this high, this far in from the rim
+// and this far either side. The flight's landing asks for no room (it stands him on whatever
+// top it meets); these are the hint's own look, so that it never sends him up under a roof.
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
@@ -78,8 +75,8 @@ constexpr float jumphintlowest = 25.0f;
 constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
-// Half his width, which must come down on the top, and how square to its rim he must face
-// (30 degrees).
+// Half his width as the walk's "blocked here" probes take it, and how square to a rim he must
+// face to jump onto it (30 degrees). The jump hints take half his width from his ellipsoid.
 constexpr float jumphintbodyhalf = 25.0f;
 constexpr float jumphintsquare = 0.866f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
@@ -186,6 +183,8 @@ bool say(std::string& out, const char* words)
     return true;
 }
 
+void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
+
 // The octree leaves round him and the hang edges of their faces that any hint may take (from
 // under his feet to the top of a hang jump's reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
@@ -209,8 +208,11 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     box.setupfaces();
     box.computeplanes();
     collectoctreenodesinbox(scene, box, near.nodes, 0);
+    // Up to the top of the hang jump's reach, or of the jump's where that is higher.
     const float feet = feetof(hero);
-    const float lowest = feet - 5.0f, highest = feet + hanghinthighest;
+    float bandlow = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, bandlow, bandhigh);
+    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
     for (const std::uint32_t node : near.nodes) {
         const COctreeNode& leaf = scene.octreenodes_vec[node];
         const auto [lo, hi] = boxextent(leaf.box);
@@ -762,8 +764,18 @@ bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, co
 {
     const CAnimModel& hero = w.scene.hero;
     if (hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge] != 0 &&
-        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b)
+        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b) {
+        // Come round a corner onto it, his body not yet turned along it nor his hands on it (in
+        // the frame he comes round, his box still hangs at the rim he left): the hang turns him
+        // and brings his hands onto it before the pull-up is asked, of the box laid where his
+        // hands then hold it.
+        CBox hands = hero.mainbox;
+        hands.computecorners();
+        const CVector3f& c6 = hands.corners[6];
+        if (!handsalongledge(hands, a, b) || lengthsq(nearestonrim(c6, a, b) - c6) > kLedgeReach * kLedgeReach)
+            return pullupfitsat(w, from, p, a, b);
         return pullupfits(w, pullupbox(hero));
+    }
     const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
     CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
     inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
@@ -918,11 +930,31 @@ float forwardtap(const CAnimModel& hero) { return taplength(hero, ST_FW_RIGHTFOO
 
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
 // against a face behind him a tap back does not move him.
-bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
+// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
+// before it, the way being blocked).
+float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 {
-    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < edgehinthalvings; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// The same from `at` in place of where he stands.
+bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& at, float feet, float back)
+{
+    const CVector3f knee{at.x, feet + blockedrise, at.z};
     return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
 }
+bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
+{
+    return roombehindat(hero, w, hero.position, feetof(hero), back);
+}
+
+// Half his width: his collision ellipsoid's half-axis across him, which must come down on a top.
+float halfwidth(const CAnimModel& hero) { return length(hero.collsphere.semiaxes[0]); }
 
 // Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
 // (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
@@ -936,7 +968,8 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
         return false;
     const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
     const float len = length(ab);
-    if (len <= 2.0f * jumphintbodyhalf)
+    const float bodyhalf = halfwidth(w.scene.hero);
+    if (len <= 2.0f * bodyhalf)
         return false;
     const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
     // Square enough to it that the jump crosses it, not along it.
@@ -965,7 +998,7 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
     const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
     for (const float shift : {0.0f, drift})
-        for (const float side : {-jumphintbodyhalf, jumphintbodyhalf}) {
+        for (const float side : {-bodyhalf, bodyhalf}) {
             if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
                 return false;
         }
@@ -993,13 +1026,14 @@ void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
 // (to his right when below 0).
+// `feet` is the height of his feet there (his own by default).
 template <class Take>
 bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take,
-              float aside = 0.0f)
+              float aside = 0.0f, std::optional<float> feetthere = std::nullopt)
 {
     const CVector3f forward = flatforward(hero);
     const CVector3f at = hero.position + flatleft(hero) * aside;
-    const float feet = feetof(hero);
+    const float feet = feetthere.value_or(feetof(hero));
     return anyrim(hero, w, feet + lowest, feet + highest, reach + std::fabs(aside),
                   [&](const CVector3f& a, const CVector3f& b) {
                       return jumplandson(at, feet, w, forward, a, b, reach, take);
@@ -1016,6 +1050,9 @@ bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float hi
 // some other way leads up is left for him to find: a tunnel's roof has none.
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
+    // Rims from where the hang jump's catch takes them on are for D.
+    float handover = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, handover, bandhigh);
     bool near = false, toohigh = false;
     float back = jumphintreach;  // the least step back that takes him far enough from a rim
     const auto far = [&](float s, float rise) {
@@ -1033,7 +1070,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
         back = std::min(back, need);
         return false;
     };
-    if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, far))
+    if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, far))
         return say(out, "Up+Space: jump up");
     if (near) {
         stepbackthenjump(hero, back, out);
@@ -1065,22 +1102,39 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
         turn = dot(toward, left);
         return std::fabs(turn) >= squaretolerance;
     };
-    if (anyrim(hero, w, feet + jumphintlowest, feet + hanghintlowest, jumphintreach, squared)) {
+    if (anyrim(hero, w, feet + jumphintlowest, feet + handover, jumphintreach, squared)) {
         squareup(turn, "face", near ? "then step back" : "then Up+Space", out);
         return true;
     }
     // Square to a top but off its middle, his width hangs past its end and the jump would take
     // him off its side: a player stopped at the platforms' faces there with no words shown.
-    // A short step or two aside (a tap each) brings him under it.
+    // A short step or two aside (a tap each) brings him under it. Only onto floor as high as his
+    // feet, with room behind there for the taps back it may want: on stairs beside a top a tap
+    // took him a step down, where the jump asked from his own height was no jump, and the words
+    // sent him back and forth between the two spots.
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     const float tap = sidetap(hero);
+    const auto landsfrom = [&](const CVector3f& at, float floor) {
+        return [&w, &hero, &near, at, floor](float s, float rise) {
+            near = tooneartojump(hero, s, rise);
+            if (near && !roombehindat(hero, w, at, floor, jumptakeoff(w, rise) - s))
+                return false;
+            return rise <= jumphinthighest;
+        };
+    };
     for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
-            const CVector3f to = left * (side * (aside + jumphintbodyhalf));
+            const CVector3f to = left * (side * (aside + halfwidth(hero)));
             if (wayblocked(w, knee, knee + to))
                 continue;
+            // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
+            const CVector3f there = hero.position + left * (side * aside);
+            const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
+            if (!wayblocked(w, high, low))
+                continue;
+            const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
             near = false;
-            if (rimahead(hero, w, jumphintlowest, hanghintlowest, jumphintreach, lands, side * aside)) {
+            if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
                 out.append(near ? ", then step back" : ", then Up+Space");
                 return true;
@@ -1157,8 +1211,9 @@ CBox movedbox(const CBox& box, const CVector3f& by)
 // the box crawled back till its back edge lies well within the crawl's reach of the rim's line, then
 // the crawl's own questions (parallel, both back corners over it, room to hang beyond it).
 // `past` is set when his back edge lies beyond the line already: crawling back takes him off it.
+// `roomless`, when given, is set when the crawl reaches the rim but finds no room to hang.
 bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a,
-                      const CVector3f& b, bool& past)
+                      const CVector3f& b, bool& past, bool* roomless = nullptr)
 {
     const CVector3f back = unit(CVector3f{-box.axes[2].x, 0.0f, -box.axes[2].z});
     const CVector3f middle = (box.corners[0] + box.corners[3]) * 0.5f;
@@ -1174,8 +1229,12 @@ bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, 
     // A crawl step takes his back edge well within the reach: half way in.
     const CVector3f crawl = back * (std::max(0.0f, gap - 0.5f * std::sqrt(kBackReachSq)) / square);
     const CBox there = movedbox(box, crawl);
-    return backcrawlreaches(there, a, b) &&
-           backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
+    if (!backcrawlreaches(there, a, b))
+        return false;
+    const bool room = backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
+    if (roomless != nullptr)
+        *roomless = !room;
+    return room;
 }
 
 // The words for a rim of the top he stands or squats on that the back crawl would lower him
@@ -1194,7 +1253,7 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
     const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, hero.position);
-    bool behind = false, backward = false, tooclose = false;
+    bool behind = false, backward = false, tooclose = false, leftside = false, toolow = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
             return false;
@@ -1207,8 +1266,18 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
         const CBox turned = postureboxat(hero, posture_squatting, yaw, hero.position);
         bool past = false;
         if (!backcrawlcatches(w, turned, hero.position, a, b, past)) {
-            if (!past)
+            if (!past) {
+                // His back to it, the crawl reaches it but finds no room to hang beyond: where the
+                // ground lies nearer below the rim than the hanging body reaches, the keys lower
+                // him nowhere, and a player pressed them at the crates' edges with no word why.
+                bool ownpast = false, roomless = false;
+                if (!toolow && !backcrawlcatches(w, own, hero.position, a, b, ownpast, &roomless) && roomless) {
+                    const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
+                    const CVector3f beyond = p + out * kBeyondLedge;
+                    toolow = wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
+                }
                 return false;
+            }
             // Too near: a step away, then the crawl, would take it.
             const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
             const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
@@ -1224,32 +1293,71 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
         const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
         ahead = facing > hangdownsquare * std::sqrt(distancesq);
         backward = facing < -hangdownsquare * std::sqrt(distancesq);
+        leftside = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, flatleft(hero)) > 0.0f;
         return true;
     };
     if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
-        return "";
+        return toolow ? "too low here to hang down" : "";
     // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
-    // right at the edge, where players read only that the jump hurts, and took the fall.
+    // right at the edge, where players read only that the jump hurts, and took the fall. Each
+    // step is named by its keys, and S is held through the rest: a player who let go of it
+    // stood up and lowered himself nowhere.
     if (tooclose) {
         if (ahead)
-            return "edge: a fall that hurts; step back to hang down";
-        return backward ? "step forward, then S, Down, D: hang down" : "step away from the edge to hang down";
+            return "edge: a fall that hurts; tap Shift+Down, then turn round to hang down";
+        if (backward)
+            return "tap Shift+Up, then hold S, then Down, then D: hang down";
+        return leftside ? "tap Shift+Right, then turn your back to the edge to hang down"
+                        : "tap Shift+Left, then turn your back to the edge to hang down";
     }
-    if (!behind)
-        return "turn your back to the edge to hang down";
-    return hero.posture == posture_squatting ? "hold Down, then D too: hang down" : "hold S, then Down, then D: hang down";
+    // Half way round, the words said only to turn: they name the way that brings his back to it.
+    if (!behind) {
+        if (ahead)
+            return "turn round till your back is to the edge, then hold S, Down, D";
+        return leftside ? "turn right till your back is to the edge, then hold S, Down, D"
+                        : "turn left till your back is to the edge, then hold S, Down, D";
+    }
+    return hero.posture == posture_squatting ? "keep S held, hold Down, then D too: hang down"
+                                             : "hold S, then Down, then D: hang down";
 }
 
-// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
-// before it, the way being blocked).
-float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
+// Where a frame's descent of his feet from `p0` to `p1` first comes down on a top: his ellipsoid
+// stands on a rim under any part of it where its lower surface lies within a step of his feet,
+// so the top is looked for under his middle and out to that reach before, behind and either
+// side of it, each line as high as the surface there. The top's height into `top`; false when
+// none is met.
+bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& forward, const CVector3f& p0,
+                  const CVector3f& p1, float& top)
 {
-    float lo = 0.0f, hi = 1.0f;
-    for (int i = 0; i < edgehinthalvings; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
-    }
-    return hi;
+    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
+    const float half = length(semi[1]), mid = 0.5f * hero.bodyheight;
+    // The share of each half-axis out to which the surface lies within a step of his feet.
+    const float reach = landingreach(1.0f, half, mid);
+    const CVector3f ahead = forward * length(semi[2]), left = CVector3f{-forward.z, 0.0f, forward.x} * length(semi[0]);
+    float first = 2.0f;
+    const auto line = [&](float along, float across, float share) {
+        const CVector3f off = (ahead * along + left * across) * (share * reach) +
+                              CVector3f{0.0f, share > 0.0f ? landingrise(share * reach, 1.0f, half, mid) : 0.0f, 0.0f};
+        const CVector3f a = p0 + off, b = p1 + off;
+        if (!wayblocked(w, a, b))
+            return;
+        const float t = firstblocked(w, a, b);
+        const CVector3f q = a + (b - a) * t;
+        // A face the line runs into sideways is no top: the flight bumps there, not lands.
+        if (t < first && (share <= 0.0f || topat(w, q))) {
+            first = t;
+            top = q.y;
+        }
+    };
+    line(0.0f, 0.0f, 0.0f);
+    // Round the ellipse his body's lower surface makes, half way out and at its edge.
+    constexpr float diagonal = 0.70710678f;
+    for (const float share : {0.5f, 1.0f})
+        for (const auto& [along, across] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
+                                            std::pair{0.0f, -1.0f}, std::pair{diagonal, diagonal}, std::pair{diagonal, -diagonal},
+                                            std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}})
+            line(along, across, share);
+    return first <= 1.0f;
 }
 
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
@@ -1258,8 +1366,9 @@ float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 // a top, and the fall counts from `from`.
 bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
 {
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
-    if (-down.y * firstblocked(w, from, from + down) <= length(w.scene.floorprobe))
+    const CVector3f above{0.0f, blockedrise, 0.0f};
+    // The probe for a floor sweeps his ellipsoid down as a landing does.
+    if (float floor = 0.0f; landsbetween(w.scene.hero, w, forward, from, from + w.scene.floorprobe, floor))
         return false;
     const CVector3f carry = forward * (kJumpCarryIntoFall * arc.forward * arc.step);
     float rate = arc.up - arc.gravity * seconds;
@@ -1272,8 +1381,8 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
             side = q;
         const CVector3f to = side + CVector3f{0.0f, (rate - 0.5f * arc.gravity * dt) * dt, 0.0f};
         rate -= arc.gravity * dt;
-        if (wayblocked(w, side, to))
-            return fallhurts(from.y - (side.y + (to.y - side.y) * firstblocked(w, side, to)));
+        if (float top = 0.0f; landsbetween(w.scene.hero, w, forward, side, to, top))
+            return fallhurts(from.y - top);
         q = to;
     }
     return true;
@@ -1305,9 +1414,10 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f ahead{p1.x + forward.x * front, p0.y, p1.z + forward.z * front};
         if (wayblocked(w, p0 + above, ahead + above))
             return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
-        if (p1.y >= p0.y || !wayblocked(w, p0, p1))
+        float top = 0.0f;
+        if (p1.y >= p0.y || !landsbetween(hero, w, forward, p0, p1, top))
             continue;
-        return jumpdownhurts(arc, feet - (p0.y + (p1.y - p0.y) * firstblocked(w, p0, p1)), probe);
+        return jumpdownhurts(arc, feet - top, probe);
     }
     return jumpdownhurts(arc, gatherhalfheight, probe);
 }

@@ -347,7 +347,7 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangs
     // cost, and its keys take him back into the hang whence he lets go onto the grass.
     EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down") << "on the roof";
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "hold Down, then D too: hang down"; }));
+    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "keep S held, hold Down, then D too: hang down"; }));
     play.press(platform::key_down);
     play.play(0.15);
     play.press(platform::key_d);
@@ -360,5 +360,47 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangs
 }
 
 } // namespace
+
+// Hanging from a rim the pull-up takes, as he catches it, moves along it with Shift+Left or
+// Shift+Right and D for a second (round the brick box's corner onto its east face), and stops:
+// in no frame do the words say there is no room above (they flashed up while he moved along
+// and turned the corner), and Up with D then pulls him up.
+TEST(PlayHangFind, WhileHeHangsFromARimThePullUpTakesTheWordsNeverSayThereIsNoRoom)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    struct Along {
+        const HangFindFace& face;
+        platform::Key key;
+    };
+    for (const Along& a : {Along{kBrickBoxNorth, platform::key_left}, Along{kShedWest, platform::key_left},
+                           Along{kShedWest, platform::key_right}, Along{kShedEast, platform::key_left},
+                           Along{kShedEast, platform::key_right}}) {
+        SCOPED_TRACE(testing::Message() << a.face.name << (a.key == platform::key_left ? ", to his left" : ", to his right"));
+        hangfindwalkup(play, a.face, 0.0f);
+        play.press(platform::key_d);
+        ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); }));
+        int said = 0, frames = 0;
+        const auto watch = [&](int) {
+            ++frames;
+            if (onledge(hero) && play.scene().movehints.move.rfind("no room above", 0) == 0)
+                ++said;
+        };
+        play.play(0.5, watch);
+        play.press({a.key, platform::key_shift});
+        play.play(1.0, watch);
+        play.release(a.key);
+        play.release(platform::key_shift);
+        play.play(1.0, watch);
+        EXPECT_EQ(said, 0) << "of " << frames << " frames, at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_EQ(movehintlabel(play.scene()), "keep D held, Up+D: climb up");
+        play.press(platform::key_up);
+        EXPECT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; })) << "the pull-up";
+        play.releaseall();
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        EXPECT_NEAR(feetheight(hero), a.face.rim, 3.0f);
+    }
+}
 
 } // namespace GAME_TEST_FILE

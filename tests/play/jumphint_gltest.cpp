@@ -56,6 +56,16 @@ bool walkuntilstoppedfrom(PlayTest& play, const WalkFrom& from)
     return testsupport::faceto(play, from.heading);
 }
 
+// A short tap aside with Shift (`key` Left or Right), and he stands again.
+void tapaside(PlayTest& play, platform::Key key)
+{
+    play.press({key, platform::key_shift});
+    play.frames(8);
+    play.releaseall();
+    play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
+    play.frame();
+}
+
 } // namespace
 
 // The arc the hints ask, against what the jump then does: from spots on the jump platforms'
@@ -283,11 +293,7 @@ TEST(PlayJumpHint, NearATopsEndTheHintSendsHimAsideUnderIt)
             const std::string tap = z < 1200.0f ? "tap Shift+Right" : "tap Shift+Left";
             EXPECT_EQ(movehintlabel(scene).rfind(tap, 0), 0u) << movehintlabel(scene);
             for (int taps = 0; taps < 4 && movehintlabel(scene).rfind("tap Shift+", 0) == 0; ++taps) {
-                play.press({z < 1200.0f ? platform::key_right : platform::key_left, platform::key_shift});
-                play.frames(8);
-                play.releaseall();
-                play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
-                play.frame();
+                tapaside(play, z < 1200.0f ? platform::key_right : platform::key_left);
             }
             ASSERT_TRUE(testsupport::stepbackuntil(play, [&] { return movehintlabel(scene) == "Up+Space: jump up"; }))
                 << movehintlabel(scene) << " at " << hero.position.x << ", " << hero.position.z;
@@ -348,7 +354,11 @@ TEST(PlayJumpHint, AtEveryEdgeTheFallHurtsWordsAreTrueByTheGamesFallRule)
                              WalkFrom{{-550.0f, 171.0f, 700.0f}, testsupport::kPi / 2}, WalkFrom{{-650.0f, 86.0f, 450.0f}, -testsupport::kPi / 2},
                              WalkFrom{{460.0f, 71.0f, 1200.0f}, testsupport::kPi}, WalkFrom{{600.0f, 151.0f, 1200.0f}, testsupport::kPi},
                              WalkFrom{{800.0f, 226.0f, 1200.0f}, -testsupport::kPi / 2}, WalkFrom{{460.0f, 71.0f, 1200.0f}, 0.0f},
-                             WalkFrom{{-910.0f, 251.0f, -100.0f}, -testsupport::kPi / 2}}) {
+                             WalkFrom{{-910.0f, 251.0f, -100.0f}, -testsupport::kPi / 2},
+                             // Off the high tier askew towards the middle tier's far rim: his body
+                             // comes down on the rim though his feet's middle passes it.
+                             WalkFrom{{-690.0f, 171.0f, 640.0f}, testsupport::kPi - 0.39f},
+                             WalkFrom{{-540.0f, 171.0f, 640.0f}, 0.39f - testsupport::kPi}}) {
         SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y << ", " << e.feet.z << " heading " << e.heading);
         ASSERT_TRUE(walkuntilstoppedfrom(play, e));
         ASSERT_NEAR(feetheight(hero), e.feet.y - 1.0f, 2.0f) << "the walk stops at the edge";
@@ -368,6 +378,41 @@ TEST(PlayJumpHint, AtEveryEdgeTheFallHurtsWordsAreTrueByTheGamesFallRule)
     }
     EXPECT_GE(hurt, 2);
     EXPECT_GE(unhurt, 2);
+}
+
+// On the stairs beside the brick block, wherever the hint sends him a tap aside, the taps it
+// names and then the jump take him up: a tap that took him a step down the stairs left him
+// where the words asked for steps back against the stairs, and a player went to and fro
+// between the two spots for minutes.
+TEST(PlayJumpHint, OnTheStairsBesideTheBrickBlockTheTapsAsideLeadToAJumpUp)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CScene& scene = play.scene();
+    int followed = 0;
+    for (const WalkFrom a : {WalkFrom{{-1010.0f, 166.0f, -30.0f}, testsupport::kPi / 2}, WalkFrom{{-1010.0f, 166.0f, 70.0f}, testsupport::kPi},
+                             WalkFrom{{-1010.0f, 151.0f, 90.0f}, testsupport::kPi}, WalkFrom{{-1010.0f, 166.0f, -10.0f}, testsupport::kPi / 2}}) {
+        SCOPED_TRACE(testing::Message() << "from " << a.feet.x << ", " << a.feet.y << ", " << a.feet.z);
+        testsupport::standat(play, a.feet, a.heading);
+        const float feet = feetheight(hero);
+        std::string words = movehintlabel(scene);
+        if (words.rfind("tap Shift+Left", 0) != 0 && words.rfind("tap Shift+Right", 0) != 0)
+            continue;
+        ++followed;
+        for (int tap = 0; tap < 4 && (words.rfind("tap Shift+Left", 0) == 0 || words.rfind("tap Shift+Right", 0) == 0); ++tap) {
+            tapaside(play, words.rfind("tap Shift+Left", 0) == 0 ? platform::key_left : platform::key_right);
+            words = movehintlabel(scene);
+        }
+        for (int back = 0; back < 8 && words.rfind("tap Shift+Down", 0) == 0; ++back) {
+            testsupport::stepbackuntil(play, [] { return false; }, 1);
+            words = movehintlabel(scene);
+        }
+        ASSERT_EQ(words, "Up+Space: jump up") << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z;
+        frontjumpandland(play);
+        EXPECT_GT(feetheight(hero), feet + 40.0f) << "up at " << hero.position.x << ", " << hero.position.z;
+    }
+    EXPECT_GE(followed, 2);
 }
 
 } // namespace GAME_TEST_FILE

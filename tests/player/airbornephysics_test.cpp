@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/airbornephysics.h"
+#include "player/locomotionframe.h"
 
 namespace GAME_TEST_FILE {
 
@@ -224,5 +225,34 @@ TEST(JumpArc, TheJumpClearsAFaceOnlyFromFarEnoughBack)
     EXPECT_FALSE(jumpmeetsface(arc, reach, 10.0f, reach, halfheight, middle)) << "a step is no face";
 }
 }  // namespace
+
+// Out to the landing reach along a half-axis, a rim under his ellipsoid's lower surface meets it
+// no higher than the landing's step rule takes; a little farther out, higher. For bodies whose
+// middle lies above, at and below the top of the ellipsoid's lower half.
+TEST(LandingReach, EndsWhereTheContactOfALandingIsNoLongerAStep)
+{
+    struct Body {
+        float reach, halfheight, bodyheight;
+    };
+    for (const Body body : {Body{15.0f, 96.0f, 192.1f}, Body{25.0f, 96.0f, 192.1f}, Body{30.0f, 80.0f, 170.0f},
+                            Body{20.0f, 50.0f, 100.0f}}) {
+        SCOPED_TRACE(testing::Message() << body.reach << " by " << body.halfheight);
+        CAnimModel hero;
+        hero.bodyheight = body.bodyheight;
+        hero.centreoffset = {0.0f, 0.0f, 0.0f};
+        const float mid = 0.5f * body.bodyheight;
+        const float d = landingreach(body.reach, body.halfheight, mid);
+        ASSERT_GT(d, 0.0f);
+        ASSERT_LT(d, body.reach);
+        const auto surface = [&](float off) {
+            return CVector3f{off, -body.halfheight * std::sqrt(1.0f - (off / body.reach) * (off / body.reach)), 0.0f};
+        };
+        const CVector3f trial{0.0f, 0.0f, 0.0f};
+        EXPECT_TRUE(isstep(contactrise(hero, surface(d - 0.01f), trial)));
+        EXPECT_FALSE(isstep(contactrise(hero, surface(std::min(body.reach, d + 0.5f)), trial)));
+        EXPECT_NEAR(landingrise(d, body.reach, body.halfheight, mid), kStepRise, 0.01f);
+        EXPECT_NEAR(landingrise(0.0f, body.reach, body.halfheight, mid), mid - body.halfheight, 0.001f);
+    }
+}
 
 } // namespace GAME_TEST_FILE

@@ -781,6 +781,7 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         float x, rise;
         const char* label;
         float z1 = 200.0f;
+        bool floor = true;
     };
     for (const JumpCase& j : {JumpCase{200.0f, 60.0f, "Up+Space: jump up"}, JumpCase{170.0f, 60.0f, "Up+Space: jump up"},
                               JumpCase{160.0f, 60.0f, "tap Shift+Down, then Up+Space"},
@@ -790,12 +791,16 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{125.0f, 30.0f, "tap Shift+Down, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
+                              JumpCase{200.0f, 60.0f, "", 110.0f, false},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
                               JumpCase{150.0f, 150.0f, "too high to jump onto"},
                               JumpCase{140.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
                               JumpCase{170.0f, 150.0f, ""}}) {
-        SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1);
+        SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1 << (j.floor ? "" : ", no floor"));
+        // The ground he stands on up to the face: a tap aside is hinted only onto a floor.
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
+        if (j.floor)
+            scene().models_vec.push_back(slab(-100.0f, j.x, -40.0f));
         EXPECT_EQ(movehint(), j.label);
     }
     // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: higher
