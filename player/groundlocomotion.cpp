@@ -228,12 +228,11 @@ GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& moti
             return GroundMove::moved;
         }
         const float rise = contactrise(hero, hit.point, trial);
-        if (!isstep(rise))
+        const bool face = isface(hit.kind);
+        const CVector3f n = face ? hitnormal(frame) : CVector3f{};
+        if (walkstopsat(rise, face ? &n : nullptr, frame.scene.downvector))
             return GroundMove::blocked;
-        if (isface(hit.kind)) {
-            const CVector3f n = hitnormal(frame);
-            if (downdot(frame, n) > kFloorCos)
-                return GroundMove::blocked;
+        if (face) {
             slidealonghitface(frame, motion);
         } else {
             // Up the step, and the same move again from there.
@@ -265,8 +264,9 @@ FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3
             return FloorSettle::settled;
         }
         const float rise = contactrise(hero, hit.point, trial);
-        const bool low = rise <= kStepRise;
-        if (low && (!isface(hit.kind) || downdot(frame, hitnormal(frame)) <= kFloorCos)) {
+        const bool face = isface(hit.kind);
+        const CVector3f n = face ? hitnormal(frame) : CVector3f{};
+        if (!walkstopsat(rise, face ? &n : nullptr, frame.scene.downvector)) {
             trial.y = trial.y + rise + 1.0f;
             hero.position = trial;
             return FloorSettle::settled;

@@ -18,6 +18,14 @@ inline constexpr int kMaxRetries = 100;               // a probe loop gives up p
 // A contact at most a step over his feet is a floor he steps up or lands on; higher, a wall.
 inline bool isstep(float rise) { return rise <= kStepRise; }
 
+// Whether a walk stops at a contact `rise` above his feet: higher than a step, or on a face
+// (`face` its unit normal; none for an edge or a corner, which he steps up) steeper than a floor
+// against `down`. A kerb's bevel is such a face: lower than a step, too steep to walk on.
+inline bool walkstopsat(float rise, const CVector3f* face, const CVector3f& down)
+{
+    return !isstep(rise) || (face != nullptr && dot(*face, down) > kFloorCos);
+}
+
 // What a family works with during one frame: the world, the hero, the frame's octree leaves
 // and tick, the slots as read at the dispatch, and the one hit record every sweep fills.
 struct CLocomotionFrame {

@@ -96,6 +96,10 @@ constexpr float hangrimface = 30.0f;
 // A face higher than the walk's step within this reach of his middle stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
+// The lowest a walk's stop on a face too steep to walk on is looked for over his feet: clear of
+// the floor he stands on.
+constexpr float slopehintlow = 3.0f;
+constexpr float slopehintback = 2.0f;
 // A shut door is named when his middle stands this near its middle's plane.
 constexpr float doorhintreach = 60.0f;
 // How many taps on the door words count out at most to a player who stepped back too far; the
@@ -1198,6 +1202,71 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     return "";
 }
 
+// Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
+// him: the faces a step's height or less over his feet, across his width and within his
+// ellipsoid's half depth and a stride of his middle, each met where his ellipsoid first touches
+// its plane (its point whose normal is the face's, moved along the way), and the walk's own stop
+// rule asked of that contact. A low riser is met at its top edge, which the walk steps up; a
+// kerb's bevel on its face.
+bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way)
+{
+    const float feet = feetof(hero);
+    const CSphere& body = hero.collsphere;
+    const CVector3f centre = hero.position + hero.centreoffset;
+    const float reach = length(body.semiaxes[2]) + blockedreach;
+    const CVector3f across{-way.z, 0.0f, way.x};
+    for (const float rise : {slopehintlow, kStepRise})
+        for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+            const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
+            const CCollResult hit = nearestcrossing(w, from, way * reach, false);
+            if (hit.hit == 0)
+                continue;
+            const CVector3f n = hitnormal(w.scene, hit);
+            if (dot(n, way) >= 0.0f)
+                continue;
+            float spread = 0.0f;
+            for (const CVector3f& e : body.semiaxes)
+                spread += dot(e, n) * dot(e, n);
+            if (!(spread > 0.0f))
+                continue;
+            CVector3f touch = centre;
+            for (const CVector3f& e : body.semiaxes)
+                touch = touch - e * (dot(e, n) / std::sqrt(spread));
+            const CModel& mesh = w.scene.models_vec[static_cast<std::size_t>(hit.model)].model;
+            CVector3f q;
+            float t = 0.0f;
+            // From a little behind: he stands a unit off the face the walk last stopped him on.
+            if (!segmenttriangle(mesh.trifaces_vec[static_cast<std::size_t>(hit.triangle)], touch - way * slopehintback,
+                                 way * (reach + slopehintback), q, t) ||
+                t < 0.0f || t > 1.0f)
+                continue;
+            if (walkstopsat(q.y - feet, &n, w.scene.downvector))
+                return true;
+        }
+    return false;
+}
+
+// The words where a face too steep to walk on, yet no higher than a step, stops his walk ahead (a
+// kerb's bevel) and no hint before this one names it: the blocked words when a walk another way
+// (a turn, or a step aside or back) goes on, empty elsewhere. A player stood on such a bevel
+// pressing on, no words, though turned round a walk took him off it.
+const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
+{
+    if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
+        return "";
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    if (!walkstopsalong(hero, w, forward))
+        return "";
+    const float feet = feetof(hero);
+    const CVector3f knee{hero.position.x, feet + blockedrise, hero.position.z};
+    const float reach = length(hero.collsphere.semiaxes[2]) + blockedreach;
+    for (const CVector3f& way : {left, -left, -forward}) {
+        if (!walkstopsalong(hero, w, way) && !wayblocked(w, knee, knee + way * reach))
+            return "blocked here: turn or step aside";
+    }
+    return "";
+}
+
 // `box` and `at` moved by `by`.
 CBox movedbox(const CBox& box, const CVector3f& by)
 {
@@ -1502,6 +1571,8 @@ bool movewords(const HintWorld& w, std::string& out)
     if (shutdoorbefore(scene))
         return say(out, "Ctrl: open the door");
     out.assign(facebefore(hero, w));
+    if (out.empty())
+        out.assign(steepbefore(hero, w));
     return !out.empty();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "player/locomotionfamilies.h"
 #include "player/locomotionframe.h"
@@ -182,6 +183,45 @@ TEST(ContactRise, HeightAboveTheFeet)
     World world({}, {0.0f, 10.0f, 0.0f});
     EXPECT_FLOAT_EQ(contactrise(world.hero(), {5.0f, 24.0f, 0.0f}, {0.0f, 10.0f, 0.0f}), 14.0f);
     EXPECT_FLOAT_EQ(contactrise(world.hero(), {5.0f, 24.0f, 0.0f}, {0.0f, 20.0f, 0.0f}), 4.0f);
+}
+
+// Where a walk stops: any contact above a step's height; within it, a face steeper than 30
+// degrees from level (a kerb's 45 degree bevel), never an edge or a corner, which he steps up.
+// Down taken as the world's, and turned, as the scene may hold another.
+TEST(WalkStopsAt, ContactsAboveAStepAndFacesTooSteep)
+{
+    constexpr float kDegree = 0.017453292f;
+    const auto tilted = [&](float degrees) {
+        return CVector3f{-std::sin(degrees * kDegree), std::cos(degrees * kDegree), 0.0f};
+    };
+    struct Case {
+        const char* name;
+        float rise;
+        std::optional<float> facetilt;  // the face's slope in degrees; none for an edge or corner
+        bool stops;
+    };
+    const Case cases[] = {
+        {"edge at a step", kStepRise, std::nullopt, false},
+        {"edge over a step", kStepRise + 0.5f, std::nullopt, true},
+        {"edge below his feet", -5.0f, std::nullopt, false},
+        {"level floor at a step", kStepRise, 0.0f, false},
+        {"level floor over a step", kStepRise + 0.5f, 0.0f, true},
+        {"ramp of 20 degrees", 5.0f, 20.0f, false},
+        {"ramp of 29 degrees", 5.0f, 29.0f, false},
+        {"slope of 31 degrees", 5.0f, 31.0f, true},
+        {"kerb's bevel of 45 degrees", 3.0f, 45.0f, true},
+        {"wall within a step", 10.0f, 90.0f, true},
+        {"overhang's underside within a step", 10.0f, 180.0f, true},
+    };
+    const CVector3f down{0.0f, -1.0f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<CVector3f> n = c.facetilt ? std::optional(tilted(*c.facetilt)) : std::nullopt;
+        EXPECT_EQ(walkstopsat(c.rise, n ? &*n : nullptr, down), c.stops);
+        // The same world turned upside down: his down is up.
+        const std::optional<CVector3f> flipped = n ? std::optional(-*n) : std::nullopt;
+        EXPECT_EQ(walkstopsat(c.rise, flipped ? &*flipped : nullptr, -down), c.stops);
+    }
 }
 
 struct PushCase {
