@@ -272,22 +272,29 @@ TEST(RenderLists, VisibleItemsArePrunedToTheSkyBoxAndFilled)
     EXPECT_EQ(s.worldaccess.valuables_vec[1].model.verts_array[0], -7.0f) << "an item outside is not filled";
 }
 
+// A light that adds (0.5, 0.25, 0.125) to one colour of one model from `start` for `duration`.
+CScene::CDynLight dynlight(std::uint32_t start, std::uint32_t duration, std::uint8_t inactive, std::int32_t model,
+                           std::int32_t position)
+{
+    CScene::CDynLight l;
+    l.starttime = start;
+    l.duration = duration;
+    CScene::CDynLight::CDynLightModel_Affected a;
+    a.inactive = inactive;
+    a.modelindex = model;
+    CScene::CDynLight::CDynLightModel_Affected::CVertColorData add;
+    add.colorindex = position;
+    add.color = {0.5f, 0.25f, 0.125f};
+    a.vertcoloradds_vec = {add};
+    l.affectedmodels_vec = {a};
+    return l;
+}
+
 TEST(RenderLists, DynamicLightsBrightenWhileTheyLive)
 {
     CScene s = makescene();
     auto light = [](std::uint32_t start, std::uint32_t duration, std::uint8_t inactive, std::int32_t position) {
-        CScene::CDynLight l;
-        l.starttime = start;
-        l.duration = duration;
-        CScene::CDynLight::CDynLightModel_Affected a;
-        a.inactive = inactive;
-        a.modelindex = 0;
-        CScene::CDynLight::CDynLightModel_Affected::CVertColorData add;
-        add.colorindex = position;
-        add.color = {0.5f, 0.25f, 0.125f};
-        a.vertcoloradds_vec = {add};
-        l.affectedmodels_vec = {a};
-        return l;
+        return dynlight(start, duration, inactive, 0, position);
     };
     s.dynlights_vec = {
         light(1000, 500, 0, 0),     // age 500: its last frame
@@ -337,17 +344,7 @@ TEST(RenderLists, FacesKeptFromEarlierFramesDrawWhatRewritingThemEveryFrameDraws
         layer.flipinterval = 100;
     }
     const auto light = [](std::uint32_t start, std::int32_t model, std::int32_t position) {
-        CScene::CDynLight l;
-        l.starttime = start;
-        l.duration = 150;
-        CScene::CDynLight::CDynLightModel_Affected a;
-        a.modelindex = model;
-        CScene::CDynLight::CDynLightModel_Affected::CVertColorData add;
-        add.colorindex = position;
-        add.color = {0.5f, 0.25f, 0.125f};
-        a.vertcoloradds_vec = {add};
-        l.affectedmodels_vec = {a};
-        return l;
+        return dynlight(start, 150, 0, model, position);
     };
     const std::vector<std::vector<std::int32_t>> leaves = {{1}, {2, 3}, {1, 2}, {3}, {2, 1, 3}, {1}, {2}, {1, 2, 3}};
     std::uint32_t tick = 1000;
