@@ -332,11 +332,13 @@ double luminance(const Pixel& p)
     return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
 }
 
-// The labels read over dark brick and wood as over light wood and bright sky: within each
-// label's line the words are black and what lies right round them is light, at a contrast of
-// at least 7 to 1, which the dark grounds themselves do not give black words. The backing stays
-// off the icon the count stands under.
-TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
+// The overlay's own counts (the gauges' and a notice's) are bare black words: nothing in their
+// line is lighter than the ground they stand on. The hints' words (here the valuables left)
+// read over dark brick and wood as over light wood and bright sky: within their line the words
+// are black and what lies right round them is light, at a contrast of at least 7 to 1, which the
+// dark grounds themselves do not give black words. Neither lays anything on the icon a count
+// stands under.
+TEST_F(Hud, CountsAreBareBlackWordsAndHintsStandOnALightBacking)
 {
     ASSERT_TRUE(fontengine.buildfont(folder.str()));
     const GLuint red = texture(255, 0, 0);
@@ -349,17 +351,18 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
     struct Line {
         const char* name;
         int left, bottom, right, top;
+        bool backed;
     };
     const Ground grounds[] = {{"brick", 0.45f, 0.18f, 0.12f},
                               {"dark wood", 0.3f, 0.18f, 0.08f},
                               {"light wood", 0.8f, 0.65f, 0.45f},
                               {"sky", 0.55f, 0.75f, 1.0f}};
     // The health and stamina counts from x 120 at the gauges' heights; the notice's count
-    // under its icon around x 35, y 78; the valuables' count right of their icon at y 530.
-    const Line lines[] = {{"health", 118, 576, 200, 599},
-                          {"stamina", 118, 556, 200, 579},
-                          {"notice count", 15, 70, 55, 93},
-                          {"valuables", 36, 526, 110, 558}};
+    // under its icon around x 35, y 78; the valuables' words right of their icon at y 530.
+    const Line lines[] = {{"health", 118, 576, 200, 599, false},
+                          {"stamina", 118, 556, 200, 579, false},
+                          {"notice count", 15, 70, 55, 93, false},
+                          {"valuables", 36, 526, 110, 558, true}};
     for (const Ground& g : grounds) {
         SCOPED_TRACE(g.name);
         glClearColor(g.r, g.g, g.b, 1.0f);
@@ -377,6 +380,10 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
                     lightest = std::max(lightest, l);
                 }
             EXPECT_GT(words, 5) << line.name << ": black words";
+            if (!line.backed) {
+                EXPECT_LE(lightest, luminance(ground) + 0.01) << line.name << ": nothing under the words";
+                continue;
+            }
             EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0) << line.name << ": contrast";
             if (groundcontrast < 7.0) {
                 EXPECT_GT(lightest, luminance(ground) + 0.1) << line.name << ": lighter than the ground under it";
@@ -389,7 +396,7 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
     }
 }
 
-// Black words and their backing pass only the opaque pass's alpha test: the overlay's run in the
+// Black words, and the hints' backing, pass only the opaque pass's alpha test: the overlay's run in the
 // translucent pass leaves every label out and changes no pixel, while the opaque run leaves
 // none out.
 TEST_F(Hud, TheTranslucentRunLeavesEveryLabelOut)
