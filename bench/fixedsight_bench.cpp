@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "geometry/sweep.h"
 #include "render/targeting.h"
 #include "tests/common/sightsegments.h"
 #include "tools/gamefolder.h"
@@ -15,7 +16,9 @@ namespace {
 void BM_FixedSightBoxesFirstAgainstPlain(benchmark::State& state)
 {
     const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
-    const gamefolder::SampleLevel& level = levels.at(static_cast<std::size_t>(state.range(0)));
+    gamefolder::SampleLevel level = levels.at(static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0)
+        buildcollisionreach(level.level.scene);
     const CScene& scene = level.level.scene;
     const auto lines = testsupport::sightsegments(scene, 300);
     using clock = std::chrono::steady_clock;
@@ -42,6 +45,9 @@ void BM_FixedSightBoxesFirstAgainstPlain(benchmark::State& state)
     state.counters["fast_vs_plain"] = static_cast<double>(fast.count()) / static_cast<double>(plain.count());
     state.counters["runs_disagreeing"] = disagree;
 }
-BENCHMARK(BM_FixedSightBoxesFirstAgainstPlain)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedSightBoxesFirstAgainstPlain)
+    ->ArgNames({"level", "reach"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -37,6 +37,15 @@ bool outsidebox(const CBox& box, const CVector3f& lo, const CVector3f& hi)
     return boxesapart(lo, hi, blo, bhi);
 }
 
+// The reach of a face the line's early reject reads: the table's, worked out when the level was
+// loaded; for an object made in code without one, the box round its corners, which is all the
+// crossing test reads. Working out its whole reach from the mesh's edges for every line cost
+// more than the plain test of every triangle it was to spare.
+CTriReach reachof(const CTriReach* table, const CModel& mesh, std::uint32_t face)
+{
+    return table ? table[face] : cornerreach(mesh.trifaces_vec[face]);
+}
+
 // The one rule of which faces a line may meet, for every source: visit(triangle, reach) for each
 // triangle of a collision-tested world model listed in the leaf, and (with `doors`) of every
 // collision-tested door, whose object's box meets lo..hi; stops at the first visit that
@@ -51,7 +60,7 @@ bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo
         const CModel& mesh = object.model;
         const CTriReach* table = object.trireach_table.of(mesh);
         for (const std::uint32_t face : rep.face_indices_vec)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], reachof(table, mesh, face)))
                 return true;
     }
     return false;
@@ -69,7 +78,7 @@ bool doorfaces(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Vi
         const CTriReach* table = object.trireach_table.of(mesh);
         const std::uint32_t count = static_cast<std::uint32_t>(mesh.trifaces_vec.size());
         for (std::uint32_t face = 0; face < count; ++face)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], reachof(table, mesh, face)))
                 return true;
     }
     return false;
