@@ -1,7 +1,9 @@
 // The fixed view's line of sight over each sample level: 300 lines (a third from its camera
 // points), passing over models and doors whose boxes a line misses against reading every
 // triangle (the plain form): both timed per run, the time of one line each and the ratio
-// reported.
+// reported. reach:1 has each triangle's reach worked out as the level load does, the game's
+// case; reach:0 is the level as made in code, without it, where the early reject reads the
+// corners.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

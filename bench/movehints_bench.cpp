@@ -363,8 +363,8 @@ void BM_HintsEdgeWordsAtTheCrates(benchmark::State& state)
 // where the keys did not bring it about fails the benchmark, since it would measure nothing.
 constexpr int kStateFrames = 12;
 
-// Frames kept in a state by `keep` (the keys that hold it), each frame's hints timed while
-// `in` holds; false when no frame was.
+// `kStateFrames` frames with the keys as they are held, each frame's hints timed while `in`
+// holds; false when it held in none.
 bool keepandmeasure(Level& level, const std::function<bool()>& in, Costs& costs)
 {
     const std::size_t before = costs.ms.size();
@@ -385,10 +385,10 @@ struct Stand {
 // The rims a player walks up to and hangs from: a point of the face's foot and the heading that
 // faces it (the brick block's north face, the shed's ends and long walls).
 constexpr Stand kHangFaces[] = {{{-910.0f, 0.0f, -160.0f}, 0.0f},
-                                   {{480.0f, 0.0f, 600.0f}, 0.5f * kPi},
-                                   {{1020.0f, 0.0f, 600.0f}, -0.5f * kPi},
-                                   {{580.0f, 0.0f, 380.0f}, 0.0f},
-                                   {{920.0f, 0.0f, 820.0f}, kPi}};
+                                {{480.0f, 0.0f, 600.0f}, 0.5f * kPi},
+                                {{1020.0f, 0.0f, 600.0f}, -0.5f * kPi},
+                                {{580.0f, 0.0f, 380.0f}, 0.0f},
+                                {{920.0f, 0.0f, 820.0f}, kPi}};
 
 bool onledge(const CAnimModel& hero) { return hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge]; }
 
@@ -429,12 +429,18 @@ void BM_HintsHanging(benchmark::State& state)
 // Where a walk stops at an edge: a place stood at and the heading he then walks (the crate tiers'
 // edges, the jump platforms', the brick block's; two off the high tier askew, where his body comes
 // down on the middle tier's far rim).
-constexpr Stand kEdgeWalks[] = {{{-650.0f, 171.0f, 700.0f}, kPi},         {{-650.0f, 171.0f, 700.0f}, -0.5f * kPi},
-                                   {{-550.0f, 171.0f, 700.0f}, 0.5f * kPi},  {{-650.0f, 86.0f, 450.0f}, -0.5f * kPi},
-                                   {{460.0f, 71.0f, 1200.0f}, kPi},          {{600.0f, 151.0f, 1200.0f}, kPi},
-                                   {{800.0f, 226.0f, 1200.0f}, -0.5f * kPi}, {{460.0f, 71.0f, 1200.0f}, 0.0f},
-                                   {{1000.0f, 301.0f, 1200.0f}, -0.5f * kPi}, {{-910.0f, 251.0f, -100.0f}, -0.5f * kPi},
-                                   {{-690.0f, 171.0f, 640.0f}, kPi - 0.39f}, {{-540.0f, 171.0f, 640.0f}, 0.39f - kPi}};
+constexpr Stand kEdgeWalks[] = {{{-650.0f, 171.0f, 700.0f}, kPi},
+                                {{-650.0f, 171.0f, 700.0f}, -0.5f * kPi},
+                                {{-550.0f, 171.0f, 700.0f}, 0.5f * kPi},
+                                {{-650.0f, 86.0f, 450.0f}, -0.5f * kPi},
+                                {{460.0f, 71.0f, 1200.0f}, kPi},
+                                {{600.0f, 151.0f, 1200.0f}, kPi},
+                                {{800.0f, 226.0f, 1200.0f}, -0.5f * kPi},
+                                {{460.0f, 71.0f, 1200.0f}, 0.0f},
+                                {{1000.0f, 301.0f, 1200.0f}, -0.5f * kPi},
+                                {{-910.0f, 251.0f, -100.0f}, -0.5f * kPi},
+                                {{-690.0f, 171.0f, 640.0f}, kPi - 0.39f},
+                                {{-540.0f, 171.0f, 640.0f}, 0.39f - kPi}};
 
 // Stopped by a walk at an edge: Up and Shift held till the walk's pull-back stops him there,
 // then he stands, and each frame the edge words follow the front jump's flight down to where he

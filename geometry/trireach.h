@@ -14,9 +14,6 @@ struct CTriReach {
 
 // The reach of one triangle, worked out from the mesh as it stands.
 CTriReach trireach(const CModel& mesh, std::uint32_t triangle);
-// The box round the triangle's three corners alone, with the same not-a-number rule: all a
-// segment's crossing test reads of it.
-CTriReach cornerreach(const CTriangle& tri);
 
 // True when the reach lies wholly beyond one face of the box lo .. hi: below its low corner
 // or above its high one along one axis.
