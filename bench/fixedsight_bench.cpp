@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "geometry/sweep.h"
 #include "render/targeting.h"
@@ -17,7 +18,8 @@ namespace {
 
 void BM_FixedSightBoxesFirstAgainstPlain(benchmark::State& state)
 {
-    const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
+    // Made once for every case: the town takes a while.
+    static const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
     gamefolder::SampleLevel level = levels.at(static_cast<std::size_t>(state.range(0)));
     if (state.range(1) != 0)
         buildcollisionreach(level.level.scene);
