@@ -1,7 +1,9 @@
 #include "geometry/sightline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "geometry/box.h"
 #include "geometry/triangle.h"
@@ -40,7 +42,8 @@ bool outsidebox(const CBox& box, const CVector3f& lo, const CVector3f& hi)
 // The one rule of which faces a line may meet, for every source: visit(triangle, reach) for each
 // triangle of a collision-tested world model listed in the leaf, and (with `doors`) of every
 // collision-tested door, whose object's box meets lo..hi; stops at the first visit that
-// returns true, and returns it.
+// returns true, and returns it. The reach is the table's, worked out when the level was loaded,
+// or null for an object made in code without one.
 template <class Visit>
 bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo, const CVector3f& hi, Visit&& visit)
 {
@@ -51,7 +54,7 @@ bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo
         const CModel& mesh = object.model;
         const CTriReach* table = object.trireach_table.of(mesh);
         for (const std::uint32_t face : rep.face_indices_vec)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], table ? table + face : nullptr))
                 return true;
     }
     return false;
@@ -69,18 +72,32 @@ bool doorfaces(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Vi
         const CTriReach* table = object.trireach_table.of(mesh);
         const std::uint32_t count = static_cast<std::uint32_t>(mesh.trifaces_vec.size());
         for (std::uint32_t face = 0; face < count; ++face)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], table ? table + face : nullptr))
                 return true;
     }
     return false;
 }
 
-// Whether the triangle crosses the line, its reach first.
-bool crosses(const CTriangle& triangle, const CTriReach& reach, const CSightLine& line, std::size_t* read)
+// Whether all three corners lie beyond one face of the box lo..hi; a corner that is not a number
+// lies beyond none.
+bool cornersoutside(const CTriangle& triangle, const CVector3f& lo, const CVector3f& hi)
+{
+    const std::array<CVector3f, 3>& c = triangle.cornerpoints;
+    for (int i = 0; i < 3; ++i)
+        if ((c[0][i] < lo[i] && c[1][i] < lo[i] && c[2][i] < lo[i]) ||
+            (c[0][i] > hi[i] && c[1][i] > hi[i] && c[2][i] > hi[i]))
+            return true;
+    return false;
+}
+
+// Whether the triangle crosses the line, its reach first. With no reach table the corners are
+// read instead, which is all the crossing test reads: working out the whole reach from the
+// mesh's edges for every line cost more than the plain test of every triangle it was to spare.
+bool crosses(const CTriangle& triangle, const CTriReach* reach, const CSightLine& line, std::size_t* read)
 {
     if (read)
         ++*read;
-    if (reachoutside(reach, line.lo, line.hi))
+    if (reach ? reachoutside(*reach, line.lo, line.hi) : cornersoutside(triangle, line.lo, line.hi))
         return false;
     CVector3f q;
     float t = 0.0f;
@@ -94,11 +111,25 @@ bool nodeblocks(const CScene& scene, std::uint32_t index, const CSightLine& line
     boxreach(node.box, lo, hi);
     if (boxesapart(line.lo, line.hi, lo, hi))
         return false;
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, read); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, read); };
     if (node.isleaf())
         return leaffaces(scene, node, line.lo, line.hi, cross);
     return std::any_of(node.childnodes_vec.begin(), node.childnodes_vec.end(),
                        [&](std::uint32_t child) { return nodeblocks(scene, child, line, read); });
+}
+
+// The box round the triangle's corners, for the cells of a face with no reach table; not a
+// number on an axis where a corner is.
+CTriReach cornerreach(const CTriangle& triangle)
+{
+    CTriReach reach;
+    const std::array<CVector3f, 3>& c = triangle.cornerpoints;
+    for (int i = 0; i < 3; ++i) {
+        const bool nan = std::isnan(c[0][i]) || std::isnan(c[1][i]) || std::isnan(c[2][i]);
+        reach.lo[i] = nan ? std::numeric_limits<float>::quiet_NaN() : std::min({c[0][i], c[1][i], c[2][i]});
+        reach.hi[i] = nan ? std::numeric_limits<float>::quiet_NaN() : std::max({c[0][i], c[1][i], c[2][i]});
+    }
+    return reach;
 }
 
 }  // namespace
@@ -106,7 +137,7 @@ bool nodeblocks(const CScene& scene, std::uint32_t index, const CSightLine& line
 bool sightblockedamong(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
                        std::size_t* facesread)
 {
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, facesread); };
     for (const CSightLeaf& leaf : leaves)
         if (!boxesapart(line.lo, line.hi, leaf.lo, leaf.hi) &&
             leaffaces(scene, scene.octreenodes_vec[leaf.node], line.lo, line.hi, cross))
@@ -117,7 +148,7 @@ bool sightblockedamong(const CScene& scene, const std::vector<CSightLeaf>& leave
 bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
 {
     const CSightLine line(a, b);
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, facesread); };
     return (!scene.octreenodes_vec.empty() && nodeblocks(scene, 0, line, facesread)) ||
            doorfaces(scene, line.lo, line.hi, cross);
 }
@@ -148,7 +179,8 @@ void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& lea
     cellfaces_.clear();
     if (!gathered_)
         return;
-    const auto keep = [&](const CTriangle& triangle, const CTriReach& reach) {
+    const auto keep = [&](const CTriangle& triangle, const CTriReach* table) {
+        const CTriReach reach = table ? *table : cornerreach(triangle);
         if (reachoutside(reach, lo, hi))
             return false;
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
@@ -193,7 +225,7 @@ bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& le
                 // A face over several of the line's cells is looked at in the first of them only.
                 if (std::max<int>(face.x0, x0) != x || std::max<int>(face.z0, z0) != z)
                     continue;
-                if (crosses(*face.triangle, face.reach, line, facesread))
+                if (crosses(*face.triangle, &face.reach, line, facesread))
                     return true;
             }
         }

@@ -13,7 +13,8 @@ struct CTriangle;
 // collision-tested world model (`colltest`) or of a collision-tested door where its swing has
 // put it, so a shut door blocks and an open one does not. The fixed view's line of sight and
 // the movement hints' ways ask the same question here. World faces are found through the
-// octree's leaves; every triangle's reach is tested against the line's box before the triangle.
+// octree's leaves; every triangle's reach is tested against the line's box before the triangle
+// (its corners, in a level made in code without the reach tables the load works out).
 
 // The segment a-b: its middle and half its run, as the triangle test takes it, and the box
 // round it. A triangle whose corners all lie beyond the box along one axis is not crossed.

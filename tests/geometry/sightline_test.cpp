@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/octreequery.h"
+#include "geometry/sweep.h"
 #include "geometry/triangle.h"
 #include "render/door.h"
 #include "render/targeting.h"
@@ -47,6 +50,19 @@ std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre
     return leaves;
 }
 
+// Each sample level twice: as made in code, its triangles' reach unknown (the early reject reads
+// their corners), and with the reach of each worked out as the level load does.
+std::vector<std::pair<std::string, CScene>> levelsbothways()
+{
+    std::vector<std::pair<std::string, CScene>> out;
+    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
+        out.emplace_back(level.name + " (no reach table)", level.level.scene);
+        out.emplace_back(level.name + " (reach tables as loaded)", level.level.scene);
+        buildcollisionreach(out.back().second);
+    }
+    return out;
+}
+
 // Round many places of every sample level, lines as the hints ask them (from his feet to some
 // 450 away, up and down, some reaching past the gathered box): the faces gathered into cells
 // answer as the leaves they came from, and as every triangle of every collision-tested model
@@ -54,9 +70,8 @@ std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre
 TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
 {
     const CVector3f half{500.0f, 450.0f, 500.0f};
-    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
-        const CScene& scene = level.level.scene;
-        ASSERT_FALSE(scene.octreenodes_vec.empty()) << level.name;
+    for (const auto& [name, scene] : levelsbothways()) {
+        ASSERT_FALSE(scene.octreenodes_vec.empty()) << name;
         const CBox& root = scene.octreenodes_vec.front().box;
         CVector3f rootlo, roothi;
         boxreach(root, rootlo, roothi);
@@ -82,7 +97,7 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
                                    line.hi.x <= centre.x + half.x && line.lo.z >= centre.z - half.z &&
                                    line.hi.z <= centre.z + half.z && line.lo.y >= centre.y - half.y &&
                                    line.hi.y <= centre.y + half.y;
-                SCOPED_TRACE(testing::Message() << level.name << ": (" << a.x << ", " << a.y << ", " << a.z << ") to ("
+                SCOPED_TRACE(testing::Message() << name << ": (" << a.x << ", " << a.y << ", " << a.z << ") to ("
                                                 << b.x << ", " << b.y << ", " << b.z << ")");
                 // The leaves round a place know only the faces near it: a line out of their box
                 // is not theirs to answer.
@@ -94,8 +109,8 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
                 (answer ? blocked : clear) += 1;
             }
         }
-        EXPECT_GT(blocked, 100) << level.name;
-        EXPECT_GT(clear, 100) << level.name;
+        EXPECT_GT(blocked, 100) << name;
+        EXPECT_GT(clear, 100) << name;
     }
 }
 
@@ -117,10 +132,9 @@ std::pair<CVector3f, CVector3f> acrossdoor(const CPhyscAnimModel_Door& door)
 TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
 {
     bool seen = false;
-    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
-        CScene scene = level.level.scene;
+    for (auto& [name, scene] : levelsbothways()) {
         for (std::size_t d = 0; d < scene.scenedoors.size(); ++d) {
-            SCOPED_TRACE(testing::Message() << level.name << ", door " << d);
+            SCOPED_TRACE(testing::Message() << name << ", door " << d);
             seen = true;
             CPhyscAnimModel_Door& door = scene.scenedoors[d];
             ASSERT_EQ(door.angle, 0.0f) << "laid shut";
