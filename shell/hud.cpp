@@ -202,8 +202,7 @@ void notices(std::vector<CScene::CItemPicked>& picked, std::uint32_t tick, const
         const float left = l.margin + static_cast<float>(i) * (l.icon + l.margin);
         iconquad(n.icon_texid, fadestrength(n.displaytime, n.solidtime, elapsed) - 0.2f, left, bottom,
                  left + l.icon, bottom + l.icon);
-        // "+": each bar reads as what it added, not as a total stuck at one bar's worth.
-        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "+%d", n.count);
+        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "%d", n.count);
         ++i;
     }
 }
