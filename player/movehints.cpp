@@ -59,9 +59,6 @@ constexpr float unitspermetre = 100.0f;
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// The face under a rim D catches: met this far below the rim, within this far of its line.
-constexpr float hangfaceunder = 30.0f;
-constexpr float hangfaceflush = 10.0f;
 // The room over a top a jump would land him on, looked for this high, this far in from the rim
 // and this far either side. The flight's landing asks for no room (it stands him on whatever
 // top it meets); these are the hint's own look, so that it never sends him up under a roof.
@@ -90,10 +87,9 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// Where a face too high stops him, a rim for D is looked for this near the face: taken to
-// stand this far before his middle (a walk stops some 17 to 25 off a face).
+// Where a face too high stands before him, how far along it from where his way meets it a rim
+// for D is named (with the words to step along the wall to it).
 constexpr float hangrimnear = 50.0f;
-constexpr float hangrimface = 30.0f;
 // A face higher than the walk's step within this reach of his middle stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
@@ -788,11 +784,10 @@ bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float high
 // A rim D would catch from where he stands: a hangable edge within a step before him that the
 // hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
 // in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
-// the jump's reach, with room on top for the pull-up and nothing over his head on the way up
-// (under the shed's eaves every jump stops). The catch also wants his hands along the rim:
-// facing it askew (into an inner corner, say) he catches nothing, and `turn` says a turn would
-// take it, and which way (above 0 to his left, below to his right). `away` is how far off the
-// nearest such rim he stands.
+// the jump's reach, with room on top for the pull-up and nothing over his head on the way up.
+// The catch also wants his hands along the rim: facing it askew (into an inner corner, say) he
+// catches nothing, and `turn` says a turn would take it, and which way (above 0 to his left,
+// below to his right). `away` is how far off the nearest such rim he stands.
 bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
@@ -815,11 +810,7 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         const bool takes = hangcatchtakes(hands, a, b, d4, c);
         if (!takes && !handsoverledge(hands, a, b, d4, d6))
             return false;
-        // A face must stand right under the rim: under eaves, set back from their rim, the jump
-        // straight up meets the eaves or falls short of the rim.
-        const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
-        if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
-            return false;
+        const CVector3f in = unit(to);
         const CVector3f head{hero.position.x, top, hero.position.z};
         if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
             !pullupfitsat(w, hero.position, p, a, b))
@@ -1115,17 +1106,21 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     return false;
 }
 
-// Whether a rim the catch would take, with room on top, stands over the face before him though
-// the catch does not take it from here: at the shed's corners, where the cladding slants round
-// under the roof's rim, the words were "too high to jump onto" a step from where D takes the
-// rim, and a player left the roof's health pack for good.
+// Whether a rim within the hang jump's reach, with room on top, stands over the face before him
+// near where his way meets it, though the catch does not take it from where he stands: a step
+// back and along the wall brings him under it, where "too high" would send him away.
 bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
     float lowest = 0.0f, highest = 0.0f;
     hangjumpband(hero, lowest, highest);
-    const CVector3f face = hero.position + flatforward(hero) * hangrimface;
-    return anyrim(hero, w, feet + lowest, feet + highest, hangrimface + hangrimnear,
+    // Where his way meets the face, a knee's height over his feet.
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+    const CCollResult met = nearestcrossing(w, knee, flatforward(hero) * toohighreach, false);
+    if (met.hit == 0)
+        return false;
+    const CVector3f face = met.point;
+    return anyrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
                   [&](const CVector3f& a, const CVector3f& b) {
                       const CVector3f p = nearestonrim(face, a, b);
                       return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
