@@ -796,6 +796,17 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
     hangjumpband(hero, lowest, highest);
     const float top = boxextent(hero.mainbox).second.y;
     turn = 0.0f;
+    // Where a walk straight on stops: his ellipsoid's front at the first face above a step, met
+    // at his knee or his middle.
+    const float front = length(hero.collsphere.semiaxes[2]);
+    float walk = climbhintreach;
+    for (const float height : {feet + blockedrise, hero.position.y + hero.centreoffset.y}) {
+        const CVector3f from{hero.position.x, height, hero.position.z};
+        const CCollResult stop = nearestcrossing(w, from, flatforward(hero) * (climbhintreach + front), false);
+        if (stop.hit != 0)
+            walk = std::min(walk, std::max(0.0f, stop.t * (climbhintreach + front) - front));
+    }
+    const float reach = catchreach(hero);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -812,6 +823,14 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
             return false;
         const CVector3f in = unit(to);
         const CVector3f head{hero.position.x, top, hero.position.z};
+        // Out of the catch's reach from here, a walk up must bring him within it, and the jump
+        // from where the walk stops must rise clear (a face set back under the rim stops him
+        // under it).
+        if (takes && distance > reach) {
+            const CVector3f there = head + flatforward(hero) * walk;
+            if (walk < distance - reach || wayblocked(w, there, CVector3f{there.x, std::max(a.y, b.y) + 10.0f, there.z}))
+                return false;
+        }
         if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
             !pullupfitsat(w, hero.position, p, a, b))
             return false;
