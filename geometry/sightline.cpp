@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "geometry/box.h"
+#include "geometry/collgather.h"
 #include "geometry/triangle.h"
 #include "scene/scene.h"
 
@@ -166,36 +167,76 @@ void CSightFaces::cellsof(const CVector3f& lo, const CVector3f& hi, int& x0, int
     z1 = cell(hi.z, lo_.z, perz_, kCells - 1);
 }
 
-void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CVector3f& lo,
-                         const CVector3f& hi)
+namespace {
+
+// The box aligned with the world's axes from lo to hi, its planes worked out, as the collision
+// gather takes a volume.
+CBox volumebetween(const CVector3f& lo, const CVector3f& hi)
 {
+    CBox box;
+    box.axes = {CVector3f{hi.x - lo.x, 0.0f, 0.0f}, CVector3f{0.0f, hi.y - lo.y, 0.0f}, CVector3f{0.0f, 0.0f, hi.z - lo.z}};
+    box.centre = (lo + hi) * 0.5f;
+    box.computecorners();
+    box.setupfaces();
+    box.computeplanes();
+    return box;
+}
+
+// The reach of a triangle the collision gather gives, from its object's table where built, else
+// the box round its corners.
+CTriReach reachof(const CModelEx& object, std::uint32_t triangle)
+{
+    const CTriReach* table = object.trireach_table.of(object.model);
+    return table ? table[triangle] : cornerreach(object.model.trifaces_vec[triangle]);
+}
+
+}  // namespace
+
+bool CSightFaces::covers(const CVector3f& lo, const CVector3f& hi) const
+{
+    return gathered_ && lo.x >= lo_.x && lo.y >= lo_.y && lo.z >= lo_.z && hi.x <= hi_.x && hi.y <= hi_.y &&
+           hi.z <= hi_.z && lo.x <= hi.x && lo.z <= hi.z;
+}
+
+void CSightFaces::gather(const CScene& scene, const std::vector<std::uint32_t>& nodes, const CBox& volume)
+{
+    CVector3f lo, hi;
+    boxreach(volume, lo, hi);
     lo_ = lo;
     hi_ = hi;
+    nodes_.assign(nodes.begin(), nodes.end());
     perx_ = static_cast<float>(kCells) / std::max(hi.x - lo.x, 1e-3f);
     perz_ = static_cast<float>(kCells) / std::max(hi.z - lo.z, 1e-3f);
     gathered_ = std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z);
     faces_.clear();
+    doors_.clear();
     cellstart_.assign(kCells * kCells + 1, 0);
     cellfaces_.clear();
     if (!gathered_)
         return;
-    const auto keep = [&](const CTriangle& triangle, const CTriReach* table) {
-        const CTriReach reach = table ? *table : cornerreach(triangle);
+    // A door's triangles come one after another, again for each node that lists it.
+    bool skipdoor = false;
+    forcollisiontriangles(scene, volume, nodes, [&](const CModelEx& object, std::int32_t owner, bool isdoor,
+                                                    std::uint32_t index) {
+        if (isdoor && index == 0) {
+            skipdoor = std::find(doors_.begin(), doors_.end(), owner) != doors_.end();
+            if (!skipdoor)
+                doors_.push_back(owner);
+        }
+        if (isdoor && skipdoor)
+            return;
+        const CTriReach reach = reachof(object, index);
         if (reachoutside(reach, lo, hi))
-            return false;
+            return;
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         cellsof(reach.lo, reach.hi, x0, z0, x1, z1);
-        faces_.push_back({reach, &triangle, static_cast<std::uint8_t>(x0), static_cast<std::uint8_t>(z0),
-                          static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(z1)});
+        faces_.push_back({reach, &object.model.trifaces_vec[index], &object, owner, index, isdoor,
+                          static_cast<std::uint8_t>(x0), static_cast<std::uint8_t>(z0), static_cast<std::uint8_t>(x1),
+                          static_cast<std::uint8_t>(z1)});
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
                 ++cellstart_[static_cast<std::size_t>(z * kCells + x)];
-        return false;
-    };
-    for (const CSightLeaf& leaf : leaves)
-        if (!boxesapart(lo, hi, leaf.lo, leaf.hi))
-            leaffaces(scene, scene.octreenodes_vec[leaf.node], lo, hi, keep);
-    doorfaces(scene, lo, hi, keep);
+    });
     for (std::size_t c = 1; c < cellstart_.size(); ++c)
         cellstart_[c] += cellstart_[c - 1];
     cellfaces_.resize(cellstart_.back());
@@ -209,14 +250,23 @@ void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& lea
     }
 }
 
-bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
-                          std::size_t* facesread) const
+template <class Visit>
+bool CSightFaces::facesin(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Visit&& visit) const
 {
-    if (!gathered_ || line.lo.x < lo_.x || line.lo.y < lo_.y || line.lo.z < lo_.z || line.hi.x > hi_.x ||
-        line.hi.y > hi_.y || line.hi.z > hi_.z || !(line.lo.x <= line.hi.x && line.lo.z <= line.hi.z))
-        return sightblockedamong(scene, leaves, line, facesread);
+    if (!covers(lo, hi)) {
+        // Out of the box: the same gather, round lo..hi.
+        bool found = false;
+        const CVector3f pad{1.0f, 1.0f, 1.0f};
+        forcollisiontriangles(scene, volumebetween(lo - pad, hi + pad), nodes_,
+                              [&](const CModelEx& object, std::int32_t owner, bool isdoor, std::uint32_t index) {
+                                  if (!found)
+                                      found = visit(Face{reachof(object, index), &object.model.trifaces_vec[index],
+                                                         &object, owner, index, isdoor});
+                              });
+        return found;
+    }
     int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    cellsof(line.lo, line.hi, x0, z0, x1, z1);
+    cellsof(lo, hi, x0, z0, x1, z1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const std::size_t cell = static_cast<std::size_t>(z * kCells + x);
@@ -225,9 +275,50 @@ bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& le
                 // A face over several of the line's cells is looked at in the first of them only.
                 if (std::max<int>(face.x0, x0) != x || std::max<int>(face.z0, z0) != z)
                     continue;
-                if (crosses(*face.triangle, &face.reach, line, facesread))
+                if (visit(face))
                     return true;
             }
         }
     return false;
+}
+
+bool CSightFaces::blocked(const CScene& scene, const CSightLine& line, std::size_t* facesread) const
+{
+    return facesin(scene, line.lo, line.hi,
+                   [&](const Face& face) { return crosses(*face.triangle, &face.reach, line, facesread); });
+}
+
+CCollResult CSightFaces::nearest(const CScene& scene, const CVector3f& from, const CVector3f& along,
+                                 bool climbableonly) const
+{
+    // The segment's box widened for the rounding of the crossing and of the in-triangle test at
+    // its ends, where a probe's wall stands.
+    const CSightLine line(from, from + along);
+    const float far = std::max({std::fabs(line.lo.x), std::fabs(line.lo.y), std::fabs(line.lo.z),
+                                std::fabs(line.hi.x), std::fabs(line.hi.y), std::fabs(line.hi.z)});
+    const float size = std::fabs(along.x) + std::fabs(along.y) + std::fabs(along.z);
+    const float pad = 1.0f + 0.01f * size + 0.0001f * far;
+    const CVector3f margin{pad, pad, pad};
+    const CVector3f lo = line.lo - margin, hi = line.hi + margin;
+    CCollResult best;
+    facesin(scene, lo, hi, [&](const Face& face) {
+        // Doors are never climbing walls.
+        if (climbableonly && (face.isdoor || face.object->canclimb == 0))
+            return false;
+        if (reachoutside(face.reach, lo, hi))
+            return false;
+        CVector3f q;
+        float t = 0.0f;
+        if (!segmenttriangle(*face.triangle, from, along, q, t) || t < 0.0f || t > 1.0f || !(t < best.t))
+            return false;
+        best.hit = 1;
+        best.isdoor = face.isdoor ? 1 : 0;
+        best.model = face.owner;
+        best.kind = CCollResult::kind_face;
+        best.triangle = static_cast<std::int32_t>(face.index);
+        best.t = t;
+        best.point = q;
+        return false;
+    });
+    return best;
 }

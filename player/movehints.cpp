@@ -16,6 +16,7 @@
 #include "anim/animotions.h"
 #include "base/framerate.h"
 #include "geometry/box.h"
+#include "geometry/collgather.h"
 #include "geometry/octreequery.h"
 #include "geometry/sightline.h"
 #include "geometry/triangle.h"
@@ -58,9 +59,6 @@ constexpr float unitspermetre = 100.0f;
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// The face under a rim D catches: met this far below the rim, within this far of its line.
-constexpr float hangfaceunder = 30.0f;
-constexpr float hangfaceflush = 10.0f;
 // The room over a top a jump would land him on, looked for this high, this far in from the rim
 // and this far either side. The flight's landing asks for no room (it stands him on whatever
 // top it meets); these are the hint's own look, so that it never sends him up under a roof.
@@ -89,10 +87,9 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// Where a face too high stops him, a rim for D is looked for this near the face: taken to
-// stand this far before his middle (a walk stops some 17 to 25 off a face).
+// Where a face too high stands before him, how far along it from where his way meets it a rim
+// for D is named (with the words to step along the wall to it).
 constexpr float hangrimnear = 50.0f;
-constexpr float hangrimface = 30.0f;
 // A face higher than the walk's step within this reach of his middle stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
 constexpr float blockedreach = 25.0f;
@@ -146,11 +143,11 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
 
 // Whether the way from `a` to `b` passes through a face the game collides with: the game's own
 // line test (a model it does not collide with lets the way through, a shut door blocks it, an
-// open one does not), over the faces of the octree leaves near him gathered once a frame.
+// open one does not), over the faces near him gathered once a frame.
 bool wayblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 {
     const CMoveHints& near = w.near;
-    const auto ask = [&] { return near.faces.blocked(w.scene, near.leaves, CSightLine(a, b)); };
+    const auto ask = [&] { return near.faces.blocked(w.scene, CSightLine(a, b)); };
     if (!near.remembersways || near.ways.empty())
         return ask();
     // The ends' bits pick the entry, and must match it bit for bit: the same question, not a near one.
@@ -189,12 +186,12 @@ bool say(std::string& out, const char* words)
 
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
 
-// The octree leaves round him and the hang edges of their faces that any hint may take (from
-// under his feet to the top of a hang jump's reach), into `near`.
+// The octree leaves round him, the faces the movement collides with there, and the hang edges
+// of those faces that any hint may take (from under his feet to the top of a hang jump's
+// reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
 {
     near.nodes.clear();
-    near.leaves.clear();
     near.rims.clear();
     // A new frame: every entry of the ways asked before it is free.
     near.ways.resize(waysremembered);
@@ -217,34 +214,31 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     float bandlow = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, bandlow, bandhigh);
     const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
-    for (const std::uint32_t node : near.nodes) {
-        const COctreeNode& leaf = scene.octreenodes_vec[node];
-        const auto [lo, hi] = boxextent(leaf.box);
-        near.leaves.push_back({lo, hi, node});
-        for (const COctreeNode::CModel_Octree_Rep& rep : leaf.model_octree_rep_vec) {
-            const CModelEx& object = scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
-            const CModel& mesh = object.model;
+    // The rims of the faces the movement collides with, which the hang catch reads its ledges
+    // from (doors carry none).
+    const CModelEx* boxed = nullptr;
+    std::pair<CVector3f, CVector3f> modelbox;
+    forcollisiontriangles(scene, box, near.nodes, [&](const CModelEx& object, std::int32_t model, bool isdoor,
+                                                      std::uint32_t face) {
+        const CModel& mesh = object.model;
+        const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
+        for (std::uint32_t e = 0; !isdoor && e < edges.size(); ++e) {
+            const CTriangle::CNeighHangTri& edge = edges[e];
+            if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
+                continue;
+            const CVector3f& a = mesh.verts_vec[edge.vertindex0];
+            const CVector3f& b = mesh.verts_vec[edge.vertindex1];
+            if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
+                continue;
             // Asked of every rim by `anyrim`, many times a frame: worked out once a model here.
-            std::optional<std::pair<CVector3f, CVector3f>> modelbox;
-            for (const std::uint32_t face : rep.face_indices_vec) {
-                const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
-                for (std::uint32_t e = 0; e < edges.size(); ++e) {
-                    const CTriangle::CNeighHangTri& edge = edges[e];
-                    if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
-                        continue;
-                    const CVector3f& a = mesh.verts_vec[edge.vertindex0];
-                    const CVector3f& b = mesh.verts_vec[edge.vertindex1];
-                    if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
-                        continue;
-                    if (!modelbox)
-                        modelbox = boxextent(object.modelbox);
-                    near.rims.push_back({rep.modelindex, face, e, a, b, modelbox->first, modelbox->second});
-                }
+            if (boxed != &object) {
+                boxed = &object;
+                modelbox = boxextent(object.modelbox);
             }
+            near.rims.push_back({model, face, e, a, b, modelbox.first, modelbox.second});
         }
-    }
-    const CVector3f reach{gatherhalfwidth, gatherhalfheight, gatherhalfwidth};
-    near.faces.gather(scene, near.leaves, hero.position - reach, hero.position + reach);
+    });
+    near.faces.gather(scene, near.nodes, box);
     // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
     const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
     std::sort(near.rims.begin(), near.rims.end(),
@@ -577,69 +571,41 @@ bool shutdoorbefore(const CScene& scene)
 }
 
 
-// The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face of
-// the octree leaves near him, of climbable objects only when asked: the faces the hints hand
-// the movement code's own catch questions. Doors are not in the octree: the movement code's
-// climbable probe passes them over too.
+// The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face the
+// movement collides with near him, of climbable objects only when asked: the movement's own
+// segment probe over the faces gathered this frame, which the hints hand the movement code's
+// catch questions.
 CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly)
 {
-    // The line's box widened for the rounding of the crossing and of the in-triangle test at
-    // its ends, where a probe's wall stands.
-    const CSightLine line(from, from + along);
-    const float far = std::max({std::fabs(line.lo.x), std::fabs(line.lo.y), std::fabs(line.lo.z),
-                                std::fabs(line.hi.x), std::fabs(line.hi.y), std::fabs(line.hi.z)});
-    const CVector3f margin{1.0f + 0.0001f * far, 1.0f + 0.0001f * far, 1.0f + 0.0001f * far};
-    const CVector3f lo = line.lo - margin, hi = line.hi + margin;
-    CCollResult best;
-    for (const CMoveHints::Leaf& leaf : w.near.leaves) {
-        if (boxesapart(lo, hi, leaf.lo, leaf.hi))
-            continue;
-        for (const COctreeNode::CModel_Octree_Rep& rep : w.scene.octreenodes_vec[leaf.node].model_octree_rep_vec) {
-            const CModelEx& object = w.scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
-            if (climbableonly && object.canclimb == 0)
-                continue;
-            const CTriReach* table = object.trireach_table.of(object.model);
-            for (const std::uint32_t face : rep.face_indices_vec) {
-                if (reachoutside(table ? table[face] : trireach(object.model, face), lo, hi))
-                    continue;
-                CVector3f q;
-                float t = 0.0f;
-                if (!segmenttriangle(object.model.trifaces_vec[face], from, along, q, t) || t < 0.0f || t > 1.0f ||
-                    !(t < best.t))
-                    continue;
-                best.hit = 1;
-                best.model = rep.modelindex;
-                best.kind = CCollResult::kind_face;
-                best.triangle = static_cast<std::int32_t>(face);
-                best.t = t;
-                best.point = q;
-            }
-        }
-    }
-    return best;
+    return w.near.faces.nearest(w.scene, from, along, climbableonly);
 }
 
-// The heights over his feet between which a hang jump straight up brings his hands to a rim:
-// from the hands' reach below where the hanging pose holds them over his pelvis at the
-// take-off, up by the rise of the jump's launch speed against its gravity.
+// The heights over his feet between which the catch of a hang jump straight up takes a rim: his
+// hands (the top front corner the catch measures from, corner 4 of the box the pose fit gives
+// the hanging posture where he stands) rise along the jump's arc frame by frame, and each
+// frame's catch takes a rim as far from them as that frame's step.
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest)
 {
     lowest = highest = 0.0f;
     if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
         return;
-    // The pose fit centres the box at half the points' sum, its height that of points 0 and 1.
-    const std::array<CVector3f, 6>& pose = hero.animposehelpers[posture_hanging].points;
-    float sum = 0.0f;
-    for (const CVector3f& point : pose)
-        sum += point.y;
-    const float hands = hero.position.y + 0.5f * (sum + length(pose[0] - pose[1])) - feetof(hero);
-    lowest = hands - kLedgeReach;
-    const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
-    const auto entry = std::find_if(jump.perjumpdata_vec.begin(), jump.perjumpdata_vec.end(),
-                                    [](const auto& d) { return d.animoid == HA_UP_HANGJUMP; });
-    const float g = -jump.gravity.y;
-    const float v = entry != jump.perjumpdata_vec.end() ? entry->launchvelocity.y : 0.0f;
-    highest = hands + (g > 0.0f && v > 0.0f ? v * v / (2.0f * g) : 0.0f);
+    const float hands = postureboxat(hero, posture_hanging, hero.globalrot.angle, hero.position).corners[4].y -
+                        feetof(hero);
+    lowest = highest = hands;
+    const JumpArc arc = jumparc(hero, HA_UP_HANGJUMP);
+    if (!arc.valid || !(arc.step > 0.0f))
+        return;
+    // Up to the frame that would take him back down past the take-off, where he lands.
+    float before = 0.0f;
+    for (int frame = 1; frame < 1000; ++frame) {
+        const float height = archeight(arc, static_cast<float>(frame) * arc.step);
+        if (height < 0.0f)
+            break;
+        const float step = std::fabs(height - before);
+        lowest = std::min(lowest, hands + before - step);
+        highest = std::max(highest, hands + before + step);
+        before = height;
+    }
 }
 
 // How far off a wall or a rim D takes hold of it, from his middle: the climb grab's probe runs
@@ -688,9 +654,7 @@ bool climbablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, fl
     const CCollResult ahead = climbable(box.centre, forward * climbhintreach);
     if (ahead.hit == 0)
         return false;
-    const CVector3f n = w.scene.models_vec[static_cast<std::size_t>(ahead.model)]
-                            .model.trifaces_vec[static_cast<std::size_t>(ahead.triangle)]
-                            .plane.unitnormal();
+    const CVector3f n = hitnormal(w.scene, ahead);
     CVector3f square{n.x, 0.0f, n.z};
     if (lengthsq(square) <= 0.0f)
         return false;
@@ -820,11 +784,10 @@ bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float high
 // A rim D would catch from where he stands: a hangable edge within a step before him that the
 // hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
 // in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
-// the jump's reach, with room on top for the pull-up and nothing over his head on the way up
-// (under the shed's eaves every jump stops). The catch also wants his hands along the rim:
-// facing it askew (into an inner corner, say) he catches nothing, and `turn` says a turn would
-// take it, and which way (above 0 to his left, below to his right). `away` is how far off the
-// nearest such rim he stands.
+// the jump's reach, with room on top for the pull-up and nothing over his head on the way up.
+// The catch also wants his hands along the rim: facing it askew (into an inner corner, say) he
+// catches nothing, and `turn` says a turn would take it, and which way (above 0 to his left,
+// below to his right). `away` is how far off the nearest such rim he stands.
 bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
@@ -833,6 +796,17 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
     hangjumpband(hero, lowest, highest);
     const float top = boxextent(hero.mainbox).second.y;
     turn = 0.0f;
+    // Where a walk straight on stops: his ellipsoid's front at the first face above a step, met
+    // at his knee or his middle.
+    const float front = length(hero.collsphere.semiaxes[2]);
+    float walk = climbhintreach;
+    for (const float height : {feet + blockedrise, hero.position.y + hero.centreoffset.y}) {
+        const CVector3f from{hero.position.x, height, hero.position.z};
+        const CCollResult stop = nearestcrossing(w, from, flatforward(hero) * (climbhintreach + front), false);
+        if (stop.hit != 0)
+            walk = std::min(walk, std::max(0.0f, stop.t * (climbhintreach + front) - front));
+    }
+    const float reach = catchreach(hero);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -847,12 +821,16 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         const bool takes = hangcatchtakes(hands, a, b, d4, c);
         if (!takes && !handsoverledge(hands, a, b, d4, d6))
             return false;
-        // A face must stand right under the rim: under eaves, set back from their rim, the jump
-        // straight up meets the eaves or falls short of the rim.
-        const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
-        if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
-            return false;
+        const CVector3f in = unit(to);
         const CVector3f head{hero.position.x, top, hero.position.z};
+        // Out of the catch's reach from here, a walk up must bring him within it, and the jump
+        // from where the walk stops must rise clear (a face set back under the rim stops him
+        // under it).
+        if (takes && distance > reach) {
+            const CVector3f there = head + flatforward(hero) * walk;
+            if (walk < distance - reach || wayblocked(w, there, CVector3f{there.x, std::max(a.y, b.y) + 10.0f, there.z}))
+                return false;
+        }
         if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
             !pullupfitsat(w, hero.position, p, a, b))
             return false;
@@ -1147,17 +1125,21 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     return false;
 }
 
-// Whether a rim the catch would take, with room on top, stands over the face before him though
-// the catch does not take it from here: at the shed's corners, where the cladding slants round
-// under the roof's rim, the words were "too high to jump onto" a step from where D takes the
-// rim, and a player left the roof's health pack for good.
+// Whether a rim within the hang jump's reach, with room on top, stands over the face before him
+// near where his way meets it, though the catch does not take it from where he stands: a step
+// back and along the wall brings him under it, where "too high" would send him away.
 bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
     float lowest = 0.0f, highest = 0.0f;
     hangjumpband(hero, lowest, highest);
-    const CVector3f face = hero.position + flatforward(hero) * hangrimface;
-    return anyrim(hero, w, feet + lowest, feet + highest, hangrimface + hangrimnear,
+    // Where his way meets the face, a knee's height over his feet.
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+    const CCollResult met = nearestcrossing(w, knee, flatforward(hero) * toohighreach, false);
+    if (met.hit == 0)
+        return false;
+    const CVector3f face = met.point;
+    return anyrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
                   [&](const CVector3f& a, const CVector3f& b) {
                       const CVector3f p = nearestonrim(face, a, b);
                       return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
@@ -1232,7 +1214,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             CVector3f touch = centre;
             for (const CVector3f& e : body.semiaxes)
                 touch = touch - e * (dot(e, n) / std::sqrt(spread));
-            const CModel& mesh = w.scene.models_vec[static_cast<std::size_t>(hit.model)].model;
+            const CModel& mesh = collresultmodel(w.scene, hit)->model;
             CVector3f q;
             float t = 0.0f;
             // From a little behind: he stands a unit off the face the walk last stopped him on.

@@ -35,13 +35,19 @@ CBox cube(const CVector3f& centre, const CVector3f& half)
     return box;
 }
 
-// The leaves round `centre` as the movement hints gather them, each with its box.
-std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
+// The octree leaves round `centre` as the movement hints gather them.
+std::vector<std::uint32_t> nodesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
 {
     std::vector<std::uint32_t> nodes;
     collectoctreenodesinbox(scene, cube(centre, half), nodes, 0);
+    return nodes;
+}
+
+// The same leaves, each with its box.
+std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
+{
     std::vector<CSightLeaf> leaves;
-    for (const std::uint32_t node : nodes) {
+    for (const std::uint32_t node : nodesround(scene, centre, half)) {
         CSightLeaf leaf;
         leaf.node = node;
         boxreach(scene.octreenodes_vec[node].box, leaf.lo, leaf.hi);
@@ -82,7 +88,7 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
             const CVector3f centre{rootlo.x + (roothi.x - rootlo.x) * draw(), 100.0f * draw(),
                                    rootlo.z + (roothi.z - rootlo.z) * draw()};
             const std::vector<CSightLeaf> leaves = leavesround(scene, centre, half);
-            faces.gather(scene, leaves, centre - half, centre + half);
+            faces.gather(scene, nodesround(scene, centre, half), cube(centre, half));
             for (int k = 0; k < 60; ++k) {
                 const float reach = k % 10 == 0 ? 700.0f : 450.0f;
                 const CVector3f a = centre + CVector3f{(draw() - 0.5f) * 200.0f, (draw() - 0.7f) * 200.0f,
@@ -103,7 +109,7 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
                 // is not theirs to answer.
                 if (inbox) {
                     ASSERT_EQ(sightblockedamong(scene, leaves, line, &fromleaves), answer);
-                    ASSERT_EQ(faces.blocked(scene, leaves, line, &fromcells), answer);
+                    ASSERT_EQ(faces.blocked(scene, line, &fromcells), answer);
                 }
                 ASSERT_EQ(sightblocked(scene, a, b), answer);
                 (answer ? blocked : clear) += 1;
@@ -142,16 +148,16 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             const CVector3f middle = door.modelex.modelbox.centre;
             const std::vector<CSightLeaf> leaves = leavesround(scene, middle, {500.0f, 450.0f, 500.0f});
             CSightFaces faces;
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             EXPECT_TRUE(sightblocked(scene, a, b));
             EXPECT_TRUE(sightblockedamong(scene, leaves, CSightLine(a, b)));
-            EXPECT_TRUE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_TRUE(faces.blocked(scene, CSightLine(a, b)));
 
             door.modelex.colltest = 0;
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             EXPECT_FALSE(sightblockedeveryface(scene, a, b)) << "a door the game walks through";
             EXPECT_FALSE(sightblocked(scene, a, b));
-            EXPECT_FALSE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_FALSE(faces.blocked(scene, CSightLine(a, b)));
             door.modelex.colltest = 1;
 
             // Swung wide, far from anyone who could stop it.
@@ -160,7 +166,7 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             for (std::uint32_t t = 1000; t < 20000 && door.state == 1; t += 40)
                 door.update(t, nobody);
             ASSERT_GT(door.angle, 1.0f) << "opened";
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             bool doorcrossed = false;
             for (const CTriangle& tri : door.modelex.model.trifaces_vec) {
                 CVector3f q;
@@ -170,7 +176,7 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             EXPECT_FALSE(doorcrossed) << "the open door stands out of the doorway";
             EXPECT_FALSE(sightblockedeveryface(scene, a, b)) << "the doorway is open";
             EXPECT_FALSE(sightblocked(scene, a, b));
-            EXPECT_FALSE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_FALSE(faces.blocked(scene, CSightLine(a, b)));
         }
     }
     EXPECT_TRUE(seen) << "a sample level has a door";

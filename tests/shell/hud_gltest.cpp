@@ -726,10 +726,11 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         block.modelbox.computecorners();
         return block;
     };
-    // Over eaves, the face set back under the rim, D does not take it either.
+    // Over eaves, the face set back under the rim, the catch takes the rim as over a flush face:
+    // it reads the rim and the room to hang, not the face.
     for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump onto"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+                             RimCase{140.0f, 220.0f, "hold D: hang", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
         scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};
         EXPECT_EQ(movehint(), r.label);
