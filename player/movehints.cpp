@@ -513,9 +513,10 @@ CBox shiftedbox(const CBox& box, const CVector3f& by)
 
 // The words that set `door` going from where he stands: "Ctrl" and `what` where a press now
 // would; else the taps back that put its hinge before him and him out of its swing while it
-// stays in the key's reach (a player told only to step back stepped out of reach, and Ctrl did
-// nothing); stepped too far, the taps forward. Where no few taps would do and the door is in
-// reach, to step out of its way; false where it is out of reach and no few taps would do.
+// stays in the key's reach (counted, as a step back of his own choosing easily takes him out
+// of reach, where Ctrl does nothing); stepped too far, the taps forward. Where no few taps
+// would do and the door is in reach, to step out of its way; false where it is out of reach
+// and no few taps would do.
 bool dooruseword(const HintWorld& w, const CPhyscAnimModel_Door& door, const char* what, std::string& out)
 {
     const CAnimModel& hero = w.scene.hero;
@@ -562,8 +563,8 @@ bool doorheldwords(const HintWorld& w, std::string& out)
     return false;
 }
 
-// A shut door across his way within a stride before him: against the shed's shut door a player
-// read only that he was blocked, and walked off round the shed. Null when there is none.
+// A shut door across his way within a stride before him, which the words for a blocked way
+// would not tell from a wall. Null when there is none.
 const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
 {
     const CAnimModel& hero = scene.hero;
