@@ -505,50 +505,67 @@ CBox shiftedbox(const CBox& box, const CVector3f& by)
     return out;
 }
 
-// The words at a door he used that stopped short because he stands in its swing: nothing else
-// on screen says why it will not move. Where the next use would set it going, "Ctrl" and what it
-// does; else the taps back out of its swing that keep it in the key's reach (a player told only
-// to step back stepped out of reach, and Ctrl did nothing); stepped too far, the taps forward.
-// False where no few taps straight back or on would do.
-bool doorheldwords(const HintWorld& w, std::string& out)
+// The words that set `door` going from where he stands: "Ctrl" and `what` where a press now
+// would; else the taps back that put its hinge before him and him out of its swing while it
+// stays in the key's reach (counted, as a step back of his own choosing easily takes him out
+// of reach, where Ctrl does nothing); stepped too far, the taps forward. Where no few taps
+// would do and the door is in reach, to step out of its way; false where it is out of reach
+// and no few taps would do.
+bool dooruseword(const HintWorld& w, const CPhyscAnimModel_Door& door, const char* what, std::string& out)
 {
-    const CScene& scene = w.scene;
-    const CAnimModel& hero = scene.hero;
+    const CAnimModel& hero = w.scene.hero;
+    if (doorgoesfrom(door, hero.position, hero.mainbox))
+        return say(out, what);
     const CVector3f forward = flatforward(hero);
-    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
-        if (!door.heldbyhero())
-            continue;
-        const bool opens = door.nextdir == 0;
-        if (doorgoesfrom(door, hero.position, hero.mainbox))
-            return say(out, opens ? "Ctrl: open the door" : "Ctrl: shut the door");
-        const bool inreach = door.inusereach(hero.position, hero.mainbox);
-        const float back = inreach ? -backtap(hero) : forwardtap(hero);
-        for (int taps = 1; taps <= (inreach ? doortapsback : doortapson); ++taps) {
-            const CVector3f by = forward * (back * static_cast<float>(taps));
-            const CBox there = shiftedbox(hero.mainbox, by);
-            if (inreach && (!door.inusereach(hero.position + by, there) || !roombehind(hero, w, -back * taps)))
-                break;
-            if (!doorgoesfrom(door, hero.position + by, there))
-                continue;
-            tapsthen(out, inreach ? "Shift+Down" : "Shift+Up", taps, "Ctrl");
+    const bool inreach = door.inusereach(hero.position, hero.mainbox);
+    // Back: from against the door, or turned from its hinge, the taps back bring the hinge
+    // before him; they end where the door leaves the key's reach again.
+    bool reached = inreach;
+    for (int taps = 1; taps <= doortapsback; ++taps) {
+        const float back = backtap(hero) * static_cast<float>(taps);
+        const CVector3f by = forward * -back;
+        const CBox there = shiftedbox(hero.mainbox, by);
+        const bool reaches = door.inusereach(hero.position + by, there);
+        if ((reached && !reaches) || !roombehind(hero, w, back))
+            break;
+        reached = reached || reaches;
+        if (doorgoesfrom(door, hero.position + by, there)) {
+            tapsthen(out, "Shift+Down", taps, "Ctrl");
             return true;
         }
-        // In reach, and no tap back out of the swing keeps it so.
-        if (inreach)
-            return say(out, "step out of the door's way, then Ctrl");
+    }
+    if (inreach)
+        return say(out, "step out of the door's way, then Ctrl");
+    for (int taps = 1; taps <= doortapson; ++taps) {
+        const CVector3f by = forward * (forwardtap(hero) * static_cast<float>(taps));
+        if (doorgoesfrom(door, hero.position + by, shiftedbox(hero.mainbox, by))) {
+            tapsthen(out, "Shift+Up", taps, "Ctrl");
+            return true;
+        }
     }
     return false;
 }
 
-// A shut door across his way within a stride before him, near enough for the use key: against
-// the shed's shut door a player read only that he was blocked, and walked off round the shed.
-bool shutdoorbefore(const CScene& scene)
+// The words at a door he used that stopped short because he stands in its swing: nothing else
+// on screen says why it will not move.
+bool doorheldwords(const HintWorld& w, std::string& out)
+{
+    for (const CPhyscAnimModel_Door& door : w.scene.scenedoors)
+        if (door.heldbyhero() &&
+            dooruseword(w, door, door.nextdir == 0 ? "Ctrl: open the door" : "Ctrl: shut the door", out))
+            return true;
+    return false;
+}
+
+// A shut door across his way within a stride before him, which the words for a blocked way
+// would not tell from a wall. Null when there is none.
+const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
 {
     const CAnimModel& hero = scene.hero;
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+    const auto found = std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
         const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
-        if (door.angle > 0.0f || door.state == 1 || corners.empty() || !door.inusereach(hero.position, hero.mainbox))
+        if (door.angle > 0.0f || door.state == 1 || corners.empty())
             return false;
         // Across his way: its corners lie on both sides of his line ahead.
         CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
@@ -568,6 +585,14 @@ bool shutdoorbefore(const CScene& scene)
         const CVector3f to = middle - hero.position;
         return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
     });
+    return found == scene.scenedoors.end() ? nullptr : &*found;
+}
+
+// The words before a shut door across his way: how to open it from where he stands.
+bool shutdoorwords(const HintWorld& w, std::string& out)
+{
+    const CPhyscAnimModel_Door* door = shutdoorbefore(w.scene);
+    return door != nullptr && dooruseword(w, *door, "Ctrl: open the door", out);
 }
 
 
@@ -1550,8 +1575,8 @@ bool movewords(const HintWorld& w, std::string& out)
         return say(out, edge);
     if (*down != '\0')
         return say(out, down);
-    if (shutdoorbefore(scene))
-        return say(out, "Ctrl: open the door");
+    if (shutdoorwords(w, out))
+        return true;
     out.assign(facebefore(hero, w));
     if (out.empty())
         out.assign(steepbefore(hero, w));
