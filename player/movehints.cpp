@@ -67,17 +67,14 @@ constexpr float hangfaceflush = 10.0f;
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
-// The jump hint: a rim this far above his feet. How far back the jump must start comes from
-// what knocks him back, the arc and his ellipsoid; the hint asks this much more, as a player
-// stops by eye. Past the reach it is left to him to walk up: a kerb 80 deep before a rise of
-// 85 stops him some 130 back, whence the jump lands well on the top.
+// The jump hint: a rim at least this far above his feet (a walk takes lower ones), no farther
+// ahead than the reach. Which tops the jump lands on, and from how far back, comes from the arc
+// and his ellipsoid; the hint asks that it land from the spare nearer too, as a player stops by
+// eye. Past the reach it is left to him to walk up.
 constexpr float jumphintlowest = 25.0f;
-constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
-// Half his width as the walk's "blocked here" probes take it, and how square to a rim he must
-// face to jump onto it (30 degrees). The jump hints take half his width from his ellipsoid.
-constexpr float jumphintbodyhalf = 25.0f;
+// How square to a rim he must face to jump onto it (30 degrees).
 constexpr float jumphintsquare = 0.866f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
 constexpr float jumphintaskew = 0.5f;
@@ -189,6 +186,10 @@ bool say(std::string& out, const char* words)
 
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
 
+// The highest over his feet a top may lie that his front jump comes down on: his feet at the
+// arc's top, a step under the rim.
+float jumptopmost(const CAnimModel& hero) { return arctop(jumparc(hero, ST_FRONT_NORMALJUMP)) + kStepRise; }
+
 // The octree leaves round him and the hang edges of their faces that any hint may take (from
 // under his feet to the top of a hang jump's reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
@@ -216,7 +217,7 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     const float feet = feetof(hero);
     float bandlow = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, bandlow, bandhigh);
-    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
+    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumptopmost(hero));
     for (const std::uint32_t node : near.nodes) {
         const COctreeNode& leaf = scene.octreenodes_vec[node];
         const auto [lo, hi] = boxextent(leaf.box);
@@ -885,20 +886,37 @@ bool topat(const HintWorld& w, const CVector3f& q)
     return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
 }
 
-// Whether his front jump from `s` before a face whose top lies `rise` above his feet meets it
-// higher than a step and knocks him back: the arc the game flies and his own ellipsoid.
-bool jumpknockedback(const CAnimModel& hero, float s, float rise)
+// How his front jump from `s` before a face whose top lies `rise` above his feet ends: the arc
+// the game flies and his own ellipsoid.
+JumpEnd jumpendfrom(const CAnimModel& hero, float s, float rise)
 {
-    return jumpmeetsface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
-                         length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
+    return jumpatface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
+                      length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
 }
 
-// How far back from a rim `rise` above his feet a front jump must start: where it is no longer
-// knocked back, and a little more.
+// Whether that jump lands him on the top, and from a little nearer too, as a player stops by eye.
+bool jumplandsontop(const CAnimModel& hero, float s, float rise)
+{
+    return jumpendfrom(hero, s, rise) == JumpEnd::ontop && jumpendfrom(hero, s - jumphintspare, rise) == JumpEnd::ontop;
+}
+
+// The farthest from a face whose top lies `rise` above his feet that his front jump could start
+// and still come down on it: where the arc brings his feet down through a step under the top,
+// his front before it.
+float jumpfarthesttakeoff(const CAnimModel& hero, float rise)
+{
+    const float at = arclandsat(jumparc(hero, ST_FRONT_NORMALJUMP), rise - kStepRise);
+    return at < 0.0f ? 0.0f : at + length(hero.collsphere.semiaxes[2]) + 1.0f;
+}
+
+// The nearest start before such a face whence his front jump lands on its top, a little more
+// as a player stops by eye; `jumpfarthesttakeoff` when none does.
 float jumptakeoffafresh(const CAnimModel& hero, float rise)
 {
-    return jumphintspare + jumpclearsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
-                                          length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, jumphintreach);
+    const float farthest = jumpfarthesttakeoff(hero, rise);
+    const float from = jumplandsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
+                                     length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, 0.0f, farthest);
+    return from < farthest ? from + jumphintspare : farthest;
 }
 
 // The same, remembered for the frame by the rise's bits.
@@ -914,11 +932,33 @@ float jumptakeoff(const HintWorld& w, float rise)
     return slot.from;
 }
 
-// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: from a
-// little nearer it would meet the face and knock him back.
-bool tooneartojump(const CAnimModel& hero, float s, float rise)
+// Whether no front jump, from however far back, comes down on a top `rise` above his feet.
+bool jumpnevertops(const HintWorld& w, float rise)
 {
-    return jumpknockedback(hero, s - jumphintspare, rise);
+    return jumptakeoff(w, rise) >= jumpfarthesttakeoff(w.scene.hero, rise);
+}
+
+// How far ahead the jump words look for a rim: the hint's reach, and a tap more, where the taps
+// back they count may bring him.
+float jumprimreach(const CAnimModel& hero) { return jumphintreach + backtap(hero); }
+
+// How many short taps back from `s` before a rim `rise` above his feet bring him where his front
+// jump lands him on its top: 0 where it does from here; none (below 0) where no taps that leave
+// the rim within the words' look do.
+int jumptapsback(const HintWorld& w, float s, float rise)
+{
+    const CAnimModel& hero = w.scene.hero;
+    if (jumplandsontop(hero, s, rise))
+        return 0;
+    const float nearest = jumptakeoff(w, rise);
+    if (jumpnevertops(w, rise))
+        return -1;
+    const float tap = backtap(hero);
+    for (int taps = std::max(1, static_cast<int>(std::ceil((nearest - s) / tap)));
+         s + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps)
+        if (jumplandsontop(hero, s + static_cast<float>(taps) * tap, rise))
+            return taps;
+    return -1;
 }
 
 // How far a short tap carries him: the start and the stop of a step, by their root motions
@@ -992,15 +1032,19 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
     if (topat(w, crossing - forward * 5.0f))
         return false;
+    // A face rising past the top between him and the rim stops the flight first.
+    const CVector3f over{0.0f, 5.0f, 0.0f};
+    if (wayblocked(w, CVector3f{at.x, a.y, at.z} + over, crossing - forward * 5.0f + over))
+        return false;
     // The jump starts here, or where the hint sends him back to.
     const CAnimModel& hero = w.scene.hero;
     const float rise = a.y - feet;
-    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(w, rise)) : s;
+    const float start = s + static_cast<float>(std::max(0, jumptapsback(w, s, rise))) * backtap(hero);
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
-    const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+    const float drift = flight * dot(forward, along);
     for (const float shift : {0.0f, drift})
         for (const float side : {-bodyhalf, bodyhalf}) {
             if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
@@ -1009,23 +1053,21 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where it comes down, the top must still be under him, or a face beyond stop him on it:
     // off a top shallower than the flight, a player told to jump up flew over it and fell to
     // the ground beyond. A floor within the jump's drop limit under it still lands him.
-    if (rise <= jumphinthighest && flight > 0.0f) {
+    if (flight > 0.0f) {
         const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
         if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
             !wayblocked(w, landing + up, landing - CVector3f{0.0f, arc.droplimit, 0.0f}))
             return false;
     }
+    // Nothing over his head up to where the jump's top lifts it.
     const CVector3f head{at.x, feet + hanghintclear, at.z};
-    return roomontop(w, at, crossing, a, b) &&
-           !wayblocked(w, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
+    const float headtop = feet + hero.bodyheight + arctop(arc);
+    return roomontop(w, at, crossing, a, b) && !wayblocked(w, head, CVector3f{head.x, headtop, head.z}) && take(s, rise);
 }
 
-// The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
+// The words for a jump that wants him `taps` short steps farther from the rim: taps back,
 // counted, as one tap moved him too little to tell that the words meant more.
-void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
-{
-    tapsthen(out, "Shift+Down", std::max(1, static_cast<int>(std::ceil(back / backtap(hero)))), "Up+Space");
-}
+void stepbackthenjump(int taps, std::string& out) { tapsthen(out, "Shift+Down", std::max(1, taps), "Up+Space"); }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
@@ -1058,26 +1100,26 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float handover = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, handover, bandhigh);
     bool near = false, toohigh = false;
-    float back = jumphintreach;  // the least step back that takes him far enough from a rim
+    int fewest = std::numeric_limits<int>::max();  // the fewest taps back that bring him where a jump lands
     const auto far = [&](float s, float rise) {
-        if (rise > jumphinthighest) {
-            toohigh = toohigh || s <= toohighreach;
+        const int taps = jumptapsback(w, s, rise);
+        if (taps == 0)
+            return true;
+        if (taps < 0) {
+            toohigh = toohigh || (s <= toohighreach && jumpnevertops(w, rise));
             return false;
         }
-        if (!tooneartojump(hero, s, rise))
-            return true;
         // Backed against a face, the taps would not move him: no words he cannot follow.
-        const float need = jumptakeoff(w, rise) - s;
-        if (!roombehind(hero, w, need))
+        if (!roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
             return false;
         near = true;
-        back = std::min(back, need);
+        fewest = std::min(fewest, taps);
         return false;
     };
-    if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, far))
+    if (rimahead(hero, w, jumphintlowest, handover, jumprimreach(hero), far))
         return say(out, "Up+Space: jump up");
     if (near) {
-        stepbackthenjump(hero, back, out);
+        stepbackthenjump(fewest, out);
         return true;
     }
     if (toohigh)
@@ -1090,8 +1132,9 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float turn = 0.0f;
     // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
     const auto lands = [&](float s, float rise) {
-        near = tooneartojump(hero, s, rise);
-        return rise <= jumphinthighest;
+        const int taps = jumptapsback(w, s, rise);
+        near = taps > 0;
+        return taps >= 0;
     };
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
@@ -1120,16 +1163,20 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     const float tap = sidetap(hero);
     const auto landsfrom = [&](const CVector3f& at, float floor) {
         return [&w, &hero, &near, at, floor](float s, float rise) {
-            near = tooneartojump(hero, s, rise);
-            if (near && !roombehindat(hero, w, at, floor, jumptakeoff(w, rise) - s))
+            const int taps = jumptapsback(w, s, rise);
+            near = taps > 0;
+            if (near && !roombehindat(hero, w, at, floor, static_cast<float>(taps) * backtap(hero)))
                 return false;
-            return rise <= jumphinthighest;
+            return taps >= 0;
         };
     };
     for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
+            // A face higher than a step on the way stops the walk aside, across his depth (the
+            // step the item words name asks the same of the spot at his flank's end); one higher
+            // up, his upper body.
             const CVector3f to = left * (side * (aside + halfwidth(hero)));
-            if (wayblocked(w, knee, knee + to))
+            if (stepblocked(w, hero.position + to) || wayblocked(w, knee, knee + to))
                 continue;
             // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
             const CVector3f there = hero.position + left * (side * aside);
@@ -1184,9 +1231,10 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     // Knee high first: most frames he faces no face at all.
     if (blockedat(toohighknee, toohighreach)) {
         float rise = toohighknee + toohighprobe;
-        while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+        const float topmost = jumptopmost(hero);
+        while (rise <= topmost + toohighprobe && blockedat(rise, toohighreach))
             rise += toohighprobe;
-        if (rise > jumphinthighest + toohighprobe)
+        if (rise > topmost + toohighprobe)
             return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
     // Right before any part of his front, above a step's height: a walk stops there (a walk
@@ -1194,7 +1242,7 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     if (hero.legsmotion != ST_STAND)
         return "";
     const CVector3f left = flatleft(hero);
-    for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+    for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
         const CVector3f from = CVector3f{hero.position.x, feet + blockedrise, hero.position.z} + left * side;
         if (wayblocked(w, from, from + forward * blockedreach))
             return "blocked here: turn or step aside";
@@ -1216,7 +1264,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     const float reach = length(body.semiaxes[2]) + blockedreach;
     const CVector3f across{-way.z, 0.0f, way.x};
     for (const float rise : {slopehintlow, kStepRise})
-        for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+        for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
             const CCollResult hit = nearestcrossing(w, from, way * reach, false);
             if (hit.hit == 0)
