@@ -137,6 +137,25 @@ float arcfallstart(const JumpArc& arc)
     return arc.droplimit;
 }
 
+float arcfallreach(const JumpArc& arc, float depth)
+{
+    if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f)
+        return arc.runup;
+    int k = 1;
+    while (k < 10000 && -archeight(arc, static_cast<float>(k - 1) * arc.step) <= arc.droplimit)
+        ++k;
+    const float seconds = static_cast<float>(k - 1) * arc.step;
+    float x = arcforward(arc, seconds), y = archeight(arc, seconds), rate = arc.up - arc.gravity * seconds;
+    // The fall's first step, in the frame the jump ends, takes no time: the carry alone.
+    for (int f = 0; y > -depth && f < 10000; ++f) {
+        const float dt = f == 0 ? 0.0f : arc.step;
+        x += kJumpCarryIntoFall * arc.forward * arc.step;
+        y += (rate - 0.5f * arc.gravity * dt) * dt;
+        rate -= arc.gravity * dt;
+    }
+    return x;
+}
+
 bool jumpdownhurts(const JumpArc& arc, float drop, float probe)
 {
     if (!(drop > arc.droplimit))

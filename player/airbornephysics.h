@@ -55,6 +55,11 @@ float arclandsat(const JumpArc& arc, float rise);
 // How far below the take-off the jump turns into a fall: the first frame past the drop limit.
 float arcfallstart(const JumpArc& arc);
 
+// How far forward of where he stood his feet come down through `depth` below the take-off, over
+// open ground: along the arc to where it turns into a fall, then falling on, carrying its share
+// of the jump's run, frame by frame.
+float arcfallreach(const JumpArc& arc, float depth);
+
 // Whether the jump coming down on a floor `drop` below the take-off costs health: within the
 // drop limit it lands as a jump; past it, a floor within the floor probe `probe` below where it
 // turns into a fall stands him; lower, the fall counts from there.

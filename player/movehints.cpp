@@ -44,10 +44,6 @@ struct HintWorld {
 constexpr std::size_t waysremembered = 2048;
 constexpr std::size_t waysprobed = 8;
 
-// How far round his pelvis the hints look: the farthest of them, the jump's landing, lies
-// some 430 ahead on the ground plan; the deepest, the hang-down's drop, 300 below his pelvis.
-constexpr float gatherhalfwidth = 500.0f;
-constexpr float gatherhalfheight = 450.0f;
 
 // An item this far above his pelvis lies "up high"; this far below his feet (two steps),
 // "below".
@@ -190,6 +186,34 @@ void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
 // arc's top, a step under the rim.
 float jumptopmost(const CAnimModel& hero) { return arctop(jumparc(hero, ST_FRONT_NORMALJUMP)) + kStepRise; }
 
+float backtap(const CAnimModel& hero);
+float jumprimreach(const CAnimModel& hero);
+
+// How far below where his front jump turns into a fall the edge words follow it: past the floor
+// probe and the fall's safe height, a landing costs health whatever lies lower.
+float falldepthfollowed(const CScene& scene) { return std::max(length(scene.floorprobe), kSafeFall) + 1.0f; }
+
+// How far round his pelvis the hints gather the world, on the ground plan, up and down: out to
+// where the edge words follow his front jump down (his body round its path) or the jump words
+// look for a rim and the room on it, whichever is farther; down as deep as the edge words follow
+// it, with the floor probe under that, or the hang-down asks for room below a rim at his feet;
+// up to the room the hints look for over the highest rim they take.
+CVector3f gatherreach(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float depth = arcfallstart(arc) + falldepthfollowed(scene);
+    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
+    const float across = std::max(arcfallreach(arc, depth) + length(semi[2]) + length(semi[0]),
+                                  jumprimreach(hero) + roominward + roomhalfwidth);
+    const float pelvis = hero.position.y - feetof(hero);
+    const float below = pelvis + std::max(depth + length(scene.floorprobe), kRoomHeight - kRoomAbove);
+    float bandlow = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, bandlow, bandhigh);
+    const float above = std::max(bandhigh, jumptopmost(hero)) + hanghintclear - pelvis;
+    return {across, std::max(below, above), across};
+}
+
 // The octree leaves round him and the hang edges of their faces that any hint may take (from
 // under his feet to the top of a hang jump's reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
@@ -205,9 +229,9 @@ void gatherworld(const CScene& scene, CMoveHints& near)
         near.wayframe = 1;
     }
     const CAnimModel& hero = scene.hero;
+    const CVector3f reach = gatherreach(scene);
     CBox box;
-    box.axes = {CVector3f(2.0f * gatherhalfwidth, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * gatherhalfheight, 0.0f),
-                CVector3f(0.0f, 0.0f, 2.0f * gatherhalfwidth)};
+    box.axes = {CVector3f(2.0f * reach.x, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * reach.y, 0.0f), CVector3f(0.0f, 0.0f, 2.0f * reach.z)};
     box.centre = hero.position;
     box.computecorners();
     box.setupfaces();
@@ -244,7 +268,6 @@ void gatherworld(const CScene& scene, CMoveHints& near)
             }
         }
     }
-    const CVector3f reach{gatherhalfwidth, gatherhalfheight, gatherhalfwidth};
     near.faces.gather(scene, near.leaves, hero.position - reach, hero.position + reach);
     // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
     const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
@@ -1172,11 +1195,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     };
     for (const float aside : {tap, 2.0f * tap})
         for (const float side : {1.0f, -1.0f}) {
-            // A face higher than a step on the way stops the walk aside, across his depth (the
-            // step the item words name asks the same of the spot at his flank's end); one higher
-            // up, his upper body.
             const CVector3f to = left * (side * (aside + halfwidth(hero)));
-            if (stepblocked(w, hero.position + to) || wayblocked(w, knee, knee + to))
+            if (wayblocked(w, knee, knee + to))
                 continue;
             // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
             const CVector3f there = hero.position + left * (side * aside);
@@ -1184,6 +1204,14 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
             if (!wayblocked(w, high, low))
                 continue;
             const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
+            // A face higher than a step over the floor he walks on stops the walk aside: on his
+            // way over the floor he leaves, and at his flank over the floor the tap ends on (up
+            // stairs, each riser is a step over the tread before it). His body reaches out to
+            // his flank at his middle.
+            const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
+            if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
+                wayblocked(w, end, end + left * (side * halfwidth(hero))))
+                continue;
             near = false;
             if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
@@ -1480,7 +1508,7 @@ bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
 // health: a floor within the probe below stands him; else he falls on, carrying a share of the
 // jump's run along `forward` (a face stops the run, never knocks him back), till his feet meet
-// a top, and the fall counts from `from`.
+// a top, and the fall counts from `from`; deeper than a landing could come down unhurt, it hurts.
 bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
 {
     const CVector3f above{0.0f, blockedrise, 0.0f};
@@ -1491,7 +1519,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
     float rate = arc.up - arc.gravity * seconds;
     CVector3f q = from;
     // Its first step, in the frame the jump ends, takes no time: the carry alone.
-    for (int f = 0; q.y > from.y - gatherhalfheight && f < 1000; ++f) {
+    for (int f = 0; q.y > from.y - falldepthfollowed(w.scene) && f < 1000; ++f) {
         const float dt = f == 0 ? 0.0f : arc.step;
         CVector3f side = q + carry;
         if (wayblocked(w, q + above, side + above))
@@ -1508,7 +1536,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
 // Whether his front jump from where he stands costs health, as the game flies it: frame by
 // frame along the arc, his front meeting a face higher than a step knocks him back and he
 // falls from there; else his feet come down on the first top under their path, and the jump's
-// own rule says whether that hurts. Past the world gathered round him, as deep as that reaches.
+// own rule says whether that hurts. Deeper than a landing could come down unhurt, it hurts.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
 {
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
@@ -1520,11 +1548,13 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f p = hero.position + forward * arcforward(arc, seconds);
         return CVector3f{p.x, feet + archeight(arc, seconds), p.z};
     };
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
+    // As deep as the edge words follow the jump down, all of it within the world gathered.
+    const float depth = arcfallstart(arc) + falldepthfollowed(w.scene);
+    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -falldepthfollowed(w.scene), 0.0f};
     const float probe = length(w.scene.floorprobe);
-    for (int k = 1; static_cast<float>(k) * arc.step * arc.forward <= 2.0f * gatherhalfwidth; ++k) {
+    for (int k = 1; k < 10000; ++k) {
         const CVector3f p0 = feetat(static_cast<float>(k - 1) * arc.step), p1 = feetat(static_cast<float>(k) * arc.step);
-        if (p1.y < feet - gatherhalfheight)
+        if (p1.y < feet - depth)
             break;
         if (feet - p0.y > arc.droplimit)
             return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
@@ -1536,7 +1566,7 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
             continue;
         return jumpdownhurts(arc, feet - top, probe);
     }
-    return jumpdownhurts(arc, gatherhalfheight, probe);
+    return jumpdownhurts(arc, depth, probe);
 }
 
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the
