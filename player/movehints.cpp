@@ -45,10 +45,6 @@ struct HintWorld {
 constexpr std::size_t waysremembered = 2048;
 constexpr std::size_t waysprobed = 8;
 
-// How far round his pelvis the hints look: the farthest of them, the jump's landing, lies
-// some 430 ahead on the ground plan; the deepest, the hang-down's drop, 300 below his pelvis.
-constexpr float gatherhalfwidth = 500.0f;
-constexpr float gatherhalfheight = 450.0f;
 
 // An item this far above his pelvis lies "up high"; this far below his feet (two steps),
 // "below".
@@ -65,17 +61,14 @@ constexpr float climbhintreach = 60.0f;
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
-// The jump hint: a rim this far above his feet. How far back the jump must start comes from
-// what knocks him back, the arc and his ellipsoid; the hint asks this much more, as a player
-// stops by eye. Past the reach it is left to him to walk up: a kerb 80 deep before a rise of
-// 85 stops him some 130 back, whence the jump lands well on the top.
+// The jump hint: a rim at least this far above his feet (a walk takes lower ones), no farther
+// ahead than the reach. Which tops the jump lands on, and from how far back, comes from the arc
+// and his ellipsoid; the hint asks that it land from the spare nearer too, as a player stops by
+// eye. Past the reach it is left to him to walk up.
 constexpr float jumphintlowest = 25.0f;
-constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
-// Half his width as the walk's "blocked here" probes take it, and how square to a rim he must
-// face to jump onto it (30 degrees). The jump hints take half his width from his ellipsoid.
-constexpr float jumphintbodyhalf = 25.0f;
+// How square to a rim he must face to jump onto it (30 degrees).
 constexpr float jumphintsquare = 0.866f;
 // Farther round from a face than this (60 degrees), he is not taken to be facing it.
 constexpr float jumphintaskew = 0.5f;
@@ -186,6 +179,38 @@ bool say(std::string& out, const char* words)
 
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
 
+// The highest over his feet a top may lie that his front jump comes down on: his feet at the
+// arc's top, a step under the rim.
+float jumptopmost(const CAnimModel& hero) { return arctop(jumparc(hero, ST_FRONT_NORMALJUMP)) + kStepRise; }
+
+float backtap(const CAnimModel& hero);
+float jumprimreach(const CAnimModel& hero);
+
+// How far below where his front jump turns into a fall the edge words follow it: past the floor
+// probe and the fall's safe height, a landing costs health whatever lies lower.
+float falldepthfollowed(const CScene& scene) { return std::max(length(scene.floorprobe), kSafeFall) + 1.0f; }
+
+// How far round his pelvis the hints gather the world, on the ground plan, up and down: out to
+// where the edge words follow his front jump down (his body round its path) or the jump words
+// look for a rim and the room on it, whichever is farther; down as deep as the edge words follow
+// it, with the floor probe under that, or the hang-down asks for room below a rim at his feet;
+// up to the room the hints look for over the highest rim they take.
+CVector3f gatherreach(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float depth = arcfallstart(arc) + falldepthfollowed(scene);
+    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
+    const float across = std::max(arcfallreach(arc, depth) + length(semi[2]) + length(semi[0]),
+                                  jumprimreach(hero) + roominward + roomhalfwidth);
+    const float pelvis = hero.position.y - feetof(hero);
+    const float below = pelvis + std::max(depth + length(scene.floorprobe), kRoomHeight - kRoomAbove);
+    float bandlow = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, bandlow, bandhigh);
+    const float above = std::max(bandhigh, jumptopmost(hero)) + hanghintclear - pelvis;
+    return {across, std::max(below, above), across};
+}
+
 // The octree leaves round him, the faces the movement collides with there, and the hang edges
 // of those faces that any hint may take (from under his feet to the top of a hang jump's
 // reach), into `near`.
@@ -201,9 +226,9 @@ void gatherworld(const CScene& scene, CMoveHints& near)
         near.wayframe = 1;
     }
     const CAnimModel& hero = scene.hero;
+    const CVector3f reach = gatherreach(scene);
     CBox box;
-    box.axes = {CVector3f(2.0f * gatherhalfwidth, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * gatherhalfheight, 0.0f),
-                CVector3f(0.0f, 0.0f, 2.0f * gatherhalfwidth)};
+    box.axes = {CVector3f(2.0f * reach.x, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * reach.y, 0.0f), CVector3f(0.0f, 0.0f, 2.0f * reach.z)};
     box.centre = hero.position;
     box.computecorners();
     box.setupfaces();
@@ -213,7 +238,7 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     const float feet = feetof(hero);
     float bandlow = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, bandlow, bandhigh);
-    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
+    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumptopmost(hero));
     // The rims of the faces the movement collides with, which the hang catch reads its ledges
     // from (doors carry none).
     const CModelEx* boxed = nullptr;
@@ -888,20 +913,37 @@ bool topat(const HintWorld& w, const CVector3f& q)
     return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
 }
 
-// Whether his front jump from `s` before a face whose top lies `rise` above his feet meets it
-// higher than a step and knocks him back: the arc the game flies and his own ellipsoid.
-bool jumpknockedback(const CAnimModel& hero, float s, float rise)
+// How his front jump from `s` before a face whose top lies `rise` above his feet ends: the arc
+// the game flies and his own ellipsoid.
+JumpEnd jumpendfrom(const CAnimModel& hero, float s, float rise)
 {
-    return jumpmeetsface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
-                         length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
+    return jumpatface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
+                      length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
 }
 
-// How far back from a rim `rise` above his feet a front jump must start: where it is no longer
-// knocked back, and a little more.
+// Whether that jump lands him on the top, and from a little nearer too, as a player stops by eye.
+bool jumplandsontop(const CAnimModel& hero, float s, float rise)
+{
+    return jumpendfrom(hero, s, rise) == JumpEnd::ontop && jumpendfrom(hero, s - jumphintspare, rise) == JumpEnd::ontop;
+}
+
+// The farthest from a face whose top lies `rise` above his feet that his front jump could start
+// and still come down on it: where the arc brings his feet down through a step under the top,
+// his front before it.
+float jumpfarthesttakeoff(const CAnimModel& hero, float rise)
+{
+    const float at = arclandsat(jumparc(hero, ST_FRONT_NORMALJUMP), rise - kStepRise);
+    return at < 0.0f ? 0.0f : at + length(hero.collsphere.semiaxes[2]) + 1.0f;
+}
+
+// The nearest start before such a face whence his front jump lands on its top, a little more
+// as a player stops by eye; `jumpfarthesttakeoff` when none does.
 float jumptakeoffafresh(const CAnimModel& hero, float rise)
 {
-    return jumphintspare + jumpclearsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
-                                          length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, jumphintreach);
+    const float farthest = jumpfarthesttakeoff(hero, rise);
+    const float from = jumplandsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
+                                     length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, 0.0f, farthest);
+    return from < farthest ? from + jumphintspare : farthest;
 }
 
 // The same, remembered for the frame by the rise's bits.
@@ -917,11 +959,33 @@ float jumptakeoff(const HintWorld& w, float rise)
     return slot.from;
 }
 
-// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: from a
-// little nearer it would meet the face and knock him back.
-bool tooneartojump(const CAnimModel& hero, float s, float rise)
+// Whether no front jump, from however far back, comes down on a top `rise` above his feet.
+bool jumpnevertops(const HintWorld& w, float rise)
 {
-    return jumpknockedback(hero, s - jumphintspare, rise);
+    return jumptakeoff(w, rise) >= jumpfarthesttakeoff(w.scene.hero, rise);
+}
+
+// How far ahead the jump words look for a rim: the hint's reach, and a tap more, where the taps
+// back they count may bring him.
+float jumprimreach(const CAnimModel& hero) { return jumphintreach + backtap(hero); }
+
+// How many short taps back from `s` before a rim `rise` above his feet bring him where his front
+// jump lands him on its top: 0 where it does from here; none (below 0) where no taps that leave
+// the rim within the words' look do.
+int jumptapsback(const HintWorld& w, float s, float rise)
+{
+    const CAnimModel& hero = w.scene.hero;
+    if (jumplandsontop(hero, s, rise))
+        return 0;
+    const float nearest = jumptakeoff(w, rise);
+    if (jumpnevertops(w, rise))
+        return -1;
+    const float tap = backtap(hero);
+    for (int taps = std::max(1, static_cast<int>(std::ceil((nearest - s) / tap)));
+         s + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps)
+        if (jumplandsontop(hero, s + static_cast<float>(taps) * tap, rise))
+            return taps;
+    return -1;
 }
 
 // How far a short tap carries him: the start and the stop of a step, by their root motions
@@ -995,15 +1059,19 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
     if (topat(w, crossing - forward * 5.0f))
         return false;
+    // A face rising past the top between him and the rim stops the flight first.
+    const CVector3f over{0.0f, 5.0f, 0.0f};
+    if (wayblocked(w, CVector3f{at.x, a.y, at.z} + over, crossing - forward * 5.0f + over))
+        return false;
     // The jump starts here, or where the hint sends him back to.
     const CAnimModel& hero = w.scene.hero;
     const float rise = a.y - feet;
-    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(w, rise)) : s;
+    const float start = s + static_cast<float>(std::max(0, jumptapsback(w, s, rise))) * backtap(hero);
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
-    const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+    const float drift = flight * dot(forward, along);
     for (const float shift : {0.0f, drift})
         for (const float side : {-bodyhalf, bodyhalf}) {
             if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
@@ -1012,23 +1080,21 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where it comes down, the top must still be under him, or a face beyond stop him on it:
     // off a top shallower than the flight, a player told to jump up flew over it and fell to
     // the ground beyond. A floor within the jump's drop limit under it still lands him.
-    if (rise <= jumphinthighest && flight > 0.0f) {
+    if (flight > 0.0f) {
         const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
         if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
             !wayblocked(w, landing + up, landing - CVector3f{0.0f, arc.droplimit, 0.0f}))
             return false;
     }
+    // Nothing over his head up to where the jump's top lifts it.
     const CVector3f head{at.x, feet + hanghintclear, at.z};
-    return roomontop(w, at, crossing, a, b) &&
-           !wayblocked(w, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
+    const float headtop = feet + hero.bodyheight + arctop(arc);
+    return roomontop(w, at, crossing, a, b) && !wayblocked(w, head, CVector3f{head.x, headtop, head.z}) && take(s, rise);
 }
 
-// The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
+// The words for a jump that wants him `taps` short steps farther from the rim: taps back,
 // counted, as one tap moved him too little to tell that the words meant more.
-void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
-{
-    tapsthen(out, "Shift+Down", std::max(1, static_cast<int>(std::ceil(back / backtap(hero)))), "Up+Space");
-}
+void stepbackthenjump(int taps, std::string& out) { tapsthen(out, "Shift+Down", std::max(1, taps), "Up+Space"); }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
@@ -1061,26 +1127,26 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float handover = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, handover, bandhigh);
     bool near = false, toohigh = false;
-    float back = jumphintreach;  // the least step back that takes him far enough from a rim
+    int fewest = std::numeric_limits<int>::max();  // the fewest taps back that bring him where a jump lands
     const auto far = [&](float s, float rise) {
-        if (rise > jumphinthighest) {
-            toohigh = toohigh || s <= toohighreach;
+        const int taps = jumptapsback(w, s, rise);
+        if (taps == 0)
+            return true;
+        if (taps < 0) {
+            toohigh = toohigh || (s <= toohighreach && jumpnevertops(w, rise));
             return false;
         }
-        if (!tooneartojump(hero, s, rise))
-            return true;
         // Backed against a face, the taps would not move him: no words he cannot follow.
-        const float need = jumptakeoff(w, rise) - s;
-        if (!roombehind(hero, w, need))
+        if (!roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
             return false;
         near = true;
-        back = std::min(back, need);
+        fewest = std::min(fewest, taps);
         return false;
     };
-    if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, far))
+    if (rimahead(hero, w, jumphintlowest, handover, jumprimreach(hero), far))
         return say(out, "Up+Space: jump up");
     if (near) {
-        stepbackthenjump(hero, back, out);
+        stepbackthenjump(fewest, out);
         return true;
     }
     if (toohigh)
@@ -1093,8 +1159,9 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float turn = 0.0f;
     // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
     const auto lands = [&](float s, float rise) {
-        near = tooneartojump(hero, s, rise);
-        return rise <= jumphinthighest;
+        const int taps = jumptapsback(w, s, rise);
+        near = taps > 0;
+        return taps >= 0;
     };
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
@@ -1123,10 +1190,11 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     const float tap = sidetap(hero);
     const auto landsfrom = [&](const CVector3f& at, float floor) {
         return [&w, &hero, &near, at, floor](float s, float rise) {
-            near = tooneartojump(hero, s, rise);
-            if (near && !roombehindat(hero, w, at, floor, jumptakeoff(w, rise) - s))
+            const int taps = jumptapsback(w, s, rise);
+            near = taps > 0;
+            if (near && !roombehindat(hero, w, at, floor, static_cast<float>(taps) * backtap(hero)))
                 return false;
-            return rise <= jumphinthighest;
+            return taps >= 0;
         };
     };
     for (const float aside : {tap, 2.0f * tap})
@@ -1140,6 +1208,14 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
             if (!wayblocked(w, high, low))
                 continue;
             const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
+            // A face higher than a step over the floor he walks on stops the walk aside: on his
+            // way over the floor he leaves, and at his flank over the floor the tap ends on (up
+            // stairs, each riser is a step over the tread before it). His body reaches out to
+            // his flank at his middle.
+            const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
+            if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
+                wayblocked(w, end, end + left * (side * halfwidth(hero))))
+                continue;
             near = false;
             if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
@@ -1191,9 +1267,10 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     // Knee high first: most frames he faces no face at all.
     if (blockedat(toohighknee, toohighreach)) {
         float rise = toohighknee + toohighprobe;
-        while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+        const float topmost = jumptopmost(hero);
+        while (rise <= topmost + toohighprobe && blockedat(rise, toohighreach))
             rise += toohighprobe;
-        if (rise > jumphinthighest + toohighprobe)
+        if (rise > topmost + toohighprobe)
             return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
     // Right before any part of his front, above a step's height: a walk stops there (a walk
@@ -1201,7 +1278,7 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     if (hero.legsmotion != ST_STAND)
         return "";
     const CVector3f left = flatleft(hero);
-    for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+    for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
         const CVector3f from = CVector3f{hero.position.x, feet + blockedrise, hero.position.z} + left * side;
         if (wayblocked(w, from, from + forward * blockedreach))
             return "blocked here: turn or step aside";
@@ -1223,7 +1300,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     const float reach = length(body.semiaxes[2]) + blockedreach;
     const CVector3f across{-way.z, 0.0f, way.x};
     for (const float rise : {slopehintlow, kStepRise})
-        for (const float side : {0.0f, -jumphintbodyhalf, jumphintbodyhalf}) {
+        for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
             const CCollResult hit = nearestcrossing(w, from, way * reach, false);
             if (hit.hit == 0)
@@ -1439,7 +1516,7 @@ bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
 // health: a floor within the probe below stands him; else he falls on, carrying a share of the
 // jump's run along `forward` (a face stops the run, never knocks him back), till his feet meet
-// a top, and the fall counts from `from`.
+// a top, and the fall counts from `from`; deeper than a landing could come down unhurt, it hurts.
 bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
 {
     const CVector3f above{0.0f, blockedrise, 0.0f};
@@ -1450,7 +1527,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
     float rate = arc.up - arc.gravity * seconds;
     CVector3f q = from;
     // Its first step, in the frame the jump ends, takes no time: the carry alone.
-    for (int f = 0; q.y > from.y - gatherhalfheight && f < 1000; ++f) {
+    for (int f = 0; q.y > from.y - falldepthfollowed(w.scene) && f < 1000; ++f) {
         const float dt = f == 0 ? 0.0f : arc.step;
         CVector3f side = q + carry;
         if (wayblocked(w, q + above, side + above))
@@ -1467,7 +1544,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
 // Whether his front jump from where he stands costs health, as the game flies it: frame by
 // frame along the arc, his front meeting a face higher than a step knocks him back and he
 // falls from there; else his feet come down on the first top under their path, and the jump's
-// own rule says whether that hurts. Past the world gathered round him, as deep as that reaches.
+// own rule says whether that hurts. Deeper than a landing could come down unhurt, it hurts.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
 {
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
@@ -1479,11 +1556,13 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f p = hero.position + forward * arcforward(arc, seconds);
         return CVector3f{p.x, feet + archeight(arc, seconds), p.z};
     };
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
+    // As deep as the edge words follow the jump down, all of it within the world gathered.
+    const float depth = arcfallstart(arc) + falldepthfollowed(w.scene);
+    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -falldepthfollowed(w.scene), 0.0f};
     const float probe = length(w.scene.floorprobe);
-    for (int k = 1; static_cast<float>(k) * arc.step * arc.forward <= 2.0f * gatherhalfwidth; ++k) {
+    for (int k = 1; k < 10000; ++k) {
         const CVector3f p0 = feetat(static_cast<float>(k - 1) * arc.step), p1 = feetat(static_cast<float>(k) * arc.step);
-        if (p1.y < feet - gatherhalfheight)
+        if (p1.y < feet - depth)
             break;
         if (feet - p0.y > arc.droplimit)
             return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
@@ -1495,7 +1574,7 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
             continue;
         return jumpdownhurts(arc, feet - top, probe);
     }
-    return jumpdownhurts(arc, gatherhalfheight, probe);
+    return jumpdownhurts(arc, depth, probe);
 }
 
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the

@@ -776,8 +776,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehint(), label);
     }
     turnhero(0.0f);
-    // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
-    // crossed by his line straight ahead within its span and the jump's reach of 150, from far
+    // A rim a front jump takes him up onto: 25 above his feet (40 below his pelvis here) or more,
+    // as high as the jump's arc comes down on (95 too), crossed by his line straight ahead within
+    // its span and the jump words' reach of 150 and a tap back more (the taps they count may
+    // take him there), from far
     // enough back that the jump's arc does not meet the face with his front higher than a step
     // (with his reach of 25: 30 back before a rise of 30, 52 before 60, 63 before 70) and 10
     // more; nearer, he is told how many short steps back (26 each) to take first.
@@ -797,7 +799,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{120.0f, 70.0f, "tap Shift+Down 3 times, then Up+Space"},
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "Up+Space: jump up"},
                               JumpCase{125.0f, 30.0f, "tap Shift+Down, then Up+Space"},
-                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
+                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, "Up+Space: jump up"}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"},
+                              JumpCase{260.0f, 60.0f, "Up+Space: jump up"}, JumpCase{290.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
                               JumpCase{200.0f, 60.0f, "", 110.0f, false},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
