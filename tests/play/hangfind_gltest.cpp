@@ -228,11 +228,13 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
         EXPECT_EQ(feetheight(hero) > 220.0f, hint) << "the hint says what D and Up do";
     }
     // Before the shed's north door the roof's rim stands out over eaves, the wall set back under
-    // it: there D springs him up short of the rim or into the eaves, and no hint stands.
+    // it: there D springs him up short of the rim or into the eaves, and no hang hint stands
+    // (only the door's, where Ctrl would open it).
     for (const float z : {330.0f, 345.0f, 370.0f}) {
         SCOPED_TRACE(z);
         testsupport::standat(play, {760.0f, 0.0f, z}, 0.0f);
-        EXPECT_EQ(movehintlabel(play.scene()), "");
+        const std::string words = movehintlabel(play.scene());
+        EXPECT_TRUE(words.empty() || words == "Ctrl: open the door") << words;
         play.press(platform::key_d);
         EXPECT_FALSE(play.until(2.0, [&] { return onledge(hero); }));
         play.releaseall();

@@ -658,8 +658,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         }
     }
 
-    // With no wall's words to give: a shut door across his way within a stride, Ctrl opens it;
-    // open or opening, off his line or farther, nothing.
+    // With no wall's words to give: a shut door across his way within a stride, or off his line
+    // but where the use key reaches it, Ctrl opens it; open or opening, or out of reach, nothing.
     {
         const std::vector<CModelEx> walls = scene().models_vec;
         scene().models_vec.clear();
@@ -671,7 +671,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         };
         for (const ShutCase& c : {ShutCase{140.0f, 60.0f, 0, 0.0f, "Ctrl: open the door"}, ShutCase{140.0f, 60.0f, 2, 0.0f, "Ctrl: open the door"},
                                   ShutCase{140.0f, 60.0f, 0, 1.0f, ""}, ShutCase{140.0f, 60.0f, 1, 0.0f, ""},
-                                  ShutCase{140.0f, 110.0f, 0, 0.0f, ""}, ShutCase{170.0f, 60.0f, 0, 0.0f, ""}}) {
+                                  ShutCase{140.0f, 110.0f, 0, 0.0f, "Ctrl: open the door"},
+                                  ShutCase{170.0f, 60.0f, 0, 0.0f, "Ctrl: open the door"}, ShutCase{400.0f, 60.0f, 0, 0.0f, ""}}) {
             SCOPED_TRACE(testing::Message() << "door at x " << c.x << " from z " << c.z0 << ", state " << c.state << ", open " << c.angle);
             CPhyscAnimModel_Door shut;
             shut.state = c.state;
