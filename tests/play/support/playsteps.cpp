@@ -47,7 +47,11 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
 
 std::int32_t legsmotion(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
-float feetheight(const CAnimModel& hero) { return hero.position.y - samplehero::pelvisheight; }
+float feetheight(const CAnimModel& hero)
+{
+    const bool squatting = hero.posture == posture_squatting;
+    return hero.position.y - (squatting ? samplehero::squatpelvisheight : samplehero::pelvisheight);
+}
 
 int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived)
 {
