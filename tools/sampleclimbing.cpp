@@ -261,15 +261,12 @@ const Bends& reaching()
     return bends;
 }
 
-// The squat to pick's root keys: the item is taken at the first frame whose key is 30 to 36.
-constexpr std::uint32_t kPickKeys = 47;
-
-// How far down the squat to pick is at its root key `k`: down over the first keys, down still
-// through the pick keys, up again a little before its last keys, whose travel the motion's end
-// would leave out.
+// How far down the squat to pick is at its root key `k` (of 41, the item taken at the first
+// frame whose key is 30 to 36): down over the first keys, down still through the pick keys, up
+// again by the last two, whose travel the motion's end would leave out.
 float pickdepth(std::uint32_t k)
 {
-    constexpr float kDown = 14.0f, kRise = 36.0f, kUp = 43.0f;
+    constexpr float kDown = 12.0f, kRise = 36.0f, kUp = 39.0f;
     const float key = static_cast<float>(k);
     if (key < kDown)
         return key / kDown;
@@ -278,15 +275,15 @@ float pickdepth(std::uint32_t k)
     return std::max(0.0f, (kUp - key) / (kUp - kRise));
 }
 
-// Gives the sample hero's squat to pick his own bend on every bone, on the root's key spacing,
-// the pelvis sinking and rising with his legs; the root keeps its collision switch, upright.
+// Gives the sample hero's squat to pick his own bend on every bone, on the root's keys, the
+// pelvis sinking and rising with his legs; the root keeps its collision switch, upright.
 void bendsquattopick(CAnimModel& hero)
 {
     const CBone& root = hero.bones_vec[CAnimModel::bone_root];
     const std::int32_t index = findmotion(root, ST_SQUOTING_TOPICK);
     if (index < 0)
         return;
-    const std::vector<CRotKey>& own = root.animotions_vec[static_cast<std::size_t>(index)].transforms.animrot.rotkeys;
+    const std::vector<CRotKey> own = root.animotions_vec[static_cast<std::size_t>(index)].transforms.animrot.rotkeys;
     if (own.size() < 2)
         return;
     const CRotKey first = own.front();
@@ -296,7 +293,7 @@ void bendsquattopick(CAnimModel& hero)
         std::vector<CRotKey> rot;
         std::vector<CPosKey> pos;
         std::vector<CScaleKey> scale;
-        for (std::uint32_t k = 0; k < kPickKeys; ++k) {
+        for (std::uint32_t k = 0; k < own.size(); ++k) {
             const float down = pickdepth(k);
             CRotKey key;
             key.time = k * spacing;
