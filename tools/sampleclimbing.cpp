@@ -167,16 +167,17 @@ const Bends& crouched()
 
 // On all fours: the knees low under his belly, the shins slanting back to the feet on the floor
 // within the squatting volume's back, the back level ahead to the shoulders over his hands, the
-// head up looking ahead. Straight arms reach the floor from shoulders a little over his
-// pelvis's squatting height.
+// head looking ahead, reaching as far ahead as the crouch's: the crawl stops with his head
+// short of a wall and goes back to the crouch there. Straight arms reach the floor from
+// shoulders a little over his pelvis's squatting height.
 const Bends& onallfours()
 {
     static const Bends bends = [] {
         Bends b = squattinglegs(40.0f);
         b.spine = 80.0f;
         b.chest = 88.0f;
-        b.neck = 40.0f;
-        b.head = 25.0f;
+        b.neck = 55.0f;
+        b.head = 45.0f;
         return b;
     }();
     return bends;

@@ -232,6 +232,39 @@ TEST(SampleCrouch, TheSquatToPickIsDownWithHandsAtTheFloorThroughThePickKeys)
     EXPECT_EQ(rot.back().rot, CQuaternion{}) << "his pelvis tipped";
 }
 
+// How far ahead of his pelvis his head's skin reaches.
+float headreach(const CAnimModel& hero)
+{
+    float reach = -1.0e6f;
+    for (const std::size_t b : {kNeck, kHead})
+        for (const CVertsData& v : hero.bones_vec[b].influencedverts_vec)
+            reach = std::max(reach, hero.skinnedverts_vec[v.vertexindex].position.z);
+    return reach;
+}
+
+// The crawl stops with his head short of a wall and goes back to the crouch on the spot: the
+// crouch's head, and the head on the way from the crawl to it, may reach no farther ahead than
+// the crawl's head at any point of its stride, or it would go into the wall.
+TEST(SampleCrouch, TheCrouchsHeadReachesNoFartherAheadThanTheCrawls)
+{
+    const CAnimModel model = samplehero::makehero({}, 7);
+    float crawl = 1.0e6f;
+    for (const float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        for (const std::int32_t id : {SQ_FC_RIGHTFOOT_CRAWL_CONTINUE, SQ_FC_LEFTFOOT_CRAWL_CONTINUE})
+            crawl = std::min(crawl, headreach(posed(id, static_cast<std::uint32_t>(f * lastkey(model, id)))));
+    struct Case {
+        const char* name;
+        std::int32_t motion;
+        float fraction;
+    };
+    for (const Case& c : {Case{"squatting still", SQ_SQUOTED, 0.5f}, Case{"crawl stopping", SQ_FC_RIGHTFOOT_CRAWL_STOP, 0.5f},
+                          Case{"crawl stopped", SQ_FC_LEFTFOOT_CRAWL_STOP, 1.0f}, Case{"turning", SQ_RIGHT_CRAWLTURN, 0.5f}}) {
+        SCOPED_TRACE(c.name);
+        const float reach = headreach(posed(c.motion, static_cast<std::uint32_t>(c.fraction * lastkey(model, c.motion))));
+        EXPECT_LE(reach, crawl + 0.5f);
+    }
+}
+
 // Squatting on a floor at height 0, the room his rise asks for starts just over that floor:
 // lower, the floor itself would fill it and he could never stand up again.
 TEST(SampleCrouch, TheRoomToRiseFromTheSquatStartsOverItsFloor)
