@@ -1404,11 +1404,15 @@ bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, 
 // whether the rim lies before him.
 const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahead)
 {
-    if (hero.posture != posture_standing && hero.posture != posture_squatting)
+    if ((hero.posture != posture_standing && hero.posture != posture_squatting) ||
+        hero.animposehelpers.size() <= static_cast<std::size_t>(posture_squatting))
         return "";
     const CVector3f forward = flatforward(hero);
     const float feet = feetof(hero);
-    const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, hero.position);
+    // Where his pelvis comes to squatting on the floor he stands on: standing it is higher.
+    const CVector3f squat{hero.position.x, feet - hero.animposehelpers[posture_squatting].points[1].y,
+                          hero.position.z};
+    const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, squat);
     bool behind = false, backward = false, tooclose = false, leftside = false, toolow = false;
     const auto edge = [&](const CVector3f& a, const CVector3f& b) {
         if (std::fabs(a.y - b.y) > 1.0f)
@@ -1419,15 +1423,15 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
             return false;
         // His back turned square to the rim, where he stands.
         const float yaw = std::atan2(hero.position.x - p.x, hero.position.z - p.z);
-        const CBox turned = postureboxat(hero, posture_squatting, yaw, hero.position);
+        const CBox turned = postureboxat(hero, posture_squatting, yaw, squat);
         bool past = false;
-        if (!backcrawlcatches(w, turned, hero.position, a, b, past)) {
+        if (!backcrawlcatches(w, turned, squat, a, b, past)) {
             if (!past) {
                 // His back to it, the crawl reaches it but finds no room to hang beyond: where the
                 // ground lies nearer below the rim than the hanging body reaches, the keys lower
                 // him nowhere, and a player pressed them at the crates' edges with no word why.
                 bool ownpast = false, roomless = false;
-                if (!toolow && !backcrawlcatches(w, own, hero.position, a, b, ownpast, &roomless) && roomless) {
+                if (!toolow && !backcrawlcatches(w, own, squat, a, b, ownpast, &roomless) && roomless) {
                     const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
                     const CVector3f beyond = p + out * kBeyondLedge;
                     toolow = wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
@@ -1438,14 +1442,14 @@ const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahe
             const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
             const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
             bool stillpast = false;
-            if (!backcrawlcatches(w, movedbox(turned, away * step), hero.position + away * step, a, b, stillpast))
+            if (!backcrawlcatches(w, movedbox(turned, away * step), squat + away * step, a, b, stillpast))
                 return false;
             tooclose = true;
         } else {
             tooclose = false;
         }
         bool ownpast = false;
-        behind = !tooclose && backcrawlcatches(w, own, hero.position, a, b, ownpast);
+        behind = !tooclose && backcrawlcatches(w, own, squat, a, b, ownpast);
         const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
         ahead = facing > hangdownsquare * std::sqrt(distancesq);
         backward = facing < -hangdownsquare * std::sqrt(distancesq);

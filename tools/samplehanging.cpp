@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::int32_t kRightUpperArm = 12;
 constexpr std::int32_t kLeftUpperArm = 22;
+// From hanging, his hands at the top, to squatting on it: his pelvis rises from under his
+// hands to its squatting height over the top.
+constexpr float kClimbRise = samplehero::hangingtop + samplehero::squatpelvisheight;
 
 struct HangMotion {
     std::int32_t id;
@@ -52,8 +55,8 @@ const std::vector<HangMotion>& hangmotions()
         {HA_FRONT_HANGLONGJUMP, 2000, 120, {}, 0, posture_hanging},
         {HA_TOCLIMB_HANG, 800, 0, {}, 0, posture_hanging},
         {HA_CLIMB_HANG_BACKSPIN_JUMP, 2000, 120, {}, 0, posture_hanging},
-        {HA_HANG_TOSQUOTED, 1200, 0, {0, 222, 47}, 0, posture_squatting},
-        {HA_SQ_TOHANG, 1200, 0, {0, -222, -47}, 0, posture_hanging},
+        {HA_HANG_TOSQUOTED, 1200, 0, {0, kClimbRise, 47}, 0, posture_squatting},
+        {HA_SQ_TOHANG, 1200, 0, {0, -kClimbRise, -47}, 0, posture_hanging},
     };
     return table;
 }
@@ -98,6 +101,9 @@ CAnimotion hangtrack(std::int32_t bone, const HangMotion& m)
             rot.flag = 1;
             rot.marker = marker;
             rot.rot = about({0, 1, 0}, m.turn * f);
+        } else if ((m.id == HA_HANG_TOSQUOTED && time == m.length) || (m.id == HA_SQ_TOHANG && time == 0)) {
+            // Up on the top he squats.
+            rot.rot = crouchedbone(bone);
         } else if (arm) {
             rot.rot = about({1, 0, 0}, 180.0f);
         }

@@ -412,8 +412,8 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid)
     }
     skinbody(hero, bodyparts(), texid, "hero");
     hero.animposehelpers = {posehelpers(100.0f, 25.0f, 15.0f, pelvisheight),
-                            posehelpers(130.0f, 25.0f, 15.0f, pelvisheight),
-                            posehelpers(20.0f, 25.0f, 30.0f, pelvisheight)};
+                            posehelpers(hangingtop, 25.0f, 15.0f, pelvisheight),
+                            posehelpers(squatheight - squatpelvisheight, 25.0f, 30.0f, squatpelvisheight)};
 
     hero.animodata_vec.clear();
     auto dataindex = [&](std::int32_t id) {

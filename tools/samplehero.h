@@ -95,4 +95,13 @@ CAnimModel makehero(const CVector3f& position, std::uint32_t texid);
 // inside the reach of his use key.
 inline constexpr float pelvisheight = 92.0f;
 
+// Squatting and crawling his knees bend and his pelvis comes down to this height over his
+// soles; the squat's volume keeps its height, low enough to crawl under a low ceiling. The
+// room the rise from the squat asks for reaches half the squat's height under his standing
+// middle, a little above his pelvis: from this height it starts just over the floor.
+inline constexpr float squatpelvisheight = 54.0f;
+// Hanging, his hands' height over his pelvis.
+inline constexpr float hangingtop = 130.0f;
+inline constexpr float squatheight = 112.0f;
+
 } // namespace samplehero

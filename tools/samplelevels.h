@@ -67,6 +67,10 @@ void addhangingmotions(CAnimModel& hero);
 // sideways; S squats from standing, S holds the squat, an arrow with S crawls (Shift strafes).
 void addclimbingmotions(CAnimModel& hero);
 
+// The rotation of bone `b` of the sample skeleton squatting still: knees bent, pelvis at its
+// squatting height, back leaning over the knees. The climb onto a ledge ends in it.
+CQuaternion crouchedbone(std::int32_t b);
+
 // The matrix that moves by `p` (elements 12 to 14), otherwise the identity.
 CMatrix4x4f translationmatrix(const CVector3f& p);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "anim/animotions.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
@@ -117,6 +118,8 @@ TEST(PlayHangDown, NoHintWhereTheKeysCatchNothing)
         play.play(1.0);
         EXPECT_EQ(movehintlabel(play.scene()), "");
         play.releaseall();
+        // Up again before he is placed at the next top: the rise carries his pelvis.
+        ASSERT_TRUE(play.until(2.0, [&] { return testsupport::legsmotion(play) == ST_STAND; }));
     }
 }
 

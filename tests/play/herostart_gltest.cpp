@@ -15,8 +15,7 @@ using testsupport::PlayTest;
 
 using testsupport::legsmotion;
 
-// How high his head's bone stands in his pose: the crouch shows in it, not in his pelvis,
-// which keeps its height above his soles.
+// How high his head's bone stands in his pose: the crouch shows in it.
 float headheight(PlayTest& play) { return play.hero().bones_vec[CAnimModel::bone_head].position.y; }
 
 // Right after Begin, as a player comes into the level: S held squats him, down where a player
@@ -29,14 +28,14 @@ TEST(PlayHeroSquat, SAfterBeginCrouchesHimVisiblyAndHeRisesWhenItIsLetGo)
     play.frames(2);
     ASSERT_EQ(legsmotion(play), ST_STAND);
     const float standing = headheight(play);
-    const float pelvis = play.hero().position.y;
+    const float feet = testsupport::feetheight(play.hero());
 
     play.press(platform::key_s);
     ASSERT_TRUE(play.until(1.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
     play.play(0.5);
     EXPECT_EQ(play.hero().posture, posture_squatting);
     EXPECT_LT(headheight(play), standing - 30.0f) << "crouched";
-    EXPECT_NEAR(play.hero().position.y, pelvis, 2.0f) << "on his soles";
+    EXPECT_NEAR(testsupport::feetheight(play.hero()), feet, 2.0f) << "on his soles";
 
     play.release(platform::key_s);
     ASSERT_TRUE(play.until(2.0, [&] { return legsmotion(play) == ST_STAND; }));

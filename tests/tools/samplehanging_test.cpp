@@ -125,7 +125,8 @@ TEST(SampleHanging, MotionsCarryWhatLocomotionReads)
     }
     EXPECT_EQ(dataof(h, HA_HANG_TOSQUOTED).posture, posture_squatting);
     const CVector3f rise = rootmotion(h, HA_HANG_TOSQUOTED).transforms.animpos.poskeys.back().pos;
-    const float height = h.animposehelpers[posture_hanging].points[0].y - h.animposehelpers[posture_hanging].points[1].y;
+    // From his hands at the top to squatting on it.
+    const float height = h.animposehelpers[posture_hanging].points[0].y - h.animposehelpers[posture_squatting].points[1].y;
     EXPECT_NEAR(rise.y, height, 10.0f);
     EXPECT_GT(rise.z, 0.0f);
     // Strafes go his own way: right is -x.

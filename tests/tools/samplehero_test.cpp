@@ -111,12 +111,15 @@ TEST(SampleHero, PoseHelpersFaceHisWay)
 {
     const CAnimModel h = samplemodel();
     ASSERT_EQ(h.animposehelpers.size(), 3u);
-    for (const CAnimPoseHelpers& helpers : h.animposehelpers) {
-        const auto& p = helpers.points;
+    // Standing and hanging his pelvis stands its height over his soles; squatting, lower.
+    for (const std::int32_t posture : {posture_standing, posture_hanging, posture_squatting}) {
+        const auto& p = h.animposehelpers[static_cast<std::size_t>(posture)].points;
         EXPECT_GT((p[0] - p[1]).y, 0.0f);
         EXPECT_GT((p[2] - p[3]).x, 0.0f);  // his left
         EXPECT_GT((p[4] - p[5]).z, 0.0f);  // his front
-        EXPECT_NEAR(p[1].y, -samplehero::pelvisheight, 0.01f);
+        const float pelvis =
+            posture == posture_squatting ? samplehero::squatpelvisheight : samplehero::pelvisheight;
+        EXPECT_NEAR(p[1].y, -pelvis, 0.01f) << posture;
     }
 }
 

@@ -92,7 +92,14 @@ bool takewhilewalking(PlayTest& play, const std::function<bool()>& taken, double
 
 std::int32_t legsmotion(PlayTest& play) { return play.hero().bones_vec[0].currid; }
 
-float feetheight(const CAnimModel& hero) { return hero.position.y - samplehero::pelvisheight; }
+float feetheight(const CAnimModel& hero)
+{
+    const bool squatting = hero.posture == posture_squatting;
+    // Squatting to pick, his pelvis has sunk by its root's travel so far.
+    const bool picking = !hero.bones_vec.empty() && hero.bones_vec[0].currid == ST_SQUOTING_TOPICK;
+    const float sunk = picking ? hero.rootpossample.y : 0.0f;
+    return hero.position.y - sunk - (squatting ? samplehero::squatpelvisheight : samplehero::pelvisheight);
+}
 
 int holdupuntil(PlayTest& play, double seconds, const std::function<bool()>& arrived)
 {

@@ -17,7 +17,8 @@ inline constexpr float kPi = 3.14159265f;
 // The motion his legs play.
 std::int32_t legsmotion(PlayTest& play);
 
-// How high his feet stand: his pelvis is his position.
+// How high his feet stand: his pelvis is his position, lower while he squats, crawls or picks
+// an item up.
 float feetheight(const CAnimModel& hero);
 
 // Puts him on the ground at `feet` facing `angle` (0 is +z, pi/2 is +x), as if he had
