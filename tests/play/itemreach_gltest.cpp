@@ -11,6 +11,7 @@
 #include "player/playercontrol.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
+#include "tests/common/laiditems.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
@@ -19,6 +20,7 @@ namespace GAME_TEST_FILE {
 
 namespace {
 
+using testsupport::LaidItems;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
@@ -108,26 +110,6 @@ bool stepontoandtake(PlayTest& play, int& steps, int tap = 7)
     play.releaseall();
     return play.until(3.0, [&] { return itemsleft(scene) < before; });
 }
-
-// The items as the level laid them and what he carried then, to lay them again between cases.
-struct LaidItems {
-    explicit LaidItems(PlayTest& play)
-        : scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
-          carried(hero.animmodelaccess)
-    {
-    }
-    void again() const
-    {
-        scene.worldaccess = items;
-        scene.octreenodes_vec = nodes;
-        hero.animmodelaccess = carried;
-    }
-    CScene& scene;
-    CAnimModel& hero;
-    const CScene::CWorldAccess items;
-    const std::vector<COctreeNode> nodes;
-    const CAnimModelAccess carried;
-};
 
 // From Begin: the letter at his feet, then up the path to the Berettas and the magazine past
 // them. Walking up, the hint shows each faint and "ahead" before it is in reach and solid over
