@@ -114,6 +114,10 @@ constexpr float itemhintsight = 15.0f;
 // How finely the item words look along a walk for the spots from which the use key reaches an
 // item: a stretch found is at worst this much shorter than it is.
 constexpr float itemhintsample = 2.0f;
+// How far in from each side of his standing box an item must lie for the words to send him
+// walking or stepping onto it: the use key asks his box as his pose stands each frame, and a
+// stride's box does not reach as far round his feet as a standing one.
+constexpr float itemhintstride = 10.0f;
 // The hang-down hint looks for a rim of the top he stands on this near him.
 constexpr float hangdownreach = 70.0f;
 // A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
@@ -281,11 +285,26 @@ float forwardtap(const CAnimModel& hero);
 float backtap(const CAnimModel& hero);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
 
-// Whether the use key reaches the item with him moved by `by` (his box moved with him): the
-// use key's own test, the item moved the other way.
-bool reachesafter(const CAnimModel& hero, const CVector3f& by, const CVector3f& item)
+// Whether the use key reaches the item with him moved by `by` (`box`, his box, moved with him):
+// the use key's own test, the item moved the other way.
+bool reachesafter(const CAnimModel& hero, const CBox& box, const CVector3f& by, const CVector3f& item)
 {
-    return reachesitem(hero, hero.position, hero.mainbox, item - by);
+    return reachesitem(hero, hero.position, box, item - by);
+}
+
+// His box as a stride may leave it: `in` nearer his middle on every side.
+CBox strideboxof(const CBox& box, float in)
+{
+    CBox out = box;
+    for (std::size_t a = 0; a < out.axes.size(); ++a) {
+        const float size = length(out.axes[a]);
+        if (size > 2.0f * in)
+            out.axes[a] = out.axes[a] * ((size - 2.0f * in) / size);
+    }
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
 }
 
 // The farthest one game frame of `motion` may carry him along `axis` of his own (2 ahead, 0 to
@@ -327,6 +346,7 @@ std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item
 {
     const CVector3f forward = flatforward(hero), side = flatleft(hero) * aside;
     const float onward = walkframe(hero, true), back = walkframe(hero, false);
+    const CBox stride = strideboxof(hero.mainbox, itemhintstride);
     std::optional<float> best;
     const auto take = [&](float from, float to) {
         const float middle = 0.5f * (from + to);
@@ -336,7 +356,7 @@ std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item
     std::optional<float> from;
     float last = 0.0f;
     for (float d = -nearbyreach; d <= nearbyreach; d += itemhintsample) {
-        if (reachesafter(hero, side + forward * d, item)) {
+        if (reachesafter(hero, stride, side + forward * d, item)) {
             if (!from)
                 from = d;
             last = d;
@@ -374,7 +394,7 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
         return "behind: back onto it with Ctrl held";
     const bool toleft = way == "left";
     const float tap = sidetap(hero);
-    if (reachesafter(hero, flatleft(hero) * (toleft ? tap : -tap), item))
+    if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
         return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
     for (float aside = tap; aside <= nearbyreach + tap; aside += tap)
         if (walkreachesat(hero, item, toleft ? aside : -aside))
@@ -383,10 +403,21 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
 }
 
 
-// Whether the step the item words name, onto `item`, does not move him: the walk's own stop rule
-// where the step starts, and a face higher than a walk's step in its way across his body: aside,
-// across to its line, at his front, middle and back; on or back, along his line to it (an item
-// at a wall's foot is taken before he meets the wall), at his sides and middle.
+// Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
+// within its reach below his feet, a walk stops at the edge (or drops him off it).
+bool floorunder(const HintWorld& w, const CVector3f& by)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f p = hero.position + by;
+    const float feet = feetof(hero);
+    return wayblocked(w, {p.x, feet + slopehintlow, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
+}
+
+// Whether the step the item words name, onto `item`, does not take him where the words say: the
+// walk's own stop rule on the way (as far as a tap aside, or to where a walk on or back reaches
+// it), no floor where it goes, or a face higher than a walk's step in its way across his body:
+// aside, across to its line, at his front, middle and back; on or back, along his line to it (an
+// item at a wall's foot is taken before he meets the wall), at his sides and middle.
 bool stepblocked(const HintWorld& w, const CVector3f& item)
 {
     const CAnimModel& hero = w.scene.hero;
@@ -395,9 +426,16 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
     const bool aside = way == "left" || way == "right";
     const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
     const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    if (!(lengthsq(to) > 0.0f))
+        return false;
+    const CVector3f along = unit(to);
     const float tap = aside ? sidetap(hero) : way == "ahead" ? forwardtap(hero) : backtap(hero);
-    if (lengthsq(to) > 0.0f && walkstopsalong(hero, w, unit(to), tap))
+    const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
+    if (walkstopsalong(hero, w, along, travel))
         return true;
+    for (float d = std::min(tap, travel); d <= travel + 0.5f * tap; d += tap)
+        if (!floorunder(w, along * std::min(d, travel)))
+            return true;
     const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
     const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
     for (const float side : {0.0f, -half, half}) {

@@ -78,7 +78,7 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     const std::string way = reach.substr(0, reach.find(':'));
     const std::size_t before = itemslying(scene);
     const CVector3f at = play.hero().position;
-    SCOPED_TRACE(testing::Message() << "\"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y << " "
+    SCOPED_TRACE(testing::Message() << "angle " << angle << " \"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y << " "
                                     << at.z);
     if (reach.find("walk on with Ctrl held") != std::string::npos ||
         reach.find("back onto it with Ctrl held") != std::string::npos) {
@@ -134,8 +134,8 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
 
     const std::size_t itemstride = full ? 1 : 3;
     const std::vector<float> offsets = full ? std::vector<float>{-90, -60, -30, 0, 30, 60, 90}
-                                            : std::vector<float>{-40, 40};
-    const int headings = full ? 8 : 2;
+                                            : std::vector<float>{-60, 30};
+    const int headings = full ? 8 : 3;
     Counts counts;
     for (std::size_t i = 0; i < items.size(); i += itemstride)
         for (const float dx : offsets)
