@@ -292,11 +292,12 @@ bool reachesafter(const CAnimModel& hero, const CBox& box, const CVector3f& by, 
     return reachesitem(hero, hero.position, box, item - by);
 }
 
-// His box as a stride may leave it: `in` nearer his middle on every side.
+// His box as a stride may leave it: `in` nearer his middle on every side round him (its axes
+// across and along him; his feet stay where they are).
 CBox strideboxof(const CBox& box, float in)
 {
     CBox out = box;
-    for (std::size_t a = 0; a < out.axes.size(); ++a) {
+    for (const std::size_t a : {std::size_t{0}, std::size_t{2}}) {
         const float size = length(out.axes[a]);
         if (size > 2.0f * in)
             out.axes[a] = out.axes[a] * ((size - 2.0f * in) / size);
@@ -1323,7 +1324,7 @@ float bodyreach(const CSphere& body, const CVector3f& way)
 // his ellipsoid's width, each met where his ellipsoid first touches its plane (its point whose
 // normal is the face's, moved along the way), and the walk's own stop rule asked of that contact.
 // A low riser is met at its top edge, which the walk steps up; a kerb's bevel on its face; a
-// wall above his middle.
+// wall above his middle, which stops him met head-on and slides him along it met aslant.
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     const float feet = feetof(hero);
@@ -1355,7 +1356,10 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                                  way * (reach + slopehintback), q, t) ||
                 t < 0.0f || t > 1.0f)
                 continue;
-            if (walkstopsat(q.y - feet, &n, w.scene.downvector))
+            // Met at a glancing angle, a wall higher than a step slides him along it.
+            const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
+            if (walkstopsat(q.y - feet, &n, w.scene.downvector) &&
+                (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away))))
                 return true;
         }
     return false;
