@@ -1324,7 +1324,8 @@ float bodyreach(const CSphere& body, const CVector3f& way)
 // his ellipsoid's width, each met where his ellipsoid first touches its plane (its point whose
 // normal is the face's, moved along the way), and the walk's own stop rule asked of that contact.
 // A low riser is met at its top edge, which the walk steps up; a kerb's bevel on its face; a
-// wall above his middle, which stops him met head-on and slides him along it met aslant.
+// wall or a riser higher than a step, which stops him met head-on and slides him along it met
+// aslant.
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     const float feet = feetof(hero);
@@ -1333,7 +1334,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     const float reach = bodyreach(body, way) + travel;
     const CVector3f across{-way.z, 0.0f, way.x};
     const float half = bodyreach(body, across);
-    for (const float rise : {slopehintlow, kStepRise})
+    for (const float rise : {slopehintlow, kStepRise, blockedrise})
         for (const float side : {0.0f, -half, half}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
             const CCollResult hit = nearestcrossing(w, from, way * reach, false);
@@ -1342,6 +1343,13 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
+            // A face crossed higher than a step: he meets it, or its top edge, above his step.
+            if (rise > kStepRise) {
+                const CVector3f flat{n.x, 0.0f, n.z};
+                if (!(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat)))
+                    return true;
+                continue;
+            }
             const float spread = bodyreach(body, n);
             if (!(spread > 0.0f))
                 continue;
