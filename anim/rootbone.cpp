@@ -89,15 +89,12 @@ void placebox(CBox& box, const std::array<CVector3f, 3>& axes, const std::array<
 std::array<float, 3> fitcollvolumes(CAnimModel& character, const CQuaternion& rotation, bool newcentre)
 {
     CAnimPoseHelpers& helpers = character.animposehelpers[static_cast<std::size_t>(character.posture)];
-    const std::array<CVector3f, 6>& p = helpers.points;
-    std::array<CVector3f, 6>& r = helpers.rotatedpoints;
-    for (std::size_t k = 0; k < 6; ++k)
-        r[k] = rotatebyquaternion(rotation, p[k]);
-
+    const PoseFit fit = fitpose(helpers.points, rotation);
+    helpers.rotatedpoints = fit.turned;
     if (newcentre)
-        character.centreoffset = (r[2] + r[3] + r[0] + r[1] + r[4] + r[5]) * 0.5f;
+        character.centreoffset = fit.centreoffset;
     const CVector3f centre = character.position + character.centreoffset;
-    const std::array<CVector3f, 3> a = {r[2] - r[3], r[0] - r[1], r[4] - r[5]};
+    const std::array<CVector3f, 3>& a = fit.axes;
 
     CSphere& ellipsoid = character.collsphere;
     ellipsoid.isellipsoid = 1;
@@ -231,6 +228,17 @@ void setcorrections(CAnimModel& character, const CQuaternion& sampled)
 }
 
 }  // namespace
+
+PoseFit fitpose(const std::array<CVector3f, 6>& helpers, const CQuaternion& rotation)
+{
+    PoseFit fit;
+    std::array<CVector3f, 6>& r = fit.turned;
+    for (std::size_t k = 0; k < 6; ++k)
+        r[k] = rotatebyquaternion(rotation, helpers[k]);
+    fit.centreoffset = (r[2] + r[3] + r[0] + r[1] + r[4] + r[5]) * 0.5f;
+    fit.axes = {r[2] - r[3], r[0] - r[1], r[4] - r[5]};
+    return fit;
+}
 
 bool isturnmotion(std::int32_t id) { return isrightturn(id) || isleftturn(id); }
 

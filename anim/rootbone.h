@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "geometry/quaternion.h"
+#include "geometry/vector.h"
 
 class CAnimModel;
 
@@ -17,3 +19,13 @@ void updaterootbone(CAnimModel& character, std::uint32_t tick, CQuaternion& came
 
 // Whether the motion turns the heading by 45 degrees when it ends (standing, hanging, crawling).
 bool isturnmotion(std::int32_t id);
+
+// The pose fit of a posture: its six pose helpers turned by `rotation`, the box axes they span
+// (across from 3 to 2, up from 1 to 0, forward from 5 to 4, full length) and the centre offset
+// (half the turned helpers' sum) the collision ellipsoid and the main box are fitted round.
+struct PoseFit {
+    std::array<CVector3f, 6> turned;
+    std::array<CVector3f, 3> axes;
+    CVector3f centreoffset;
+};
+PoseFit fitpose(const std::array<CVector3f, 6>& helpers, const CQuaternion& rotation);

@@ -1,11 +1,15 @@
 // The fixed view's line of sight over each sample level: 300 lines (a third from its camera
 // points), passing over models and doors whose boxes a line misses against reading every
 // triangle (the plain form): both timed per run, the time of one line each and the ratio
-// reported.
+// reported. reach:1 has each triangle's reach worked out as the level load does, the game's
+// case; reach:0 is the level as made in code, without it, where the early reject reads the
+// corners.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
+#include "geometry/sweep.h"
 #include "render/targeting.h"
 #include "tests/common/sightsegments.h"
 #include "tools/gamefolder.h"
@@ -14,8 +18,11 @@ namespace {
 
 void BM_FixedSightBoxesFirstAgainstPlain(benchmark::State& state)
 {
-    const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
-    const gamefolder::SampleLevel& level = levels.at(static_cast<std::size_t>(state.range(0)));
+    // Made once for every case: the town takes a while.
+    static const std::vector<gamefolder::SampleLevel> levels = gamefolder::samplelevels();
+    gamefolder::SampleLevel level = levels.at(static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0)
+        buildcollisionreach(level.level.scene);
     const CScene& scene = level.level.scene;
     const auto lines = testsupport::sightsegments(scene, 300);
     using clock = std::chrono::steady_clock;
@@ -42,6 +49,9 @@ void BM_FixedSightBoxesFirstAgainstPlain(benchmark::State& state)
     state.counters["fast_vs_plain"] = static_cast<double>(fast.count()) / static_cast<double>(plain.count());
     state.counters["runs_disagreeing"] = disagree;
 }
-BENCHMARK(BM_FixedSightBoxesFirstAgainstPlain)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedSightBoxesFirstAgainstPlain)
+    ->ArgNames({"level", "reach"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,14 +3,15 @@
 // at 800 x 600. The level is the default sample level loaded as Begin loads it, the hero where
 // it puts him, with the overlay's usual labels: the gauges' counts, the valuables and items left,
 // two pickup notices and the drawn weapon's two counts, and the hint words when his place shows
-// any.
+// any. The labels the hints make are worked out before each draw, as the frame's update does,
+// and not timed (bench/movehints_bench times them); hint_labels counts those drawn.
 //
 // BM_Hud/1 draws it with the outline font built, as the game does; BM_Hud/0 without a font, so
-// that every label is left out and only the gauges, icons and the hints' searches remain. The
-// difference is what the words cost. Counters per frame: hud_ms (wall time up to glFinish, the
-// renderer's threads included), main_cpu_ms (the main thread's processor time: the vertex work
-// of the software renderer is done there), and their share of the 38.5 ms frame of the 26
-// frames a second throttle.
+// that every label is left out and only the gauges and icons remain. The difference is what the
+// words cost. Counters per frame: hud_ms (wall time up to glFinish, the renderer's threads
+// included), main_cpu_ms (the main thread's processor time: the vertex work of the software
+// renderer is done there), and their share of the 38.5 ms frame of the 26 frames a second
+// throttle.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +21,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "player/movehints.h"
 #include "render/alphapass.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
+#include "shell/gameupdate.h"
 #include "shell/fontengine.h"
 #include "shell/glcaps.h"
 #include "shell/hud.h"
@@ -36,6 +40,7 @@
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 26.0;
+constexpr std::uint32_t kFrameTicks = 38;
 
 void enterbenchfolder()
 {
@@ -68,8 +73,17 @@ public:
         ::makeworldgbn(*app_);
         ok_ = ok_ && loadlevel(*app_, "Tolvan2", levelmode_binary);
         app_->guiengine.menushown = 0;
+        setgameprojection();
         tick_ = platform::tickcount();
         CScene& scene = app_->gameworld;
+        // A few frames of the update chain: his pose, boxes and the hints' words as in play.
+        std::vector<std::uint32_t> nodes;
+        for (int i = 0; i < 3; ++i) {
+            tick_ += kFrameTicks;
+            platform::headless::settick(tick_);
+            nodes.clear();
+            updategameworld(scene, tick_, {400, 300}, nodes);
+        }
         for (std::int32_t code : {3, 7}) {
             CScene::CItemPicked notice;
             notice.itemcode = code;
@@ -97,9 +111,22 @@ public:
     }
     bool ok() const { return ok_; }
 
-    // Both runs of the overlay as the render pass makes them; the clear before is not timed.
+    // The hint labels the overlay draws: the move words, the item's, the valuables and the
+    // other items left.
+    int hintlabels() const
+    {
+        const CMoveHints& hints = app_->gameworld.movehints;
+        int n = 0;
+        for (const std::string* label : {&hints.move, &hints.reach, &hints.valuables, &hints.items})
+            n += label->empty() ? 0 : 1;
+        return n;
+    }
+
+    // Both runs of the overlay as the render pass makes them; the hints before (as the frame's
+    // update works them out) and the clear are not timed.
     void draw(double& wallms, double& cpums)
     {
+        updatemovehints(app_->gameworld);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
         const auto start = std::chrono::steady_clock::now();
@@ -142,6 +169,7 @@ void BM_Hud(benchmark::State& state)
     state.counters["hud_ms"] = wallms / frames;
     state.counters["main_cpu_ms"] = cpums / frames;
     state.counters["share_of_frame"] = wallms / frames / kFrameMs;
+    state.counters["hint_labels"] = hud.hintlabels();
 }
 
 } // namespace

@@ -5,73 +5,54 @@
 // and the heap allocations (operator new calls) one frame's hints make, mean and greatest. And
 // the terrace's steps, where the hints once took most of a frame.
 //
+// The grid stands him still; the states it never enters, where the hints ask most, are brought
+// about by the keys through the real frame driver as a player does: hanging from rims, a walk
+// stopped at an edge (the jump down's flight followed to where it lands) and a door held on him
+// (its swing tried from each tap back). Each reports the same figures over the frames spent in
+// that state.
+//
 // The level comes up by the real load in a written sample game folder, and a few frames of the
 // update chain run so the visible lists and the hero's pose are as in play.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "anim/animotions.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "player/movehints.h"
+#include "render/door.h"
 #include "scene/installation.h"
 #include "scene/levelload.h"
 #include "scene/levelunload.h"
 #include "shell/gameupdate.h"
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
+#include "tests/common/allocationcount.h"
 #include "tools/samplehero.h"
 
 #include "samplefolder.h"
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// Every form, or a block from the library's own nothrow new would come back to free() here.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 constexpr std::uint32_t kFrameTicks = 38;
+constexpr int kFramesASecond = 26;
 constexpr float kPi = 3.14159265f;
+constexpr platform::Key kKeysUsed[] = {platform::key_up,    platform::key_down, platform::key_left,
+                                       platform::key_right, platform::key_shift, platform::key_control,
+                                       platform::key_d,     platform::key_space};
 
 void enterbenchfolder()
 {
@@ -94,6 +75,10 @@ public:
         fscreenwidth = 800.0f;
         fscreenheight = 600.0f;
         ok_ = platform::createwindow("hints", 800, 600, 24);
+        // The frame driver draws too: the capabilities it draws with, as at a start.
+        GlCapabilities caps = queryglcapabilities();
+        caps.doublebuffer = true;
+        ok_ = ok_ && checkoglextensions(caps, std::filesystem::temp_directory_path().string());
         setfirstviewport(800, 600);
         setfixedglstate();
         app_ = std::make_unique<COGL>();
@@ -107,6 +92,7 @@ public:
     }
     ~Level()
     {
+        letgo();
         unloadlevel(*app_);
         app_.reset();
         platform::destroywindow();
@@ -127,6 +113,66 @@ public:
         hero.position = feet + CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
         hero.globalrot.setangle(angle);
         hero.refreshrootpose(tick_);
+    }
+
+    // What a player does, through the real frame driver (the render pass with it, where doors
+    // swing): keys held down or let go as the next frames read them, and frames run.
+    void hold(std::initializer_list<platform::Key> keys)
+    {
+        for (const platform::Key key : keys)
+            platform::headless::setkey(key, true);
+    }
+    void letgo()
+    {
+        for (const platform::Key key : kKeysUsed)
+            platform::headless::setkey(key, false);
+    }
+    void frame()
+    {
+        tick_ += kFrameTicks;
+        platform::headless::settick(tick_);
+        app_->updateframe();
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    // Frames until `done` holds after one; false when `count` frames pass first.
+    bool until(int count, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < count; ++i) {
+            frame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // Stood at `feet` facing `angle`, the camera settled behind him.
+    void standat(const CVector3f& feet, float angle)
+    {
+        place(feet, angle);
+        frames(10);
+    }
+    // `keys` held until a face or an edge stops him, then let go till he stands.
+    void walkuntilstopped(std::initializer_list<platform::Key> keys)
+    {
+        hold(keys);
+        CVector3f last = scene().hero.position;
+        int still = 0;
+        until(6 * kFramesASecond, [&] {
+            const CVector3f now = scene().hero.position;
+            still = std::hypot(now.x - last.x, now.z - last.z) < 0.5f ? still + 1 : 0;
+            last = now;
+            return still >= 4;
+        });
+        letgo();
+        standing();
+    }
+    // Frames till he stands; false when two seconds pass first.
+    bool standing()
+    {
+        return until(2 * kFramesASecond, [&] { return scene().hero.legsmotion == ST_STAND; });
     }
 
 private:
@@ -182,24 +228,27 @@ struct Costs {
     CVector3f worstfeet;
     float worstangle = 0.0f;
     double worstms = -1.0;
+    std::string worstwords;  // the move words there
 };
 
 // A frame's hints are timed this many times and the least kept: the machine is shared, and a
 // run the scheduler cut into is not what the hints cost.
 constexpr int kRuns = 3;
 
-void measure(Level& level, const CVector3f& feet, float angle, Costs& costs)
+// One frame's hints timed where he is now, as the last frame left him.
+void measurehere(Level& level, Costs& costs)
 {
-    level.place(feet, angle);
+    const CAnimModel& hero = level.scene().hero;
+    const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
+    const float angle = hero.globalrot.angle;
     hintframe(level.scene());  // the buffers once grown stay
     double least = 0.0;
     for (int run = 0; run < kRuns; ++run) {
-        allocations = 0;
-        counting = true;
+        testsupport::resetallocationpeak();
         const auto start = std::chrono::steady_clock::now();
         hintframe(level.scene());
         const auto end = std::chrono::steady_clock::now();
-        counting = false;
+        const std::uint64_t allocations = testsupport::allocationsmade();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         least = run == 0 ? ms : std::min(least, ms);
         costs.allocs += allocations;
@@ -209,11 +258,19 @@ void measure(Level& level, const CVector3f& feet, float angle, Costs& costs)
         costs.worstms = least;
         costs.worstfeet = feet;
         costs.worstangle = angle;
+        costs.worstwords = level.scene().movehints.move;
     }
     costs.ms.push_back(least);
 }
 
-void report(benchmark::State& state, Costs& costs)
+void measure(Level& level, const CVector3f& feet, float angle, Costs& costs)
+{
+    level.place(feet, angle);
+    measurehere(level, costs);
+}
+
+// `counted` names what each time is of: a spot and heading of a grid, or a frame of a state.
+void report(benchmark::State& state, Costs& costs, const char* counted = "spots")
 {
     if (costs.ms.empty())
         return;
@@ -222,7 +279,7 @@ void report(benchmark::State& state, Costs& costs)
     double sum = 0.0;
     for (double v : sorted)
         sum += v;
-    state.counters["spots"] = static_cast<double>(sorted.size());
+    state.counters[counted] = static_cast<double>(sorted.size());
     state.counters["mean_ms"] = sum / static_cast<double>(sorted.size());
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
@@ -233,7 +290,7 @@ void report(benchmark::State& state, Costs& costs)
     char worst[96];
     std::snprintf(worst, sizeof worst, "dearest at feet (%.0f, %.0f, %.0f) facing %.2f rad", costs.worstfeet.x,
                   costs.worstfeet.y, costs.worstfeet.z, costs.worstangle);
-    state.SetLabel(worst);
+    state.SetLabel(costs.worstwords.empty() ? std::string(worst) : worst + (": \"" + costs.worstwords + "\""));
 }
 
 void levelgrid(benchmark::State& state, const std::string& name, float step)
@@ -301,6 +358,212 @@ void BM_HintsEdgeWordsAtTheCrates(benchmark::State& state)
     state.SetLabel(words);
 }
 
+// The states the grid never enters. Each place is reached by the keys, then the state is kept
+// for `kStateFrames` frames, the hints timed after each of those in which he is in it; a place
+// where the keys did not bring it about fails the benchmark, since it would measure nothing.
+constexpr int kStateFrames = 12;
+
+// `kStateFrames` frames with the keys as they are held, each frame's hints timed while `in`
+// holds; false when it held in none.
+bool keepandmeasure(Level& level, const std::function<bool()>& in, Costs& costs)
+{
+    const std::size_t before = costs.ms.size();
+    for (int f = 0; f < kStateFrames; ++f) {
+        level.frame();
+        if (in())
+            measurehere(level, costs);
+    }
+    return costs.ms.size() > before;
+}
+
+// Where he is stood and the way he faces.
+struct Stand {
+    CVector3f feet;
+    float heading;
+};
+
+// The rims a player walks up to and hangs from: a point of the face's foot and the heading that
+// faces it (the brick block's north face, the shed's ends and long walls).
+constexpr Stand kHangFaces[] = {{{-910.0f, 0.0f, -160.0f}, 0.0f},
+                                {{480.0f, 0.0f, 600.0f}, 0.5f * kPi},
+                                {{1020.0f, 0.0f, 600.0f}, -0.5f * kPi},
+                                {{580.0f, 0.0f, 380.0f}, 0.0f},
+                                {{920.0f, 0.0f, 820.0f}, kPi}};
+
+bool onledge(const CAnimModel& hero) { return hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge]; }
+
+// Hanging: walked up to each face and D held till he hangs from its rim, then D kept held, and
+// for as many frames again Shift+Left with it, which moves him along the rim. The argument is how
+// many of the faces.
+void BM_HintsHanging(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    const CAnimModel& hero = level.scene().hero;
+    Costs costs;
+    const auto hanging = [&] { return onledge(hero); };
+    for (auto _ : state) {
+        costs = {};
+        for (std::int64_t k = 0; k < state.range(0); ++k) {
+            const Stand& face = kHangFaces[k];
+            const CVector3f out{-std::sin(face.heading), 0.0f, -std::cos(face.heading)};
+            level.standat(face.feet + out * 80.0f, face.heading);
+            level.walkuntilstopped({platform::key_up, platform::key_shift});
+            level.hold({platform::key_d});
+            if (!level.until(3 * kFramesASecond, hanging) || !keepandmeasure(level, hanging, costs)) {
+                state.SkipWithError("he did not hang from a rim");
+                return;
+            }
+            level.hold({platform::key_shift, platform::key_left});
+            keepandmeasure(level, hanging, costs);
+            level.letgo();
+            level.until(4 * kFramesASecond, [&] { return hero.legsmotion == ST_STAND && !onledge(hero); });
+        }
+    }
+    report(state, costs, "frames");
+}
+
+// Where a walk stops at an edge: a place stood at and the heading he then walks (the crate tiers'
+// edges, the jump platforms', the brick block's; two off the high tier askew, where his body comes
+// down on the middle tier's far rim).
+constexpr Stand kEdgeWalks[] = {{{-650.0f, 171.0f, 700.0f}, kPi},
+                                {{-650.0f, 171.0f, 700.0f}, -0.5f * kPi},
+                                {{-550.0f, 171.0f, 700.0f}, 0.5f * kPi},
+                                {{-650.0f, 86.0f, 450.0f}, -0.5f * kPi},
+                                {{460.0f, 71.0f, 1200.0f}, kPi},
+                                {{600.0f, 151.0f, 1200.0f}, kPi},
+                                {{800.0f, 226.0f, 1200.0f}, -0.5f * kPi},
+                                {{460.0f, 71.0f, 1200.0f}, 0.0f},
+                                {{1000.0f, 301.0f, 1200.0f}, -0.5f * kPi},
+                                {{-910.0f, 251.0f, -100.0f}, -0.5f * kPi},
+                                {{-690.0f, 171.0f, 640.0f}, kPi - 0.39f},
+                                {{-540.0f, 171.0f, 640.0f}, 0.39f - kPi}};
+
+// Stopped by a walk at an edge: Up and Shift held till the walk's pull-back stops him there,
+// then he stands, and each frame the edge words follow the front jump's flight down to where he
+// lands, testing the ways of every frame of it. The argument is how many of the walks.
+void BM_HintsEdgeStop(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    CScene& scene = level.scene();
+    Costs costs;
+    int edgewords = 0;
+    const auto stopped = [&] {
+        edgewords += scene.movehints.edgestop && scene.movehints.move.rfind("edge:", 0) == 0 ? 1 : 0;
+        return scene.movehints.edgestop;
+    };
+    for (auto _ : state) {
+        costs = {};
+        edgewords = 0;
+        for (std::int64_t k = 0; k < state.range(0); ++k) {
+            const Stand& walk = kEdgeWalks[k];
+            level.standat(walk.feet, walk.heading);
+            level.walkuntilstopped({platform::key_up, platform::key_shift});
+            if (!keepandmeasure(level, stopped, costs)) {
+                state.SkipWithError("a walk did not stop at an edge");
+                return;
+            }
+        }
+    }
+    report(state, costs, "frames");
+    // The frames whose words were the edge's own (elsewhere an earlier hint, such as hanging
+    // down, speaks first).
+    state.counters["edge_word_frames"] = edgewords;
+}
+
+// The shed's south door, which swings in towards him.
+CPhyscAnimModel_Door& southdoor(CScene& scene)
+{
+    for (CPhyscAnimModel_Door& door : scene.scenedoors)
+        if (door.modelex.model.nodeposition.z > 700.0f)
+            return door;
+    return scene.scenedoors.front();
+}
+
+// Where he stands inside the shed against the shut south door, and the frames Shift+Down is held
+// once the door has stopped on him.
+struct DoorHold {
+    float x;
+    int backframes;
+};
+constexpr DoorHold kDoorHolds[] = {{750.0f, 0}, {720.0f, 0}, {780.0f, 0}, {750.0f, 12}, {750.0f, 26}, {720.0f, 30}, {780.0f, 40}};
+
+// A door held on him: inside the shed he walks against the shut south door and presses Ctrl; it
+// swings into him and stops; he steps back some way or none. Each frame the door words try its
+// swing from every tap back. The first argument is how many of the places, the second how many
+// times slower than the sample door it swings: a slow door tries more steps of its swing, and at
+// 8 times slower as many as the swing test ever asks.
+void BM_HintsDoorHeld(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok() || level.scene().scenedoors.empty()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    CScene& scene = level.scene();
+    CPhyscAnimModel_Door& door = southdoor(scene);
+    door.angspeed /= static_cast<float>(state.range(1));
+    Costs costs;
+    const auto held = [&] { return door.heldbyhero(); };
+    for (auto _ : state) {
+        costs = {};
+        for (std::int64_t k = 0; k < state.range(0); ++k) {
+            const DoorHold& at = kDoorHolds[k];
+            level.standat({at.x, 0.0f, 650.0f}, 0.0f);
+            level.walkuntilstopped({platform::key_up, platform::key_shift});
+            level.hold({platform::key_control});
+            level.frames(3);
+            level.letgo();
+            if (!level.until(3 * kFramesASecond * static_cast<int>(state.range(1)), held)) {
+                state.SkipWithError("the door did not stop on him");
+                return;
+            }
+            if (at.backframes > 0) {
+                level.hold({platform::key_down, platform::key_shift});
+                level.frames(at.backframes);
+                level.letgo();
+                level.standing();
+            }
+            if (!keepandmeasure(level, held, costs)) {
+                state.SkipWithError("the door did not stay held on him");
+                return;
+            }
+            // Shut again for the next place, from a step inside its swing clear of it: a press
+            // sends the held door on open, the next shuts it.
+            level.standat({790.0f, 0.0f, 620.0f}, std::atan2(door.modelex.model.nodeposition.x - 790.0f,
+                                                              door.modelex.model.nodeposition.z - 620.0f));
+            for (int press = 0; press < 3 && door.state != 0; ++press) {
+                level.hold({platform::key_control});
+                level.frames(3);
+                level.letgo();
+                level.until(6 * kFramesASecond * static_cast<int>(state.range(1)),
+                            [&] { return door.state == 0 || door.state == 2; });
+            }
+            if (door.state != 0) {
+                state.SkipWithError("the door did not shut again");
+                return;
+            }
+        }
+    }
+    report(state, costs, "frames");
+}
+
+BENCHMARK(BM_HintsHanging)->ArgName("rims")->Arg(1)->Arg(std::size(kHangFaces))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsEdgeStop)->ArgName("edges")->Arg(1)->Arg(std::size(kEdgeWalks))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsDoorHeld)
+    ->ArgNames({"places", "slower"})
+    ->Args({1, 1})
+    ->Args({std::size(kDoorHolds), 1})
+    ->Args({std::size(kDoorHolds), 8})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.

@@ -1,9 +1,12 @@
 #include "geometry/sightline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "geometry/box.h"
+#include "geometry/collgather.h"
 #include "geometry/triangle.h"
 #include "scene/scene.h"
 
@@ -40,7 +43,8 @@ bool outsidebox(const CBox& box, const CVector3f& lo, const CVector3f& hi)
 // The one rule of which faces a line may meet, for every source: visit(triangle, reach) for each
 // triangle of a collision-tested world model listed in the leaf, and (with `doors`) of every
 // collision-tested door, whose object's box meets lo..hi; stops at the first visit that
-// returns true, and returns it.
+// returns true, and returns it. The reach is the table's, worked out when the level was loaded,
+// or null for an object made in code without one.
 template <class Visit>
 bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo, const CVector3f& hi, Visit&& visit)
 {
@@ -51,7 +55,7 @@ bool leaffaces(const CScene& scene, const COctreeNode& leaf, const CVector3f& lo
         const CModel& mesh = object.model;
         const CTriReach* table = object.trireach_table.of(mesh);
         for (const std::uint32_t face : rep.face_indices_vec)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], table ? table + face : nullptr))
                 return true;
     }
     return false;
@@ -69,18 +73,32 @@ bool doorfaces(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Vi
         const CTriReach* table = object.trireach_table.of(mesh);
         const std::uint32_t count = static_cast<std::uint32_t>(mesh.trifaces_vec.size());
         for (std::uint32_t face = 0; face < count; ++face)
-            if (visit(mesh.trifaces_vec[face], table ? table[face] : trireach(mesh, face)))
+            if (visit(mesh.trifaces_vec[face], table ? table + face : nullptr))
                 return true;
     }
     return false;
 }
 
-// Whether the triangle crosses the line, its reach first.
-bool crosses(const CTriangle& triangle, const CTriReach& reach, const CSightLine& line, std::size_t* read)
+// Whether all three corners lie beyond one face of the box lo..hi; a corner that is not a number
+// lies beyond none.
+bool cornersoutside(const CTriangle& triangle, const CVector3f& lo, const CVector3f& hi)
+{
+    const std::array<CVector3f, 3>& c = triangle.cornerpoints;
+    for (int i = 0; i < 3; ++i)
+        if ((c[0][i] < lo[i] && c[1][i] < lo[i] && c[2][i] < lo[i]) ||
+            (c[0][i] > hi[i] && c[1][i] > hi[i] && c[2][i] > hi[i]))
+            return true;
+    return false;
+}
+
+// Whether the triangle crosses the line, its reach first. With no reach table the corners are
+// read instead, which is all the crossing test reads: working out the whole reach from the
+// mesh's edges for every line cost more than the plain test of every triangle it was to spare.
+bool crosses(const CTriangle& triangle, const CTriReach* reach, const CSightLine& line, std::size_t* read)
 {
     if (read)
         ++*read;
-    if (reachoutside(reach, line.lo, line.hi))
+    if (reach ? reachoutside(*reach, line.lo, line.hi) : cornersoutside(triangle, line.lo, line.hi))
         return false;
     CVector3f q;
     float t = 0.0f;
@@ -94,11 +112,25 @@ bool nodeblocks(const CScene& scene, std::uint32_t index, const CSightLine& line
     boxreach(node.box, lo, hi);
     if (boxesapart(line.lo, line.hi, lo, hi))
         return false;
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, read); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, read); };
     if (node.isleaf())
         return leaffaces(scene, node, line.lo, line.hi, cross);
     return std::any_of(node.childnodes_vec.begin(), node.childnodes_vec.end(),
                        [&](std::uint32_t child) { return nodeblocks(scene, child, line, read); });
+}
+
+// The box round the triangle's corners, for the cells of a face with no reach table; not a
+// number on an axis where a corner is.
+CTriReach cornerreach(const CTriangle& triangle)
+{
+    CTriReach reach;
+    const std::array<CVector3f, 3>& c = triangle.cornerpoints;
+    for (int i = 0; i < 3; ++i) {
+        const bool nan = std::isnan(c[0][i]) || std::isnan(c[1][i]) || std::isnan(c[2][i]);
+        reach.lo[i] = nan ? std::numeric_limits<float>::quiet_NaN() : std::min({c[0][i], c[1][i], c[2][i]});
+        reach.hi[i] = nan ? std::numeric_limits<float>::quiet_NaN() : std::max({c[0][i], c[1][i], c[2][i]});
+    }
+    return reach;
 }
 
 }  // namespace
@@ -106,7 +138,7 @@ bool nodeblocks(const CScene& scene, std::uint32_t index, const CSightLine& line
 bool sightblockedamong(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
                        std::size_t* facesread)
 {
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, facesread); };
     for (const CSightLeaf& leaf : leaves)
         if (!boxesapart(line.lo, line.hi, leaf.lo, leaf.hi) &&
             leaffaces(scene, scene.octreenodes_vec[leaf.node], line.lo, line.hi, cross))
@@ -117,7 +149,7 @@ bool sightblockedamong(const CScene& scene, const std::vector<CSightLeaf>& leave
 bool sightblocked(const CScene& scene, const CVector3f& a, const CVector3f& b, std::size_t* facesread)
 {
     const CSightLine line(a, b);
-    const auto cross = [&](const CTriangle& t, const CTriReach& r) { return crosses(t, r, line, facesread); };
+    const auto cross = [&](const CTriangle& t, const CTriReach* r) { return crosses(t, r, line, facesread); };
     return (!scene.octreenodes_vec.empty() && nodeblocks(scene, 0, line, facesread)) ||
            doorfaces(scene, line.lo, line.hi, cross);
 }
@@ -135,35 +167,76 @@ void CSightFaces::cellsof(const CVector3f& lo, const CVector3f& hi, int& x0, int
     z1 = cell(hi.z, lo_.z, perz_, kCells - 1);
 }
 
-void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CVector3f& lo,
-                         const CVector3f& hi)
+namespace {
+
+// The box aligned with the world's axes from lo to hi, its planes worked out, as the collision
+// gather takes a volume.
+CBox volumebetween(const CVector3f& lo, const CVector3f& hi)
 {
+    CBox box;
+    box.axes = {CVector3f{hi.x - lo.x, 0.0f, 0.0f}, CVector3f{0.0f, hi.y - lo.y, 0.0f}, CVector3f{0.0f, 0.0f, hi.z - lo.z}};
+    box.centre = (lo + hi) * 0.5f;
+    box.computecorners();
+    box.setupfaces();
+    box.computeplanes();
+    return box;
+}
+
+// The reach of a triangle the collision gather gives, from its object's table where built, else
+// the box round its corners.
+CTriReach reachof(const CModelEx& object, std::uint32_t triangle)
+{
+    const CTriReach* table = object.trireach_table.of(object.model);
+    return table ? table[triangle] : cornerreach(object.model.trifaces_vec[triangle]);
+}
+
+}  // namespace
+
+bool CSightFaces::covers(const CVector3f& lo, const CVector3f& hi) const
+{
+    return gathered_ && lo.x >= lo_.x && lo.y >= lo_.y && lo.z >= lo_.z && hi.x <= hi_.x && hi.y <= hi_.y &&
+           hi.z <= hi_.z && lo.x <= hi.x && lo.z <= hi.z;
+}
+
+void CSightFaces::gather(const CScene& scene, const std::vector<std::uint32_t>& nodes, const CBox& volume)
+{
+    CVector3f lo, hi;
+    boxreach(volume, lo, hi);
     lo_ = lo;
     hi_ = hi;
+    nodes_.assign(nodes.begin(), nodes.end());
     perx_ = static_cast<float>(kCells) / std::max(hi.x - lo.x, 1e-3f);
     perz_ = static_cast<float>(kCells) / std::max(hi.z - lo.z, 1e-3f);
     gathered_ = std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z);
     faces_.clear();
+    doors_.clear();
     cellstart_.assign(kCells * kCells + 1, 0);
     cellfaces_.clear();
     if (!gathered_)
         return;
-    const auto keep = [&](const CTriangle& triangle, const CTriReach& reach) {
+    // A door's triangles come one after another, again for each node that lists it.
+    bool skipdoor = false;
+    forcollisiontriangles(scene, volume, nodes, [&](const CModelEx& object, std::int32_t owner, bool isdoor,
+                                                    std::uint32_t index) {
+        if (isdoor && index == 0) {
+            skipdoor = std::find(doors_.begin(), doors_.end(), owner) != doors_.end();
+            if (!skipdoor)
+                doors_.push_back(owner);
+        }
+        if (isdoor && skipdoor)
+            return;
+        const CTriReach reach = reachof(object, index);
         if (reachoutside(reach, lo, hi))
-            return false;
+            return;
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         cellsof(reach.lo, reach.hi, x0, z0, x1, z1);
-        faces_.push_back({reach, &triangle, static_cast<std::uint8_t>(x0), static_cast<std::uint8_t>(z0),
-                          static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(z1)});
+        faces_.push_back({reach, &object.model.trifaces_vec[index], &object, owner, index, isdoor,
+                          static_cast<std::uint8_t>(x0), static_cast<std::uint8_t>(z0), static_cast<std::uint8_t>(x1),
+                          static_cast<std::uint8_t>(z1)});
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
                 ++cellstart_[static_cast<std::size_t>(z * kCells + x)];
-        return false;
-    };
-    for (const CSightLeaf& leaf : leaves)
-        if (!boxesapart(lo, hi, leaf.lo, leaf.hi))
-            leaffaces(scene, scene.octreenodes_vec[leaf.node], lo, hi, keep);
-    doorfaces(scene, lo, hi, keep);
+    });
     for (std::size_t c = 1; c < cellstart_.size(); ++c)
         cellstart_[c] += cellstart_[c - 1];
     cellfaces_.resize(cellstart_.back());
@@ -177,14 +250,23 @@ void CSightFaces::gather(const CScene& scene, const std::vector<CSightLeaf>& lea
     }
 }
 
-bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& leaves, const CSightLine& line,
-                          std::size_t* facesread) const
+template <class Visit>
+bool CSightFaces::facesin(const CScene& scene, const CVector3f& lo, const CVector3f& hi, Visit&& visit) const
 {
-    if (!gathered_ || line.lo.x < lo_.x || line.lo.y < lo_.y || line.lo.z < lo_.z || line.hi.x > hi_.x ||
-        line.hi.y > hi_.y || line.hi.z > hi_.z || !(line.lo.x <= line.hi.x && line.lo.z <= line.hi.z))
-        return sightblockedamong(scene, leaves, line, facesread);
+    if (!covers(lo, hi)) {
+        // Out of the box: the same gather, round lo..hi.
+        bool found = false;
+        const CVector3f pad{1.0f, 1.0f, 1.0f};
+        forcollisiontriangles(scene, volumebetween(lo - pad, hi + pad), nodes_,
+                              [&](const CModelEx& object, std::int32_t owner, bool isdoor, std::uint32_t index) {
+                                  if (!found)
+                                      found = visit(Face{reachof(object, index), &object.model.trifaces_vec[index],
+                                                         &object, owner, index, isdoor});
+                              });
+        return found;
+    }
     int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    cellsof(line.lo, line.hi, x0, z0, x1, z1);
+    cellsof(lo, hi, x0, z0, x1, z1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const std::size_t cell = static_cast<std::size_t>(z * kCells + x);
@@ -193,9 +275,50 @@ bool CSightFaces::blocked(const CScene& scene, const std::vector<CSightLeaf>& le
                 // A face over several of the line's cells is looked at in the first of them only.
                 if (std::max<int>(face.x0, x0) != x || std::max<int>(face.z0, z0) != z)
                     continue;
-                if (crosses(*face.triangle, face.reach, line, facesread))
+                if (visit(face))
                     return true;
             }
         }
     return false;
+}
+
+bool CSightFaces::blocked(const CScene& scene, const CSightLine& line, std::size_t* facesread) const
+{
+    return facesin(scene, line.lo, line.hi,
+                   [&](const Face& face) { return crosses(*face.triangle, &face.reach, line, facesread); });
+}
+
+CCollResult CSightFaces::nearest(const CScene& scene, const CVector3f& from, const CVector3f& along,
+                                 bool climbableonly) const
+{
+    // The segment's box widened for the rounding of the crossing and of the in-triangle test at
+    // its ends, where a probe's wall stands.
+    const CSightLine line(from, from + along);
+    const float far = std::max({std::fabs(line.lo.x), std::fabs(line.lo.y), std::fabs(line.lo.z),
+                                std::fabs(line.hi.x), std::fabs(line.hi.y), std::fabs(line.hi.z)});
+    const float size = std::fabs(along.x) + std::fabs(along.y) + std::fabs(along.z);
+    const float pad = 1.0f + 0.01f * size + 0.0001f * far;
+    const CVector3f margin{pad, pad, pad};
+    const CVector3f lo = line.lo - margin, hi = line.hi + margin;
+    CCollResult best;
+    facesin(scene, lo, hi, [&](const Face& face) {
+        // Doors are never climbing walls.
+        if (climbableonly && (face.isdoor || face.object->canclimb == 0))
+            return false;
+        if (reachoutside(face.reach, lo, hi))
+            return false;
+        CVector3f q;
+        float t = 0.0f;
+        if (!segmenttriangle(*face.triangle, from, along, q, t) || t < 0.0f || t > 1.0f || !(t < best.t))
+            return false;
+        best.hit = 1;
+        best.isdoor = face.isdoor ? 1 : 0;
+        best.model = face.owner;
+        best.kind = CCollResult::kind_face;
+        best.triangle = static_cast<std::int32_t>(face.index);
+        best.t = t;
+        best.point = q;
+        return false;
+    });
+    return best;
 }

@@ -137,6 +137,25 @@ float arcfallstart(const JumpArc& arc)
     return arc.droplimit;
 }
 
+float arcfallreach(const JumpArc& arc, float depth)
+{
+    if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f)
+        return arc.runup;
+    int k = 1;
+    while (k < 10000 && -archeight(arc, static_cast<float>(k - 1) * arc.step) <= arc.droplimit)
+        ++k;
+    const float seconds = static_cast<float>(k - 1) * arc.step;
+    float x = arcforward(arc, seconds), y = archeight(arc, seconds), rate = arc.up - arc.gravity * seconds;
+    // The fall's first step, in the frame the jump ends, takes no time: the carry alone.
+    for (int f = 0; y > -depth && f < 10000; ++f) {
+        const float dt = f == 0 ? 0.0f : arc.step;
+        x += kJumpCarryIntoFall * arc.forward * arc.step;
+        y += (rate - 0.5f * arc.gravity * dt) * dt;
+        rate -= arc.gravity * dt;
+    }
+    return x;
+}
+
 bool jumpdownhurts(const JumpArc& arc, float drop, float probe)
 {
     if (!(drop > arc.droplimit))
@@ -165,17 +184,17 @@ float landingrise(float off, float reach, float halfheight, float midheight)
     return midheight - halfheight * std::sqrt(1.0f - f * f);
 }
 
-bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
+JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
 {
     if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f || halfheight <= 0.0f)
-        return false;
+        return JumpEnd::fallsshort;
     float x = arc.runup;
     // A frame's flight goes forward at the height it starts at, then up or down.
     for (int k = 1; k < 10000; ++k) {
         const float h0 = archeight(arc, static_cast<float>(k - 1) * arc.step);
         const float h1 = archeight(arc, static_cast<float>(k) * arc.step);
         if (-h0 > arc.droplimit)
-            return false;
+            return JumpEnd::fallsshort;
         const float dx = arc.forward * arc.step;
         if (h0 < rise) {
             // His front at the top's height: the whole half-axis where the face rises past his
@@ -185,18 +204,36 @@ bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, flo
             if (front > 0.0f && x + dx + front >= ahead) {
                 const float contact = dy <= 0.0f ? midheight : rise - h0;
                 if (!isstep(contact))
-                    return true;
+                    return JumpEnd::knockedback;
                 if (h1 > h0 && std::fabs(h0) < kWayUpReach)
                     continue;
-                return false;
+                return JumpEnd::ontop;
             }
         }
         x += dx;
-        // Down on the top past the face, or short of it on the floor he left.
-        if (h1 < h0 && ((x >= ahead && h1 <= rise) || h1 <= 0.0f))
-            return false;
+        if (h1 < h0) {
+            // Down on the top past the face; short of it, his ellipsoid's lower surface comes down
+            // on the rim where it lies under him, as high over his feet as the surface lies there:
+            // a step or less stands him on the top, more knocks him back.
+            if (x >= ahead && h1 <= rise)
+                return JumpEnd::ontop;
+            const float off = ahead - x;
+            if (off > 0.0f && off < reach) {
+                const float contact = landingrise(off, reach, halfheight, midheight);
+                if (h1 + contact <= rise)
+                    return isstep(contact) ? JumpEnd::ontop : JumpEnd::knockedback;
+            }
+            // Short of it on the floor he left.
+            if (h1 <= 0.0f)
+                return JumpEnd::fallsshort;
+        }
     }
-    return false;
+    return JumpEnd::fallsshort;
+}
+
+bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
+{
+    return jumpatface(arc, ahead, rise, reach, halfheight, midheight) == JumpEnd::knockedback;
 }
 
 float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest)
@@ -205,4 +242,20 @@ float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheig
         if (!jumpmeetsface(arc, s, rise, reach, halfheight, midheight))
             return s;
     return farthest;
+}
+
+float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,
+                    float farthest)
+{
+    for (float s = nearest; s < farthest; s += 1.0f)
+        if (jumpatface(arc, s, rise, reach, halfheight, midheight) == JumpEnd::ontop)
+            return s;
+    return farthest;
+}
+
+float arctop(const JumpArc& arc)
+{
+    if (!arc.valid || arc.gravity <= 0.0f || arc.up <= 0.0f)
+        return 0.0f;
+    return arc.up * arc.up / (2.0f * arc.gravity);
 }

@@ -55,6 +55,11 @@ float arclandsat(const JumpArc& arc, float rise);
 // How far below the take-off the jump turns into a fall: the first frame past the drop limit.
 float arcfallstart(const JumpArc& arc);
 
+// How far forward of where he stood his feet come down through `depth` below the take-off, over
+// open ground: along the arc to where it turns into a fall, then falling on, carrying its share
+// of the jump's run, frame by frame.
+float arcfallreach(const JumpArc& arc, float depth);
+
 // Whether the jump coming down on a floor `drop` below the take-off costs health: within the
 // drop limit it lands as a jump; past it, a floor within the floor probe `probe` below where it
 // turns into a fall stands him; lower, the fall counts from there.
@@ -70,15 +75,30 @@ float landingreach(float reach, float halfheight, float midheight);
 // high over his feet his ellipsoid's lower surface lies there.
 float landingrise(float off, float reach, float halfheight, float midheight);
 
-// Whether the jump straight at a face `ahead` of his middle whose top lies `rise` over his feet
-// meets it higher than a step over his feet, and is knocked back; `reach` and `halfheight` are
-// his collision ellipsoid's forward and upward half-axes, `midheight` his middle's height over
-// his feet. False when it lands on the top's rim or flies over it.
+// How the jump straight at a face ends: knocked back off it, down on its top, or down short of
+// it (on the floor he left, or turned into a fall past its drop limit).
+enum class JumpEnd { knockedback, ontop, fallsshort };
+
+// How the jump straight at a face `ahead` of his middle whose top lies `rise` over his feet
+// ends: knocked back where it meets the face higher than a step over his feet, on top where it
+// comes down on the top's rim or past the face; `reach` and `halfheight` are his collision
+// ellipsoid's forward and upward half-axes, `midheight` his middle's height over his feet.
+JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
+
+// Whether that jump is knocked back off the face.
 bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
 
 // The least distance from such a face whence the jump is not knocked back, searched up to
 // `farthest`; `farthest` when none is.
 float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest);
+
+// The least distance from such a face, from `nearest` on, whence the jump comes down on its top,
+// searched a unit at a time up to `farthest`; `farthest` when none is.
+float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,
+                    float farthest);
+
+// How high over the take-off the arc lifts his feet at its top.
+float arctop(const JumpArc& arc);
 
 // One step of the fall record for a hero at `position` at tick `now`: the displacement of the
 // frame. A set `restart` first restarts the clock here and takes `position` as the fall start.

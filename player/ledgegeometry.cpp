@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/animmodel.h"
+#include "anim/rootbone.h"
 #include "geometry/collvolumes.h"
 #include "geometry/quaternion.h"
 #include "geometry/octreequery.h"
@@ -135,17 +136,11 @@ CBox postureboxat(const CAnimModel& hero, std::int32_t posture, float yaw, const
     CBox box;
     if (posture < 0 || static_cast<std::size_t>(posture) >= hero.animposehelpers.size())
         return box;
-    const std::array<CVector3f, 6>& p = hero.animposehelpers[static_cast<std::size_t>(posture)].points;
     const CQuaternion heading{std::cos(yaw * 0.5f), 0.0f, std::sin(yaw * 0.5f), 0.0f};
-    std::array<CVector3f, 6> r;
-    CVector3f sum;
-    for (std::size_t k = 0; k < 6; ++k) {
-        r[k] = rotatebyquaternion(heading, p[k]);
-        sum = sum + r[k];
-    }
-    box.axes = {r[2] - r[3], r[0] - r[1], r[4] - r[5]};
+    const PoseFit fit = fitpose(hero.animposehelpers[static_cast<std::size_t>(posture)].points, heading);
+    box.axes = fit.axes;
     box.sizes = {length(box.axes[0]), length(box.axes[1]), length(box.axes[2])};
-    box.centre = position + sum * 0.5f;
+    box.centre = position + fit.centreoffset;
     box.computecorners();
     box.setupfaces();
     box.computeplanes();

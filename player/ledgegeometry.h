@@ -95,8 +95,9 @@ CBox pullupbox(const CAnimModel& hero);
 CBox pullupboxat(const CAnimModel& hero, const CVector3f& corner6, const CVector3f& across, const CVector3f& up,
                  const CVector3f& forward);
 
-// The main box the pose fit gives the hero in `posture` with the pose turned by the heading
-// `yaw` alone (as the squatting and crawling pose is), his position at `position`.
+// The main box the pose fit (`fitpose`, the root update's own) gives the hero in `posture` with
+// the pose turned by the heading `yaw` alone (as the squatting and crawling pose is), his
+// position at `position`.
 CBox postureboxat(const CAnimModel& hero, std::int32_t posture, float yaw, const CVector3f& position);
 
 // The pull-up's room: the squat box touches no face in `nodes` and no living civilian.

@@ -17,6 +17,7 @@
 #include "anim/motionswitch.h"
 #include "base/framerate.h"
 #include "geometry/box.h"
+#include "geometry/collgather.h"
 #include "geometry/octreequery.h"
 #include "geometry/sightline.h"
 #include "geometry/triangle.h"
@@ -45,10 +46,6 @@ struct HintWorld {
 constexpr std::size_t waysremembered = 2048;
 constexpr std::size_t waysprobed = 8;
 
-// How far round his pelvis the hints look: the farthest of them, the jump's landing, lies
-// some 430 ahead on the ground plan; the deepest, the hang-down's drop, 300 below his pelvis.
-constexpr float gatherhalfwidth = 500.0f;
-constexpr float gatherhalfheight = 450.0f;
 
 // An item this far above his pelvis lies "up high"; this far below his feet (two steps),
 // "below".
@@ -59,21 +56,17 @@ constexpr float unitspermetre = 100.0f;
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// The face under a rim D catches: met this far below the rim, within this far of its line.
-constexpr float hangfaceunder = 30.0f;
-constexpr float hangfaceflush = 10.0f;
 // The room over a top a jump would land him on, looked for this high, this far in from the rim
 // and this far either side. The flight's landing asks for no room (it stands him on whatever
 // top it meets); these are the hint's own look, so that it never sends him up under a roof.
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
-// The jump hint: a rim this far above his feet. How far back the jump must start comes from
-// what knocks him back, the arc and his ellipsoid; the hint asks this much more, as a player
-// stops by eye. Past the reach it is left to him to walk up: a kerb 80 deep before a rise of
-// 85 stops him some 130 back, whence the jump lands well on the top.
+// The jump hint: a rim at least this far above his feet (a walk takes lower ones), no farther
+// ahead than the reach. Which tops the jump lands on, and from how far back, comes from the arc
+// and his ellipsoid; the hint asks that it land from the spare nearer too, as a player stops by
+// eye. Past the reach it is left to him to walk up.
 constexpr float jumphintlowest = 25.0f;
-constexpr float jumphinthighest = 90.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
 // How square to a rim he must face to jump onto it (30 degrees).
@@ -88,10 +81,9 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// Where a face too high stops him, a rim for D is looked for this near the face: taken to
-// stand this far before his middle (a walk stops some 17 to 25 off a face).
+// Where a face too high stands before him, how far along it from where his way meets it a rim
+// for D is named (with the words to step along the wall to it).
 constexpr float hangrimnear = 50.0f;
-constexpr float hangrimface = 30.0f;
 // Just over the walk's step: a face this high over his feet stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
 // The lowest a walk's stop on a face too steep to walk on is looked for over his feet: clear of
@@ -146,11 +138,11 @@ std::pair<CVector3f, CVector3f> boxextent(const CBox& box)
 
 // Whether the way from `a` to `b` passes through a face the game collides with: the game's own
 // line test (a model it does not collide with lets the way through, a shut door blocks it, an
-// open one does not), over the faces of the octree leaves near him gathered once a frame.
+// open one does not), over the faces near him gathered once a frame.
 bool wayblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
 {
     const CMoveHints& near = w.near;
-    const auto ask = [&] { return near.faces.blocked(w.scene, near.leaves, CSightLine(a, b)); };
+    const auto ask = [&] { return near.faces.blocked(w.scene, CSightLine(a, b)); };
     if (!near.remembersways || near.ways.empty())
         return ask();
     // The ends' bits pick the entry, and must match it bit for bit: the same question, not a near one.
@@ -189,12 +181,44 @@ bool say(std::string& out, const char* words)
 
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
 
-// The octree leaves round him and the hang edges of their faces that any hint may take (from
-// under his feet to the top of a hang jump's reach), into `near`.
+// The highest over his feet a top may lie that his front jump comes down on: his feet at the
+// arc's top, a step under the rim.
+float jumptopmost(const CAnimModel& hero) { return arctop(jumparc(hero, ST_FRONT_NORMALJUMP)) + kStepRise; }
+
+float backtap(const CAnimModel& hero);
+float jumprimreach(const CAnimModel& hero);
+
+// How far below where his front jump turns into a fall the edge words follow it: past the floor
+// probe and the fall's safe height, a landing costs health whatever lies lower.
+float falldepthfollowed(const CScene& scene) { return std::max(length(scene.floorprobe), kSafeFall) + 1.0f; }
+
+// How far round his pelvis the hints gather the world, on the ground plan, up and down: out to
+// where the edge words follow his front jump down (his body round its path) or the jump words
+// look for a rim and the room on it, whichever is farther; down as deep as the edge words follow
+// it, with the floor probe under that, or the hang-down asks for room below a rim at his feet;
+// up to the room the hints look for over the highest rim they take.
+CVector3f gatherreach(const CScene& scene)
+{
+    const CAnimModel& hero = scene.hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float depth = arcfallstart(arc) + falldepthfollowed(scene);
+    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
+    const float across = std::max(arcfallreach(arc, depth) + length(semi[2]) + length(semi[0]),
+                                  jumprimreach(hero) + roominward + roomhalfwidth);
+    const float pelvis = hero.position.y - feetof(hero);
+    const float below = pelvis + std::max(depth + length(scene.floorprobe), kRoomHeight - kRoomAbove);
+    float bandlow = 0.0f, bandhigh = 0.0f;
+    hangjumpband(hero, bandlow, bandhigh);
+    const float above = std::max(bandhigh, jumptopmost(hero)) + hanghintclear - pelvis;
+    return {across, std::max(below, above), across};
+}
+
+// The octree leaves round him, the faces the movement collides with there, and the hang edges
+// of those faces that any hint may take (from under his feet to the top of a hang jump's
+// reach), into `near`.
 void gatherworld(const CScene& scene, CMoveHints& near)
 {
     near.nodes.clear();
-    near.leaves.clear();
     near.rims.clear();
     // A new frame: every entry of the ways asked before it is free.
     near.ways.resize(waysremembered);
@@ -204,9 +228,9 @@ void gatherworld(const CScene& scene, CMoveHints& near)
         near.wayframe = 1;
     }
     const CAnimModel& hero = scene.hero;
+    const CVector3f reach = gatherreach(scene);
     CBox box;
-    box.axes = {CVector3f(2.0f * gatherhalfwidth, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * gatherhalfheight, 0.0f),
-                CVector3f(0.0f, 0.0f, 2.0f * gatherhalfwidth)};
+    box.axes = {CVector3f(2.0f * reach.x, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * reach.y, 0.0f), CVector3f(0.0f, 0.0f, 2.0f * reach.z)};
     box.centre = hero.position;
     box.computecorners();
     box.setupfaces();
@@ -216,35 +240,32 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     const float feet = feetof(hero);
     float bandlow = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, bandlow, bandhigh);
-    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumphinthighest);
-    for (const std::uint32_t node : near.nodes) {
-        const COctreeNode& leaf = scene.octreenodes_vec[node];
-        const auto [lo, hi] = boxextent(leaf.box);
-        near.leaves.push_back({lo, hi, node});
-        for (const COctreeNode::CModel_Octree_Rep& rep : leaf.model_octree_rep_vec) {
-            const CModelEx& object = scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
-            const CModel& mesh = object.model;
+    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumptopmost(hero));
+    // The rims of the faces the movement collides with, which the hang catch reads its ledges
+    // from (doors carry none).
+    const CModelEx* boxed = nullptr;
+    std::pair<CVector3f, CVector3f> modelbox;
+    forcollisiontriangles(scene, box, near.nodes, [&](const CModelEx& object, std::int32_t model, bool isdoor,
+                                                      std::uint32_t face) {
+        const CModel& mesh = object.model;
+        const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
+        for (std::uint32_t e = 0; !isdoor && e < edges.size(); ++e) {
+            const CTriangle::CNeighHangTri& edge = edges[e];
+            if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
+                continue;
+            const CVector3f& a = mesh.verts_vec[edge.vertindex0];
+            const CVector3f& b = mesh.verts_vec[edge.vertindex1];
+            if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
+                continue;
             // Asked of every rim by `anyrim`, many times a frame: worked out once a model here.
-            std::optional<std::pair<CVector3f, CVector3f>> modelbox;
-            for (const std::uint32_t face : rep.face_indices_vec) {
-                const std::vector<CTriangle::CNeighHangTri>& edges = mesh.trifaces_vec[face].neighhangtris_vec;
-                for (std::uint32_t e = 0; e < edges.size(); ++e) {
-                    const CTriangle::CNeighHangTri& edge = edges[e];
-                    if (edge.vertindex0 >= mesh.verts_vec.size() || edge.vertindex1 >= mesh.verts_vec.size())
-                        continue;
-                    const CVector3f& a = mesh.verts_vec[edge.vertindex0];
-                    const CVector3f& b = mesh.verts_vec[edge.vertindex1];
-                    if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
-                        continue;
-                    if (!modelbox)
-                        modelbox = boxextent(object.modelbox);
-                    near.rims.push_back({rep.modelindex, face, e, a, b, modelbox->first, modelbox->second});
-                }
+            if (boxed != &object) {
+                boxed = &object;
+                modelbox = boxextent(object.modelbox);
             }
+            near.rims.push_back({model, face, e, a, b, modelbox.first, modelbox.second});
         }
-    }
-    const CVector3f reach{gatherhalfwidth, gatherhalfheight, gatherhalfwidth};
-    near.faces.gather(scene, near.leaves, hero.position - reach, hero.position + reach);
+    });
+    near.faces.gather(scene, near.nodes, box);
     // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
     const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
     std::sort(near.rims.begin(), near.rims.end(),
@@ -628,50 +649,67 @@ CBox shiftedbox(const CBox& box, const CVector3f& by)
     return out;
 }
 
-// The words at a door he used that stopped short because he stands in its swing: nothing else
-// on screen says why it will not move. Where the next use would set it going, "Ctrl" and what it
-// does; else the taps back out of its swing that keep it in the key's reach (a player told only
-// to step back stepped out of reach, and Ctrl did nothing); stepped too far, the taps forward.
-// False where no few taps straight back or on would do.
-bool doorheldwords(const HintWorld& w, std::string& out)
+// The words that set `door` going from where he stands: "Ctrl" and `what` where a press now
+// would; else the taps back that put its hinge before him and him out of its swing while it
+// stays in the key's reach (counted, as a step back of his own choosing easily takes him out
+// of reach, where Ctrl does nothing); stepped too far, the taps forward. Where no few taps
+// would do and the door is in reach, to step out of its way; false where it is out of reach
+// and no few taps would do.
+bool dooruseword(const HintWorld& w, const CPhyscAnimModel_Door& door, const char* what, std::string& out)
 {
-    const CScene& scene = w.scene;
-    const CAnimModel& hero = scene.hero;
+    const CAnimModel& hero = w.scene.hero;
+    if (doorgoesfrom(door, hero.position, hero.mainbox))
+        return say(out, what);
     const CVector3f forward = flatforward(hero);
-    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
-        if (!door.heldbyhero())
-            continue;
-        const bool opens = door.nextdir == 0;
-        if (doorgoesfrom(door, hero.position, hero.mainbox))
-            return say(out, opens ? "Ctrl: open the door" : "Ctrl: shut the door");
-        const bool inreach = door.inusereach(hero.position, hero.mainbox);
-        const float back = inreach ? -backtap(hero) : forwardtap(hero);
-        for (int taps = 1; taps <= (inreach ? doortapsback : doortapson); ++taps) {
-            const CVector3f by = forward * (back * static_cast<float>(taps));
-            const CBox there = shiftedbox(hero.mainbox, by);
-            if (inreach && (!door.inusereach(hero.position + by, there) || !roombehind(hero, w, -back * taps)))
-                break;
-            if (!doorgoesfrom(door, hero.position + by, there))
-                continue;
-            tapsthen(out, inreach ? "Shift+Down" : "Shift+Up", taps, "Ctrl");
+    const bool inreach = door.inusereach(hero.position, hero.mainbox);
+    // Back: from against the door, or turned from its hinge, the taps back bring the hinge
+    // before him; they end where the door leaves the key's reach again.
+    bool reached = inreach;
+    for (int taps = 1; taps <= doortapsback; ++taps) {
+        const float back = backtap(hero) * static_cast<float>(taps);
+        const CVector3f by = forward * -back;
+        const CBox there = shiftedbox(hero.mainbox, by);
+        const bool reaches = door.inusereach(hero.position + by, there);
+        if ((reached && !reaches) || !roombehind(hero, w, back))
+            break;
+        reached = reached || reaches;
+        if (doorgoesfrom(door, hero.position + by, there)) {
+            tapsthen(out, "Shift+Down", taps, "Ctrl");
             return true;
         }
-        // In reach, and no tap back out of the swing keeps it so.
-        if (inreach)
-            return say(out, "step out of the door's way, then Ctrl");
+    }
+    if (inreach)
+        return say(out, "step out of the door's way, then Ctrl");
+    for (int taps = 1; taps <= doortapson; ++taps) {
+        const CVector3f by = forward * (forwardtap(hero) * static_cast<float>(taps));
+        if (doorgoesfrom(door, hero.position + by, shiftedbox(hero.mainbox, by))) {
+            tapsthen(out, "Shift+Up", taps, "Ctrl");
+            return true;
+        }
     }
     return false;
 }
 
-// A shut door across his way within a stride before him, near enough for the use key: against
-// the shed's shut door a player read only that he was blocked, and walked off round the shed.
-bool shutdoorbefore(const CScene& scene)
+// The words at a door he used that stopped short because he stands in its swing: nothing else
+// on screen says why it will not move.
+bool doorheldwords(const HintWorld& w, std::string& out)
+{
+    for (const CPhyscAnimModel_Door& door : w.scene.scenedoors)
+        if (door.heldbyhero() &&
+            dooruseword(w, door, door.nextdir == 0 ? "Ctrl: open the door" : "Ctrl: shut the door", out))
+            return true;
+    return false;
+}
+
+// A shut door across his way within a stride before him, which the words for a blocked way
+// would not tell from a wall. Null when there is none.
+const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
 {
     const CAnimModel& hero = scene.hero;
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    return std::any_of(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
+    const auto found = std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
         const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
-        if (door.angle > 0.0f || door.state == 1 || corners.empty() || !door.inusereach(hero.position, hero.mainbox))
+        if (door.angle > 0.0f || door.state == 1 || corners.empty())
             return false;
         // Across his way: its corners lie on both sides of his line ahead.
         CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
@@ -691,72 +729,52 @@ bool shutdoorbefore(const CScene& scene)
         const CVector3f to = middle - hero.position;
         return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
     });
+    return found == scene.scenedoors.end() ? nullptr : &*found;
+}
+
+// The words before a shut door across his way: how to open it from where he stands.
+bool shutdoorwords(const HintWorld& w, std::string& out)
+{
+    const CPhyscAnimModel_Door* door = shutdoorbefore(w.scene);
+    return door != nullptr && dooruseword(w, *door, "Ctrl: open the door", out);
 }
 
 
-// The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face of
-// the octree leaves near him, of climbable objects only when asked: the faces the hints hand
-// the movement code's own catch questions. Doors are not in the octree: the movement code's
-// climbable probe passes them over too.
+// The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face the
+// movement collides with near him, of climbable objects only when asked: the movement's own
+// segment probe over the faces gathered this frame, which the hints hand the movement code's
+// catch questions.
 CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly)
 {
-    // The line's box widened for the rounding of the crossing and of the in-triangle test at
-    // its ends, where a probe's wall stands.
-    const CSightLine line(from, from + along);
-    const float far = std::max({std::fabs(line.lo.x), std::fabs(line.lo.y), std::fabs(line.lo.z),
-                                std::fabs(line.hi.x), std::fabs(line.hi.y), std::fabs(line.hi.z)});
-    const CVector3f margin{1.0f + 0.0001f * far, 1.0f + 0.0001f * far, 1.0f + 0.0001f * far};
-    const CVector3f lo = line.lo - margin, hi = line.hi + margin;
-    CCollResult best;
-    for (const CMoveHints::Leaf& leaf : w.near.leaves) {
-        if (boxesapart(lo, hi, leaf.lo, leaf.hi))
-            continue;
-        for (const COctreeNode::CModel_Octree_Rep& rep : w.scene.octreenodes_vec[leaf.node].model_octree_rep_vec) {
-            const CModelEx& object = w.scene.models_vec[static_cast<std::size_t>(rep.modelindex)];
-            if (climbableonly && object.canclimb == 0)
-                continue;
-            const CTriReach* table = object.trireach_table.of(object.model);
-            for (const std::uint32_t face : rep.face_indices_vec) {
-                if (reachoutside(table ? table[face] : trireach(object.model, face), lo, hi))
-                    continue;
-                CVector3f q;
-                float t = 0.0f;
-                if (!segmenttriangle(object.model.trifaces_vec[face], from, along, q, t) || t < 0.0f || t > 1.0f ||
-                    !(t < best.t))
-                    continue;
-                best.hit = 1;
-                best.model = rep.modelindex;
-                best.kind = CCollResult::kind_face;
-                best.triangle = static_cast<std::int32_t>(face);
-                best.t = t;
-                best.point = q;
-            }
-        }
-    }
-    return best;
+    return w.near.faces.nearest(w.scene, from, along, climbableonly);
 }
 
-// The heights over his feet between which a hang jump straight up brings his hands to a rim:
-// from the hands' reach below where the hanging pose holds them over his pelvis at the
-// take-off, up by the rise of the jump's launch speed against its gravity.
+// The heights over his feet between which the catch of a hang jump straight up takes a rim: his
+// hands (the top front corner the catch measures from, corner 4 of the box the pose fit gives
+// the hanging posture where he stands) rise along the jump's arc frame by frame, and each
+// frame's catch takes a rim as far from them as that frame's step.
 void hangjumpband(const CAnimModel& hero, float& lowest, float& highest)
 {
     lowest = highest = 0.0f;
     if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
         return;
-    // The pose fit centres the box at half the points' sum, its height that of points 0 and 1.
-    const std::array<CVector3f, 6>& pose = hero.animposehelpers[posture_hanging].points;
-    float sum = 0.0f;
-    for (const CVector3f& point : pose)
-        sum += point.y;
-    const float hands = hero.position.y + 0.5f * (sum + length(pose[0] - pose[1])) - feetof(hero);
-    lowest = hands - kLedgeReach;
-    const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
-    const auto entry = std::find_if(jump.perjumpdata_vec.begin(), jump.perjumpdata_vec.end(),
-                                    [](const auto& d) { return d.animoid == HA_UP_HANGJUMP; });
-    const float g = -jump.gravity.y;
-    const float v = entry != jump.perjumpdata_vec.end() ? entry->launchvelocity.y : 0.0f;
-    highest = hands + (g > 0.0f && v > 0.0f ? v * v / (2.0f * g) : 0.0f);
+    const float hands = postureboxat(hero, posture_hanging, hero.globalrot.angle, hero.position).corners[4].y -
+                        feetof(hero);
+    lowest = highest = hands;
+    const JumpArc arc = jumparc(hero, HA_UP_HANGJUMP);
+    if (!arc.valid || !(arc.step > 0.0f))
+        return;
+    // Up to the frame that would take him back down past the take-off, where he lands.
+    float before = 0.0f;
+    for (int frame = 1; frame < 1000; ++frame) {
+        const float height = archeight(arc, static_cast<float>(frame) * arc.step);
+        if (height < 0.0f)
+            break;
+        const float step = std::fabs(height - before);
+        lowest = std::min(lowest, hands + before - step);
+        highest = std::max(highest, hands + before + step);
+        before = height;
+    }
 }
 
 // How far off a wall or a rim D takes hold of it, from his middle: the climb grab's probe runs
@@ -805,9 +823,7 @@ bool climbablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, fl
     const CCollResult ahead = climbable(box.centre, forward * climbhintreach);
     if (ahead.hit == 0)
         return false;
-    const CVector3f n = w.scene.models_vec[static_cast<std::size_t>(ahead.model)]
-                            .model.trifaces_vec[static_cast<std::size_t>(ahead.triangle)]
-                            .plane.unitnormal();
+    const CVector3f n = hitnormal(w.scene, ahead);
     CVector3f square{n.x, 0.0f, n.z};
     if (lengthsq(square) <= 0.0f)
         return false;
@@ -937,11 +953,10 @@ bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float high
 // A rim D would catch from where he stands: a hangable edge within a step before him that the
 // hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
 // in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
-// the jump's reach, with room on top for the pull-up and nothing over his head on the way up
-// (under the shed's eaves every jump stops). The catch also wants his hands along the rim:
-// facing it askew (into an inner corner, say) he catches nothing, and `turn` says a turn would
-// take it, and which way (above 0 to his left, below to his right). `away` is how far off the
-// nearest such rim he stands.
+// the jump's reach, with room on top for the pull-up and nothing over his head on the way up.
+// The catch also wants his hands along the rim: facing it askew (into an inner corner, say) he
+// catches nothing, and `turn` says a turn would take it, and which way (above 0 to his left,
+// below to his right). `away` is how far off the nearest such rim he stands.
 bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
 {
     const CVector3f forward = unit(hero.mainbox.axes[2]);
@@ -950,6 +965,17 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
     hangjumpband(hero, lowest, highest);
     const float top = boxextent(hero.mainbox).second.y;
     turn = 0.0f;
+    // Where a walk straight on stops: his ellipsoid's front at the first face above a step, met
+    // at his knee or his middle.
+    const float front = length(hero.collsphere.semiaxes[2]);
+    float walk = climbhintreach;
+    for (const float height : {feet + blockedrise, hero.position.y + hero.centreoffset.y}) {
+        const CVector3f from{hero.position.x, height, hero.position.z};
+        const CCollResult stop = nearestcrossing(w, from, flatforward(hero) * (climbhintreach + front), false);
+        if (stop.hit != 0)
+            walk = std::min(walk, std::max(0.0f, stop.t * (climbhintreach + front) - front));
+    }
+    const float reach = catchreach(hero);
     const auto before = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f p = nearestonrim(hero.position, a, b);
         const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
@@ -964,12 +990,16 @@ bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, flo
         const bool takes = hangcatchtakes(hands, a, b, d4, c);
         if (!takes && !handsoverledge(hands, a, b, d4, d6))
             return false;
-        // A face must stand right under the rim: under eaves, set back from their rim, the jump
-        // straight up meets the eaves or falls short of the rim.
-        const CVector3f in = unit(to), under = p + CVector3f{0.0f, -hangfaceunder, 0.0f};
-        if (!wayblocked(w, under - in * hangfaceflush, under + in * hangfaceflush))
-            return false;
+        const CVector3f in = unit(to);
         const CVector3f head{hero.position.x, top, hero.position.z};
+        // Out of the catch's reach from here, a walk up must bring him within it, and the jump
+        // from where the walk stops must rise clear (a face set back under the rim stops him
+        // under it).
+        if (takes && distance > reach) {
+            const CVector3f there = head + flatforward(hero) * walk;
+            if (walk < distance - reach || wayblocked(w, there, CVector3f{there.x, std::max(a.y, b.y) + 10.0f, there.z}))
+                return false;
+        }
         if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
             !pullupfitsat(w, hero.position, p, a, b))
             return false;
@@ -1002,20 +1032,37 @@ bool topat(const HintWorld& w, const CVector3f& q)
     return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
 }
 
-// Whether his front jump from `s` before a face whose top lies `rise` above his feet meets it
-// higher than a step and knocks him back: the arc the game flies and his own ellipsoid.
-bool jumpknockedback(const CAnimModel& hero, float s, float rise)
+// How his front jump from `s` before a face whose top lies `rise` above his feet ends: the arc
+// the game flies and his own ellipsoid.
+JumpEnd jumpendfrom(const CAnimModel& hero, float s, float rise)
 {
-    return jumpmeetsface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
-                         length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
+    return jumpatface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
+                      length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
 }
 
-// How far back from a rim `rise` above his feet a front jump must start: where it is no longer
-// knocked back, and a little more.
+// Whether that jump lands him on the top, and from a little nearer too, as a player stops by eye.
+bool jumplandsontop(const CAnimModel& hero, float s, float rise)
+{
+    return jumpendfrom(hero, s, rise) == JumpEnd::ontop && jumpendfrom(hero, s - jumphintspare, rise) == JumpEnd::ontop;
+}
+
+// The farthest from a face whose top lies `rise` above his feet that his front jump could start
+// and still come down on it: where the arc brings his feet down through a step under the top,
+// his front before it.
+float jumpfarthesttakeoff(const CAnimModel& hero, float rise)
+{
+    const float at = arclandsat(jumparc(hero, ST_FRONT_NORMALJUMP), rise - kStepRise);
+    return at < 0.0f ? 0.0f : at + length(hero.collsphere.semiaxes[2]) + 1.0f;
+}
+
+// The nearest start before such a face whence his front jump lands on its top, a little more
+// as a player stops by eye; `jumpfarthesttakeoff` when none does.
 float jumptakeoffafresh(const CAnimModel& hero, float rise)
 {
-    return jumphintspare + jumpclearsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
-                                          length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, jumphintreach);
+    const float farthest = jumpfarthesttakeoff(hero, rise);
+    const float from = jumplandsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
+                                     length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, 0.0f, farthest);
+    return from < farthest ? from + jumphintspare : farthest;
 }
 
 // The same, remembered for the frame by the rise's bits.
@@ -1031,11 +1078,33 @@ float jumptakeoff(const HintWorld& w, float rise)
     return slot.from;
 }
 
-// Whether a front jump from `s` before a rim `rise` above his feet starts too near it: from a
-// little nearer it would meet the face and knock him back.
-bool tooneartojump(const CAnimModel& hero, float s, float rise)
+// Whether no front jump, from however far back, comes down on a top `rise` above his feet.
+bool jumpnevertops(const HintWorld& w, float rise)
 {
-    return jumpknockedback(hero, s - jumphintspare, rise);
+    return jumptakeoff(w, rise) >= jumpfarthesttakeoff(w.scene.hero, rise);
+}
+
+// How far ahead the jump words look for a rim: the hint's reach, and a tap more, where the taps
+// back they count may bring him.
+float jumprimreach(const CAnimModel& hero) { return jumphintreach + backtap(hero); }
+
+// How many short taps back from `s` before a rim `rise` above his feet bring him where his front
+// jump lands him on its top: 0 where it does from here; none (below 0) where no taps that leave
+// the rim within the words' look do.
+int jumptapsback(const HintWorld& w, float s, float rise)
+{
+    const CAnimModel& hero = w.scene.hero;
+    if (jumplandsontop(hero, s, rise))
+        return 0;
+    const float nearest = jumptakeoff(w, rise);
+    if (jumpnevertops(w, rise))
+        return -1;
+    const float tap = backtap(hero);
+    for (int taps = std::max(1, static_cast<int>(std::ceil((nearest - s) / tap)));
+         s + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps)
+        if (jumplandsontop(hero, s + static_cast<float>(taps) * tap, rise))
+            return taps;
+    return -1;
 }
 
 // How far a short tap carries him: the start and the stop of a step, by their root motions
@@ -1109,15 +1178,19 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
     if (topat(w, crossing - forward * 5.0f))
         return false;
+    // A face rising past the top between him and the rim stops the flight first.
+    const CVector3f over{0.0f, 5.0f, 0.0f};
+    if (wayblocked(w, CVector3f{at.x, a.y, at.z} + over, crossing - forward * 5.0f + over))
+        return false;
     // The jump starts here, or where the hint sends him back to.
     const CAnimModel& hero = w.scene.hero;
     const float rise = a.y - feet;
-    const float start = tooneartojump(hero, s, rise) ? std::max(s, jumptakeoff(w, rise)) : s;
+    const float start = s + static_cast<float>(std::max(0, jumptapsback(w, s, rise))) * backtap(hero);
     // It comes down farther on along his line: crossing the rim askew he drifts along it
     // as far again, and near the top's end that carries him off its side.
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
-    const float drift = rise <= jumphinthighest ? flight * dot(forward, along) : 0.0f;
+    const float drift = flight * dot(forward, along);
     for (const float shift : {0.0f, drift})
         for (const float side : {-bodyhalf, bodyhalf}) {
             if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
@@ -1126,23 +1199,21 @@ bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVec
     // Where it comes down, the top must still be under him, or a face beyond stop him on it:
     // off a top shallower than the flight, a player told to jump up flew over it and fell to
     // the ground beyond. A floor within the jump's drop limit under it still lands him.
-    if (rise <= jumphinthighest && flight > 0.0f) {
+    if (flight > 0.0f) {
         const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
         if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
             !wayblocked(w, landing + up, landing - CVector3f{0.0f, arc.droplimit, 0.0f}))
             return false;
     }
+    // Nothing over his head up to where the jump's top lifts it.
     const CVector3f head{at.x, feet + hanghintclear, at.z};
-    return roomontop(w, at, crossing, a, b) &&
-           !wayblocked(w, head, head + CVector3f{0.0f, jumphinthighest + 20.0f, 0.0f}) && take(s, rise);
+    const float headtop = feet + hero.bodyheight + arctop(arc);
+    return roomontop(w, at, crossing, a, b) && !wayblocked(w, head, CVector3f{head.x, headtop, head.z}) && take(s, rise);
 }
 
-// The words for a jump that wants him `back` farther from the rim: taps back, each a short step,
+// The words for a jump that wants him `taps` short steps farther from the rim: taps back,
 // counted, as one tap moved him too little to tell that the words meant more.
-void stepbackthenjump(const CAnimModel& hero, float back, std::string& out)
-{
-    tapsthen(out, "Shift+Down", std::max(1, static_cast<int>(std::ceil(back / backtap(hero)))), "Up+Space");
-}
+void stepbackthenjump(int taps, std::string& out) { tapsthen(out, "Shift+Down", std::max(1, taps), "Up+Space"); }
 
 // Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
 // line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
@@ -1175,26 +1246,26 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float handover = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, handover, bandhigh);
     bool near = false, toohigh = false;
-    float back = jumphintreach;  // the least step back that takes him far enough from a rim
+    int fewest = std::numeric_limits<int>::max();  // the fewest taps back that bring him where a jump lands
     const auto far = [&](float s, float rise) {
-        if (rise > jumphinthighest) {
-            toohigh = toohigh || s <= toohighreach;
+        const int taps = jumptapsback(w, s, rise);
+        if (taps == 0)
+            return true;
+        if (taps < 0) {
+            toohigh = toohigh || (s <= toohighreach && jumpnevertops(w, rise));
             return false;
         }
-        if (!tooneartojump(hero, s, rise))
-            return true;
         // Backed against a face, the taps would not move him: no words he cannot follow.
-        const float need = jumptakeoff(w, rise) - s;
-        if (!roombehind(hero, w, need))
+        if (!roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
             return false;
         near = true;
-        back = std::min(back, need);
+        fewest = std::min(fewest, taps);
         return false;
     };
-    if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, far))
+    if (rimahead(hero, w, jumphintlowest, handover, jumprimreach(hero), far))
         return say(out, "Up+Space: jump up");
     if (near) {
-        stepbackthenjump(hero, back, out);
+        stepbackthenjump(fewest, out);
         return true;
     }
     if (toohigh)
@@ -1207,8 +1278,9 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     float turn = 0.0f;
     // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
     const auto lands = [&](float s, float rise) {
-        near = tooneartojump(hero, s, rise);
-        return rise <= jumphinthighest;
+        const int taps = jumptapsback(w, s, rise);
+        near = taps > 0;
+        return taps >= 0;
     };
     const auto squared = [&](const CVector3f& a, const CVector3f& b) {
         const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
@@ -1237,10 +1309,11 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     const float tap = sidetap(hero);
     const auto landsfrom = [&](const CVector3f& at, float floor) {
         return [&w, &hero, &near, at, floor](float s, float rise) {
-            near = tooneartojump(hero, s, rise);
-            if (near && !roombehindat(hero, w, at, floor, jumptakeoff(w, rise) - s))
+            const int taps = jumptapsback(w, s, rise);
+            near = taps > 0;
+            if (near && !roombehindat(hero, w, at, floor, static_cast<float>(taps) * backtap(hero)))
                 return false;
-            return rise <= jumphinthighest;
+            return taps >= 0;
         };
     };
     for (const float aside : {tap, 2.0f * tap})
@@ -1254,6 +1327,14 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
             if (!wayblocked(w, high, low))
                 continue;
             const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
+            // A face higher than a step over the floor he walks on stops the walk aside: on his
+            // way over the floor he leaves, and at his flank over the floor the tap ends on (up
+            // stairs, each riser is a step over the tread before it). His body reaches out to
+            // his flank at his middle.
+            const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
+            if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
+                wayblocked(w, end, end + left * (side * halfwidth(hero))))
+                continue;
             near = false;
             if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
                 out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
@@ -1264,17 +1345,21 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     return false;
 }
 
-// Whether a rim the catch would take, with room on top, stands over the face before him though
-// the catch does not take it from here: at the shed's corners, where the cladding slants round
-// under the roof's rim, the words were "too high to jump onto" a step from where D takes the
-// rim, and a player left the roof's health pack for good.
+// Whether a rim within the hang jump's reach, with room on top, stands over the face before him
+// near where his way meets it, though the catch does not take it from where he stands: a step
+// back and along the wall brings him under it, where "too high" would send him away.
 bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
     float lowest = 0.0f, highest = 0.0f;
     hangjumpband(hero, lowest, highest);
-    const CVector3f face = hero.position + flatforward(hero) * hangrimface;
-    return anyrim(hero, w, feet + lowest, feet + highest, hangrimface + hangrimnear,
+    // Where his way meets the face, a knee's height over his feet.
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+    const CCollResult met = nearestcrossing(w, knee, flatforward(hero) * toohighreach, false);
+    if (met.hit == 0)
+        return false;
+    const CVector3f face = met.point;
+    return anyrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
                   [&](const CVector3f& a, const CVector3f& b) {
                       const CVector3f p = nearestonrim(face, a, b);
                       return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
@@ -1301,9 +1386,10 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     // Knee high first: most frames he faces no face at all.
     if (blockedat(toohighknee, toohighreach)) {
         float rise = toohighknee + toohighprobe;
-        while (rise <= jumphinthighest + toohighprobe && blockedat(rise, toohighreach))
+        const float topmost = jumptopmost(hero);
+        while (rise <= topmost + toohighprobe && blockedat(rise, toohighreach))
             rise += toohighprobe;
-        if (rise > jumphinthighest + toohighprobe)
+        if (rise > topmost + toohighprobe)
             return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
     // Where a walk on stops him, the words are the walk's own stop (steepbefore).
@@ -1356,7 +1442,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             CVector3f touch = centre;
             for (const CVector3f& e : body.semiaxes)
                 touch = touch - e * (dot(e, n) / spread);
-            const CModel& mesh = w.scene.models_vec[static_cast<std::size_t>(hit.model)].model;
+            const CModel& mesh = collresultmodel(w.scene, hit)->model;
             CVector3f q;
             float t = 0.0f;
             // From a little behind: he stands a unit off the face the walk last stopped him on.
@@ -1557,7 +1643,7 @@ bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
 // health: a floor within the probe below stands him; else he falls on, carrying a share of the
 // jump's run along `forward` (a face stops the run, never knocks him back), till his feet meet
-// a top, and the fall counts from `from`.
+// a top, and the fall counts from `from`; deeper than a landing could come down unhurt, it hurts.
 bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
 {
     const CVector3f above{0.0f, blockedrise, 0.0f};
@@ -1568,7 +1654,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
     float rate = arc.up - arc.gravity * seconds;
     CVector3f q = from;
     // Its first step, in the frame the jump ends, takes no time: the carry alone.
-    for (int f = 0; q.y > from.y - gatherhalfheight && f < 1000; ++f) {
+    for (int f = 0; q.y > from.y - falldepthfollowed(w.scene) && f < 1000; ++f) {
         const float dt = f == 0 ? 0.0f : arc.step;
         CVector3f side = q + carry;
         if (wayblocked(w, q + above, side + above))
@@ -1585,7 +1671,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
 // Whether his front jump from where he stands costs health, as the game flies it: frame by
 // frame along the arc, his front meeting a face higher than a step knocks him back and he
 // falls from there; else his feet come down on the first top under their path, and the jump's
-// own rule says whether that hurts. Past the world gathered round him, as deep as that reaches.
+// own rule says whether that hurts. Deeper than a landing could come down unhurt, it hurts.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
 {
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
@@ -1597,11 +1683,13 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f p = hero.position + forward * arcforward(arc, seconds);
         return CVector3f{p.x, feet + archeight(arc, seconds), p.z};
     };
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -gatherhalfheight, 0.0f};
+    // As deep as the edge words follow the jump down, all of it within the world gathered.
+    const float depth = arcfallstart(arc) + falldepthfollowed(w.scene);
+    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -falldepthfollowed(w.scene), 0.0f};
     const float probe = length(w.scene.floorprobe);
-    for (int k = 1; static_cast<float>(k) * arc.step * arc.forward <= 2.0f * gatherhalfwidth; ++k) {
+    for (int k = 1; k < 10000; ++k) {
         const CVector3f p0 = feetat(static_cast<float>(k - 1) * arc.step), p1 = feetat(static_cast<float>(k) * arc.step);
-        if (p1.y < feet - gatherhalfheight)
+        if (p1.y < feet - depth)
             break;
         if (feet - p0.y > arc.droplimit)
             return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
@@ -1613,7 +1701,7 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
             continue;
         return jumpdownhurts(arc, feet - top, probe);
     }
-    return jumpdownhurts(arc, gatherhalfheight, probe);
+    return jumpdownhurts(arc, depth, probe);
 }
 
 // A walk stops where he would step off an edge (a run goes on over it), and a player took the
@@ -1693,8 +1781,8 @@ bool movewords(const HintWorld& w, std::string& out)
         return say(out, edge);
     if (*down != '\0')
         return say(out, down);
-    if (shutdoorbefore(scene))
-        return say(out, "Ctrl: open the door");
+    if (shutdoorwords(w, out))
+        return true;
     out.assign(facebefore(hero, w));
     if (out.empty())
         out.assign(steepbefore(hero, w));

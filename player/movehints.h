@@ -35,9 +35,8 @@ struct CMoveHints {
     bool edgeprimed = false;        // false until the level's first frame read the byte
 
     // The world near him the hints look at, gathered once a frame from the octree: the leaves
-    // round him with their boxes, and the hang edges of their triangles in model, triangle and
-    // edge order.
-    using Leaf = CSightLeaf;
+    // round him, and the hang edges of the triangles there that the movement collides with, in
+    // model, triangle and edge order.
     struct Rim {
         std::int32_t model = 0;
         std::uint32_t triangle = 0, edge = 0;
@@ -45,10 +44,10 @@ struct CMoveHints {
         CVector3f modello, modelhi;  // the box round its model's, aligned with the world's axes
     };
     std::vector<std::uint32_t> nodes;
-    std::vector<Leaf> leaves;
     std::vector<Rim> rims;
     std::vector<CVector3f> spots;
-    // The faces of those leaves the ways the hints ask about may cross, in cells of the ground plan.
+    // The faces of those leaves the movement collides with, doors as they stand, in cells of the
+    // ground plan: every way and probe the hints ask reads these.
     CSightFaces faces;
 
     // What the way test answered this frame, by the way's two ends: the hints ask one way many

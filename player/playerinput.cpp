@@ -181,17 +181,13 @@ void updatepressedkeys(CScene& scene, std::uint32_t tick, const CVector2i& curso
             left, right, cursor, hero, tick, hero.alpha, scene.camera.mode);
     }
 
-    // An aimed weapon turns the hero itself.
+    // An aimed weapon turns the hero itself. Elsewhere the cursor is left where the hand put it:
+    // the move turns him once his motion lets the mouse look again, unless it has grown to
+    // an eighth of a turn or more by then.
     const CAnimModelAccess::CWeapon* weapon = currentweapon(access);
     const bool aiming = weapon != nullptr && weapon->owned != 0 && weapon->state == 4;
-    if (aiming || hero.headmousecontrol.active != 0)
-        return;
-    if (mouselookmotion(legs))
+    if (!aiming && hero.headmousecontrol.active == 0 && mouselookmotion(legs))
         mouselook(hero, cursor);
-    else if (cursor.x != screenwidth >> 1)
-        // A move the motion does not turn by is dropped now; left off centre it would land
-        // later, long after the hand stopped.
-        platform::warpcursor(screenwidth >> 1, screenheight >> 1);
 }
 
 void spendheldmousebuttons() { spentbuttons |= heldbuttons(); }

@@ -204,9 +204,10 @@ void completemotion(CScene& scene, std::uint32_t tick, const CPlaying& legs, con
     };
     switch (legs.id) {
     case ST_SQUOTING_TOPICK:
-        if (!legs.finished)
+        if (!legs.finished) {
             carryrootmotion(hero);
-        completesquatpick(scene, tick, legs.finished);
+            completesquatpick(scene, tick);
+        }
         follow(posture_standing, ST_STAND, upperready && legs.finished);
         return;
     case 88:

@@ -67,28 +67,24 @@ void startsquat(CScene& scene, CAnimModel& hero, std::uint32_t tick, std::int32_
 
 }  // namespace
 
-void completesquatpick(CScene& scene, std::uint32_t tick, bool ending)
+void completesquatpick(CScene& scene, std::uint32_t tick)
 {
     CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
     const CAnimModel& hero = scene.hero;
-    if (keeper.done == 0 && isitemkind(keeper.kind) && !hero.bones_vec.empty()) {
-        const CBone& root = hero.bones_vec[CAnimModel::bone_root];
-        const std::int32_t key =
-            root.animotions_vec[static_cast<std::size_t>(root.currindex)].transforms.animrot.prevkey;
-        if (key >= keeper.pickframe - 3) {
-            CVector3f position;
-            std::int32_t templateindex = 0;
-            if (placementof(scene, keeper.kind, keeper.placementindex, position, templateindex))
-                takeitem[static_cast<std::size_t>(keeper.kind - itemkind_weapon)](scene, keeper.placementindex, -1,
-                                                                                  tick);
-            ending = true;
-        }
-    }
-    if (ending && keeper.kind != -1) {
-        keeper.done = 1;
-        keeper.kind = -1;
-        keeper.placementindex = -1;
-    }
+    if (keeper.done != 0 || !isitemkind(keeper.kind) || hero.bones_vec.empty())
+        return;
+    const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+    const std::int32_t key = root.animotions_vec[static_cast<std::size_t>(root.currindex)].transforms.animrot.prevkey;
+    // His hands reach the floor only round the pick key: before or after it he takes nothing.
+    if (key < keeper.pickframe - 3 || key > keeper.pickframe + 3)
+        return;
+    CVector3f position;
+    std::int32_t templateindex = 0;
+    if (placementof(scene, keeper.kind, keeper.placementindex, position, templateindex))
+        takeitem[static_cast<std::size_t>(keeper.kind - itemkind_weapon)](scene, keeper.placementindex, -1, tick);
+    keeper.done = 1;
+    keeper.kind = -1;
+    keeper.placementindex = -1;
 }
 
 namespace {

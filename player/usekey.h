@@ -11,11 +11,11 @@ class CScene;
 class CAnimModel;
 struct CBox;
 
-// Takes the item the pending squat pickup names once the root of the squat motion reached
-// its pick key (or any later key: a long frame may jump past the window), then spends the
-// pickup. `ending` is set in the frame the squat motion is found finished: the pickup is
-// then spent whether or not it was taken.
-void completesquatpick(CScene& scene, std::uint32_t tick, bool ending);
+// Takes the item the pending squat pickup names in the first frame of the squat motion whose
+// root key lies within three keys of the pick key, then spends the pickup. A squat that ends
+// or is cut short before that window takes nothing; the pickup stays armed until the next
+// squat overwrites it. Called only while the squat motion plays.
+void completesquatpick(CScene& scene, std::uint32_t tick);
 
 // How near on the ground plan, and from how far below to how far above his pelvis, an item
 // lies that a player should step up to: the use key reaches only what lies under his body,

@@ -25,20 +25,21 @@ struct CPhyscAnimModel_Door {
     static constexpr float usereachsq = 30000.0f;
 
     // One frame of a moving door: turns it by the time since the last step, stopping at
-    // either end, unless the turned door would meet `herobox` that the door as it stands is
-    // clear of; a refused step stops the door where it was and remembers its direction.
-    // Then ages and places its decals.
+    // either end, unless the turned culling box would be outside none of the face planes of
+    // `herobox` (one it already reaches into may turn on where it goes no deeper into him); a
+    // refused step stops the door where it was and remembers its direction. Then ages and
+    // places its decals.
     void update(std::uint32_t now, const CBox& herobox);
     // Draws the twelve triangles from the mesh's current corners with the first texture
     // frame and the colour vertices, then the decals.
     void render(float farplane, float nearplane, std::uint32_t depthbits, CMatrix4x4f projection);
     // The hero at `heroposition` with main box `herobox` is near enough to the hinge to use the
-    // door and has the hinge or a corner of the door beyond the box's sixth face.
+    // door and has the hinge beyond the box's sixth face (before him).
     bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
 
     // Whether a turn from `from` to `to` radians past its angle now would leave the hero's
-    // `herobox` alone: clear of the turned door, or no deeper into it than before. The swing's
-    // own test of each step.
+    // `herobox` alone: the turned culling box wholly outside one of his face planes, or, from a
+    // pose already in his box, no deeper into it than before. The swing's own test of each step.
     bool turnsclearof(float from, float to, const CBox& herobox) const;
     // Whether a use now would take it to the end it then turns to, every step of `seconds` of
     // its swing clear of `herobox`.

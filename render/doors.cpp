@@ -60,24 +60,10 @@ CBox turnedbox(const CBox& box, const CQuaternion& q, const CVector3f& pivot)
     return out;
 }
 
-// The culling box stands a margin off the door's faces; he may rest against the door itself,
-// so the door's own body, not that margin, is what must keep clear of him.
-CBox doorbody(const CBox& culling)
-{
-    CBox body = culling;
-    for (CVector3f& a : body.axes) {
-        const float size = length(a);
-        if (size > 2.0f * cullingboxmargin)
-            a = a * ((size - 2.0f * cullingboxmargin) / size);
-    }
-    body.computecorners();
-    body.setupfaces();
-    body.computeplanes();
-    return body;
-}
-
 // How deep two boxes reach into each other: the shortest push along one of their six face
-// normals that parts them, 0 when one of those already does.
+// normals that parts them, 0 when one of those already does. His face planes alone cannot
+// tell it: across his turned box a door can sweep on through him while the reach of its
+// corners past each of his planes shrinks.
 float overlapdepth(const CBox& a, const CBox& b)
 {
     const auto halfextent = [](const CBox& box, const CVector3f& u) {
@@ -104,6 +90,18 @@ float overlapdepth(const CBox& a, const CBox& b)
         }
     }
     return depth;
+}
+
+// Whether the door's culling box may go from `now` to `next` beside the hero's `herobox`: it
+// ends wholly outside one of his face planes (touching counts as outside). A door already in
+// his box (his box grew into it, or a use found him standing in it) would then be stuck there
+// for good, every step either way refused; it may turn on where it goes no deeper into him, so
+// it turns out of him and never through him.
+bool stepclearof(const CBox& now, const CBox& next, const CBox& herobox)
+{
+    if (herobox.outsideplanes(next))
+        return true;
+    return !herobox.outsideplanes(now) && overlapdepth(next, herobox) <= overlapdepth(now, herobox) + kDeeperTolerance;
 }
 
 }  // namespace
@@ -177,7 +175,7 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
         CBox box = turnedbox(modelex.modelbox, q, pivot);
         box.setupfaceedges();
 
-        if (turnsclearof(0.0f, step, herobox)) {
+        if (stepclearof(modelex.modelbox, box, herobox)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
             // The triangles' corners, planes and edges swing with it: walking, the contact
             // correction and the camera meet the door where it is drawn, not where it was
@@ -239,14 +237,7 @@ void CPhyscAnimModel_Door::render(float farplane, float nearplane, std::uint32_t
 bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox& herobox) const
 {
     const CVector3f& hinge = modelex.model.nodeposition;
-    if (!(lengthsq(heroposition - hinge) < usereachsq))
-        return false;
-    // The hinge is at one edge of the door: standing against it and turned a little away from
-    // that edge, the hinge lies behind his front face though the door is before him. Any corner
-    // of the door beyond that face will do.
-    const CPlane& front = herobox.planes[5];
-    return front.distance(hinge) < 0.0f || std::any_of(modelex.model.verts_vec.begin(), modelex.model.verts_vec.end(),
-                                                        [&](const CVector3f& v) { return front.distance(v) < 0.0f; });
+    return lengthsq(heroposition - hinge) < usereachsq && herobox.planes[5].distance(hinge) < 0.0f;
 }
 
 bool CPhyscAnimModel_Door::turnsclearof(float from, float to, const CBox& herobox) const
@@ -255,21 +246,7 @@ bool CPhyscAnimModel_Door::turnsclearof(float from, float to, const CBox& herobo
     const auto at = [&](float by) {
         return by == 0.0f ? modelex.modelbox : turnedbox(modelex.modelbox, turnquaternion(axis, by), pivot);
     };
-    // Apart when either box's faces separate them: his box turned a little beside a door
-    // he stands against is clear of it, though none of its own faces has the door wholly
-    // beyond.
-    const auto apart = [&herobox](const CBox& body) {
-        return herobox.outsideplanes(body) || body.outsideplanes(herobox);
-    };
-    const CBox body = doorbody(at(from));
-    const CBox nextbody = doorbody(at(to));
-    // Only a step into him is refused. His box is deeper at its corners than the body he
-    // walks with: turned a little against a closed door it reaches into it, and a door
-    // that would not move off it could never be opened from where he stands. A door
-    // already in his box may turn on only where it reaches no deeper into it, or it would
-    // turn through him.
-    return apart(nextbody) ||
-           (!apart(body) && overlapdepth(nextbody, herobox) <= overlapdepth(body, herobox) + kDeeperTolerance);
+    return stepclearof(at(from), at(to), herobox);
 }
 
 bool CPhyscAnimModel_Door::swingsclearof(const CBox& herobox, float seconds) const

@@ -125,26 +125,33 @@ void text(float x, float y, float z, float scale, const CVector4f& colour, bool 
 const CVector4f black{0.0f, 0.0f, 0.0f, 1.0f};
 const CVector4f bannerblue{0.0f, 0.0f, 0.8f, 1.0f};
 
-// Light enough under black words over dark brick and wood, and opaque enough for the opaque
-// pass, which draws the words right after it: the translucent pass would lay it over them.
-const CVector4f backing{1.0f, 1.0f, 0.9f, 0.6f};
 constexpr float hudtextscale = 1.2f;
-// The backing's margin round the words' ink, in pixels: narrower above and below, where the
-// icon a count stands under begins a pixel or two over its ink.
-constexpr float backingside = 2.0f;
-constexpr float backingrise = 1.0f;
 
-// Black words on a light backing that spans their ink, so that they read over dark brick and
-// wood as well as over the sky: one quad and one draw of the words.
+// The overlay's own counts: black words, nothing under them.
 template <class... Args>
 void hudtext(float x, float y, bool centre, const char* format, Args... args)
 {
-    if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
-        return;
     char words[CFontEngine::textcapacity] = {};
     if (std::snprintf(words, sizeof words, format, args...) < 0)
         words[0] = '\0';
-    const CFontEngine::CTextExtent ink = fontengine.textextent(words);
+    text(x, y, 0.0f, hudtextscale, black, centre, words, true);
+}
+
+// Light enough under black words over dark brick and wood, and opaque enough for the opaque
+// pass, which draws the words right after it: the translucent pass would lay it over them.
+const CVector4f backing{1.0f, 1.0f, 0.9f, 0.6f};
+// The backing's margin round the words' ink, in pixels: narrower above and below, where the
+// item icon the reach hint stands under begins a pixel or two over its ink.
+constexpr float backingside = 2.0f;
+constexpr float backingrise = 1.0f;
+
+// The hints' words, which a player reads wherever he stands, over dark brick and wood as over
+// the sky: black on a light backing that spans their ink, one quad and one draw of the words.
+void hinttext(float x, float y, bool centre, const std::string& words)
+{
+    if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
+        return;
+    const CFontEngine::CTextExtent ink = fontengine.textextent(words.c_str());
     // Without the font's lists no words are drawn, whatever measures it kept.
     if (fontengine.listbase != 0 && ink.right > ink.left) {
         const float s = hudtextscale;
@@ -152,7 +159,7 @@ void hudtext(float x, float y, bool centre, const char* format, Args... args)
         plainquad(backing, x + s * (shift + ink.left) - backingside, y + s * ink.bottom - backingrise,
                   x + s * (shift + ink.right) + backingside, y + s * ink.top + backingrise);
     }
-    text(x, y, 0.0f, hudtextscale, black, centre, words, true);
+    text(x, y, 0.0f, hudtextscale, black, centre, words.c_str(), true);
 }
 
 // HUD texture of a template, 0 when the level has no such template.
@@ -195,8 +202,7 @@ void notices(std::vector<CScene::CItemPicked>& picked, std::uint32_t tick, const
         const float left = l.margin + static_cast<float>(i) * (l.icon + l.margin);
         iconquad(n.icon_texid, fadestrength(n.displaytime, n.solidtime, elapsed) - 0.2f, left, bottom,
                  left + l.icon, bottom + l.icon);
-        // "+": each bar reads as what it added, not as a total stuck at one bar's worth.
-        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "+%d", n.count);
+        hudtext(left + l.icon * 0.5f, bottom - 0.025f * l.H, true, "%d", n.count);
         ++i;
     }
 }
@@ -239,13 +245,13 @@ void reachhint(const CScene& scene, const Layout& l)
     if (hints.hasitem) {
         iconquad(itemicon(scene, hints.item), hints.itemnear ? nearbyalpha : solidalpha, q.left, q.bottom,
                  q.left + q.side, q.bottom + q.side);
-        hudtext(q.left + 0.5f * q.side, y, true, "%s", hints.reach.c_str());
+        hinttext(q.left + 0.5f * q.side, y, true, hints.reach);
         y -= 0.9f * l.gap;
     }
     // Under an item's hint when one stands there: hanging beside an item, "keep D held" matters
     // more than which way the item lies.
     if (!hints.move.empty())
-        hudtext(q.left + 0.5f * q.side, y, true, "%s", hints.move.c_str());
+        hinttext(q.left + 0.5f * q.side, y, true, hints.move);
 }
 
 // The valuables still lying in the level, under the gauges: collecting them all finishes it.
@@ -258,11 +264,11 @@ void valuablesleft(const CScene& scene, const Layout& l)
     const float bottom = 0.88333f * l.H;
     iconquad(hudtexture(scene.worldvaluables_vec, lying.front().propertyindex), solidalpha, left, bottom,
              left + l.gap, bottom + l.gap);
-    hudtext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, "%s", scene.movehints.valuables.c_str());
+    hinttext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, scene.movehints.valuables);
     // The other items under it, for a player who would take everything.
     const std::string& items = scene.movehints.items;
     if (!items.empty())
-        hudtext(left + l.gap + l.margin, bottom - 0.9f * l.gap, false, "%s", items.c_str());
+        hinttext(left + l.gap + l.margin, bottom - 0.9f * l.gap, false, items);
 }
 
 // The current weapon while it is drawn, or null.

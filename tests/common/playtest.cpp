@@ -157,13 +157,23 @@ void closegamewindow()
     fscreenwidth = fscreenheight = 0.0f;
 }
 
-PlayTest::PlayTest(const std::string& level, Start start) : folder_("playtest")
+PlayTest::PlayTest(const std::string& level, Start start) : PlayTest(level, start, {}) {}
+
+PlayTest::PlayTest(const std::string& level, const std::vector<gamefolder::GameFile>& ownfiles)
+    : PlayTest(level, Start::loaded, ownfiles)
+{
+}
+
+PlayTest::PlayTest(const std::string& level, Start start, const std::vector<gamefolder::GameFile>& ownfiles)
+    : folder_("playtest")
 {
     platform::headless::reset();
     forgetshownboxes();
     quitflag = 0;
     opengamewindow(kWidth, kHeight);
     for (const gamefolder::GameFile& file : playfiles())
+        folder_.write(file.path, file.bytes);
+    for (const gamefolder::GameFile& file : ownfiles)
         folder_.write(file.path, file.bytes);
     app_ = std::make_unique<COGL>();
     // The start's installation, which finds every grid baked.

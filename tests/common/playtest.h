@@ -53,6 +53,9 @@ public:
     // on its Begin button loads the level: the hero stands where the load left him, and frames
     // have run.
     explicit PlayTest(const std::string& level = "Tolvan2", Start start = Start::loaded);
+    // The same, loaded, with `ownfiles` written into the folder beside the sample game folder's
+    // (a level of the test's own, say) before the start's installation, which bakes their grids.
+    PlayTest(const std::string& level, const std::vector<gamefolder::GameFile>& ownfiles);
     ~PlayTest();
     PlayTest(const PlayTest&) = delete;
     PlayTest& operator=(const PlayTest&) = delete;
@@ -108,6 +111,7 @@ public:
     std::array<std::uint8_t, 4> pixel(int x, int y) const;
 
 private:
+    PlayTest(const std::string& level, Start start, const std::vector<gamefolder::GameFile>& ownfiles);
     void beginfromtitlemenu(const std::string& level);
     static void pushkeymessage(platform::Key key, platform::EventType type);
 

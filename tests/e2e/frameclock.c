@@ -9,13 +9,18 @@
 // from its load on, are the same however long the menu stood. Frames are paced to at most 25 a second of
 // real time, as the game's own throttle would. Should the game read the clock many times
 // without showing a frame (nothing is drawn), the clock moves a millisecond a read.
+// When E2E_FRAMES names a file, it holds the number of frames shown since the level's record
+// file was last opened, rewritten at each frame: a script waits on frames, not on the real clock.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 enum {
     kFrameMs = 40,
@@ -26,6 +31,8 @@ static const uint64_t kLevelStep = 1ull << 22;
 static uint64_t virtualms = 1ull << 22;
 static unsigned readssinceframe;
 static uint64_t lastframens;
+static uint64_t levelframes;
+static int framesfile = -2;  // -2 not opened yet, -1 none
 
 // The program's own loaded segments: the calls from there are the game's.
 static uintptr_t programlo[8], programhi[8];
@@ -84,6 +91,22 @@ int clock_gettime(clockid_t clock, struct timespec* ts)
     return 0;
 }
 
+// The count written whole at the file's start in a fixed width, so a reader never sees a
+// shorter number's leftover digits.
+static void noteframes(void)
+{
+    if (framesfile == -2) {
+        const char* path = getenv("E2E_FRAMES");
+        framesfile = path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    }
+    if (framesfile < 0)
+        return;
+    char line[32];
+    const int n = snprintf(line, sizeof line, "%12llu\n", (unsigned long long)levelframes);
+    if (n > 0 && pwrite(framesfile, line, (size_t)n, 0) != n)
+        framesfile = -1;
+}
+
 void SDL_GL_SwapWindow(void* window)
 {
     static void (*next)(void*);
@@ -100,14 +123,19 @@ void SDL_GL_SwapWindow(void* window)
     lastframens = now;
     readssinceframe = 0;
     virtualms += kFrameMs;
+    ++levelframes;
+    noteframes();
 }
 
 static void notelevel(const char* path)
 {
     static const char record[] = "/level.lbn";
     const size_t n = path ? strlen(path) : 0;
-    if (n >= sizeof record - 1 && strcmp(path + n - (sizeof record - 1), record) == 0)
+    if (n >= sizeof record - 1 && strcmp(path + n - (sizeof record - 1), record) == 0) {
         virtualms = (virtualms / kLevelStep + 1) * kLevelStep;
+        levelframes = 0;
+        noteframes();
+    }
 }
 
 typedef FILE* (*Opener)(const char*, const char*);

@@ -53,19 +53,12 @@ done
 xdotool keyup Up keyup d
 [ -n "$up" ] || e2e_fail "the ivy did not take him up (grass $(bottom climbing.png "$grass"), skyline at $(play_skyline climbing.png 150), $below at the foot)"
 
-# Stood up at the top's rim, he walks on until the ivy over the rim has left the view's foot: then
-# the tower's stone fills the view under him, no grass, the skyline (the yard's walls far below
-# him now) well down the view, and he is in the middle of it.
+# Stood up at the top's rim, he walks on for two and a half seconds, some 300 units (a start and
+# five strides of the walk), and the ivy over the rim has left the view's foot: the tower's stone
+# fills the view under him, no grass, the skyline (the yard's walls far below him now) well down
+# the view, and he is in the middle of it, still a few strides short of the yard's wall.
 play_waitstill rim
-xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
-xdotool keydown Up keydown Shift_L
-for ((i = 0; i < 40; i++)); do
-  e2e_screenshot walking.png
-  e2e_atleast 0.005 "$(bottom walking.png "$grass")" && break
-  e2e_alive err.txt
-  sleep 0.1
-done
-xdotool keyup Up keyup Shift_L
+play_hold 2.5 Up Shift_L
 play_waitstill ontop
 e2e_atleast 0.005 "$(bottom ontop.png "$grass")" || e2e_fail "grass under him after the climb"
 e2e_atleast "$(bottom ontop.png "$stone")" 0.6 || e2e_fail "no stone top under him ($(bottom ontop.png "$stone"))"

@@ -244,6 +244,31 @@ e2e_gamefolder() {
   rm -f "$1/gamcfg.cfg" "$1/ldata.lbn" "$1"/levels/*/world.gbn
 }
 
+# e2e_frameclock: the game started next runs on the clock of its frames (frameclock.c), the same
+# ticks from the level's load on every run, and counts its frames in E2E_FRAMES for the waits
+# below. Call after e2e_tmpdir.
+e2e_frameclock() {
+  E2E_GAME_PRELOAD="$GAME_BIN_DIR/frameclock.so"
+  export E2E_FRAMES="$E2E_TMP/frames"
+  rm -f "$E2E_FRAMES"
+}
+
+# e2e_frames: how many frames the game has shown since it loaded the level (0 before its first).
+e2e_frames() {
+  local n
+  n=$(tr -d ' \n' <"$E2E_FRAMES" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+
+# e2e_waitframes N: waits until the game has shown frame N of the level. A loaded machine
+# shows them slower, so the wait is bounded only by the game staying alive (and ctest's timeout).
+e2e_waitframes() {
+  while (($(e2e_frames) < $1)); do
+    e2e_alive err.txt
+    sleep 0.05
+  done
+}
+
 # e2e_startgame OUT ERR: starts the game in the current folder and waits for its viewable
 # window, found by the process that owns it (its title changes with the frame rate); the
 # window id in E2E_WINDOW. A shared object named in E2E_GAME_PRELOAD is preloaded into the

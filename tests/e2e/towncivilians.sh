@@ -8,7 +8,7 @@
 # come the same way each time.
 source "$GAME_E2E_LIB"
 e2e_tmpdir
-E2E_GAME_PRELOAD="$GAME_BIN_DIR/frameclock.so"
+e2e_frameclock
 e2e_gamefolder "$E2E_TMP/game"
 cd "$E2E_TMP/game" || e2e_fail "no game folder"
 [ -f levels/Town/level.lbn ] || e2e_fail "no town in the game folder"
@@ -33,12 +33,14 @@ kindsmask() {
     -delete 0-10 -evaluate-sequence max "$2"
 }
 
-# Each wait is by the clock, not by a count of tries: on a loaded machine a try takes a second
-# or more, and the game's frames come slower.
+# Each wait is by the game's frames, not by the real clock nor a count of tries: on a loaded
+# machine a try takes a second or more, and the frames come slower. Within 150 s of the level's
+# time (40 ms a frame) they have come.
 seen=
 share=
-deadline=$((SECONDS + 150))
-while ((SECONDS < deadline)); do
+frames=0
+while ((frames <= 3750)); do
+  frames=$(e2e_frames)
   e2e_screenshot first.png
   kindsmask first.png first_mask.png
   share=$(convert first_mask.png -crop 800x560+0+40 +repage -format '%[fx:mean]' info:)
@@ -46,12 +48,13 @@ while ((SECONDS < deadline)); do
     seen=yes
     break
   fi
-  sleep 0.2
+  e2e_alive err.txt
 done
-[ -n "$seen" ] || e2e_fail "no townsfolk came near within 150 s (share $share)"
+[ -n "$seen" ] || e2e_fail "no townsfolk came near within 3750 frames (share $share)"
 
-# They walk: their colours stand elsewhere a second later, while the hero keeps still.
-sleep 1.5
+# They walk: their colours stand elsewhere a second and a half of the level's time later, while
+# the hero keeps still.
+e2e_waitframes $(($(e2e_frames) + 38))
 e2e_screenshot second.png
 kindsmask second.png second_mask.png
 moved=$(compare -metric AE first_mask.png second_mask.png null: 2>&1 || true)

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/octreequery.h"
+#include "geometry/sweep.h"
 #include "geometry/triangle.h"
 #include "render/door.h"
 #include "render/targeting.h"
@@ -32,19 +35,38 @@ CBox cube(const CVector3f& centre, const CVector3f& half)
     return box;
 }
 
-// The leaves round `centre` as the movement hints gather them, each with its box.
-std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
+// The octree leaves round `centre` as the movement hints gather them.
+std::vector<std::uint32_t> nodesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
 {
     std::vector<std::uint32_t> nodes;
     collectoctreenodesinbox(scene, cube(centre, half), nodes, 0);
+    return nodes;
+}
+
+// The same leaves, each with its box.
+std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre, const CVector3f& half)
+{
     std::vector<CSightLeaf> leaves;
-    for (const std::uint32_t node : nodes) {
+    for (const std::uint32_t node : nodesround(scene, centre, half)) {
         CSightLeaf leaf;
         leaf.node = node;
         boxreach(scene.octreenodes_vec[node].box, leaf.lo, leaf.hi);
         leaves.push_back(leaf);
     }
     return leaves;
+}
+
+// Each sample level twice: as made in code, its triangles' reach unknown (the early reject reads
+// their corners), and with the reach of each worked out as the level load does.
+std::vector<std::pair<std::string, CScene>> levelsbothways()
+{
+    std::vector<std::pair<std::string, CScene>> out;
+    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
+        out.emplace_back(level.name + " (no reach table)", level.level.scene);
+        out.emplace_back(level.name + " (reach tables as loaded)", level.level.scene);
+        buildcollisionreach(out.back().second);
+    }
+    return out;
 }
 
 // Round many places of every sample level, lines as the hints ask them (from his feet to some
@@ -54,9 +76,8 @@ std::vector<CSightLeaf> leavesround(const CScene& scene, const CVector3f& centre
 TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
 {
     const CVector3f half{500.0f, 450.0f, 500.0f};
-    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
-        const CScene& scene = level.level.scene;
-        ASSERT_FALSE(scene.octreenodes_vec.empty()) << level.name;
+    for (const auto& [name, scene] : levelsbothways()) {
+        ASSERT_FALSE(scene.octreenodes_vec.empty()) << name;
         const CBox& root = scene.octreenodes_vec.front().box;
         CVector3f rootlo, roothi;
         boxreach(root, rootlo, roothi);
@@ -67,7 +88,7 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
             const CVector3f centre{rootlo.x + (roothi.x - rootlo.x) * draw(), 100.0f * draw(),
                                    rootlo.z + (roothi.z - rootlo.z) * draw()};
             const std::vector<CSightLeaf> leaves = leavesround(scene, centre, half);
-            faces.gather(scene, leaves, centre - half, centre + half);
+            faces.gather(scene, nodesround(scene, centre, half), cube(centre, half));
             for (int k = 0; k < 60; ++k) {
                 const float reach = k % 10 == 0 ? 700.0f : 450.0f;
                 const CVector3f a = centre + CVector3f{(draw() - 0.5f) * 200.0f, (draw() - 0.7f) * 200.0f,
@@ -82,20 +103,20 @@ TEST(SightLine, CellsLeavesOctreeAndEveryFaceGiveOneAnswer)
                                    line.hi.x <= centre.x + half.x && line.lo.z >= centre.z - half.z &&
                                    line.hi.z <= centre.z + half.z && line.lo.y >= centre.y - half.y &&
                                    line.hi.y <= centre.y + half.y;
-                SCOPED_TRACE(testing::Message() << level.name << ": (" << a.x << ", " << a.y << ", " << a.z << ") to ("
+                SCOPED_TRACE(testing::Message() << name << ": (" << a.x << ", " << a.y << ", " << a.z << ") to ("
                                                 << b.x << ", " << b.y << ", " << b.z << ")");
                 // The leaves round a place know only the faces near it: a line out of their box
                 // is not theirs to answer.
                 if (inbox) {
                     ASSERT_EQ(sightblockedamong(scene, leaves, line, &fromleaves), answer);
-                    ASSERT_EQ(faces.blocked(scene, leaves, line, &fromcells), answer);
+                    ASSERT_EQ(faces.blocked(scene, line, &fromcells), answer);
                 }
                 ASSERT_EQ(sightblocked(scene, a, b), answer);
                 (answer ? blocked : clear) += 1;
             }
         }
-        EXPECT_GT(blocked, 100) << level.name;
-        EXPECT_GT(clear, 100) << level.name;
+        EXPECT_GT(blocked, 100) << name;
+        EXPECT_GT(clear, 100) << name;
     }
 }
 
@@ -117,10 +138,9 @@ std::pair<CVector3f, CVector3f> acrossdoor(const CPhyscAnimModel_Door& door)
 TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
 {
     bool seen = false;
-    for (const gamefolder::SampleLevel& level : gamefolder::samplelevels()) {
-        CScene scene = level.level.scene;
+    for (auto& [name, scene] : levelsbothways()) {
         for (std::size_t d = 0; d < scene.scenedoors.size(); ++d) {
-            SCOPED_TRACE(testing::Message() << level.name << ", door " << d);
+            SCOPED_TRACE(testing::Message() << name << ", door " << d);
             seen = true;
             CPhyscAnimModel_Door& door = scene.scenedoors[d];
             ASSERT_EQ(door.angle, 0.0f) << "laid shut";
@@ -128,16 +148,16 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             const CVector3f middle = door.modelex.modelbox.centre;
             const std::vector<CSightLeaf> leaves = leavesround(scene, middle, {500.0f, 450.0f, 500.0f});
             CSightFaces faces;
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             EXPECT_TRUE(sightblocked(scene, a, b));
             EXPECT_TRUE(sightblockedamong(scene, leaves, CSightLine(a, b)));
-            EXPECT_TRUE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_TRUE(faces.blocked(scene, CSightLine(a, b)));
 
             door.modelex.colltest = 0;
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             EXPECT_FALSE(sightblockedeveryface(scene, a, b)) << "a door the game walks through";
             EXPECT_FALSE(sightblocked(scene, a, b));
-            EXPECT_FALSE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_FALSE(faces.blocked(scene, CSightLine(a, b)));
             door.modelex.colltest = 1;
 
             // Swung wide, far from anyone who could stop it.
@@ -146,7 +166,7 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             for (std::uint32_t t = 1000; t < 20000 && door.state == 1; t += 40)
                 door.update(t, nobody);
             ASSERT_GT(door.angle, 1.0f) << "opened";
-            faces.gather(scene, leaves, middle - CVector3f{500, 450, 500}, middle + CVector3f{500, 450, 500});
+            faces.gather(scene, nodesround(scene, middle, {500.0f, 450.0f, 500.0f}), cube(middle, {500.0f, 450.0f, 500.0f}));
             bool doorcrossed = false;
             for (const CTriangle& tri : door.modelex.model.trifaces_vec) {
                 CVector3f q;
@@ -156,7 +176,7 @@ TEST(SightLine, AShutDoorBlocksAndAnOpenOneDoesNot)
             EXPECT_FALSE(doorcrossed) << "the open door stands out of the doorway";
             EXPECT_FALSE(sightblockedeveryface(scene, a, b)) << "the doorway is open";
             EXPECT_FALSE(sightblocked(scene, a, b));
-            EXPECT_FALSE(faces.blocked(scene, leaves, CSightLine(a, b)));
+            EXPECT_FALSE(faces.blocked(scene, CSightLine(a, b)));
         }
     }
     EXPECT_TRUE(seen) << "a sample level has a door";

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "anim/animotions.h"
@@ -50,7 +53,8 @@ void followviewturns(PlayTest& play, ViewWatch& watch, std::initializer_list<pla
     play.releaseall();
 }
 
-// Facing the shed's north door, walks up to it, opens it with Ctrl and walks into its doorway.
+// Facing the shed's north door, walks up to it, opens it as the door words say (against it, the
+// taps back that put its hinge before him, then Ctrl) and walks into its doorway.
 void followviewintotheshedsdoorway(PlayTest& play, ViewWatch& watch)
 {
     const CAnimModel& hero = play.hero();
@@ -61,7 +65,14 @@ void followviewintotheshedsdoorway(PlayTest& play, ViewWatch& watch)
                                         }, 8.0));
     play.releaseall();
     play.play(1.0, std::ref(watch));
-    followviewhold(play, watch, {platform::key_control}, 0.3);
+    const auto north = std::min_element(play.scene().scenedoors.begin(), play.scene().scenedoors.end(),
+                                        [](const CPhyscAnimModel_Door& a, const CPhyscAnimModel_Door& b) {
+                                            return std::fabs(a.modelex.model.nodeposition.z - 455.0f) <
+                                                   std::fabs(b.modelex.model.nodeposition.z - 455.0f);
+                                        });
+    ASSERT_NE(north, play.scene().scenedoors.end());
+    std::string words;
+    ASSERT_TRUE(testsupport::followthedoorwords(play, *north, words)) << "after \"" << words << "\"";
     play.play(1.0, std::ref(watch));
     testsupport::walkalong(play, watch, {760.0f, 0.0f, hero.position.z}, {760.0f, 0.0f, 490.0f}, 6.0);
 }

@@ -72,6 +72,7 @@ void stepas(PlayTest& play, const std::string& label, std::size_t before, int ta
     if (way == "ahead" || way == "behind") {
         play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
+        play.releaseall();
     } else {
         const platform::Key side = way == "left" ? platform::key_left : platform::key_right;
         play.press({side, platform::key_shift});

@@ -31,15 +31,6 @@ using testsupport::legsmotion;
 
 bool shedwait(PlayTest& play, double seconds, const std::function<bool()>& done) { return play.until(seconds, done); }
 
-void shedhold(PlayTest& play, std::initializer_list<platform::Key> keys, double seconds)
-{
-    for (platform::Key k : keys)
-        play.press(k);
-    play.play(seconds);
-    for (platform::Key k : keys)
-        play.release(k);
-}
-
 using testsupport::kPi;
 
 // What stands between his head and the eye: a world triangle the camera gathered, or a door
@@ -75,8 +66,8 @@ const CPhyscAnimModel_Door& doorat(const CScene& scene, float z)
 }
 
 // Coming from the yard, as from the start, he walks up to the shed's north door until it stops
-// him; Ctrl pressed there swings it open, away from him into the shed, and he walks in past
-// it. Standing in the shed facing east, with the open door behind him, the camera stays on his
+// him; the door words followed there (the taps back that put its hinge before him, then Ctrl)
+// swing it open, away from him into the shed, and he walks in past it. Standing in the shed facing east, with the open door behind him, the camera stays on his
 // side of the door, and it does so on every frame of the walk, as he turns and as he backs out.
 // Back in, he walks up to the shell box and takes it.
 TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
@@ -107,8 +98,9 @@ TEST(PlayShed, CtrlAtTheNorthDoorOpensItAwayFromHimAndHeWalksIn)
     EXPECT_GT(hero.position.z, 370.0f) << "the door stopped him, right in front of it";
     EXPECT_EQ(door.angle, 0.0f);
 
-    shedhold(play, {platform::key_control}, 0.3);
-    ASSERT_TRUE(shedwait(play, 2.0, [&] { return door.angle >= door.maxangle; })) << door.state << " " << door.angle;
+    std::string words;
+    ASSERT_TRUE(testsupport::followthedoorwords(play, door, words))
+        << "after \"" << words << "\": " << door.state << " " << door.angle;
     float free = -1.0e9f;
     for (const CVector3f& v : door.modelex.model.verts_vec)
         free = std::max(free, v.z);

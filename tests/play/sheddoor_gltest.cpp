@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +15,7 @@ namespace GAME_TEST_FILE {
 namespace {
 
 using testsupport::faceto;
+using testsupport::followthedoorwords;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 using testsupport::walkto;
@@ -66,10 +66,11 @@ bool stepbackandshut(PlayTest& play, const CPhyscAnimModel_Door& door)
 
 // The shed's north door from the yard, as a player comes to it from Begin: across the yard to
 // the door, facing it but turned a little east, away from its hinge at the doorway's west post,
-// he walks on until it stops him, the hint says Ctrl opens it, and it does. Then, stood before
-// it here and there along the doorway and turned either way, each press opens it; a step back
-// and the next one shuts it.
-TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
+// he walks on until it stops him. Against it the hinge is not before him and Ctrl does nothing:
+// the words count the taps back that put it before him, and doing what they say opens the door.
+// Then, stood before it here and there along the doorway and turned either way, walked up
+// against it, the words open it each time; a step back and the next press shuts it.
+TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideTheWordsOpenItHoweverHeFacesIt)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
     ASSERT_TRUE(play.loaded());
@@ -80,9 +81,12 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
     walkagainstthedoor(play);
     ASSERT_GT(hero.position.z, 370.0f) << "against the door";
     ASSERT_EQ(door.state, 0);
-    EXPECT_EQ(movehintlabel(play.scene()), "Ctrl: open the door");
-    EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z << " facing "
-                                     << hero.globalrot.angle;
+    EXPECT_FALSE(door.inusereach(hero.position, hero.mainbox)) << "the hinge behind his front face";
+    EXPECT_EQ(movehintlabel(play.scene()).rfind("tap Shift+Down", 0), 0u) << movehintlabel(play.scene());
+    std::string words;
+    EXPECT_TRUE(followthedoorwords(play, door, words))
+        << "after \"" << words << "\" at " << hero.position.x << ", " << hero.position.z << " facing "
+        << hero.globalrot.angle;
     EXPECT_NE(movehintlabel(play.scene()), "Ctrl: open the door") << "open";
     ASSERT_TRUE(stepbackandshut(play, door));
 
@@ -92,7 +96,8 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideCtrlOpensItHoweverHeFacesIt)
             testsupport::standat(play, {x, 0.0f, 330.0f}, heading);
             walkagainstthedoor(play);
             ASSERT_GT(hero.position.z, 370.0f) << "against the door";
-            EXPECT_TRUE(usedoor(play, door)) << "at " << hero.position.x << ", " << hero.position.z;
+            EXPECT_TRUE(followthedoorwords(play, door, words))
+                << "after \"" << words << "\" at " << hero.position.x << ", " << hero.position.z;
             ASSERT_TRUE(stepbackandshut(play, door));
         }
     play.expectnoboxes();
@@ -145,46 +150,6 @@ TEST(PlayShedDoor, FromInsideTheDoorStopsOnHimAndOpensOnceHeStepsBack)
     play.expectnoboxes();
 }
 
-// The taps a door's words count ("tap Shift+Down", "... twice", "... 3 times", then ", then Ctrl"):
-// how many, 0 when the words are no such taps.
-int doortaps(const std::string& words, const char* keys)
-{
-    const std::string head = std::string("tap ") + keys;
-    if (words.rfind(head, 0) != 0 || !words.ends_with(", then Ctrl"))
-        return 0;
-    const std::string count = words.substr(head.size(), words.size() - head.size() - std::string(", then Ctrl").size());
-    if (count.empty())
-        return 1;
-    if (count == " twice")
-        return 2;
-    return std::atoi(count.c_str());
-}
-
-// Does what the words at a held door say, as a player does on reading them: the taps they count
-// (Shift with the arrow, a short press each, let go till he stands), then a press of Ctrl; or
-// Ctrl alone. False when the words name nothing to do.
-bool dowhatthedoorwordssay(PlayTest& play, const std::string& words)
-{
-    int taps = doortaps(words, "Shift+Down");
-    platform::Key way = platform::key_down;
-    if (taps == 0) {
-        taps = doortaps(words, "Shift+Up");
-        way = platform::key_up;
-    }
-    if (taps == 0 && words.rfind("Ctrl: ", 0) != 0)
-        return false;
-    for (int t = 0; t < taps; ++t) {
-        play.press({way, platform::key_shift});
-        play.frames(6);
-        play.releaseall();
-        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
-    }
-    play.press(platform::key_control);
-    play.frames(3);
-    play.release(platform::key_control);
-    return true;
-}
-
 // Inside the shed, against the shut south door, which swings towards him and stops on him. Then
 // stepped back some way with Shift+Down held (a player took two or three steps back on "step
 // back", out of the use key's reach, where the words went and Ctrl did nothing): every frame the
@@ -215,16 +180,7 @@ TEST(PlayShedDoor, HeldOnHimTheDoorWordsLeadToTheUseThatOpensIt)
             play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
         }
         std::string words;
-        for (int tries = 0; tries < 3 && south.angle < south.maxangle; ++tries) {
-            play.frame();
-            words = movehintlabel(scene);
-            EXPECT_EQ(scene.movehints.move, words) << "the frame's words as worked out afresh";
-            ASSERT_TRUE(dowhatthedoorwordssay(play, words))
-                << "held on him, no words to follow: \"" << words << "\" at " << hero.position.x << ", "
-                << hero.position.z;
-            play.until(3.0, [&] { return south.angle >= south.maxangle || south.heldbyhero(); });
-        }
-        EXPECT_GE(south.angle, south.maxangle)
+        EXPECT_TRUE(followthedoorwords(play, south, words))
             << "after \"" << words << "\" at " << hero.position.x << ", " << hero.position.z;
         // Shut again for the next case, from a step inside its swing.
         const CVector3f clear{790.0f, 0.0f, 620.0f};
@@ -247,7 +203,8 @@ TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
     const CPhyscAnimModel_Door& door = northdoor(play.scene());
     testsupport::standat(play, {750.0f, 0.0f, 330.0f}, 0.0f);
     walkagainstthedoor(play);
-    ASSERT_TRUE(usedoor(play, door));
+    std::string words;
+    ASSERT_TRUE(followthedoorwords(play, door, words)) << "after \"" << words << "\"";
 
     const CVector3f hinge = door.modelex.model.nodeposition;
     bool inthedoor = false;
@@ -258,13 +215,16 @@ TEST(PlayShedDoor, ADoorHeStandsInDoesNotShutThroughHim)
     }
     ASSERT_TRUE(inthedoor) << "his box should reach into the open door where he stands against it";
     const float open = door.angle;
+    const CVector3f stood = hero.position;
     play.press(platform::key_control);
     play.frames(3);
     play.release(platform::key_control);
     play.play(1.0);
     EXPECT_EQ(door.state, 2);
     EXPECT_EQ(door.nextdir, 1) << "the use tried to shut it";
-    EXPECT_NEAR(door.angle, open, 0.01f) << "shut through him at " << hero.position.x << ", " << hero.position.z;
+    EXPECT_NEAR(door.angle, open, 0.01f) << "shut through him at " << stood.x << ", " << stood.z;
+    EXPECT_LT(length(hero.position - stood), 1.0f) << "pushed aside by the door to " << hero.position.x << ", "
+                                                   << hero.position.z;
 
     // Out of its swing, facing the hinge from within reach: the next press shuts it.
     const CVector3f clear{790.0f, 0.0f, 580.0f};

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "player/airbornephysics.h"
 #include "player/locomotionframe.h"
+#include "tests/player/support/heroworld.h"
+#include "tests/player/support/ledgeworld.h"
 
 namespace GAME_TEST_FILE {
 
@@ -203,26 +209,106 @@ TEST(JumpArc, AJumpDownHurtsOnlyWhereTheFallFromItsDropLimitDoes)
     EXPECT_TRUE(fallhurts(kSafeFall + 0.1f));
 }
 
-// Right before a face the jump meets it and is knocked back; from far enough it comes down on
-// its top or short of it; where it starts to clear is where the search says.
-TEST(JumpArc, TheJumpClearsAFaceOnlyFromFarEnoughBack)
+// A hero of the body the jump tests give, standing a unit over a floor (as the walk leaves him),
+// flown frame by frame through his front jump as the locomotion flies it at the game's frame
+// rate (its take-off at once, as the arc without a run-up has it), till he stands or is knocked
+// back; with a block 600 wide and 400 deep before him when `rise` is given, its face `ahead` of
+// his middle and its top `rise` over his feet. Where he was after each frame, and his motion then.
+struct Flight {
+    std::vector<CVector3f> at;
+    std::int32_t legs = ST_FRONT_NORMALJUMP;
+};
+Flight flown(float reach, float halfheight, float ahead = 0.0f, std::optional<float> rise = std::nullopt)
+{
+    std::vector<CModelEx> models{collisionworld::makefloor(0.0f, 2000.0f)};
+    if (rise)
+        models.push_back(ledgeworld::block({-300.0f, 0.0f, ahead}, {300.0f, 1.0f + *rise, ahead + 400.0f}));
+    heroworld::World world(std::move(models), {0.0f, 1.0f, 0.0f}, {reach, halfheight, reach});
+    CAnimModel& hero = world.hero();
+    hero.flags[CAnimModel::flag_markerreached] = 1;
+    hero.jumpphysc.restart = 1;
+    Flight flight;
+    for (int frame = 0; frame < 400 && (flight.legs == ST_FRONT_NORMALJUMP || flight.legs == ST_FALLING); ++frame) {
+        world.tick = 1000 + static_cast<std::uint32_t>(frame * 1000 / kFramesPerSecond);
+        world.run(flight.legs);
+        flight.legs = hero.legsmotion;
+        flight.at.push_back(hero.position);
+    }
+    EXPECT_TRUE(flight.legs == ST_STAND || flight.legs == ST_BUMPONJUMP) << "the jump from " << ahead << " ended";
+    return flight;
+}
+
+// How that jump ends before the block: standing on its top; knocked back off it, or where the
+// block turned his flight from the one over open floor; else short of it.
+JumpEnd flownatface(float ahead, float rise, float reach, float halfheight)
+{
+    const Flight flight = flown(reach, halfheight, ahead, rise);
+    if (flight.legs == ST_STAND && std::fabs(flight.at.back().y - (2.0f + rise)) < 1.0f)
+        return JumpEnd::ontop;
+    const std::vector<CVector3f> open = flown(reach, halfheight).at;
+    const bool turned = flight.legs == ST_BUMPONJUMP || flight.at.size() != open.size() ||
+                        !std::equal(flight.at.begin(), flight.at.end(), open.begin(),
+                                    [](const CVector3f& a, const CVector3f& b) { return lengthsq(a - b) < 1e-4f; });
+    return turned ? JumpEnd::knockedback : JumpEnd::fallsshort;
+}
+
+const char* endname(JumpEnd end)
+{
+    return end == JumpEnd::knockedback ? "knocked back" : end == JumpEnd::ontop ? "on top" : "short";
+}
+
+// The arc's answer for a face, against the flight's: over tops from a kerb's to above the jump's
+// reach and take-offs from against the face to farther than it carries him, the arc says how the
+// jump ends where the flight ends so. The flight's frames are timed in whole milliseconds, 38 or
+// 39 of them, so it runs a third of a unit off the arc at most: where the arc's answer changes
+// within a unit of the take-off or of the top's height, the flight gives one of its answers
+// there. A body as wide as the sample hero's and a narrower, shorter one.
+TEST(JumpArc, HowTheJumpEndsBeforeAFaceIsHowTheFlightEnds)
 {
     CAnimModel hero;
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    const float reach = 25.0f, halfheight = 93.0f, middle = 93.0f;
-    for (const float rise : {30.0f, 75.0f, 85.0f}) {
-        SCOPED_TRACE(rise);
-        EXPECT_TRUE(jumpmeetsface(arc, reach, rise, reach, halfheight, middle)) << "against it";
-        const float clears = jumpclearsfrom(arc, rise, reach, halfheight, middle, 300.0f);
-        ASSERT_LT(clears, 300.0f);
-        EXPECT_FALSE(jumpmeetsface(arc, clears, rise, reach, halfheight, middle));
-        EXPECT_TRUE(jumpmeetsface(arc, clears - 1.0f, rise, reach, halfheight, middle));
-        EXPECT_FALSE(jumpmeetsface(arc, 400.0f, rise, reach, halfheight, middle)) << "far off, it lands short";
+    struct Body {
+        float reach, halfheight;
+    };
+    for (const Body body : {Body{25.0f, 93.0f}, Body{15.0f, 70.0f}}) {
+        std::array<int, 3> ends{};
+        for (const float rise : {30.0f, 60.0f, 85.0f, 90.0f, 95.0f, 100.0f, 105.0f, 110.0f, 120.0f})
+            for (float ahead = body.reach; ahead <= 330.0f; ahead += 15.0f) {
+                const JumpEnd flown = flownatface(ahead, rise, body.reach, body.halfheight);
+                const auto told = [&](float off, float up = 0.0f) {
+                    return jumpatface(arc, ahead + off, rise + up, body.reach, body.halfheight, body.halfheight);
+                };
+                EXPECT_TRUE(flown == told(0.0f) || flown == told(-1.0f) || flown == told(1.0f) ||
+                            flown == told(0.0f, -1.0f) || flown == told(0.0f, 1.0f))
+                    << "a top " << rise << " from " << ahead << " with a body " << body.reach << " by " << body.halfheight
+                    << ": the arc says " << endname(told(0.0f)) << ", the flight " << endname(flown);
+                ++ends[static_cast<std::size_t>(flown)];
+            }
+        for (const int count : ends)
+            EXPECT_GE(count, 5) << "each way the jump ends is met";
     }
-    EXPECT_LT(jumpclearsfrom(arc, 30.0f, reach, halfheight, middle, 300.0f),
-              jumpclearsfrom(arc, 85.0f, reach, halfheight, middle, 300.0f))
-        << "a higher top wants a longer way up";
-    EXPECT_FALSE(jumpmeetsface(arc, reach, 10.0f, reach, halfheight, middle)) << "a step is no face";
+}
+
+// Where the search says the jump starts to clear a face is the nearest take-off from which the
+// flight is not knocked back off it, to within the flight's timing as above: the flight's
+// nearest such take-off, a unit at a time, lies between the search's answers for a top a unit
+// lower and a unit higher, give or take a unit.
+TEST(JumpArc, TheJumpClearsAFaceFromTheNearestTakeOffTheFlightClearsItFrom)
+{
+    CAnimModel hero;
+    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
+    const float reach = 25.0f, halfheight = 93.0f, farthest = 300.0f;
+    for (const float rise : {30.0f, 75.0f, 85.0f, 95.0f, 105.0f}) {
+        SCOPED_TRACE(rise);
+        const auto clears = [&](float top) { return jumpclearsfrom(arc, top, reach, halfheight, halfheight, farthest); };
+        float flown = reach;
+        while (flown < farthest && flownatface(flown, rise, reach, halfheight) == JumpEnd::knockedback)
+            flown += 1.0f;
+        ASSERT_LT(flown, farthest);
+        EXPECT_GE(flown, std::min(clears(rise - 1.0f), clears(rise + 1.0f)) - 1.0f) << clears(rise);
+        EXPECT_LE(flown, std::max(clears(rise - 1.0f), clears(rise + 1.0f)) + 1.0f) << clears(rise);
+    }
+    EXPECT_FALSE(jumpmeetsface(arc, reach, 10.0f, reach, halfheight, halfheight)) << "a step is no face";
 }
 }  // namespace
 

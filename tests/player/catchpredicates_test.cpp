@@ -1,11 +1,12 @@
 // The catch questions the hints share with the movement code: asked before a frame, of the
-// faces the hints read (every face of the world, not the frame's gathered list), they say what
-// the frame then does.
+// faces the hints read (their own gather round him, not the frame's gathered list), they say
+// what the frame then does.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "geometry/sightline.h"
 #include "geometry/triangle.h"
 #include "platform/headless/headless.h"
 #include "player/airborne.h"
@@ -25,29 +26,29 @@ using heroworld::World;
 constexpr float kDeg = 3.1415927f / 180.0f;
 constexpr float kTop = 250.0f;
 
-// The nearest crossing (0 <= t <= 1) of a probe with any face of the world's models,
-// climbable ones only when asked: a face source other than the frame's gathered triangles.
-CCollResult anyface(const CScene& scene, const CVector3f& from, const CVector3f& along, bool climbableonly)
+// The faces the hints read, gathered round the hero's feet as the hints gather them (the faces
+// the movement collides with, from the world's octree): a face source other than the frame's
+// gathered triangles.
+CSightFaces hintfaces(const World& w)
 {
-    CCollResult best;
-    for (std::size_t m = 0; m < scene.models_vec.size(); ++m) {
-        const CModelEx& object = scene.models_vec[m];
-        if (climbableonly && object.canclimb == 0)
-            continue;
-        for (std::size_t f = 0; f < object.model.trifaces_vec.size(); ++f) {
-            CVector3f q;
-            float t = 0.0f;
-            if (!segmenttriangle(object.model.trifaces_vec[f], from, along, q, t) || t < 0.0f || t > 1.0f ||
-                !(t < best.t))
-                continue;
-            best.hit = 1;
-            best.model = static_cast<std::int32_t>(m);
-            best.triangle = static_cast<std::int32_t>(f);
-            best.t = t;
-            best.point = q;
-        }
-    }
-    return best;
+    const CVector3f half{1000.0f, 1000.0f, 1000.0f};
+    CBox round;
+    round.axes = {CVector3f{2.0f * half.x, 0.0f, 0.0f}, CVector3f{0.0f, 2.0f * half.y, 0.0f},
+                  CVector3f{0.0f, 0.0f, 2.0f * half.z}};
+    round.centre = w.scene.hero.position;
+    round.computecorners();
+    round.setupfaces();
+    round.computeplanes();
+    CSightFaces faces;
+    faces.gather(w.scene, w.nodes, round);
+    return faces;
+}
+
+// `object` as a model the movement does not collide with.
+CModelEx notcollided(CModelEx object)
+{
+    object.colltest = 0;
+    return object;
 }
 
 // The hero facing +z turned by `yaw`, his feet at `feety`, z at `z`, in a hang jump.
@@ -69,6 +70,7 @@ TEST(SharedCatch, TheClimbGrabsProbesSayWhetherTheWallCatchTakesTheWall)
         float yaw, x0, x1;
         bool climbable;
         float z;
+        bool collided = true;  // the movement collides with the wall
     };
     const Case cases[] = {
         {"square", 0, -300, 300, true, -45},
@@ -77,15 +79,20 @@ TEST(SharedCatch, TheClimbGrabsProbesSayWhetherTheWallCatchTakesTheWall)
         {"a corner's probe past its end", 0, -25, 300, true, -45},
         {"not climbable", 0, -300, 300, false, -45},
         {"out of the probes' reach", 0, -300, 300, true, -120},
+        {"climbable, not collided with", 0, -300, 300, true, -45, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        World w = jumping({turnedwall(c.yaw * kDeg, c.x0, c.x1, c.climbable)}, 65.0f, c.z, 0.0f);
+        CModelEx wall = turnedwall(c.yaw * kDeg, c.x0, c.x1, c.climbable);
+        wall.colltest = c.collided ? 1 : 0;
+        World w = jumping({wall}, 65.0f, c.z, 0.0f);
         const CScene& scene = w.scene;
+        const CSightFaces faces = hintfaces(w);
         float angle = 0.0f;
         const bool takes = wallgrabturn(
             w.hero().mainbox, climbgrabprobe(w.hero()),
-            [&](const CVector3f& from, const CVector3f& along) { return anyface(scene, from, along, true); }, angle);
+            [&](const CVector3f& from, const CVector3f& along) { return faces.nearest(scene, from, along, true); },
+            angle);
         const float before = w.hero().globalrot.angle;
         CLocomotionFrame frame = framefor(w, HA_UP_HANGJUMP);
         CAirborneFrame air{frame, w.hero().position, {}, {0, 10, 0}};
@@ -158,6 +165,8 @@ TEST_F(SharedPullUp, TheSquatBoxsRoomAndFootingSayWhetherHeClimbsUp)
         {"dead civilian", {}, false, true, 400},
         {"a top too shallow for his feet", {}, false, false, 30},
         {"two objects under him", {block({-200, 0, 30}, {200, kTop, 400})}, false, false, 30},
+        {"a shallow top under a plate he passes through",
+         {notcollided(block({-300, kTop + 1, -100}, {300, kTop + 3, 400}))}, false, false, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,10 +191,11 @@ TEST_F(SharedPullUp, TheSquatBoxsRoomAndFootingSayWhetherHeClimbsUp)
         ASSERT_EQ(w.hero().legsmotion, HA_HANG);
         w.hero().mainbox.computecorners();
         const CScene& scene = w.scene;
+        const CSightFaces faces = hintfaces(w);
         const CBox squat = pullupbox(w.hero());
         const bool fits = pulluproomfree(scene, w.nodes, squat) &&
                           pullupstands(squat, [&](const CVector3f& from, const CVector3f& along) {
-                              return anyface(scene, from, along, false);
+                              return faces.nearest(scene, from, along, false);
                           });
         w.hero().flags[CAnimModel::flag_collisiontest] = 0;
         platform::headless::setkey(platform::key_up, true);

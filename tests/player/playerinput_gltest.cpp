@@ -111,12 +111,9 @@ TEST_F(Input, NoMouseLookWhileAimingSteeringTheHeadOrInAGatedMotion)
     hero.headmousecontrol.active = 1;
     EXPECT_FALSE(turned());
     hero.headmousecontrol.active = 0;
-    // A motion the mouse does not turn by drops the move: the cursor goes back to the centre.
     for (std::int32_t motion : {1, 19, 45, 104, 116}) {
         legs(motion);
-        hero.globalrot.setangle(0.5f);
-        EXPECT_EQ(frame(300, 280), (CVector2i{400, 300})) << motion;
-        EXPECT_EQ(hero.globalrot.angle, 0.5f) << motion;
+        EXPECT_FALSE(turned()) << motion;
     }
     for (std::int32_t motion : {18, 36, 44, 55, 90, 103}) {
         legs(motion);
@@ -124,30 +121,50 @@ TEST_F(Input, NoMouseLookWhileAimingSteeringTheHeadOrInAGatedMotion)
     }
 }
 
-// The mouse moved by `dx` as a hand moves it: from wherever the cursor is now.
-TEST_F(Input, EachMouseMoveIsTakenOrDroppedInItsOwnFrame)
+// A move made while his motion does not let the mouse look stays where the hand left it and
+// turns him in the first frame that looks again, the moves together; by then grown to an eighth
+// of a turn or more, it turns nothing and the cursor goes back to the centre.
+TEST_F(Input, AMoveMadeWhileLookingIsNotAllowedLandsOnceItIs)
 {
     const auto move = [&](int dx) {
         CVector2i at;
         platform::cursorpos(at.x, at.y);
-        frame(at.x + dx, at.y);
+        return frame(at.x + dx, at.y);
     };
-    frame(400, 300);
-    // Moves during an arrow key's turn, together short of the quarter width that would be
-    // dropped anyway: none turns him, then or later.
-    legs(ST_RIGHT_TURN);
-    for (int i = 0; i < 5; ++i)
-        move(30);
-    EXPECT_EQ(hero.globalrot.angle, 0.5f);
-    legs(ST_STAND);
-    for (int i = 0; i < 5; ++i)
-        move(0);
-    EXPECT_EQ(hero.globalrot.angle, 0.5f) << "no swing after the hand stopped";
-    // Standing, each move turns him by itself in its frame.
-    for (int i = 1; i <= 3; ++i) {
-        move(-40);
-        EXPECT_FLOAT_EQ(hero.globalrot.angle, 0.5f + static_cast<float>(i) * 40.0f / 800.0f * 3.1415927f);
+    struct Case {
+        int moves;
+        bool turns;
+    };
+    for (const Case c : {Case{6, true}, Case{7, false}}) {
+        SCOPED_TRACE(c.moves);
+        hero.globalrot.setangle(0.5f);
+        frame(400, 300);
+        legs(ST_RIGHT_TURN);
+        CVector2i at;
+        for (int i = 0; i < c.moves; ++i)
+            at = move(-30);
+        EXPECT_EQ(at, (CVector2i{400 - 30 * c.moves, 300}));
+        EXPECT_EQ(hero.globalrot.angle, 0.5f);
+        legs(ST_STAND);
+        EXPECT_EQ(move(0), (CVector2i{400, 300}));
+        const float d = static_cast<float>(30 * c.moves) / 800.0f * 3.1415927f;
+        EXPECT_FLOAT_EQ(hero.globalrot.angle, c.turns ? 0.5f + d : 0.5f);
+        EXPECT_EQ(move(0), (CVector2i{400, 300}));
+        EXPECT_FLOAT_EQ(hero.globalrot.angle, c.turns ? 0.5f + d : 0.5f) << "landed once";
     }
+}
+
+// Looking is not allowed, or the cursor only moved up or down: it stays where it is.
+TEST_F(Input, TheCursorIsRecentredOnlyWhenLookingIsAllowedAndItMovedSideways)
+{
+    EXPECT_EQ(frame(400, 120), (CVector2i{400, 120})) << "only moved vertically";
+    hero.headmousecontrol.active = 1;
+    EXPECT_EQ(frame(350, 120), (CVector2i{350, 120})) << "steering the head";
+    hero.headmousecontrol.active = 0;
+    legs(SQ_RIGHT_CRAWLTURN);
+    EXPECT_EQ(frame(350, 120), (CVector2i{350, 120})) << "a crawl turn";
+    legs(ST_STAND);
+    EXPECT_EQ(frame(350, 120), (CVector2i{400, 300})) << "standing";
 }
 
 TEST_F(Input, TheWeaponGetsTheButtonsAndCursorOnlyWhenTheHeroCanUseIt)

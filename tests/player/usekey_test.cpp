@@ -324,26 +324,48 @@ TEST_F(SquatPick, TakesOnceAtTheFirstKeyOfTheWindow)
     expectspent();
     relist(itemkind_valuable);
     frame(31);
-    frame(36, true);
+    frame(36);
     EXPECT_EQ(count(itemkind_valuable), 1u);
 }
 
-TEST_F(SquatPick, ALongFrameJumpingPastTheWindowStillTakes)
+// The window is the pick key 33 and three keys either side: the first frame in it takes the
+// item, a frame before or past it takes nothing and leaves the pickup armed.
+TEST_F(SquatPick, OnlyAKeyWithinThreeOfThePickKeyTakes)
 {
-    frame(20);
-    frame(40, true);
-    EXPECT_EQ(count(itemkind_valuable), 1u);
-    expectspent();
-    EXPECT_EQ(s.hero.legsmotion, ST_STAND);
+    struct Case {
+        std::int32_t key;
+        bool takes;
+    };
+    const auto lying = s.worldaccess.valuables_vec;
+    for (const Case c : {Case{29, false}, Case{30, true}, Case{33, true}, Case{36, true}, Case{37, false},
+                         Case{40, false}}) {
+        SCOPED_TRACE(c.key);
+        s.worldaccess.valuables_vec = lying;
+        relist(itemkind_valuable);
+        s.squotingtopick = {0, itemkind_valuable, 0, 0, 33};
+        frame(c.key);
+        EXPECT_EQ(count(itemkind_valuable), c.takes ? 1u : 2u);
+        EXPECT_EQ(s.squotingtopick.kind, c.takes ? -1 : itemkind_valuable);
+        EXPECT_EQ(s.squotingtopick.done, c.takes ? 1 : 0);
+    }
 }
 
-TEST_F(SquatPick, AnEndedSquatTakesNothingAndDisarms)
+// The frame that finds the squat ended takes nothing, whatever key it passed: a squat that ends
+// before the window or lands past it leaves the item lying. He stands again, and the pickup
+// waits for the next squat to overwrite it.
+TEST_F(SquatPick, ASquatEndingOutsideTheWindowTakesNothing)
 {
-    frame(10, true);
-    EXPECT_EQ(count(itemkind_valuable), 2u);
-    expectspent();
-    frame(33);
-    EXPECT_EQ(count(itemkind_valuable), 2u);
+    for (const std::int32_t last : {20, 33, 40}) {
+        SCOPED_TRACE(last);
+        s.squotingtopick = {0, itemkind_valuable, 0, 0, 33};
+        s.hero.legsmotion = ST_SQUOTING_TOPICK;
+        frame(10);
+        frame(last, true);
+        EXPECT_EQ(count(itemkind_valuable), 2u);
+        EXPECT_EQ(s.hero.legsmotion, ST_STAND);
+        EXPECT_EQ(s.squotingtopick.done, 0);
+        EXPECT_EQ(s.squotingtopick.kind, itemkind_valuable);
+    }
 }
 
 TEST_F(SquatPick, APlacementIndexPastTheVectorIsIgnored)

@@ -48,6 +48,20 @@ void openwithnoonenear(CPhyscAnimModel_Door& door, bool open, std::uint32_t& tic
     ASSERT_EQ(door.angle, kQuarterTurn);
 }
 
+// A hero box of size `size` round `centre`, turned by `angle` about the vertical (its third
+// axis, the way he faces, +z at 0).
+CBox turnedhero(const CVector3f& centre, const CVector3f& size, float angle)
+{
+    CBox b = sizedbox(centre, size);
+    const CVector3f side{std::cos(angle), 0.0f, -std::sin(angle)}, ahead{std::sin(angle), 0.0f, std::cos(angle)};
+    b.axes = {side * size.x, CVector3f{0.0f, size.y, 0.0f}, ahead * size.z};
+    b.computecorners();
+    b.setupfaces();
+    b.computeplanes();
+    b.setupfaceedges();
+    return b;
+}
+
 TEST(DoorSwing, StepsByItsSpeedAndStopsAtEitherEnd)
 {
     struct Step {
@@ -158,7 +172,8 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
 // A hero box turned a little as he stands against the door's back (z 10), its swing towards -z
 // taking it away from him: clear of the door though none of his box's faces has the whole door
 // beyond it, or with a corner reaching into it as a turned box does where his body rests against
-// the door. Either way the door swings fully open.
+// the door. Either way the door stands in his box by his faces, and turning away goes no deeper
+// into it: the door swings fully open.
 TEST(DoorSwing, OpensAwayFromAHeroTurnedAgainstIt)
 {
     struct Row {
@@ -168,13 +183,7 @@ TEST(DoorSwing, OpensAwayFromAHeroTurnedAgainstIt)
     };
     for (const Row& row : {Row{"clear of it", 33.0f, false}, Row{"reaching into it", 25.0f, true}}) {
         SCOPED_TRACE(row.name);
-        CBox hero = sizedbox({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f});
-        const float turn = 3.14159265f - 0.3f;
-        hero.axes = {CVector3f{std::cos(turn), 0.0f, -std::sin(turn)} * 50.0f, CVector3f{0.0f, 180.0f, 0.0f},
-                     CVector3f{std::sin(turn), 0.0f, std::cos(turn)} * 30.0f};
-        hero.computecorners();
-        hero.setupfaces();
-        hero.computeplanes();
+        const CBox hero = turnedhero({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f}, 3.14159265f - 0.3f);
         float nearest = 1.0e9f;
         for (const CVector3f& c : hero.corners)
             nearest = std::min(nearest, c.z);
@@ -255,9 +264,9 @@ TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
     }
 }
 
-// His box already reaches into the door's body where it stands (the use found him in its way): a
+// His box already reaches into the door's box where it stands (the use found him in its way): a
 // step that takes the door deeper into his box is refused at once, one that takes it out of it goes
-// on to the end of the swing. The open door's body is x in [-4, 4], z in [-94, 4].
+// on to the end of the swing. The open door's box is x in [-5, 5], z in [-95, 5].
 TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
 {
     struct Row {
@@ -277,8 +286,7 @@ TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
         std::uint32_t tick = kT;
         CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
         ASSERT_NO_FATAL_FAILURE(openwithnoonenear(door, row.startopen, tick));
-        ASSERT_FALSE(row.hero.outsideplanes(door.modelex.modelbox) || door.modelex.modelbox.outsideplanes(row.hero))
-            << "his box reaches into the door";
+        ASSERT_FALSE(row.hero.outsideplanes(door.modelex.modelbox)) << "his box reaches into the door";
         const float startangle = door.angle;
         const std::vector<CVector3f> startcorners = door.modelex.model.verts_vec;
         ASSERT_TRUE(door.use(tick));
@@ -380,32 +388,94 @@ TEST(DoorUse, UseStartsOnlyAStillDoorAndPicksItsWay)
         EXPECT_EQ(door.state, row.newstate);
         EXPECT_EQ(door.lasttick, row.used ? 4990 : 77);
     }
+}
 
-    // Reach: near the hinge, with the hinge beyond the box's far face along its third axis.
+// The use key reaches a door whose hinge is nearer than the reach and beyond the front face of
+// his box (the face at the far end of its third axis); the rest of the door does not count.
+TEST(DoorUse, ReachIsTheHingeNearAndBeforeHisFrontFace)
+{
     const CPhyscAnimModel_Door door = makedoor(1.0f, 1.0f);
-    const CBox before = sizedbox({0.0f, 100.0f, -40.0f}, {40.0f, 180.0f, 40.0f});
-    const CBox behind = sizedbox({0.0f, 100.0f, 40.0f}, {40.0f, 180.0f, 40.0f});
-    EXPECT_TRUE(door.inusereach({0.0f, 0.0f, -40.0f}, before));
-    EXPECT_FALSE(door.inusereach({0.0f, 0.0f, -200.0f}, before));
-    EXPECT_FALSE(door.inusereach({0.0f, 0.0f, 40.0f}, behind));
-
-    // Against the door's free end, turned a little away from the hinge (17 degrees): the hinge
-    // is behind his front face, the door's free corners are before it. Turned half round, the
-    // whole door is behind him.
-    const auto turned = [](const CVector3f& centre, float angle) {
-        CBox b = sizedbox(centre, {50.0f, 180.0f, 30.0f});
-        const CVector3f side{std::cos(angle), 0.0f, -std::sin(angle)}, ahead{std::sin(angle), 0.0f, std::cos(angle)};
-        b.axes = {side * 50.0f, CVector3f{0.0f, 180.0f, 0.0f}, ahead * 30.0f};
-        b.computecorners();
-        b.setupfaces();
-        b.computeplanes();
-        b.setupfaceedges();
-        return b;
+    const CVector3f hinge = doorhinge;
+    struct Row {
+        const char* name;
+        CVector3f at;     // his position, his box's middle 100 above it
+        CVector3f size;   // his box
+        float turn;       // his heading
+        bool inreach;
     };
-    const CBox against = turned({80.0f, 100.0f, -18.0f}, 0.3f);
-    ASSERT_GT(against.planes[5].distance(doorhinge), 0.0f) << "the hinge behind his front face";
-    EXPECT_TRUE(door.inusereach({80.0f, 0.0f, -18.0f}, against));
-    EXPECT_FALSE(door.inusereach({80.0f, 0.0f, -18.0f}, turned({80.0f, 100.0f, -18.0f}, 0.3f + 3.14159265f)));
+    const Row rows[] = {
+        {"before him, near", hinge + CVector3f{0.0f, 0.0f, -40.0f}, {40.0f, 180.0f, 40.0f}, 0.0f, true},
+        {"before him, just within reach", hinge + CVector3f{0.0f, 0.0f, -173.2f}, {40.0f, 180.0f, 40.0f}, 0.0f, true},
+        {"before him, at the reach", hinge + CVector3f{100.0f, -100.0f, -100.0f}, {40.0f, 180.0f, 40.0f}, 0.0f, false},
+        {"before him, too far", hinge + CVector3f{0.0f, 0.0f, -200.0f}, {40.0f, 180.0f, 40.0f}, 0.0f, false},
+        {"behind him", hinge + CVector3f{0.0f, 0.0f, 40.0f}, {40.0f, 180.0f, 40.0f}, 0.0f, false},
+        // The door's free corners lie beyond his front face, the hinge on it.
+        {"on his front face", hinge + CVector3f{50.0f, 0.0f, -20.0f}, {40.0f, 180.0f, 40.0f}, 0.0f, false},
+        // Against the door's free end, turned a little away from the hinge (17 degrees): the
+        // door's free corners are before his front face, the hinge behind it.
+        {"hinge behind his front face, the door before it", {80.0f, 0.0f, -18.0f}, {50.0f, 180.0f, 30.0f}, 0.3f,
+         false},
+        {"turned half round", {80.0f, 0.0f, -18.0f}, {50.0f, 180.0f, 30.0f}, 0.3f + 3.14159265f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CBox box = turnedhero(row.at + CVector3f{0.0f, 100.0f, 0.0f}, row.size, row.turn);
+        EXPECT_EQ(door.inusereach(row.at, box), row.inreach);
+    }
+    // The case the rows above stand for: the door's corners before him, the hinge not.
+    const CBox against = turnedhero({80.0f, 100.0f, -18.0f}, {50.0f, 180.0f, 30.0f}, 0.3f);
+    ASSERT_GT(against.planes[5].distance(hinge), 0.0f) << "the hinge behind his front face";
+    ASSERT_TRUE(std::any_of(door.modelex.model.verts_vec.begin(), door.modelex.model.verts_vec.end(),
+                            [&](const CVector3f& v) { return against.planes[5].distance(v) < 0.0f; }))
+        << "a corner of the door before it";
+}
+
+// One step of the swing beside the hero, from `from` to `to` radians past the closed door
+// (opening turns its free end towards -z): it goes when the turned culling box lies wholly
+// outside one of his face planes, touching counting as outside; from a pose already in his box
+// it goes only where it reaches no deeper into it. The closed box is x 0..100, y 0..200, z 0..10.
+TEST(DoorSwing, AStepGoesWhereHisFacePlanesHaveTheDoorOutside)
+{
+    // His box turned an eighth of a turn, a corner towards the closed door's face at z 10, two
+    // units off it: apart from the door, yet each of his faces has part of the door before it.
+    const CBox diamond = turnedhero({50.0f, 100.0f, 10.0f + 2.0f + 20.0f / std::sqrt(2.0f)}, {20.0f, 180.0f, 20.0f},
+                                    3.14159265f / 4.0f);
+    struct Row {
+        const char* name;
+        float from, to;
+        CBox hero;
+        bool goes;
+    };
+    const Row rows[] = {
+        {"shutting, apart by his face", kQuarterTurn, 0.0f, sizedbox({50.0f, 100.0f, 27.0f}, {20.0f, 180.0f, 30.0f}),
+         true},
+        {"shutting, touching his face", kQuarterTurn, 0.0f, sizedbox({50.0f, 100.0f, 25.0f}, {20.0f, 180.0f, 30.0f}),
+         true},
+        {"standing still, touching his face", 0.0f, 0.0f, sizedbox({50.0f, 100.0f, 25.0f}, {20.0f, 180.0f, 30.0f}),
+         true},
+        // Clear of the door's mesh, inside the margin its culling box keeps round it.
+        {"shutting half a unit past his face", kQuarterTurn, 0.0f,
+         sizedbox({50.0f, 100.0f, 24.5f}, {20.0f, 180.0f, 30.0f}), false},
+        {"shutting, apart but outside none of his faces", kQuarterTurn, 0.0f, diamond, false},
+        {"opening into him", 0.0f, 0.2f, sizedbox({95.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 30.0f}), false},
+        // Already in his box, five units deep.
+        {"in him, opening out of him", 0.0f, 0.2f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"in him, standing still", 0.0f, 0.0f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"in him, opening deeper into him", 0.0f, 0.2f, sizedbox({50.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}),
+         false},
+        // His box an eighth of a turn round, eleven units into the open door's side: shutting
+        // takes the door on into him, though its corners reach less far past his nearest face.
+        {"in his turned box, shutting on into him", kQuarterTurn, kQuarterTurn - 0.2f,
+         turnedhero({8.0f, 100.0f, -70.0f}, {20.0f, 180.0f, 20.0f}, 3.14159265f / 4.0f), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
+        EXPECT_EQ(door.turnsclearof(row.from, row.to, row.hero), row.goes);
+    }
+    ASSERT_FALSE(diamond.outsideplanes(makedoor(1.0f, kQuarterTurn).modelex.modelbox));
+    for (const CVector3f& c : diamond.corners)
+        ASSERT_GT(c.z, 11.9f) << "apart from the closed door";
 }
 
 TEST(DoorLoad, ValidationRefusesWhatTheSwingCannotIndex)

@@ -332,11 +332,13 @@ double luminance(const Pixel& p)
     return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
 }
 
-// The labels read over dark brick and wood as over light wood and bright sky: within each
-// label's line the words are black and what lies right round them is light, at a contrast of
-// at least 7 to 1, which the dark grounds themselves do not give black words. The backing stays
-// off the icon the count stands under.
-TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
+// The overlay's own counts (the gauges' and a notice's) are bare black words: nothing in their
+// line is lighter than the ground they stand on. The hints' words (here the valuables left)
+// read over dark brick and wood as over light wood and bright sky: within their line the words
+// are black and what lies right round them is light, at a contrast of at least 7 to 1, which the
+// dark grounds themselves do not give black words. Neither lays anything on the icon a count
+// stands under.
+TEST_F(Hud, CountsAreBareBlackWordsAndHintsStandOnALightBacking)
 {
     ASSERT_TRUE(fontengine.buildfont(folder.str()));
     const GLuint red = texture(255, 0, 0);
@@ -349,17 +351,18 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
     struct Line {
         const char* name;
         int left, bottom, right, top;
+        bool backed;
     };
     const Ground grounds[] = {{"brick", 0.45f, 0.18f, 0.12f},
                               {"dark wood", 0.3f, 0.18f, 0.08f},
                               {"light wood", 0.8f, 0.65f, 0.45f},
                               {"sky", 0.55f, 0.75f, 1.0f}};
     // The health and stamina counts from x 120 at the gauges' heights; the notice's count
-    // under its icon around x 35, y 78; the valuables' count right of their icon at y 530.
-    const Line lines[] = {{"health", 118, 576, 200, 599},
-                          {"stamina", 118, 556, 200, 579},
-                          {"notice count", 15, 70, 55, 93},
-                          {"valuables", 36, 526, 110, 558}};
+    // under its icon around x 35, y 78; the valuables' words right of their icon at y 530.
+    const Line lines[] = {{"health", 118, 576, 200, 599, false},
+                          {"stamina", 118, 556, 200, 579, false},
+                          {"notice count", 15, 70, 55, 93, false},
+                          {"valuables", 36, 526, 110, 558, true}};
     for (const Ground& g : grounds) {
         SCOPED_TRACE(g.name);
         glClearColor(g.r, g.g, g.b, 1.0f);
@@ -377,6 +380,10 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
                     lightest = std::max(lightest, l);
                 }
             EXPECT_GT(words, 5) << line.name << ": black words";
+            if (!line.backed) {
+                EXPECT_LE(lightest, luminance(ground) + 0.01) << line.name << ": nothing under the words";
+                continue;
+            }
             EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0) << line.name << ": contrast";
             if (groundcontrast < 7.0) {
                 EXPECT_GT(lightest, luminance(ground) + 0.1) << line.name << ": lighter than the ground under it";
@@ -389,7 +396,7 @@ TEST_F(Hud, LabelsReadOverBrickWoodAndSky)
     }
 }
 
-// Black words and their backing pass only the opaque pass's alpha test: the overlay's run in the
+// Black words, and the hints' backing, pass only the opaque pass's alpha test: the overlay's run in the
 // translucent pass leaves every label out and changes no pixel, while the opaque run leaves
 // none out.
 TEST_F(Hud, TheTranslucentRunLeavesEveryLabelOut)
@@ -719,10 +726,11 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         block.modelbox.computecorners();
         return block;
     };
-    // Over eaves, the face set back under the rim, D does not take it either.
+    // Over eaves, the face set back under the rim, the catch takes the rim as over a flush face:
+    // it reads the rim and the room to hang, not the face.
     for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump onto"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+                             RimCase{140.0f, 220.0f, "hold D: hang", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
         scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};
         EXPECT_EQ(movehint(), r.label);
@@ -768,8 +776,10 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
         EXPECT_EQ(movehint(), label);
     }
     turnhero(0.0f);
-    // A rim a front jump takes him up onto: 25 to 90 above his feet (40 below his pelvis here),
-    // crossed by his line straight ahead within its span and the jump's reach of 150, from far
+    // A rim a front jump takes him up onto: 25 above his feet (40 below his pelvis here) or more,
+    // as high as the jump's arc comes down on (95 too), crossed by his line straight ahead within
+    // its span and the jump words' reach of 150 and a tap back more (the taps they count may
+    // take him there), from far
     // enough back that the jump's arc does not meet the face with his front higher than a step
     // (with his reach of 25: 30 back before a rise of 30, 52 before 60, 63 before 70) and 10
     // more; nearer, he is told how many short steps back (26 each) to take first.
@@ -789,7 +799,8 @@ TEST_F(Hud, TheMoveHintSaysWhatToDoBeforeIvyARimAndADoorHeHolds)
                               JumpCase{120.0f, 70.0f, "tap Shift+Down 3 times, then Up+Space"},
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "Up+Space: jump up"},
                               JumpCase{125.0f, 30.0f, "tap Shift+Down, then Up+Space"},
-                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, ""}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"}, JumpCase{260.0f, 60.0f, ""},
+                              JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, "Up+Space: jump up"}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"},
+                              JumpCase{260.0f, 60.0f, "Up+Space: jump up"}, JumpCase{290.0f, 60.0f, ""},
                               JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
                               JumpCase{200.0f, 60.0f, "", 110.0f, false},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "anim/animotions.h"
+#include "player/movehints.h"
 #include "shell/hud.h"
 #include "shell/ogl.h"
 #include "tools/samplehero.h"
@@ -13,6 +15,46 @@
 namespace testsupport {
 
 namespace {
+
+// The taps a door's words count ("tap Shift+Down", "... twice", "... 3 times", then ", then Ctrl"):
+// how many, 0 when the words are no such taps.
+int doortaps(const std::string& words, const char* keys)
+{
+    const std::string head = std::string("tap ") + keys;
+    if (words.rfind(head, 0) != 0 || !words.ends_with(", then Ctrl"))
+        return 0;
+    const std::string count = words.substr(head.size(), words.size() - head.size() - std::string(", then Ctrl").size());
+    if (count.empty())
+        return 1;
+    if (count == " twice")
+        return 2;
+    return std::atoi(count.c_str());
+}
+
+// Does what the words at a held door say, as a player does on reading them: the taps they count
+// (Shift with the arrow, a short press each, let go till he stands), then a press of Ctrl; or
+// Ctrl alone. False when the words name nothing to do.
+bool dowhatthedoorwordssay(PlayTest& play, const std::string& words)
+{
+    int taps = doortaps(words, "Shift+Down");
+    platform::Key way = platform::key_down;
+    if (taps == 0) {
+        taps = doortaps(words, "Shift+Up");
+        way = platform::key_up;
+    }
+    if (taps == 0 && words.rfind("Ctrl: ", 0) != 0)
+        return false;
+    for (int t = 0; t < taps; ++t) {
+        play.press({way, platform::key_shift});
+        play.frames(6);
+        play.releaseall();
+        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
+    }
+    play.press(platform::key_control);
+    play.frames(3);
+    play.release(platform::key_control);
+    return true;
+}
 
 
 float flatdistance(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -310,6 +352,20 @@ bool drawandraise(PlayTest& play, double seconds)
     play.frame();
     play.release(platform::key_mouseleft);
     return play.until(seconds, [&] { return state() == 4; });
+}
+
+bool followthedoorwords(PlayTest& play, const CPhyscAnimModel_Door& door, std::string& words)
+{
+    const auto open = [&] { return door.angle >= door.maxangle; };
+    for (int tries = 0; tries < 3 && !open(); ++tries) {
+        play.frame();
+        words = movehintlabel(play.scene());
+        EXPECT_EQ(play.scene().movehints.move, words) << "the frame's words as worked out afresh";
+        if (!dowhatthedoorwordssay(play, words))
+            return false;
+        play.until(3.0, [&] { return open() || door.heldbyhero(); });
+    }
+    return open();
 }
 
 } // namespace testsupport

@@ -110,4 +110,8 @@ bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bo
 // within `seconds`. The cursor rests at the screen centre.
 bool drawandraise(PlayTest& play, double seconds = 3.0);
 
+// Reads the words, as the frame worked them out, and does what they say until the door stands
+// fully open, three times at most; true once it does. False as soon as words name nothing to do.
+bool followthedoorwords(PlayTest& play, const CPhyscAnimModel_Door& door, std::string& words);
+
 } // namespace testsupport
