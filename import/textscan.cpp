@@ -353,7 +353,13 @@ int scanformat(TextStream& file, std::string_view format, std::initializer_list<
             if (file.atend())
                 return ended();
             if (file.peek() != static_cast<unsigned char>(c)) {
-                shortread(std::string("\"") + wordat(file) + "\" where '" + c + "' is expected");
+                // Appended one by one: GCC 12 warns falsely of an overlap in string + string.
+                std::string words = "\"";
+                words += wordat(file);
+                words += "\" where '";
+                words += c;
+                words += "' is expected";
+                shortread(words);
                 return filled;
             }
             file.advance();

@@ -701,8 +701,8 @@ bool doorheldwords(const HintWorld& w, std::string& out)
     return false;
 }
 
-// A shut door across his way within a stride before him, which the words for a blocked way
-// would not tell from a wall. Null when there is none.
+// A shut door across his way within a stride before him or in the use key's reach, which the
+// words for a blocked way would not tell from a wall. Null when there is none.
 const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
 {
     const CAnimModel& hero = scene.hero;
@@ -711,6 +711,9 @@ const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
         const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
         if (door.angle > 0.0f || door.state == 1 || corners.empty())
             return false;
+        // One a press would set going now, so that the words the counted taps led to stay.
+        if (doorgoesfrom(door, hero.position, hero.mainbox))
+            return true;
         // Across his way: its corners lie on both sides of his line ahead.
         CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
         float mostleft = -std::numeric_limits<float>::max(), mostright = std::numeric_limits<float>::max();

@@ -49,7 +49,15 @@ std::string withitsfile(const std::string& text, std::vector<FileFault>& faults)
         faults.erase(it);
         if (fault.file.empty() || text.find(fault.file) != std::string::npos)
             return text;
-        return fault.file + (fault.line ? ":" + std::to_string(fault.line) : std::string()) + ": " + text;
+        // Appended one by one: GCC 12 warns falsely of an overlap in string + string.
+        std::string named = fault.file;
+        if (fault.line) {
+            named += ':';
+            named += std::to_string(fault.line);
+        }
+        named += ": ";
+        named += text;
+        return named;
     }
     return text;
 }

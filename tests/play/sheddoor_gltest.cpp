@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anim/animotions.h"
+#include "base/framerate.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/playtest.h"
@@ -100,6 +101,39 @@ TEST(PlayShedDoor, AgainstTheNorthDoorFromOutsideTheWordsOpenItHoweverHeFacesIt)
                 << "after \"" << words << "\" at " << hero.position.x << ", " << hero.position.z;
             ASSERT_TRUE(stepbackandshut(play, door));
         }
+    play.expectnoboxes();
+}
+
+// Wherever a press of Ctrl would set the shut door going, the words say so, also a few taps
+// back from it, where the counted taps lead; at least they never go blank there.
+TEST(PlayShedDoor, WhereverCtrlWouldOpenTheShutDoorTheWordsSayCtrl)
+{
+    PlayTest play("Tolvan2", PlayTest::Start::begin);
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& door = northdoor(play.scene());
+    int opens = 0, others = 0;
+    for (float z = 250.0f; z <= 370.0f; z += 15.0f)
+        for (const float x : {720.0f, 750.0f, 780.0f})
+            for (const float heading : {-0.3f, 0.0f, 0.3f}) {
+                testsupport::standat(play, {x, 0.0f, z}, heading);
+                ASSERT_EQ(door.state, 0);
+                if (!door.inusereach(hero.position, hero.mainbox) ||
+                    !door.swingsclearof(hero.mainbox, 1.0f / static_cast<float>(kFramesPerSecond)))
+                    continue;
+                ++opens;
+                // A move the words rank first (a hang from the eaves over the door) may stand in
+                // their place; none leaves him with no words where a press would open it.
+                const std::string words = movehintlabel(play.scene());
+                if (words != "Ctrl: open the door")
+                    ++others;
+                EXPECT_TRUE(words == "Ctrl: open the door" ||
+                            (!words.empty() && words.find("door") == std::string::npos))
+                    << "\"" << words << "\" at " << hero.position.x << ", " << hero.position.z << " facing "
+                    << hero.globalrot.angle;
+            }
+    EXPECT_GT(opens, 0);
+    EXPECT_LT(others, opens) << "the door's own words where a press opens it, mostly";
     play.expectnoboxes();
 }
 

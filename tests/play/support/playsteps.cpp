@@ -50,6 +50,9 @@ bool dowhatthedoorwordssay(PlayTest& play, const std::string& words)
         play.releaseall();
         play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     }
+    // Where the counted taps end, the words name the press itself, as a player reads them.
+    if (movehintlabel(play.scene()).rfind("Ctrl: ", 0) != 0)
+        return false;
     play.press(platform::key_control);
     play.frames(3);
     play.release(platform::key_control);
