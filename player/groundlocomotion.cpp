@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kHeadOnCos = 0.70710677f;   // a motion within 45 degrees of a wall's normal
 constexpr float kVerticalFace = 0.01f;      // |n . down| below this: a wall face, stood on
 constexpr float kSlideStep = 50.0f;         // per frame, whatever the frame time
 constexpr float kBumpDamage = 2.0f;
@@ -94,7 +93,7 @@ bool wallslide(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motio
         return false;
     const CVector3f G{C.x, Q.y, C.z};
     CVector3f W = unit(G - Q);
-    if (dot(unit(motion), -W) >= kHeadOnCos)
+    if (meetsheadon(motion, W))
         return false;
 
     CPlane plane;

@@ -26,6 +26,15 @@ inline bool walkstopsat(float rise, const CVector3f* face, const CVector3f& down
     return !isstep(rise) || (face != nullptr && dot(*face, down) > kFloorCos);
 }
 
+// Whether a walk along `motion` meets a wall head-on, `away` the way on the ground plan from the
+// contact to his middle: within 45 degrees of it he stops there; farther round, he slides along
+// the wall.
+inline constexpr float kHeadOnCos = 0.70710677f;
+inline bool meetsheadon(const CVector3f& motion, const CVector3f& away)
+{
+    return dot(unit(motion), -away) >= kHeadOnCos;
+}
+
 // What a family works with during one frame: the world, the hero, the frame's octree leaves
 // and tick, the slots as read at the dispatch, and the one hit record every sweep fills.
 struct CLocomotionFrame {

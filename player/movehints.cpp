@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "anim/motionswitch.h"
 #include "base/framerate.h"
 #include "geometry/box.h"
 #include "geometry/collgather.h"
@@ -83,9 +84,8 @@ constexpr const char* toohighwords = "too high to jump onto";
 // Where a face too high stands before him, how far along it from where his way meets it a rim
 // for D is named (with the words to step along the wall to it).
 constexpr float hangrimnear = 50.0f;
-// A face higher than the walk's step within this reach of his middle stops a walk.
+// Just over the walk's step: a face this high over his feet stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
-constexpr float blockedreach = 25.0f;
 // The lowest a walk's stop on a face too steep to walk on is looked for over his feet: clear of
 // the floor he stands on.
 constexpr float slopehintlow = 3.0f;
@@ -103,11 +103,13 @@ constexpr float edgehintdrop = 20.0f;
 constexpr int edgehinthalvings = 9;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
 constexpr float itemhintsight = 15.0f;
-// How far to his side an item may lie for a walk straight on or back to bring it in reach.
-constexpr float itemhintline = 30.0f;
-// How far before or behind him an item may lie for a step aside to bring it in reach (he takes
-// one some 20 before or behind his middle).
-constexpr float itemhintbeside = 15.0f;
+// How finely the item words look along a walk for the spots from which the use key reaches an
+// item: a stretch found is at worst this much shorter than it is.
+constexpr float itemhintsample = 2.0f;
+// How far in from each side of his standing box an item must lie for the words to send him
+// walking or stepping onto it: the use key asks his box as his pose stands each frame, and a
+// stride's box does not reach as far round his feet as a standing one.
+constexpr float itemhintstride = 10.0f;
 // The hang-down hint looks for a rim of the top he stands on this near him.
 constexpr float hangdownreach = 70.0f;
 // A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
@@ -299,41 +301,145 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
     return left >= 0.0f ? "left" : "right";
 }
 
-// The way the step words name: off his line by more than a walk's reach to his side, left or
-// right, else ahead or behind.
-const char* stepway(const CAnimModel& hero, const CVector3f& item)
+float sidetap(const CAnimModel& hero);
+float forwardtap(const CAnimModel& hero);
+float backtap(const CAnimModel& hero);
+bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+
+// Whether the use key reaches the item with him moved by `by` (`box`, his box, moved with him):
+// the use key's own test, the item moved the other way.
+bool reachesafter(const CAnimModel& hero, const CBox& box, const CVector3f& by, const CVector3f& item)
 {
-    const auto [left, ahead] = leftandahead(hero, item);
-    if (std::fabs(left) > itemhintline)
-        return left > 0.0f ? "left" : "right";
-    return ahead >= 0.0f ? "ahead" : "behind";
+    return reachesitem(hero, hero.position, box, item - by);
 }
 
-// The words under an item's faint icon: the step that brings it in reach. He takes an item
-// within some 25 ahead of his middle and 35 to his side, and a walk past one a stride to his
-// side never reaches it, so off his line he is sent sideways; on it, to walk or back onto it
-// with the use key held, which takes it the moment it comes in reach, however far he goes on.
-// Only a tap is a short step: a hold of half a second or more carries him a stride past it.
-// Right beside him, a step aside with the use key held takes it as the step reaches it: each
-// step and then a press was a second look at the screen for every item.
+// His box as a stride may leave it: `in` nearer his middle on every side round him (its axes
+// across and along him; his feet stay where they are).
+CBox strideboxof(const CBox& box, float in)
+{
+    CBox out = box;
+    for (const std::size_t a : {std::size_t{0}, std::size_t{2}}) {
+        const float size = length(out.axes[a]);
+        if (size > 2.0f * in)
+            out.axes[a] = out.axes[a] * ((size - 2.0f * in) / size);
+    }
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
+}
+
+// The farthest one game frame of `motion` may carry him along `axis` of his own (2 ahead, 0 to
+// his left): its root's fastest stretch between two keys over a frame's time.
+float longestframe(const CAnimModel& hero, std::int32_t motion, int axis)
+{
+    if (hero.bones_vec.empty())
+        return 0.0f;
+    const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+    const std::int32_t index = findmotion(root, motion);
+    if (index < 0)
+        return 0.0f;
+    const std::vector<CPosKey>& keys =
+        root.animotions_vec[static_cast<std::size_t>(index)].transforms.animpos.poskeys.get();
+    float fastest = 0.0f;  // units a millisecond
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const CVector3f by = keys[k].pos - keys[k - 1].pos;
+        const float span = static_cast<float>(keys[k].time - keys[k - 1].time);
+        if (span > 0.0f)
+            fastest = std::max(fastest, std::fabs(axis == 0 ? by.x : by.z) / span);
+    }
+    return fastest * 1000.0f / static_cast<float>(kFramesPerSecond);
+}
+
+// The farthest a frame of a walk on (or back) carries him: its start's and its stride's.
+float walkframe(const CAnimModel& hero, bool ahead)
+{
+    return ahead ? std::max(longestframe(hero, ST_FW_RIGHTFOOT_WALK_START, 2),
+                            longestframe(hero, ST_FW_RIGHTFOOT_WALK_CONTINUE, 2))
+                 : std::max(longestframe(hero, ST_BW_RIGHTFOOT_WALK_START, 2),
+                            longestframe(hero, ST_BW_RIGHTFOOT_WALK_CONTINUE, 2));
+}
+
+// Where along a walk straight on or back, `aside` to his left of where he stands, the use key
+// held takes the item: the middle of the nearest stretch of spots within its reach at least a
+// frame's walk long (a shorter one a walk may step over between two frames), ahead positive;
+// none within the reach of the item words.
+std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item, float aside)
+{
+    const CVector3f forward = flatforward(hero), side = flatleft(hero) * aside;
+    const float onward = walkframe(hero, true), back = walkframe(hero, false);
+    const CBox stride = strideboxof(hero.mainbox, itemhintstride);
+    std::optional<float> best;
+    const auto take = [&](float from, float to) {
+        const float middle = 0.5f * (from + to);
+        if (to - from >= (middle >= 0.0f ? onward : back) && (!best || std::fabs(middle) < std::fabs(*best)))
+            best = middle;
+    };
+    std::optional<float> from;
+    float last = 0.0f;
+    for (float d = -nearbyreach; d <= nearbyreach; d += itemhintsample) {
+        if (reachesafter(hero, stride, side + forward * d, item)) {
+            if (!from)
+                from = d;
+            last = d;
+        } else if (from) {
+            take(*from, last);
+            from.reset();
+        }
+    }
+    if (from)
+        take(*from, last);
+    return best;
+}
+
+// The way the step words name: ahead or behind where a walk along his line with the use key held
+// takes it; else the side it lies to, left or right.
+const char* stepway(const CAnimModel& hero, const CVector3f& item)
+{
+    if (const std::optional<float> along = walkreachesat(hero, item, 0.0f))
+        return *along >= 0.0f ? "ahead" : "behind";
+    return leftandahead(hero, item).first > 0.0f ? "left" : "right";
+}
+
+// The words under an item's faint icon: the step that brings it in reach, each asked of the use
+// key's own reach where the step ends. On his line, a walk on or back with the use key held,
+// which takes it the moment it comes in reach, however far he goes on. Off it, a tap aside:
+// with the use key held where the tap ends in reach (held till he stands, it takes what the
+// step comes to), else a plain tap where taps aside bring him onto a line a walk takes it
+// from. None where no step does: the words never send him a way that does not take it.
 const char* stepto(const CAnimModel& hero, const CVector3f& item)
 {
     const std::string_view way = stepway(hero, item);
-    if (way == "left" || way == "right") {
-        const bool toleft = way == "left";
-        if (std::fabs(leftandahead(hero, item).second) <= itemhintbeside)
-            return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
-        return toleft ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
-    }
-    return way == "ahead" ? "ahead: walk on with Ctrl held" : "behind: back onto it with Ctrl held";
+    if (way == "ahead")
+        return "ahead: walk on with Ctrl held";
+    if (way == "behind")
+        return "behind: back onto it with Ctrl held";
+    const bool toleft = way == "left";
+    const float tap = sidetap(hero);
+    if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
+        return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
+    for (float aside = tap; aside <= nearbyreach + tap; aside += tap)
+        if (walkreachesat(hero, item, toleft ? aside : -aside))
+            return toleft ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
+    return nullptr;
 }
 
 
-// Whether a face higher than a walk's step stands in the way of the step the item words name,
-// onto `item`, across his body: aside, across to its line, at his front, middle and back; on or
-// back, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
-// sides and middle. By the shed's south door, its jamb at his side, a player was sent aside into
-// the jamb, where a step does not move him.
+// Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
+// within its reach below his feet, a walk stops at the edge (or drops him off it).
+bool floorunder(const HintWorld& w, const CVector3f& by)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f p = hero.position + by;
+    const float feet = feetof(hero);
+    return wayblocked(w, {p.x, feet + slopehintlow, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
+}
+
+// Whether the step the item words name, onto `item`, does not take him where the words say: the
+// walk's own stop rule on the way (as far as a tap aside, or to where a walk on or back reaches
+// it), no floor where it goes, or a face higher than a walk's step in its way across his body:
+// aside, across to its line, at his front, middle and back; on or back, along his line to it (an
+// item at a wall's foot is taken before he meets the wall), at his sides and middle.
 bool stepblocked(const HintWorld& w, const CVector3f& item)
 {
     const CAnimModel& hero = w.scene.hero;
@@ -342,6 +448,16 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
     const bool aside = way == "left" || way == "right";
     const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
     const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    if (!(lengthsq(to) > 0.0f))
+        return false;
+    const CVector3f along = unit(to);
+    const float tap = aside ? sidetap(hero) : way == "ahead" ? forwardtap(hero) : backtap(hero);
+    const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
+    if (walkstopsalong(hero, w, along, travel))
+        return true;
+    for (float d = std::min(tap, travel); d <= travel + 0.5f * tap; d += tap)
+        if (!floorunder(w, along * std::min(d, travel)))
+            return true;
     const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
     const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
     for (const float side : {0.0f, -half, half}) {
@@ -418,9 +534,12 @@ std::optional<Hint> hintof(const HintWorld& w)
     // Not one behind a wall: the steps it names would walk him into the wall.
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
+        const char* words = nullptr;
         if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item) &&
             !stepblocked(w, near->position))
-            return Hint{*near, stepto(scene.hero, near->position), true};
+            words = stepto(scene.hero, near->position);
+        if (words != nullptr)
+            return Hint{*near, words, true};
     }
     return std::nullopt;
 }
@@ -1276,34 +1395,36 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
         if (rise > topmost + toohighprobe)
             return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
-    // Right before any part of his front, above a step's height: a walk stops there (a walk
-    // into a face stops him some 17 off it), where the next stair's riser stands farther on.
-    if (hero.legsmotion != ST_STAND)
-        return "";
-    const CVector3f left = flatleft(hero);
-    for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
-        const CVector3f from = CVector3f{hero.position.x, feet + blockedrise, hero.position.z} + left * side;
-        if (wayblocked(w, from, from + forward * blockedreach))
-            return "blocked here: turn or step aside";
-    }
+    // Where a walk on stops him, the words are the walk's own stop (steepbefore).
     return "";
 }
 
+// How far his ellipsoid reaches from its middle along `way`.
+float bodyreach(const CSphere& body, const CVector3f& way)
+{
+    float spread = 0.0f;
+    for (const CVector3f& e : body.semiaxes)
+        spread += dot(e, way) * dot(e, way);
+    return std::sqrt(spread);
+}
+
 // Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
-// him: the faces a step's height or less over his feet, across his width and within his
-// ellipsoid's half depth and a stride of his middle, each met where his ellipsoid first touches
-// its plane (its point whose normal is the face's, moved along the way), and the walk's own stop
-// rule asked of that contact. A low riser is met at its top edge, which the walk steps up; a
-// kerb's bevel on its face.
-bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way)
+// him within `travel` (a tap's length): the faces a step's height or less over his feet, across
+// his ellipsoid's width, each met where his ellipsoid first touches its plane (its point whose
+// normal is the face's, moved along the way), and the walk's own stop rule asked of that contact.
+// A low riser is met at its top edge, which the walk steps up; a kerb's bevel on its face; a
+// wall or a riser higher than a step, which stops him met head-on and slides him along it met
+// aslant.
+bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     const float feet = feetof(hero);
     const CSphere& body = hero.collsphere;
     const CVector3f centre = hero.position + hero.centreoffset;
-    const float reach = length(body.semiaxes[2]) + blockedreach;
+    const float reach = bodyreach(body, way) + travel;
     const CVector3f across{-way.z, 0.0f, way.x};
-    for (const float rise : {slopehintlow, kStepRise})
-        for (const float side : {0.0f, -halfwidth(hero), halfwidth(hero)}) {
+    const float half = bodyreach(body, across);
+    for (const float rise : {slopehintlow, kStepRise, blockedrise})
+        for (const float side : {0.0f, -half, half}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
             const CCollResult hit = nearestcrossing(w, from, way * reach, false);
             if (hit.hit == 0)
@@ -1311,14 +1432,19 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
-            float spread = 0.0f;
-            for (const CVector3f& e : body.semiaxes)
-                spread += dot(e, n) * dot(e, n);
+            // A face crossed higher than a step: he meets it, or its top edge, above his step.
+            if (rise > kStepRise) {
+                const CVector3f flat{n.x, 0.0f, n.z};
+                if (!(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat)))
+                    return true;
+                continue;
+            }
+            const float spread = bodyreach(body, n);
             if (!(spread > 0.0f))
                 continue;
             CVector3f touch = centre;
             for (const CVector3f& e : body.semiaxes)
-                touch = touch - e * (dot(e, n) / std::sqrt(spread));
+                touch = touch - e * (dot(e, n) / spread);
             const CModel& mesh = collresultmodel(w.scene, hit)->model;
             CVector3f q;
             float t = 0.0f;
@@ -1327,28 +1453,29 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                                  way * (reach + slopehintback), q, t) ||
                 t < 0.0f || t > 1.0f)
                 continue;
-            if (walkstopsat(q.y - feet, &n, w.scene.downvector))
+            // Met at a glancing angle, a wall higher than a step slides him along it.
+            const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
+            if (walkstopsat(q.y - feet, &n, w.scene.downvector) &&
+                (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away))))
                 return true;
         }
     return false;
 }
 
-// The words where a face too steep to walk on, yet no higher than a step, stops his walk ahead (a
-// kerb's bevel) and no hint before this one names it: the blocked words when a walk another way
-// (a turn, or a step aside or back) goes on, empty elsewhere. A player stood on such a bevel
-// pressing on, no words, though turned round a walk took him off it.
+// The words where the walk's own stop rule stops a walk on a tap ahead (a face higher than a
+// step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one names
+// it: the blocked words when a tap aside or back goes on, empty elsewhere. A player stood
+// pressing on into such a face, no words, though turned round a walk took him off it.
 const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
         return "";
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    if (!walkstopsalong(hero, w, forward))
+    if (!walkstopsalong(hero, w, forward, forwardtap(hero)))
         return "";
-    const float feet = feetof(hero);
-    const CVector3f knee{hero.position.x, feet + blockedrise, hero.position.z};
-    const float reach = length(hero.collsphere.semiaxes[2]) + blockedreach;
-    for (const CVector3f& way : {left, -left, -forward}) {
-        if (!walkstopsalong(hero, w, way) && !wayblocked(w, knee, knee + way * reach))
+    const float side = sidetap(hero);
+    for (const auto& [way, tap] : {std::pair{left, side}, std::pair{-left, side}, std::pair{-forward, backtap(hero)}}) {
+        if (!walkstopsalong(hero, w, way, tap))
             return "blocked here: turn or step aside";
     }
     return "";

@@ -108,15 +108,19 @@ std::optional<ItemInReach> firstvisibleitem(const CScene& scene, Test&& test)
 // The reach test alone, for callers that have passed the motion gate already.
 std::optional<ItemInReach> reachableitem(const CScene& scene, const CAnimModel& hero)
 {
-    const float r = hero.collsphere.semiaxislengths[1];
-    const float reachsq = r * r + 441.0f;
     return firstvisibleitem(scene, [&](const ItemInReach& item) {
-        return lengthsq(hero.position - item.position) < reachsq &&
-               pointinsidevolume(hero.mainbox, item.position, -10.0f);
+        return reachesitem(hero, hero.position, hero.mainbox, item.position);
     });
 }
 
 }  // namespace
+
+bool reachesitem(const CAnimModel& hero, const CVector3f& position, const CBox& box, const CVector3f& item)
+{
+    // Round his pelvis a little past his ellipsoid's height, and no farther outside his body.
+    const float r = hero.collsphere.semiaxislengths[1];
+    return lengthsq(position - item) < r * r + 441.0f && pointinsidevolume(box, item, -10.0f);
+}
 
 bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVector3f& position,
                  std::int32_t& templateindex)

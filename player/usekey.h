@@ -9,6 +9,7 @@
 
 class CScene;
 class CAnimModel;
+struct CBox;
 
 // Takes the item the pending squat pickup names in the first frame of the squat motion whose
 // root key lies within three keys of the pick key, then spends the pickup. A squat that ends
@@ -22,6 +23,10 @@ void completesquatpick(CScene& scene, std::uint32_t tick);
 inline constexpr float nearbyreach = 150.0f;
 inline constexpr float nearbylowest = -150.0f;
 inline constexpr float nearbyhighest = 40.0f;
+
+// The use key's reach: whether a press would reach the item at `item` with him standing at
+// `position`, his main box `box` (his own, or moved with him to where a step ends).
+bool reachesitem(const CAnimModel& hero, const CVector3f& position, const CBox& box, const CVector3f& item);
 
 // The square of the distance between two points on the ground plan.
 float flatdistancesq(const CVector3f& a, const CVector3f& b);

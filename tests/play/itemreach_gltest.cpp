@@ -11,6 +11,7 @@
 #include "player/playercontrol.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
+#include "tests/common/laiditems.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"
@@ -19,6 +20,7 @@ namespace GAME_TEST_FILE {
 
 namespace {
 
+using testsupport::LaidItems;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
@@ -70,6 +72,7 @@ void stepas(PlayTest& play, const std::string& label, std::size_t before, int ta
     if (way == "ahead" || way == "behind") {
         play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
+        play.releaseall();
     } else {
         const platform::Key side = way == "left" ? platform::key_left : platform::key_right;
         play.press({side, platform::key_shift});
@@ -108,26 +111,6 @@ bool stepontoandtake(PlayTest& play, int& steps, int tap = 7)
     play.releaseall();
     return play.until(3.0, [&] { return itemsleft(scene) < before; });
 }
-
-// The items as the level laid them and what he carried then, to lay them again between cases.
-struct LaidItems {
-    explicit LaidItems(PlayTest& play)
-        : scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
-          carried(hero.animmodelaccess)
-    {
-    }
-    void again() const
-    {
-        scene.worldaccess = items;
-        scene.octreenodes_vec = nodes;
-        hero.animmodelaccess = carried;
-    }
-    CScene& scene;
-    CAnimModel& hero;
-    const CScene::CWorldAccess items;
-    const std::vector<COctreeNode> nodes;
-    const CAnimModelAccess carried;
-};
 
 // From Begin: the letter at his feet, then up the path to the Berettas and the magazine past
 // them. Walking up, the hint shows each faint and "ahead" before it is in reach and solid over
@@ -276,7 +259,7 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
     };
     const Spot spots[] = {{110.0f, 45.0f, "left"}, {110.0f, -45.0f, "right"}, {60.0f, 40.0f, "left"},
                           {40.0f, -70.0f, "right"}, {-70.0f, 35.0f, "left"}, {-60.0f, 10.0f, "behind"},
-                          {90.0f, 25.0f, "ahead"}};
+                          {90.0f, 25.0f, "left"}};
     for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
         for (const Spot& spot : spots)
             for (const float bearing : {0.0f, 2.0f}) {
@@ -299,8 +282,9 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
     play.expectnoboxes();
 }
 
-// An item right beside him: the hint asks for a step aside with the use key held, and that
-// step takes it, with no press of the use key after it.
+// An item right beside him: the hint asks for a step aside, with the use key held where that
+// step ends within its reach (a tap short of it first where it lies farther), and the steps take
+// it, with no press of the use key after them.
 TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
 {
     PlayTest play;
@@ -309,17 +293,19 @@ TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
     const LaidItems laid(play);
     struct Spot {
         float ahead, left;
+        bool ctrl;  // the first tap's words hold the use key
     };
     for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
-        for (const Spot spot : {Spot{0.0f, 45.0f}, Spot{10.0f, -50.0f}, Spot{-12.0f, 40.0f}, Spot{5.0f, -75.0f}}) {
+        for (const Spot spot : {Spot{0.0f, 45.0f, true}, Spot{10.0f, -50.0f, true}, Spot{-12.0f, 40.0f, true},
+                                Spot{5.0f, -75.0f, false}}) {
             SCOPED_TRACE(testing::Message() << "item at " << item.x << " " << item.z << ", " << spot.ahead
                                             << " ahead, " << spot.left << " left");
             laid.again();
             testsupport::standat(play, item - CVector3f{spot.left, 1.0f, spot.ahead}, 0.0f);
             const std::size_t before = itemsleft(scene);
             const std::string first = reachhintlabel(scene);
-            EXPECT_EQ(first, spot.left > 0.0f ? "left: tap Shift+Left with Ctrl held"
-                                              : "right: tap Shift+Right with Ctrl held");
+            const std::string tap = spot.left > 0.0f ? "left: tap Shift+Left" : "right: tap Shift+Right";
+            EXPECT_EQ(first, tap + (spot.ctrl ? " with Ctrl held" : " to step to it"));
             for (int taps = 0; taps < 3 && itemsleft(scene) == before; ++taps) {
                 const std::string label = reachhintlabel(scene);
                 ASSERT_NE(label, "Ctrl") << "in reach with the item still lying: the step did not take it";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "tests/common/laiditems.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 
@@ -55,17 +56,8 @@ bool yardwayscrosses(const YardWaysPlan& plan, const CVector3f& a, const CVector
 std::vector<CVector3f> yardwaysplaces(const CScene& scene)
 {
     std::vector<CVector3f> places{{0.0f, 0.0f, -1200.0f}, {940.0f, 0.0f, -1250.0f}, {1440.0f, 0.0f, 1400.0f}};
-    const CScene::CWorldAccess& w = scene.worldaccess;
-    const auto add = [&](const auto& items) {
-        for (const auto& item : items)
-            places.push_back(item.position);
-    };
-    add(w.weapons_vec);
-    add(w.ammunitionpacks_vec);
-    add(w.backpacks_vec);
-    add(w.smallhealthpacks_vec);
-    add(w.letters_vec);
-    add(w.valuables_vec);
+    const std::vector<CVector3f> items = testsupport::itempositions(scene);
+    places.insert(places.end(), items.begin(), items.end());
     return places;
 }
 

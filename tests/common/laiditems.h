@@ -1,0 +1,50 @@
+#pragma once
+// The items a play test's level lays: where they lie, and laying them again between the cases
+// of one test.
+
+#include <vector>
+
+#include "scene/scene.h"
+#include "tests/common/playtest.h"
+
+namespace testsupport {
+
+// Where every item of the level lies, kind by kind in the use key's order.
+inline std::vector<CVector3f> itempositions(const CScene& scene)
+{
+    std::vector<CVector3f> places;
+    const CScene::CWorldAccess& w = scene.worldaccess;
+    const auto add = [&](const auto& items) {
+        for (const auto& item : items)
+            places.push_back(item.position);
+    };
+    add(w.weapons_vec);
+    add(w.backpacks_vec);
+    add(w.ammunitionpacks_vec);
+    add(w.smallhealthpacks_vec);
+    add(w.letters_vec);
+    add(w.valuables_vec);
+    return places;
+}
+
+// The items as the level laid them and what he carried then, to lay them again between cases.
+struct LaidItems {
+    explicit LaidItems(PlayTest& play)
+        : scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
+          carried(hero.animmodelaccess)
+    {
+    }
+    void again() const
+    {
+        scene.worldaccess = items;
+        scene.octreenodes_vec = nodes;
+        hero.animmodelaccess = carried;
+    }
+    CScene& scene;
+    CAnimModel& hero;
+    const CScene::CWorldAccess items;
+    const std::vector<COctreeNode> nodes;
+    const CAnimModelAccess carried;
+};
+
+} // namespace testsupport

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "player/movehints.h"
+#include "tests/common/laiditems.h"
+#include "tests/common/playtest.h"
+#include "tools/samplehero.h"
+
+namespace GAME_TEST_FILE {
+
+namespace {
+
+using testsupport::LaidItems;
+using testsupport::PlayTest;
+
+constexpr float kPi = 3.14159265f;
+
+// How many items lie in the level.
+std::size_t itemslying(const CScene& scene)
+{
+    const CScene::CWorldAccess& w = scene.worldaccess;
+    return w.weapons_vec.size() + w.backpacks_vec.size() + w.ammunitionpacks_vec.size() +
+           w.smallhealthpacks_vec.size() + w.letters_vec.size() + w.valuables_vec.size();
+}
+
+// What the words named over the grid, and what the keys then did.
+struct Counts {
+    int cases = 0, standing = 0;
+    int tapsnamed = 0, tapsmoved = 0;
+    int walksnamed = 0, walkstook = 0;
+    int blockednamed = 0, blockedheld = 0;
+};
+
+float flatmoved(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A tap as a player gives one: the keys held seven frames, let go, and Ctrl (when `ctrl`) held on
+// till he stands. How far it moved him on the ground plan.
+float tap(PlayTest& play, platform::Key key, bool ctrl)
+{
+    const CVector3f at = play.hero().position;
+    play.press({key, platform::key_shift});
+    if (ctrl)
+        play.press(platform::key_control);
+    play.frames(7);
+    play.release(key);
+    play.release(platform::key_shift);
+    play.until(3.0, [&] { return play.hero().legsmotion == ST_STAND; });
+    play.releaseall();
+    return flatmoved(play.hero().position, at);
+}
+
+// He stands once a tap's keys move him this far.
+constexpr float kMoved = 5.0f;
+
+// Puts him standing at `feet` facing `angle` and lets a few frames settle him; false where he
+// does not stand there (off a ledge, inside a wall).
+bool standat(PlayTest& play, const CVector3f& feet, float angle)
+{
+    play.placehero(feet, angle);
+    play.frames(3);
+    const CAnimModel& hero = play.hero();
+    return hero.legsmotion == ST_STAND && std::fabs(hero.position.y - samplehero::pelvisheight - feet.y) < 20.0f;
+}
+
+// Runs the words shown where he stands, at `feet` facing `angle`, through the keys they name,
+// frame by frame, and counts.
+void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float angle)
+{
+    CScene& scene = play.scene();
+    const std::string reach = reachhintlabel(scene), move = movehintlabel(scene);
+    const std::string way = reach.substr(0, reach.find(':'));
+    const std::size_t before = itemslying(scene);
+    const CVector3f at = play.hero().position;
+    SCOPED_TRACE(testing::Message() << "angle " << angle << " \"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y << " "
+                                    << at.z);
+    if (reach.find("walk on with Ctrl held") != std::string::npos ||
+        reach.find("back onto it with Ctrl held") != std::string::npos) {
+        ++counts.walksnamed;
+        play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift,
+                    platform::key_control});
+        const bool taken = play.until(4.0, [&] { return itemslying(scene) < before; });
+        play.releaseall();
+        counts.walkstook += taken ? 1 : 0;
+        EXPECT_TRUE(taken) << "the walk the words name passes the item";
+        return;
+    }
+    if (reach.find("tap Shift+") != std::string::npos) {
+        ++counts.tapsnamed;
+        const bool ctrl = reach.find("Ctrl held") != std::string::npos;
+        const float moved = tap(play, way == "left" ? platform::key_left : platform::key_right, ctrl);
+        counts.tapsmoved += moved > kMoved ? 1 : 0;
+        EXPECT_GT(moved, kMoved) << "the tap the words name does not move him";
+        if (ctrl) {
+            EXPECT_LT(itemslying(scene), before) << "the tap with Ctrl held ends out of the use key's reach";
+        }
+        return;
+    }
+    if (move == "blocked here: turn or step aside") {
+        ++counts.blockednamed;
+        // A walk on does not move him; a tap aside or back does.
+        const float on = tap(play, platform::key_up, false);
+        bool aside = false;
+        for (const platform::Key key : {platform::key_left, platform::key_right, platform::key_down})
+            aside = aside || (standat(play, feet, angle) && tap(play, key, false) > kMoved);
+        counts.blockedheld += on <= kMoved && aside ? 1 : 0;
+        EXPECT_LE(on, kMoved) << "told he is blocked, a walk on moves him";
+        EXPECT_TRUE(aside) << "told to step aside, no step aside or back moves him";
+    }
+}
+
+// Round every item of Tolvan2, spots on a square grid a stride or so off it, turned every way:
+// wherever the words beside him name a tap, the tap moves him; wherever they say a walk with
+// Ctrl held reaches an item, that walk takes one; where they say a walk on is blocked, it is and
+// a step aside or back is not. Run through the real frame driver, frame by frame. Coarse here;
+// GAME_STEPWORDS_FULL=1 runs every item, a finer grid and eight headings, and prints the counts.
+TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
+{
+    const bool full = std::getenv("GAME_STEPWORDS_FULL") != nullptr;
+    // The test judges the game by its state: Mesa need draw no pixel (a tenth of the time).
+    setenv("GALLIUM_NOOP", "1", 0);
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    CScene& scene = play.scene();
+    const LaidItems laid(play);
+    const std::vector<CVector3f> items = testsupport::itempositions(scene);
+    ASSERT_FALSE(items.empty());
+
+    const std::size_t itemstride = full ? 1 : 3;
+    const std::vector<float> offsets = full ? std::vector<float>{-90, -60, -30, 0, 30, 60, 90}
+                                            : std::vector<float>{-60, 30};
+    const int headings = full ? 8 : 3;
+    Counts counts;
+    for (std::size_t i = 0; i < items.size(); i += itemstride)
+        for (const float dx : offsets)
+            for (const float dz : offsets)
+                for (int h = 0; h < headings; ++h) {
+                    const CVector3f feet = items[i] + CVector3f{dx, -1.0f, dz};
+                    const float angle = static_cast<float>(h) * 2.0f * kPi / static_cast<float>(headings) + 0.3f;
+                    ++counts.cases;
+                    laid.again();
+                    if (!standat(play, feet, angle))
+                        continue;
+                    ++counts.standing;
+                    followwords(play, counts, feet, angle);
+                }
+    std::printf("step words: %zu items, %d cases, %d standing; taps named %d, moved %d; walks named %d, took %d; "
+                "blocked named %d, held %d\n",
+                (items.size() + itemstride - 1) / itemstride, counts.cases, counts.standing, counts.tapsnamed,
+                counts.tapsmoved, counts.walksnamed, counts.walkstook, counts.blockednamed, counts.blockedheld);
+    EXPECT_GT(counts.tapsnamed + counts.walksnamed, 0) << "somewhere on the grid the words name a step";
+    play.expectnoboxes();
+}
+
+} // namespace
+
+} // namespace GAME_TEST_FILE
