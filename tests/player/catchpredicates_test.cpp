@@ -26,24 +26,6 @@ using heroworld::World;
 constexpr float kDeg = 3.1415927f / 180.0f;
 constexpr float kTop = 250.0f;
 
-// The faces the hints read, gathered round the hero's feet as the hints gather them (the faces
-// the movement collides with, from the world's octree): a face source other than the frame's
-// gathered triangles.
-CSightFaces hintfaces(const World& w)
-{
-    const CVector3f half{1000.0f, 1000.0f, 1000.0f};
-    CBox round;
-    round.axes = {CVector3f{2.0f * half.x, 0.0f, 0.0f}, CVector3f{0.0f, 2.0f * half.y, 0.0f},
-                  CVector3f{0.0f, 0.0f, 2.0f * half.z}};
-    round.centre = w.scene.hero.position;
-    round.computecorners();
-    round.setupfaces();
-    round.computeplanes();
-    CSightFaces faces;
-    faces.gather(w.scene, w.nodes, round);
-    return faces;
-}
-
 // `object` as a model the movement does not collide with.
 CModelEx notcollided(CModelEx object)
 {

@@ -29,20 +29,6 @@ World standing(std::vector<CModelEx> models, const CVector3f& feet)
     return w;
 }
 
-// The faces the hints gather round him, as they gather them each frame.
-CSightFaces hintfaces(const World& w)
-{
-    CBox round;
-    round.axes = {CVector3f{1000.0f, 0.0f, 0.0f}, CVector3f{0.0f, 900.0f, 0.0f}, CVector3f{0.0f, 0.0f, 1000.0f}};
-    round.centre = w.scene.hero.position;
-    round.computecorners();
-    round.setupfaces();
-    round.computeplanes();
-    CSightFaces faces;
-    faces.gather(w.scene, w.nodes, round);
-    return faces;
-}
-
 // Before a climbable wall the words say D climbs it exactly where the hang jump's wall catch
 // takes it: a wall the movement does not collide with is no wall to climb, and no words send
 // him at it.

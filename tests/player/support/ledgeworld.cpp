@@ -146,4 +146,19 @@ CLocomotionFrame framefor(heroworld::World& world, std::int32_t legs)
     return frame;
 }
 
+CSightFaces hintfaces(const heroworld::World& world)
+{
+    const CVector3f half{1000.0f, 1000.0f, 1000.0f};
+    CBox round;
+    round.axes = {CVector3f{2.0f * half.x, 0.0f, 0.0f}, CVector3f{0.0f, 2.0f * half.y, 0.0f},
+                  CVector3f{0.0f, 0.0f, 2.0f * half.z}};
+    round.centre = world.scene.hero.position;
+    round.computecorners();
+    round.setupfaces();
+    round.computeplanes();
+    CSightFaces faces;
+    faces.gather(world.scene, world.nodes, round);
+    return faces;
+}
+
 }  // namespace ledgeworld

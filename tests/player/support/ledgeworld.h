@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "anim/animmodel.h"
+#include "geometry/sightline.h"
 #include "player/airborne.h"
 #include "player/locomotionframe.h"
 #include "tests/player/support/heroworld.h"
@@ -38,5 +39,9 @@ void hangon(heroworld::World& world, std::int32_t model, std::uint32_t a, std::u
 
 // A frame of the world's hero with `legs` in both slots and the triangles around him gathered.
 CLocomotionFrame framefor(heroworld::World& world, std::int32_t legs);
+
+// The faces the hints gather, gathered round the world's hero from its octree nodes as the hints
+// gather them each frame, a thousand units every way.
+CSightFaces hintfaces(const heroworld::World& world);
 
 }  // namespace ledgeworld
