@@ -32,10 +32,10 @@ play_waitstill facingpath
 play_mouseturn right
 play_runto westwall play_shows 40 100 240 300 "$brick" 0.7
 
-# North onto the deck, until the yard's north wall stops him on it: brick fills the view above
-# and left of him.
+# North onto the deck, until the yard's north wall stops him on it: brick fills the view left of
+# him under the HUD (whose lines' backing grows and shrinks with the words they say).
 play_mouseturn right
-play_runto deckface play_shows 0 0 340 300 "$brick" 0.7
+play_runto deckface play_shows 0 100 340 200 "$brick" 0.7
 e2e_waithero deckface.png
 
 # A step back from the corner: the view from up on the deck.
