@@ -41,6 +41,7 @@
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 #include "tests/common/allocationcount.h"
+#include "tests/common/freshhints.h"
 #include "tools/samplehero.h"
 
 #include "samplefolder.h"

@@ -1,4 +1,5 @@
 #include "player/movehints.h"
+#include "player/movehintsteps.h"
 
 #include <algorithm>
 #include <array>
@@ -58,14 +59,15 @@ constexpr float unitspermetre = 100.0f;
 constexpr float climbhintreach = 60.0f;
 // The room over a top a jump would land him on, looked for this high, this far in from the rim
 // and this far either side. The flight's landing asks for no room (it stands him on whatever
-// top it meets); these are the hint's own look, so that it never sends him up under a roof.
+// top it meets); these are the hint's own look, so that it never sends him up onto a top with a
+// face low over it.
 constexpr float hanghintclear = 150.0f;
 constexpr float roominward = 30.0f;
 constexpr float roomhalfwidth = 35.0f;
 // The jump hint: a rim at least this far above his feet (a walk takes lower ones), no farther
 // ahead than the reach. Which tops the jump lands on, and from how far back, comes from the arc
-// and his ellipsoid; the hint asks that it land from the spare nearer too, as a player stops by
-// eye. Past the reach it is left to him to walk up.
+// and his ellipsoid; the hint asks that it land from the spare nearer too, since a stop judged
+// by eye falls a little short. Past the reach it is left to him to walk up.
 constexpr float jumphintlowest = 25.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
@@ -92,8 +94,8 @@ constexpr float slopehintlow = 3.0f;
 constexpr float slopehintback = 2.0f;
 // A shut door is named when his middle stands this near its middle's plane.
 constexpr float doorhintreach = 60.0f;
-// How many taps on the door words count out at most to a player who stepped back too far; the
-// taps back end where the door leaves the use key's reach, within this many in any case.
+// How many taps on the door words count out at most after a step back too far; the taps back
+// end where the door leaves the use key's reach, within this many in any case.
 constexpr int doortapson = 4;
 constexpr int doortapsback = 12;
 // The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
@@ -257,7 +259,7 @@ void gatherworld(const CScene& scene, CMoveHints& near)
             const CVector3f& b = mesh.verts_vec[edge.vertindex1];
             if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
                 continue;
-            // Asked of every rim by `anyrim`, many times a frame: worked out once a model here.
+            // Asked of every rim by `rimwithin`, many times a frame: worked out once a model here.
             if (boxed != &object) {
                 boxed = &object;
                 modelbox = boxextent(object.modelbox);
@@ -495,8 +497,8 @@ bool otheritemlying(const CScene& scene)
     return false;
 }
 
-// Whether taking this valuable ends the level with other items still lying: a player out to
-// take everything took the last gold bar first and the level ended under him.
+// Whether taking this valuable ends the level with other items still lying: the last valuable
+// ends the level whatever else lies, so its words say so before the press.
 bool lastvaluablebeforeitems(const CScene& scene)
 {
     return scene.worldaccess.valuables_vec.size() == 1 && otheritemlying(scene);
@@ -509,8 +511,8 @@ struct Hint {
     bool near;
 };
 
-// The item the use key would take now, over "Ctrl": from behind and above him a player cannot
-// judge whether an item at his feet is within his reach. Short of that, the nearest item a step
+// The item the use key would take now, over "Ctrl": from the view behind and above him an item
+// at his feet cannot be judged within his reach or not. Short of that, the nearest item a step
 // or two away, faint, over the step that brings it in reach.
 std::optional<Hint> hintof(const HintWorld& w)
 {
@@ -518,7 +520,7 @@ std::optional<Hint> hintof(const HintWorld& w)
     if (scene.hero.flags[CAnimModel::flag_isdead])
         return std::nullopt;
     // Bending down for the item he pressed the use key for: the press worked, though the item is
-    // not his for another second. The step words shown meanwhile sent players walking off it.
+    // not his for another second. Step words shown meanwhile would send him off it.
     if (scene.hero.legsmotion == ST_SQUOTING_TOPICK) {
         const CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
         ItemInReach item{keeper.kind, keeper.placementindex, -1, keeper.templateindex, {}};
@@ -554,8 +556,8 @@ void appendnumber(std::string& out, long n)
 
 // Appends " (nearest: <way>, <n> m[, up high | , below])" for the nearest of `spots`, by his own
 // axes; nothing when he is dead or has no axes yet. Nearest in a straight line, not on the
-// ground plan: in the shed, the health pack on its roof right over him was nearer than the gun
-// at his feet.
+// ground plan: one on a top right over his head is farther to go than one a few steps off at
+// his feet.
 // `hinted` is the item the item hint shows a step or two away, if any: when it is the nearest,
 // its way is the one the step words name, so the two lines never send him two ways to it.
 void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, const CVector3f* hinted,
@@ -567,14 +569,14 @@ void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, con
     const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
         return lengthsq(a - hero.position) < lengthsq(b - hero.position);
     });
-    // Up on a roof or a tower, it is no use looking for it on the ground; standing on a crate,
-    // one on the ground beside it is not on the crate. Below is counted from his feet: from
-    // his pelvis, one on a kerb's foot read "below".
+    // One well above him is not to be looked for on the ground; standing on a top, one on the
+    // ground beside it is not on that top. Below is counted from his feet: from his pelvis, one
+    // at the foot of a low step would read "below".
     const char* height = nearest.y - hero.position.y > wayupordown ? ", up high"
                          : nearest.y - feetof(hero) < -belowhisfeet ? ", below"
                                                                     : "";
-    // The way alone sent players across the yard for one in the pocket they stood in: how far,
-    // over the ground, in metres of his height (he stands some 190 tall).
+    // The way alone does not tell one close by from one far off: how far, over the ground, in
+    // metres of his height (he stands some 190 tall).
     const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
     const bool stepped = hinted && lengthsq(*hinted - nearest) < 1.0f;
     out.append(" (nearest: ").append(stepped ? stepway(hero, nearest) : sideof(hero, nearest)).append(", ");
@@ -582,34 +584,35 @@ void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, con
     out.append(" m").append(height).append(")");
 }
 
-// The valuables' count line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
-void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+// A count line into `out`: `before`, how many `spots` there are, `after`, then the way to the
+// nearest of them (`hinted` as for `nearestway`); empty with none.
+void leftline(const CAnimModel& hero, const std::vector<CVector3f>& spots, const char* before, const char* after,
+              const CVector3f* hinted, std::string& out)
 {
     out.clear();
-    const std::vector<CScene::CWorldAccess::CValuable>& lying = scene.worldaccess.valuables_vec;
-    if (lying.empty())
+    if (spots.empty())
         return;
-    // The yard is wide and walled into pockets: which way the nearest one lies tells a player
-    // who has looked everywhere in view where to look next.
+    out.append(before);
+    appendnumber(out, static_cast<long>(spots.size()));
+    out.append(after);
+    nearestway(hero, spots, hinted, out);
+}
+
+// The valuables' count line into `out` (`spots` is scratch; `hinted` as for `nearestway`). Which
+// way the nearest one lies tells him where to look next once every one in view is taken.
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+{
     spots.clear();
-    for (const CScene::CWorldAccess::CValuable& v : lying)
+    for (const CScene::CWorldAccess::CValuable& v : scene.worldaccess.valuables_vec)
         spots.push_back(v.position);
-    appendnumber(out, static_cast<long>(lying.size()));
-    out.append(lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left");
-    nearestway(scene.hero, spots, hinted, out);
+    leftline(scene.hero, spots, "", lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left", hinted, out);
 }
 
 // The other items' line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
 void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
 {
-    out.clear();
     otheritemslying(scene, spots);
-    if (spots.empty())
-        return;
-    out.append("items: ");
-    appendnumber(out, static_cast<long>(spots.size()));
-    out.append(" left");
-    nearestway(scene.hero, spots, hinted, out);
+    leftline(scene.hero, spots, "items: ", " left", hinted, out);
 }
 
 // "tap `keys`", counted ("twice", "3 times") as one tap moved him too little to tell that the
@@ -800,70 +803,85 @@ CBox turnedbox(const CBox& box, float angle)
     return out;
 }
 
-// A climbable wall D would take hold of from where he stands: the climb grab's own question,
-// its four probes from his box's back asked of the faces near him. Facing it askew, the far
-// side's probes fall short and D only springs him up; `turn` says a turn would take it, and
-// which way (above 0 to his left, below to his right). `away` is how far off the grab he stands:
-// within catchreach when D takes it from here, beyond when a walk up to it is wanted.
-bool climbablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
+// The movement's segment probe over the faces near him, as the catch questions take it: of
+// climbable faces only for the climb grab.
+auto probeof(const HintWorld& w, bool climbableonly)
 {
-    turn = 0.0f;
-    const CBox& box = hero.mainbox;
-    const CVector3f forward = unit(box.axes[2]);
-    const CVector3f probe = climbgrabprobe(hero);
-    const float reach = catchreach(hero);
-    // A walk up to the wall: the probes from where it would bring him reach this much farther.
-    const CVector3f walk = forward * std::max(0.0f, climbhintreach - reach);
-    const auto climbable = [&](const CVector3f& from, const CVector3f& along) {
-        return nearestcrossing(w, from, along, true);
+    return [&w, climbableonly](const CVector3f& from, const CVector3f& along) {
+        return nearestcrossing(w, from, along, climbableonly);
     };
-    float angle = 0.0f;
-    if (wallgrabturn(box, probe, climbable, angle)) {
-        away = 0.0f;
-        return true;
-    }
-    // The climbable face before him, and how far round he faces from square to it.
-    const CCollResult ahead = climbable(box.centre, forward * climbhintreach);
+}
+
+// What the climb and hang hints find before him: a wall or rim D takes hold of, `away` how far
+// off it he stands (within catchreach, D takes it from here; beyond, a walk up to it first);
+// short of one, `turn` the way a turn would bring one within the grab (above 0 to his left,
+// below to his right; 0 for none).
+struct HoldBefore {
+    std::optional<float> away;
+    float turn = 0.0f;
+};
+
+// The way square into the climbable face his way meets within the hint's reach, on the ground
+// plan and pointing away from him; none with no such face before him.
+std::optional<CVector3f> squareintoclimbable(const HintWorld& w, const CBox& box, const CVector3f& forward)
+{
+    const CCollResult ahead = nearestcrossing(w, box.centre, forward * climbhintreach, true);
     if (ahead.hit == 0)
-        return false;
+        return std::nullopt;
     const CVector3f n = hitnormal(w.scene, ahead);
     CVector3f square{n.x, 0.0f, n.z};
     if (lengthsq(square) <= 0.0f)
-        return false;
+        return std::nullopt;
     square = unit(square);
-    if (dot(square, forward) < 0.0f)
-        square = square * -1.0f;
-    const float off = dot(square, unit(box.axes[0]));
-    // Within a few degrees of square the probes fall short only at the edge of their reach,
-    // and a step in takes hold: asked to turn there, a player saw the words swap sides with
-    // every nudge of the mouse. A walk up to it is hinted only where it brings him nearer:
-    // stopped against the wall, it takes him no nearer.
+    return dot(square, forward) < 0.0f ? square * -1.0f : square;
+}
+
+// How far the grab's probes reach past where he stands once a walk up to the wall brings him
+// within the hint's reach of it.
+float walkupreach(const CAnimModel& hero) { return std::max(0.0f, climbhintreach - catchreach(hero)); }
+
+// A climbable wall D would take hold of from where he stands: the climb grab's own question,
+// its four probes from his box's back asked of the faces near him. Facing it askew, the far
+// side's probes fall short and D only springs him up; then `turn` says which way a turn would
+// take it.
+HoldBefore climbablebefore(const CAnimModel& hero, const HintWorld& w)
+{
+    const CBox& box = hero.mainbox;
+    const CVector3f forward = unit(box.axes[2]);
+    const CVector3f probe = climbgrabprobe(hero);
+    const auto climbable = probeof(w, true);
+    float angle = 0.0f;
+    if (wallgrabturn(box, probe, climbable, angle))
+        return {.away = 0.0f};
+    // The climbable face before him, and how far round he faces from square to it.
+    const std::optional<CVector3f> square = squareintoclimbable(w, box, forward);
+    if (!square)
+        return {};
+    const float off = dot(*square, unit(box.axes[0]));
+    // Within a few degrees of square the probes fall short only at the edge of their reach, and
+    // a step in takes hold: a turn named there would swap sides with every nudge of the mouse.
+    // A walk up to it is named only where it brings him nearer: stopped against the wall, it
+    // takes him no nearer.
     if (std::fabs(off) < squaretolerance) {
         const CCollResult stop = nearestcrossing(w, box.centre, forward * climbhintreach, false);
-        const bool walks = stop.hit == 0 || stop.t * climbhintreach > reach;
-        if (!walks || !wallgrabturn(box, probe + walk, climbable, angle))
-            return false;
-        away = reach + 1.0f;
-        return true;
+        const bool walks = stop.hit == 0 || stop.t * climbhintreach > catchreach(hero);
+        if (!walks || !wallgrabturn(box, probe + forward * walkupreach(hero), climbable, angle))
+            return {};
+        return {.away = catchreach(hero) + 1.0f};
     }
     // Turned square to it where he stands (and walked up), would the probes meet it?
-    const float by = std::atan2(square.x, square.z) - std::atan2(forward.x, forward.z);
-    if (!wallgrabturn(turnedbox(box, by), square * length(probe) + square * std::max(0.0f, climbhintreach - reach),
-                      climbable, angle))
-        return false;
-    turn = off;
-    return false;
+    const float by = std::atan2(square->x, square->z) - std::atan2(forward.x, forward.z);
+    if (!wallgrabturn(turnedbox(box, by), *square * length(probe) + *square * walkupreach(hero), climbable, angle))
+        return {};
+    return {std::nullopt, off};
 }
 
 // Whether the pull-up finds room on a top in the squat box `squat`: free of faces and living
 // civilians, its four bottom corners on ground of one object (the pull-up's own questions).
 bool pullupfits(const HintWorld& w, const CBox& squat)
 {
-    const auto down = [&](const CVector3f& from, const CVector3f& along) {
-        return nearestcrossing(w, from, along, false);
-    };
     // The footing first: it reads a few lines, the room every face round the box.
-    return pullupstands(squat, down) && pulluproomfree(w.scene, w.near.nodes, squat);
+    return pullupstands(squat, probeof(w, false)) && pulluproomfree(w.scene, w.near.nodes, squat);
 }
 
 // The point of the rim a-b nearest him on the ground plan, at the rim's height.
@@ -930,95 +948,122 @@ bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, co
     return true;
 }
 
-// Whether `take` holds for a hangable edge of a world model near him between the heights
-// `lowest` and `highest`, of a model that comes within `reach` of him on the ground plan; the
-// edges are taken in model, triangle and edge order.
-template <class Take>
-bool anyrim(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take)
+// Whether `rim` is one to ask of those near him: between the heights `lowest` and `highest`, of a
+// model that comes within `reach` of him on the ground plan (whole models out of reach are passed
+// over).
+bool rimwithin(const CAnimModel& hero, const CMoveHints::Rim& rim, float lowest, float highest, float reach)
 {
-    for (const CMoveHints::Rim& rim : w.near.rims) {
-        const CVector3f& a = rim.a;
-        const CVector3f& b = rim.b;
-        if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
-            continue;
-        // Whole models out of reach are passed over.
-        const CVector3f& lo = rim.modello;
-        const CVector3f& hi = rim.modelhi;
-        if (hero.position.x < lo.x - reach || hero.position.x > hi.x + reach || hero.position.z < lo.z - reach ||
-            hero.position.z > hi.z + reach || hi.y < lowest || lo.y > highest)
-            continue;
-        if (take(a, b))
-            return true;
-    }
-    return false;
+    const CVector3f& a = rim.a;
+    const CVector3f& b = rim.b;
+    if (std::min(a.y, b.y) < lowest || std::max(a.y, b.y) > highest)
+        return false;
+    const CVector3f& lo = rim.modello;
+    const CVector3f& hi = rim.modelhi;
+    return !(hero.position.x < lo.x - reach || hero.position.x > hi.x + reach || hero.position.z < lo.z - reach ||
+             hero.position.z > hi.z + reach || hi.y < lowest || lo.y > highest);
 }
 
-// A rim D would catch from where he stands: a hangable edge within a step before him that the
-// hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
-// in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
-// the jump's reach, with room on top for the pull-up and nothing over his head on the way up.
-// The catch also wants his hands along the rim: facing it askew (into an inner corner, say) he
-// catches nothing, and `turn` says a turn would take it, and which way (above 0 to his left,
-// below to his right). `away` is how far off the nearest such rim he stands.
-bool hangablebefore(const CAnimModel& hero, const HintWorld& w, float& turn, float& away)
+// What `find` finds at the first hangable edge near him (as `rimwithin` takes them, in model,
+// triangle and edge order) where it finds anything: a bool or an optional.
+template <class Find>
+auto firstrim(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Find& find)
+    -> decltype(find(CVector3f{}, CVector3f{}))
 {
-    const CVector3f forward = unit(hero.mainbox.axes[2]);
-    const float feet = feetof(hero);
-    float lowest = 0.0f, highest = 0.0f;
-    hangjumpband(hero, lowest, highest);
-    const float top = boxextent(hero.mainbox).second.y;
-    turn = 0.0f;
-    // Where a walk straight on stops: his ellipsoid's front at the first face above a step, met
-    // at his knee or his middle.
+    for (const CMoveHints::Rim& rim : w.near.rims)
+        if (rimwithin(hero, rim, lowest, highest, reach))
+            if (auto found = find(rim.a, rim.b))
+                return found;
+    return {};
+}
+
+// Where a walk straight on stops him, ahead of where he stands, the hint's reach at most: his
+// ellipsoid's front at the first face above a step, met at his knee or his middle.
+float walkstopahead(const CAnimModel& hero, const HintWorld& w)
+{
     const float front = length(hero.collsphere.semiaxes[2]);
     float walk = climbhintreach;
-    for (const float height : {feet + blockedrise, hero.position.y + hero.centreoffset.y}) {
+    for (const float height : {feetof(hero) + blockedrise, hero.position.y + hero.centreoffset.y}) {
         const CVector3f from{hero.position.x, height, hero.position.z};
         const CCollResult stop = nearestcrossing(w, from, flatforward(hero) * (climbhintreach + front), false);
         if (stop.hit != 0)
             walk = std::min(walk, std::max(0.0f, stop.t * (climbhintreach + front) - front));
     }
-    const float reach = catchreach(hero);
-    const auto before = [&](const CVector3f& a, const CVector3f& b) {
-        const CVector3f p = nearestonrim(hero.position, a, b);
-        const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
-        const float distance = length(to);
-        if (distance > climbhintreach || dot(to, forward) < 0.5f * distance)
-            return false;
-        // His box as the jump brings its hands (its top front edge) to the rim's height.
-        CBox hands = hero.mainbox;
-        hands.centre.y += std::max(a.y, b.y) - top;
-        hands.computecorners();
-        float d4 = 0.0f, d6 = 0.0f, c = 0.0f;
-        const bool takes = hangcatchtakes(hands, a, b, d4, c);
-        if (!takes && !handsoverledge(hands, a, b, d4, d6))
-            return false;
-        const CVector3f in = unit(to);
-        const CVector3f head{hero.position.x, top, hero.position.z};
-        // Out of the catch's reach from here, a walk up must bring him within it, and the jump
-        // from where the walk stops must rise clear (a face set back under the rim stops him
-        // under it).
-        if (takes && distance > reach) {
-            const CVector3f there = head + flatforward(hero) * walk;
-            if (walk < distance - reach || wayblocked(w, there, CVector3f{there.x, std::max(a.y, b.y) + 10.0f, there.z}))
-                return false;
-        }
-        if (wayblocked(w, head, CVector3f{head.x, std::max(a.y, b.y) + 10.0f, head.z}) ||
-            !pullupfitsat(w, hero.position, p, a, b))
-            return false;
-        if (!hangroomfree(w.scene, w.near.nodes, hands, ledgeturn(hero, hands, a, b, ledgehandscos(hands, a, b))))
-            return false;
-        if (takes) {
-            away = std::min(away, distance);
-            return false;
-        }
-        if (turn == 0.0f)
-            turn = dot(in, unit(hero.mainbox.axes[0]));
-        return false;
-    };
-    away = std::numeric_limits<float>::max();
-    anyrim(hero, w, feet + lowest, feet + highest, climbhintreach, before);
-    return away <= climbhintreach;
+    return walk;
+}
+
+// One rim D might catch, as it stands to him: how far off it he stands on the ground plan, and
+// whether the catch takes it as he faces, else the way a turn brings it (above 0 to his left).
+struct RimHold {
+    float distance = 0.0f;
+    bool takes = false;
+    float turn = 0.0f;
+};
+
+// The rim a-b as the hang hint reads it, `walk` how far on a walk takes him: within the hint's
+// reach before him, his hands over it as the jump brings them to its height (the catch's own
+// test), and, out of the catch's reach, a walk up that brings him within it; then nothing over
+// his head on the way up, room on top for the pull-up and room to hang. None where any fails.
+std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, float walk, const CVector3f& a,
+                               const CVector3f& b)
+{
+    const CVector3f p = nearestonrim(hero.position, a, b);
+    const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
+    const float distance = length(to);
+    if (distance > climbhintreach || dot(to, unit(hero.mainbox.axes[2])) < 0.5f * distance)
+        return std::nullopt;
+    // His box as the jump brings its hands (its top front edge) to the rim's height.
+    const float top = boxextent(hero.mainbox).second.y;
+    CBox hands = hero.mainbox;
+    hands.centre.y += std::max(a.y, b.y) - top;
+    hands.computecorners();
+    float d4 = 0.0f, d6 = 0.0f, c = 0.0f;
+    const bool takes = hangcatchtakes(hands, a, b, d4, c);
+    if (!takes && !handsoverledge(hands, a, b, d4, d6))
+        return std::nullopt;
+    const CVector3f head{hero.position.x, top, hero.position.z};
+    const CVector3f overrim{0.0f, std::max(a.y, b.y) + 10.0f, 0.0f};
+    // Out of the catch's reach from here, a walk up must bring him within it, and the jump from
+    // where the walk stops must rise clear (a face set back under the rim stops him under it).
+    if (takes && distance > catchreach(hero)) {
+        const CVector3f there = head + flatforward(hero) * walk;
+        if (walk < distance - catchreach(hero) || wayblocked(w, there, CVector3f{there.x, overrim.y, there.z}))
+            return std::nullopt;
+    }
+    if (wayblocked(w, head, CVector3f{head.x, overrim.y, head.z}) || !pullupfitsat(w, hero.position, p, a, b))
+        return std::nullopt;
+    if (!hangroomfree(w.scene, w.near.nodes, hands, ledgeturn(hero, hands, a, b, ledgehandscos(hands, a, b))))
+        return std::nullopt;
+    return RimHold{distance, takes, takes ? 0.0f : dot(unit(to), unit(hero.mainbox.axes[0]))};
+}
+
+// A rim D would catch from where he stands: a hangable edge within a step before him that the
+// hang jump's catch takes when his hands rise to it (both hands over it: where two ledges meet
+// in one straight rim, a jump under the seam takes hold of neither; room to hang there), within
+// the jump's reach, with room on top for the pull-up and nothing over his head on the way up;
+// `away` the nearest such. The catch also wants his hands along the rim: facing it askew (into
+// an inner corner, say) he catches nothing, and `turn` says a turn would take the first such rim.
+HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w)
+{
+    const float feet = feetof(hero);
+    float lowest = 0.0f, highest = 0.0f;
+    hangjumpband(hero, lowest, highest);
+    const float walk = walkstopahead(hero, w);
+    float away = std::numeric_limits<float>::max();
+    float turn = 0.0f;
+    for (const CMoveHints::Rim& rim : w.near.rims) {
+        if (!rimwithin(hero, rim, feet + lowest, feet + highest, climbhintreach))
+            continue;
+        const std::optional<RimHold> hold = rimhold(hero, w, walk, rim.a, rim.b);
+        if (!hold)
+            continue;
+        if (hold->takes)
+            away = std::min(away, hold->distance);
+        else if (turn == 0.0f)
+            turn = hold->turn;
+    }
+    if (away <= climbhintreach)
+        return {.away = away, .turn = turn};
+    return {std::nullopt, turn};
 }
 
 // The words that turn him square to a wall, ledge or face (`turn` above nought: towards his
@@ -1149,203 +1194,286 @@ bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
 // Half his width: his collision ellipsoid's half-axis across him, which must come down on a top.
 float halfwidth(const CAnimModel& hero) { return length(hero.collsphere.semiaxes[0]); }
 
-// Whether `take` holds for the level rim from `a` to `b` that his line along `forward` from `at`
-// (his feet at `feet`) crosses square enough, no farther than `reach`, with the top under his
-// whole width there, room on it and nothing over his head; `take` is given how far ahead the
-// line crosses it and the rise.
-template <class Take>
-bool jumplandson(const CVector3f& at, float feet, const HintWorld& w, const CVector3f& forward, const CVector3f& a,
-                 const CVector3f& b, float reach, const Take& take)
+// A line his front jump would take: from `at`, his feet at `feet` there, along `forward`; `aside`
+// how far to his side of where he stands it starts.
+struct JumpLine {
+    CVector3f at;
+    float feet = 0.0f;
+    CVector3f forward;
+    float aside = 0.0f;
+};
+
+// His jump line straight ahead from `aside` to his left (to his right when below 0), his feet at
+// `feet` there.
+JumpLine jumplineaside(const CAnimModel& hero, float aside, float feet)
+{
+    return {hero.position + flatleft(hero) * aside, feet, flatforward(hero), aside};
+}
+
+// Where a jump line crosses the rim a-b: `ahead` how far along the line, `point` on the rim,
+// `along` the rim's way on the ground plan.
+struct RimCross {
+    float ahead = 0.0f;
+    CVector3f point, along;
+};
+
+// Where the line crosses a level rim a-b longer than his width, square enough that the jump
+// crosses it, not along it, within `reach` ahead and within the rim's span; none elsewhere.
+std::optional<RimCross> linecrossesrim(const JumpLine& line, float bodyhalf, const CVector3f& a, const CVector3f& b,
+                                       float reach)
 {
     if (std::fabs(a.y - b.y) > 1.0f)
-        return false;
+        return std::nullopt;
     const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
     const float len = length(ab);
-    const float bodyhalf = halfwidth(w.scene.hero);
     if (len <= 2.0f * bodyhalf)
-        return false;
+        return std::nullopt;
     const CVector3f along = ab * (1.0f / len), across{-along.z, 0.0f, along.x};
-    // Square enough to it that the jump crosses it, not along it.
-    const float cosine = dot(forward, across);
+    const float cosine = dot(line.forward, across);
     if (std::fabs(cosine) < jumphintsquare)
-        return false;
-    const CVector3f ah{at.x - a.x, 0.0f, at.z - a.z};
+        return std::nullopt;
+    const CVector3f ah{line.at.x - a.x, 0.0f, line.at.z - a.z};
     // How far ahead his line crosses the rim's, and where along the rim.
     const float s = -dot(ah, across) / cosine;
-    const float t = dot(ah + forward * s, along);
+    const float t = dot(ah + line.forward * s, along);
     if (s <= 0.0f || s > reach || t < 0.0f || t > len)
+        return std::nullopt;
+    return RimCross{s, a + along * t, along};
+}
+
+// Whether the jump along the line flies up to the rim crossed at `cross` (at `rimheight`): a rim
+// where the top goes on towards him is a seam where two tops of one height meet, none to jump
+// onto; and a face rising past the top between him and the rim stops the flight first.
+bool flightreachesrim(const HintWorld& w, const JumpLine& line, const RimCross& cross, float rimheight)
+{
+    const CVector3f before = cross.point - line.forward * 5.0f;
+    if (topat(w, before))
         return false;
-    // His width must come down on the top: a long rim is cut into ledges at the top's
-    // tiles, so the top is looked for either side of the crossing, not the ledge's span.
-    const CVector3f crossing = a + along * t;
-    // Where two tops of one height meet, the top goes on towards him: a seam, no rim.
-    if (topat(w, crossing - forward * 5.0f))
-        return false;
-    // A face rising past the top between him and the rim stops the flight first.
     const CVector3f over{0.0f, 5.0f, 0.0f};
-    if (wayblocked(w, CVector3f{at.x, a.y, at.z} + over, crossing - forward * 5.0f + over))
-        return false;
-    // The jump starts here, or where the hint sends him back to.
+    return !wayblocked(w, CVector3f{line.at.x, rimheight, line.at.z} + over, before + over);
+}
+
+// Whether the jump comes down on the top it crossed the rim of, `flight` on past the rim along
+// his line. His whole width must come down on the top: a long rim is cut into ledges at the top's
+// tiles, so the top is looked for either side of the crossing, not the ledge's span; crossing the
+// rim askew he drifts along it as far again as he flies on, and near the top's end that carries
+// him off its side. Where he comes down, the top must still be under him or a face beyond stop
+// him on it (a top shallower than the flight is flown over); a floor within the jump's drop limit
+// under it still lands him.
+bool comesdownontop(const HintWorld& w, const JumpLine& line, const RimCross& cross, float bodyhalf, float flight,
+                    float droplimit)
+{
+    const CVector3f beyond = cross.point + line.forward * 5.0f;
+    const float drift = flight * dot(line.forward, cross.along);
+    for (const float shift : {0.0f, drift})
+        for (const float side : {-bodyhalf, bodyhalf})
+            if (!topat(w, cross.point + cross.along * (side + shift) + line.forward * 5.0f))
+                return false;
+    if (!(flight > 0.0f))
+        return true;
+    const CVector3f up{0.0f, 5.0f, 0.0f}, landing = cross.point + line.forward * flight;
+    return wayblocked(w, beyond + up, landing + up) ||
+           wayblocked(w, landing + up, landing - CVector3f{0.0f, droplimit, 0.0f});
+}
+
+// A rim his front jump lands him on: how far ahead his line crosses it, and its rise over his feet.
+struct JumpRim {
+    float ahead = 0.0f, rise = 0.0f;
+};
+
+// The level rim a-b as a jump along the line takes it: crossed square enough, no farther than
+// `reach`, flown up to, the top under his whole width where he comes down (from where the taps
+// back the words count would put him), room on it and nothing over his head; none elsewhere.
+std::optional<JumpRim> jumprim(const HintWorld& w, const JumpLine& line, const CVector3f& a, const CVector3f& b,
+                               float reach)
+{
     const CAnimModel& hero = w.scene.hero;
-    const float rise = a.y - feet;
-    const float start = s + static_cast<float>(std::max(0, jumptapsback(w, s, rise))) * backtap(hero);
-    // It comes down farther on along his line: crossing the rim askew he drifts along it
-    // as far again, and near the top's end that carries him off its side.
+    const float bodyhalf = halfwidth(hero);
+    const std::optional<RimCross> cross = linecrossesrim(line, bodyhalf, a, b, reach);
+    if (!cross || !flightreachesrim(w, line, *cross, a.y))
+        return std::nullopt;
+    // The jump starts here, or where the words send him back to.
+    const float rise = a.y - line.feet;
+    const float start = cross->ahead + static_cast<float>(std::max(0, jumptapsback(w, cross->ahead, rise))) * backtap(hero);
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
     const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
-    const float drift = flight * dot(forward, along);
-    for (const float shift : {0.0f, drift})
-        for (const float side : {-bodyhalf, bodyhalf}) {
-            if (!topat(w, crossing + along * (side + shift) + forward * 5.0f))
-                return false;
-        }
-    // Where it comes down, the top must still be under him, or a face beyond stop him on it:
-    // off a top shallower than the flight, a player told to jump up flew over it and fell to
-    // the ground beyond. A floor within the jump's drop limit under it still lands him.
-    if (flight > 0.0f) {
-        const CVector3f up{0.0f, 5.0f, 0.0f}, landing = crossing + forward * flight;
-        if (!wayblocked(w, crossing + forward * 5.0f + up, landing + up) &&
-            !wayblocked(w, landing + up, landing - CVector3f{0.0f, arc.droplimit, 0.0f}))
-            return false;
-    }
-    // Nothing over his head up to where the jump's top lifts it.
-    const CVector3f head{at.x, feet + hanghintclear, at.z};
-    const float headtop = feet + hero.bodyheight + arctop(arc);
-    return roomontop(w, at, crossing, a, b) && !wayblocked(w, head, CVector3f{head.x, headtop, head.z}) && take(s, rise);
+    if (!comesdownontop(w, line, *cross, bodyhalf, flight, arc.droplimit))
+        return std::nullopt;
+    // Room on the top, and nothing over his head up to where the jump's top lifts it.
+    const CVector3f head{line.at.x, line.feet + hanghintclear, line.at.z};
+    const float headtop = line.feet + hero.bodyheight + arctop(arc);
+    if (!roomontop(w, line.at, cross->point, a, b) || wayblocked(w, head, CVector3f{head.x, headtop, head.z}))
+        return std::nullopt;
+    return JumpRim{cross->ahead, rise};
+}
+
+// What `judge` finds of the first rim between `lowest` and `highest` over the line's feet that the
+// line crosses as `jumprim` takes it, no farther than `reach` ahead.
+template <class Judge>
+auto firstjumprim(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, float lowest, float highest,
+                  float reach, const Judge& judge) -> decltype(judge(JumpRim{}))
+{
+    return firstrim(hero, w, line.feet + lowest, line.feet + highest, reach + std::fabs(line.aside),
+                    [&](const CVector3f& a, const CVector3f& b) -> decltype(judge(JumpRim{})) {
+                        const std::optional<JumpRim> jump = jumprim(w, line, a, b, reach);
+                        if (!jump)
+                            return {};
+                        return judge(*jump);
+                    });
 }
 
 // The words for a jump that wants him `taps` short steps farther from the rim: taps back,
 // counted, as one tap moved him too little to tell that the words meant more.
 void stepbackthenjump(int taps, std::string& out) { tapsthen(out, "Shift+Down", std::max(1, taps), "Up+Space"); }
 
-// Whether `take` holds for a level rim between `lowest` and `highest` above his feet that his
-// line straight ahead crosses as `jumplandson` wants, from where he stands or `aside` to his left
-// (to his right when below 0).
-// `feet` is the height of his feet there (his own by default).
-template <class Take>
-bool rimahead(const CAnimModel& hero, const HintWorld& w, float lowest, float highest, float reach, const Take& take,
-              float aside = 0.0f, std::optional<float> feetthere = std::nullopt)
+// What his front jump straight ahead finds: a rim it lands him on from here; else the fewest taps
+// back from which it lands on one (where he has room behind to take them); else whether a top
+// within `toohighreach` is one no jump comes down on.
+struct JumpAhead {
+    bool fromhere = false;
+    std::optional<int> tapsback;
+    bool toohigh = false;
+};
+
+// The rims straight ahead between a jump's lowest rise and `highest` over his feet, as his front
+// jump from where he stands takes them.
+JumpAhead jumpahead(const CAnimModel& hero, const HintWorld& w, float highest)
 {
-    const CVector3f forward = flatforward(hero);
-    const CVector3f at = hero.position + flatleft(hero) * aside;
-    const float feet = feetthere.value_or(feetof(hero));
-    return anyrim(hero, w, feet + lowest, feet + highest, reach + std::fabs(aside),
-                  [&](const CVector3f& a, const CVector3f& b) {
-                      return jumplandson(at, feet, w, forward, a, b, reach, take);
-                  });
+    const JumpLine line = jumplineaside(hero, 0.0f, feetof(hero));
+    const float reach = jumprimreach(hero);
+    JumpAhead found;
+    for (const CMoveHints::Rim& rim : w.near.rims) {
+        if (!rimwithin(hero, rim, line.feet + jumphintlowest, line.feet + highest, reach))
+            continue;
+        const std::optional<JumpRim> jump = jumprim(w, line, rim.a, rim.b, reach);
+        if (!jump)
+            continue;
+        const int taps = jumptapsback(w, jump->ahead, jump->rise);
+        if (taps == 0)
+            return {true, std::nullopt, false};
+        if (taps < 0)
+            found.toohigh = found.toohigh || (jump->ahead <= toohighreach && jumpnevertops(w, jump->rise));
+        // Backed against a face, the taps would not move him: no words he cannot follow.
+        else if (roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
+            found.tapsback = std::min(taps, found.tapsback.value_or(taps));
+    }
+    return found;
+}
+
+// A rim he is turned too far from square to jump onto, as the jump squared up to it would land:
+// the way to turn (above 0 to his left), and the taps back that jump then wants.
+struct SquareUp {
+    float turn = 0.0f;
+    int tapsback = 0;
+};
+
+// Turned from square to a face, the jump goes along it or drifts off the top's side, and a walk
+// into it does nothing: the rim a-b, faced within 60 degrees, where his jump from here squared up
+// to it would land and he is turned past the tolerance from square.
+std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, const CVector3f& a, const CVector3f& b)
+{
+    const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
+    CVector3f toward{-along.z, 0.0f, along.x};
+    if (dot(toward, CVector3f{a.x - hero.position.x, 0.0f, a.z - hero.position.z}) < 0.0f)
+        toward = toward * -1.0f;
+    if (dot(flatforward(hero), toward) < jumphintaskew)
+        return std::nullopt;
+    const std::optional<JumpRim> jump = jumprim(w, {hero.position, feetof(hero), toward}, a, b, jumphintreach);
+    if (!jump)
+        return std::nullopt;
+    const int taps = jumptapsback(w, jump->ahead, jump->rise);
+    if (taps < 0)
+        return std::nullopt;
+    const float turn = dot(toward, flatleft(hero));
+    if (std::fabs(turn) < squaretolerance)
+        return std::nullopt;
+    return SquareUp{turn, taps};
+}
+
+// The floor a short tap aside takes him onto, `aside` to his left (to his right when below 0): a
+// step up or down from his feet at most, as a walk takes it, with no face higher than a step in
+// the walk's way, on his way over the floor he leaves nor at his flank over the floor the tap ends
+// on (on a stair, each riser is a step over the tread before it; his body reaches out to his flank
+// at his middle). None where the tap does not bring him onto such a floor.
+std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, float aside)
+{
+    const CVector3f left = flatleft(hero);
+    const float feet = feetof(hero), side = aside > 0.0f ? 1.0f : -1.0f;
+    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
+    if (wayblocked(w, knee, knee + left * (side * (std::fabs(aside) + halfwidth(hero)))))
+        return std::nullopt;
+    const CVector3f there = hero.position + left * aside;
+    const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
+    if (!wayblocked(w, high, low))
+        return std::nullopt;
+    const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
+    const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
+    if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
+        wayblocked(w, end, end + left * (side * halfwidth(hero))))
+        return std::nullopt;
+    return floor;
+}
+
+// Square to a top but off its middle, his width hangs past its end and the jump would take him
+// off its side: a short tap or two aside brings him under it. The words for the first tap that
+// does, onto floor within a step of his feet, the jump asked from that floor's height with room
+// behind there for the taps back it may want: asked from his own height, a tap a step down would
+// name a jump there that is none, and the words would send him back and forth between two spots.
+bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, std::string& out)
+{
+    const float tap = sidetap(hero);
+    for (const float aside : {tap, 2.0f * tap})
+        for (const float side : {1.0f, -1.0f}) {
+            const std::optional<float> floor = floorastep(hero, w, side * aside);
+            if (!floor)
+                continue;
+            const JumpLine line = jumplineaside(hero, side * aside, *floor);
+            const std::optional<int> taps =
+                firstjumprim(hero, w, line, jumphintlowest, highest, jumphintreach, [&](const JumpRim& jump) -> std::optional<int> {
+                    const int back = jumptapsback(w, jump.ahead, jump.rise);
+                    if (back > 0 && !roombehindat(hero, w, line.at, line.feet, static_cast<float>(back) * backtap(hero)))
+                        return std::nullopt;
+                    return back >= 0 ? std::optional<int>(back) : std::nullopt;
+                });
+            if (taps) {
+                out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
+                out.append(*taps > 0 ? ", then step back" : ", then Up+Space");
+                return true;
+            }
+        }
+    return false;
 }
 
 // The words for a rim a front jump would take him up onto: a rim this far above his feet (a
-// walk takes steps and kerbs below it; one above is for D) that the jump's line straight ahead
-// crosses no farther than the reach, with the top under his width, room on it and nothing over
-// his head.
-// Too near, the jump meets the face and knocks him back: he must step back first. Before a top
-// too high for the jump and too low to hang from, neither key takes him up: players jumped and
-// sprang at such a crate's face for minutes, where the tier beside it was the way. Whether
-// some other way leads up is left for him to find: a tunnel's roof has none.
+// walk takes steps and low rises below it; one above is for D) that the jump's line straight
+// ahead crosses no farther than the reach, with the top under his width, room on it and nothing
+// over his head. Too near, the jump meets the face and knocks him back: he must step back first.
+// Before a top too high for the jump and too low to hang from, neither key takes him up, and the
+// words say so rather than leave him jumping at its face; whether some other way leads up is
+// left for him to find (under a face over his head there is none). Turned from square, or off
+// the top's middle, the words square him up or step him aside first.
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
     // Rims from where the hang jump's catch takes them on are for D.
     float handover = 0.0f, bandhigh = 0.0f;
     hangjumpband(hero, handover, bandhigh);
-    bool near = false, toohigh = false;
-    int fewest = std::numeric_limits<int>::max();  // the fewest taps back that bring him where a jump lands
-    const auto far = [&](float s, float rise) {
-        const int taps = jumptapsback(w, s, rise);
-        if (taps == 0)
-            return true;
-        if (taps < 0) {
-            toohigh = toohigh || (s <= toohighreach && jumpnevertops(w, rise));
-            return false;
-        }
-        // Backed against a face, the taps would not move him: no words he cannot follow.
-        if (!roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
-            return false;
-        near = true;
-        fewest = std::min(fewest, taps);
-        return false;
-    };
-    if (rimahead(hero, w, jumphintlowest, handover, jumprimreach(hero), far))
+    const JumpAhead ahead = jumpahead(hero, w, handover);
+    if (ahead.fromhere)
         return say(out, "Up+Space: jump up");
-    if (near) {
-        stepbackthenjump(fewest, out);
+    if (ahead.tapsback) {
+        stepbackthenjump(*ahead.tapsback, out);
         return true;
     }
-    if (toohigh)
+    if (ahead.toohigh)
         return say(out, toohighwords);
-    // Turned from square to a face, the jump goes along it or drifts off the top's side, and a
-    // walk into it does nothing: players on the platforms stood at such faces, no words shown.
-    // Where his jump squared up to it would land, say which way to turn.
-    const CVector3f forward = flatforward(hero), left = flatleft(hero);
     const float feet = feetof(hero);
-    float turn = 0.0f;
-    // A jump from elsewhere than where he stands: whether it lands, and whether it starts too near.
-    const auto lands = [&](float s, float rise) {
-        const int taps = jumptapsback(w, s, rise);
-        near = taps > 0;
-        return taps >= 0;
-    };
-    const auto squared = [&](const CVector3f& a, const CVector3f& b) {
-        const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
-        CVector3f toward{-along.z, 0.0f, along.x};
-        if (dot(toward, CVector3f{a.x - hero.position.x, 0.0f, a.z - hero.position.z}) < 0.0f)
-            toward = toward * -1.0f;
-        if (dot(forward, toward) < jumphintaskew)
-            return false;
-        near = false;
-        if (!jumplandson(hero.position, feet, w, toward, a, b, jumphintreach, lands))
-            return false;
-        turn = dot(toward, left);
-        return std::fabs(turn) >= squaretolerance;
-    };
-    if (anyrim(hero, w, feet + jumphintlowest, feet + handover, jumphintreach, squared)) {
-        squareup(turn, "face", near ? "then step back" : "then Up+Space", out);
+    if (const std::optional<SquareUp> square =
+            firstrim(hero, w, feet + jumphintlowest, feet + handover, jumphintreach,
+                     [&](const CVector3f& a, const CVector3f& b) { return squaretorim(hero, w, a, b); })) {
+        squareup(square->turn, "face", square->tapsback > 0 ? "then step back" : "then Up+Space", out);
         return true;
     }
-    // Square to a top but off its middle, his width hangs past its end and the jump would take
-    // him off its side: a player stopped at the platforms' faces there with no words shown.
-    // A short step or two aside (a tap each) brings him under it. Only onto floor as high as his
-    // feet, with room behind there for the taps back it may want: on stairs beside a top a tap
-    // took him a step down, where the jump asked from his own height was no jump, and the words
-    // sent him back and forth between the two spots.
-    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
-    const float tap = sidetap(hero);
-    const auto landsfrom = [&](const CVector3f& at, float floor) {
-        return [&w, &hero, &near, at, floor](float s, float rise) {
-            const int taps = jumptapsback(w, s, rise);
-            near = taps > 0;
-            if (near && !roombehindat(hero, w, at, floor, static_cast<float>(taps) * backtap(hero)))
-                return false;
-            return taps >= 0;
-        };
-    };
-    for (const float aside : {tap, 2.0f * tap})
-        for (const float side : {1.0f, -1.0f}) {
-            const CVector3f to = left * (side * (aside + halfwidth(hero)));
-            if (wayblocked(w, knee, knee + to))
-                continue;
-            // The floor the tap takes him onto: a step up or down at most, as a walk takes it.
-            const CVector3f there = hero.position + left * (side * aside);
-            const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
-            if (!wayblocked(w, high, low))
-                continue;
-            const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
-            // A face higher than a step over the floor he walks on stops the walk aside: on his
-            // way over the floor he leaves, and at his flank over the floor the tap ends on (up
-            // stairs, each riser is a step over the tread before it). His body reaches out to
-            // his flank at his middle.
-            const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
-            if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
-                wayblocked(w, end, end + left * (side * halfwidth(hero))))
-                continue;
-            near = false;
-            if (rimahead(hero, w, jumphintlowest, handover, jumphintreach, landsfrom(there, floor), side * aside, floor)) {
-                out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
-                out.append(near ? ", then step back" : ", then Up+Space");
-                return true;
-            }
-        }
-    return false;
+    return stepasidewords(hero, w, handover, out);
 }
 
 // Whether a rim within the hang jump's reach, with room on top, stands over the face before him
@@ -1362,7 +1490,7 @@ bool hangrimover(const CAnimModel& hero, const HintWorld& w)
     if (met.hit == 0)
         return false;
     const CVector3f face = met.point;
-    return anyrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
+    return firstrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
                   [&](const CVector3f& a, const CVector3f& b) {
                       const CVector3f p = nearestonrim(face, a, b);
                       return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
@@ -1371,11 +1499,10 @@ bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 }
 
 // The words for a face before him on his feet that no hint before this one names: one too high
-// for the jump, whatever its top, within reach; or, while he stands still against it, one he
-// can neither walk nor jump onto. The README promises words where no key takes him up, but the
-// jump hint's own "too high" looks only at ledges, and at the low wall's short end or the
-// shed's walls under the eaves, which are none, D sprang players into nothing with no words
-// shown; a player stood most of a minute pressing on into a stepped block's side, no words.
+// for the jump, whatever its top, within reach. Where no key takes him up the words say so, but
+// the jump hint's own "too high" looks only at ledges: a face with no ledge on it (a wall's
+// end, a wall under eaves) is told of here, and where a rim for D stands over it near where his
+// way meets it, the step back and along the wall that brings him under it.
 const char* facebefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing)
@@ -1395,7 +1522,7 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
         if (rise > topmost + toohighprobe)
             return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
     }
-    // Where a walk on stops him, the words are the walk's own stop (steepbefore).
+    // Where a walk on stops him at a lower face, the words are the walk's own stop (steepbefore).
     return "";
 }
 
@@ -1490,13 +1617,15 @@ CBox movedbox(const CBox& box, const CVector3f& by)
     return out;
 }
 
-// Whether the back crawl straight back from `at` with the crawl's box `box` catches the rim a-b:
-// the box crawled back till its back edge lies well within the crawl's reach of the rim's line, then
-// the crawl's own questions (parallel, both back corners over it, room to hang beyond it).
-// `past` is set when his back edge lies beyond the line already: crawling back takes him off it.
-// `roomless`, when given, is set when the crawl reaches the rim but finds no room to hang.
-bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a,
-                      const CVector3f& b, bool& past, bool* roomless = nullptr)
+// What the back crawl straight back finds at a rim: it catches it; his back edge lies beyond the
+// rim's line already (crawling back takes him off it); it reaches the rim but finds no room to
+// hang beyond it; or it takes nothing.
+enum class BackCrawl { catches, past, roomless, misses };
+
+// The back crawl straight back from `at` with the crawl's box `box` at the rim a-b: the box
+// crawled back till its back edge lies well within the crawl's reach of the rim's line, then the
+// crawl's own questions (parallel, both back corners over it, room to hang beyond it).
+BackCrawl backcrawlat(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a, const CVector3f& b)
 {
     const CVector3f back = unit(CVector3f{-box.axes[2].x, 0.0f, -box.axes[2].z});
     const CVector3f middle = (box.corners[0] + box.corners[3]) * 0.5f;
@@ -1506,145 +1635,203 @@ bool backcrawlcatches(const HintWorld& w, const CBox& box, const CVector3f& at, 
         out = out * -1.0f;
     const float gap = dot(CVector3f{a.x - middle.x, 0.0f, a.z - middle.z}, out);
     const float square = dot(back, out);
-    past = gap < 0.0f;
-    if (past || square <= 0.0f)
-        return false;
+    if (gap < 0.0f)
+        return BackCrawl::past;
+    if (square <= 0.0f)
+        return BackCrawl::misses;
     // A crawl step takes his back edge well within the reach: half way in.
     const CVector3f crawl = back * (std::max(0.0f, gap - 0.5f * std::sqrt(kBackReachSq)) / square);
     const CBox there = movedbox(box, crawl);
     if (!backcrawlreaches(there, a, b))
-        return false;
-    const bool room = backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b));
-    if (roomless != nullptr)
-        *roomless = !room;
-    return room;
+        return BackCrawl::misses;
+    return backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b)) ? BackCrawl::catches
+                                                                                                  : BackCrawl::roomless;
 }
 
-// The words for a rim of the top he stands or squats on that the back crawl would lower him
-// over into a hang: S, then Down to crawl back to it, then D with them, whence the drop is
-// short. Players on the shed's roof and the tower jumped, and each time took a tenth of their
-// health or more. The crawl goes straight back: with the rim not behind him, square to his
-// back, he must turn first (a player read "back to the edge" as "go back to it", and crawled
-// away from it); squatting with his back to it, only the last two keys are left to say.
-// Whether the crawl takes the rim is the crawl's own question, asked of his crawling box turned
-// with his back square to it and, for "behind", of his crawling box as he faces. `ahead` says
-// whether the rim lies before him.
-const char* hangdownbeside(const CAnimModel& hero, const HintWorld& w, bool& ahead)
+// Where he would squat on the floor he stands on, and his crawling box there as he faces.
+struct Squat {
+    CVector3f pelvis;
+    CBox box;
+};
+
+// A rim the back crawl lowers him over, as it lies from him: too near, a step away first; with
+// `behind`, the crawl takes it as he faces; where it lies round him (within 45 degrees of ahead
+// or of behind, else to his left or right).
+struct HangDownRim {
+    bool tooclose = false, behind = false;
+    bool ahead = false, backward = false, leftside = false;
+};
+
+// What a rim of his top is to the hang-down: one the back crawl takes (`rim`); or, `toolow`, one it
+// reaches with his back to it but finds no room to hang beyond, the ground nearer below the rim
+// than the hanging body reaches (asked only with `asktoolow`).
+struct HangDownFind {
+    std::optional<HangDownRim> rim;
+    bool toolow = false;
+};
+
+// Whether the ground lies nearer below the rim at `p` than the hanging body reaches: the keys
+// then lower him nowhere.
+bool groundunderrim(const CAnimModel& hero, const HintWorld& w, const CVector3f& p)
 {
-    if ((hero.posture != posture_standing && hero.posture != posture_squatting) ||
-        hero.animposehelpers.size() <= static_cast<std::size_t>(posture_squatting))
-        return "";
-    const CVector3f forward = flatforward(hero);
-    const float feet = feetof(hero);
-    // Where his pelvis comes to squatting on the floor he stands on: standing it is higher.
-    const CVector3f squat{hero.position.x, feet - hero.animposehelpers[posture_squatting].points[1].y,
-                          hero.position.z};
-    const CBox own = postureboxat(hero, posture_squatting, hero.globalrot.angle, squat);
-    bool behind = false, backward = false, tooclose = false, leftside = false, toolow = false;
-    const auto edge = [&](const CVector3f& a, const CVector3f& b) {
-        if (std::fabs(a.y - b.y) > 1.0f)
-            return false;
-        const CVector3f p = nearestonrim(hero.position, a, b);
-        const float distancesq = flatdistancesq(p, hero.position);
-        if (distancesq > hangdownreach * hangdownreach || distancesq <= 0.0f)
-            return false;
-        // His back turned square to the rim, where he stands.
-        const float yaw = std::atan2(hero.position.x - p.x, hero.position.z - p.z);
-        const CBox turned = postureboxat(hero, posture_squatting, yaw, squat);
-        bool past = false;
-        if (!backcrawlcatches(w, turned, squat, a, b, past)) {
-            if (!past) {
-                // His back to it, the crawl reaches it but finds no room to hang beyond: where the
-                // ground lies nearer below the rim than the hanging body reaches, the keys lower
-                // him nowhere, and a player pressed them at the crates' edges with no word why.
-                bool ownpast = false, roomless = false;
-                if (!toolow && !backcrawlcatches(w, own, squat, a, b, ownpast, &roomless) && roomless) {
-                    const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
-                    const CVector3f beyond = p + out * kBeyondLedge;
-                    toolow = wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
-                }
-                return false;
-            }
-            // Too near: a step away, then the crawl, would take it.
-            const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
-            const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
-            bool stillpast = false;
-            if (!backcrawlcatches(w, movedbox(turned, away * step), squat + away * step, a, b, stillpast))
-                return false;
-            tooclose = true;
-        } else {
-            tooclose = false;
-        }
-        bool ownpast = false;
-        behind = !tooclose && backcrawlcatches(w, own, squat, a, b, ownpast);
-        const float facing = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, forward);
-        ahead = facing > hangdownsquare * std::sqrt(distancesq);
-        backward = facing < -hangdownsquare * std::sqrt(distancesq);
-        leftside = dot(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z}, flatleft(hero)) > 0.0f;
-        return true;
-    };
-    if (!anyrim(hero, w, feet - 5.0f, feet + 5.0f, hangdownreach, edge))
-        return toolow ? "too low here to hang down" : "";
-    // Nearer, the crawl back goes over the rim before the hands can take it. A walk stops him
-    // right at the edge, where players read only that the jump hurts, and took the fall. Each
-    // step is named by its keys, and S is held through the rest: a player who let go of it
-    // stood up and lowered himself nowhere.
-    if (tooclose) {
-        if (ahead)
-            return "edge: a fall that hurts; tap Shift+Down, then turn round to hang down";
-        if (backward)
-            return "tap Shift+Up, then hold S, then Down, then D: hang down";
-        return leftside ? "tap Shift+Right, then turn your back to the edge to hang down"
-                        : "tap Shift+Left, then turn your back to the edge to hang down";
+    const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
+    const CVector3f beyond = p + out * kBeyondLedge;
+    return wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
+}
+
+// The level rim a-b within the hang-down's reach as the back crawl takes it: asked of his
+// crawling box turned with his back square to the rim where he stands, and, for `behind`, of his
+// crawling box as he faces. With his back edge past the rim already, a step away then the crawl.
+HangDownFind hangdownat(const CAnimModel& hero, const HintWorld& w, const Squat& squat, const CVector3f& a,
+                        const CVector3f& b, bool asktoolow)
+{
+    if (std::fabs(a.y - b.y) > 1.0f)
+        return {};
+    const CVector3f p = nearestonrim(hero.position, a, b);
+    const float distancesq = flatdistancesq(p, hero.position);
+    if (distancesq > hangdownreach * hangdownreach || distancesq <= 0.0f)
+        return {};
+    // His back turned square to the rim, where he stands.
+    const float yaw = std::atan2(hero.position.x - p.x, hero.position.z - p.z);
+    const CBox turned = postureboxat(hero, posture_squatting, yaw, squat.pelvis);
+    HangDownRim rim;
+    const BackCrawl crawl = backcrawlat(w, turned, squat.pelvis, a, b);
+    if (crawl == BackCrawl::past) {
+        // Too near: a step away, then the crawl, would take it.
+        const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
+        const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
+        if (backcrawlat(w, movedbox(turned, away * step), squat.pelvis + away * step, a, b) != BackCrawl::catches)
+            return {};
+        rim.tooclose = true;
+    } else if (crawl != BackCrawl::catches) {
+        // His back to it, the crawl reaches it but finds no room to hang beyond.
+        const bool toolow = asktoolow && backcrawlat(w, squat.box, squat.pelvis, a, b) == BackCrawl::roomless &&
+                            groundunderrim(hero, w, p);
+        return {std::nullopt, toolow};
     }
-    // Half way round, the words said only to turn: they name the way that brings his back to it.
-    if (!behind) {
-        if (ahead)
+    rim.behind = !rim.tooclose && backcrawlat(w, squat.box, squat.pelvis, a, b) == BackCrawl::catches;
+    const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
+    const float facing = dot(to, flatforward(hero));
+    rim.ahead = facing > hangdownsquare * std::sqrt(distancesq);
+    rim.backward = facing < -hangdownsquare * std::sqrt(distancesq);
+    rim.leftside = dot(to, flatleft(hero)) > 0.0f;
+    return {.rim = rim};
+}
+
+// The keys that lower him over `rim`. The crawl goes straight back: with the rim not behind him,
+// square to his back, he must turn first, and the words name the way that brings his back to
+// it ("back to the edge" alone reads as "go back to it"); squatting with his back to it, only
+// the last two keys are left to say. Nearer, the crawl back goes over the rim before the hands
+// can take it, and a walk stops him right at the edge, where the jump's words say only that it
+// hurts: each step is named by its keys, and S is held through the rest, since let go he
+// stands up and lowers himself nowhere.
+const char* hangdownwords(const CAnimModel& hero, const HangDownRim& rim)
+{
+    if (rim.tooclose) {
+        if (rim.ahead)
+            return "edge: a fall that hurts; tap Shift+Down, then turn round to hang down";
+        if (rim.backward)
+            return "tap Shift+Up, then hold S, then Down, then D: hang down";
+        return rim.leftside ? "tap Shift+Right, then turn your back to the edge to hang down"
+                            : "tap Shift+Left, then turn your back to the edge to hang down";
+    }
+    if (!rim.behind) {
+        if (rim.ahead)
             return "turn round till your back is to the edge, then hold S, Down, D";
-        return leftside ? "turn right till your back is to the edge, then hold S, Down, D"
-                        : "turn left till your back is to the edge, then hold S, Down, D";
+        return rim.leftside ? "turn right till your back is to the edge, then hold S, Down, D"
+                            : "turn left till your back is to the edge, then hold S, Down, D";
     }
     return hero.posture == posture_squatting ? "keep S held, hold Down, then D too: hang down"
                                              : "hold S, then Down, then D: hang down";
 }
 
+// The hang-down's words, and whether the rim they are for lies before him.
+struct HangDown {
+    const char* words = "";
+    bool ahead = false;
+};
+
+// The words for a rim of the top he stands or squats on that the back crawl would lower him
+// over into a hang: S, then Down to crawl back to it, then D with them, whence the drop is
+// shorter than a jump down from the top, which may hurt. Where the crawl reaches a rim but the
+// ground lies too near below it to hang, the words say so.
+HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
+{
+    if ((hero.posture != posture_standing && hero.posture != posture_squatting) ||
+        hero.animposehelpers.size() <= static_cast<std::size_t>(posture_squatting))
+        return {};
+    const float feet = feetof(hero);
+    // Where his pelvis comes to squatting on the floor he stands on: standing it is higher.
+    const CVector3f pelvis{hero.position.x, feet - hero.animposehelpers[posture_squatting].points[1].y,
+                           hero.position.z};
+    const Squat squat{pelvis, postureboxat(hero, posture_squatting, hero.globalrot.angle, pelvis)};
+    bool toolow = false;
+    for (const CMoveHints::Rim& rim : w.near.rims) {
+        if (!rimwithin(hero, rim, feet - 5.0f, feet + 5.0f, hangdownreach))
+            continue;
+        const HangDownFind found = hangdownat(hero, w, squat, rim.a, rim.b, !toolow);
+        if (found.rim)
+            return {hangdownwords(hero, *found.rim), found.rim->ahead};
+        toolow = toolow || found.toolow;
+    }
+    return {toolow ? "too low here to hang down" : ""};
+}
+
+// Where a line of the landing probe first meets a top: the fraction of the way along it, and the
+// top's height.
+struct TopMet {
+    float t = 0.0f, height = 0.0f;
+};
+
+// Where the way from `a` to `b` first meets a face, nearer than the fraction `before`, as a top
+// his feet come down on: none where it meets none that near, or, for a line `sideways` out from
+// under his middle, where the face it meets is no top (the flight bumps there, not lands).
+std::optional<TopMet> topmet(const HintWorld& w, const CVector3f& a, const CVector3f& b, bool sideways, float before)
+{
+    if (!wayblocked(w, a, b))
+        return std::nullopt;
+    const float t = firstblocked(w, a, b);
+    const CVector3f q = a + (b - a) * t;
+    if (!(t < before) || (sideways && !topat(w, q)))
+        return std::nullopt;
+    return TopMet{t, q.y};
+}
+
 // Where a frame's descent of his feet from `p0` to `p1` first comes down on a top: his ellipsoid
 // stands on a rim under any part of it where its lower surface lies within a step of his feet,
 // so the top is looked for under his middle and out to that reach before, behind and either
-// side of it, each line as high as the surface there. The top's height into `top`; false when
-// none is met.
-bool landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& forward, const CVector3f& p0,
-                  const CVector3f& p1, float& top)
+// side of it, each line as high as the surface there. The top's height; none when none is met.
+std::optional<float> landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& forward,
+                                  const CVector3f& p0, const CVector3f& p1)
 {
     const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
     const float half = length(semi[1]), mid = 0.5f * hero.bodyheight;
     // The share of each half-axis out to which the surface lies within a step of his feet.
     const float reach = landingreach(1.0f, half, mid);
     const CVector3f ahead = forward * length(semi[2]), left = CVector3f{-forward.z, 0.0f, forward.x} * length(semi[0]);
-    float first = 2.0f;
-    const auto line = [&](float along, float across, float share) {
-        const CVector3f off = (ahead * along + left * across) * (share * reach) +
-                              CVector3f{0.0f, share > 0.0f ? landingrise(share * reach, 1.0f, half, mid) : 0.0f, 0.0f};
-        const CVector3f a = p0 + off, b = p1 + off;
-        if (!wayblocked(w, a, b))
-            return;
-        const float t = firstblocked(w, a, b);
-        const CVector3f q = a + (b - a) * t;
-        // A face the line runs into sideways is no top: the flight bumps there, not lands.
-        if (t < first && (share <= 0.0f || topat(w, q))) {
-            first = t;
-            top = q.y;
-        }
+    // Under his middle, then round the ellipse his body's lower surface makes, half way out and
+    // at its edge: `share` of the way out along `along` ahead and `across` to his left.
+    struct Line {
+        float along, across, share;
     };
-    line(0.0f, 0.0f, 0.0f);
-    // Round the ellipse his body's lower surface makes, half way out and at its edge.
     constexpr float diagonal = 0.70710678f;
+    constexpr std::array<std::pair<float, float>, 8> round{
+        std::pair{1.0f, 0.0f},          std::pair{-1.0f, 0.0f},         std::pair{0.0f, 1.0f},
+        std::pair{0.0f, -1.0f},         std::pair{diagonal, diagonal},  std::pair{diagonal, -diagonal},
+        std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}};
+    std::array<Line, 1 + 2 * round.size()> lines{};
+    std::size_t n = 1;
     for (const float share : {0.5f, 1.0f})
-        for (const auto& [along, across] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
-                                            std::pair{0.0f, -1.0f}, std::pair{diagonal, diagonal}, std::pair{diagonal, -diagonal},
-                                            std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}})
-            line(along, across, share);
-    return first <= 1.0f;
+        for (const auto& [along, across] : round)
+            lines[n++] = {along, across, share};
+    std::optional<TopMet> first;
+    for (const Line& l : lines) {
+        const CVector3f off = (ahead * l.along + left * l.across) * (l.share * reach) +
+                              CVector3f{0.0f, l.share > 0.0f ? landingrise(l.share * reach, 1.0f, half, mid) : 0.0f, 0.0f};
+        if (const std::optional<TopMet> met = topmet(w, p0 + off, p1 + off, l.share > 0.0f, first ? first->t : 2.0f))
+            first = met;
+    }
+    return first ? std::optional<float>(first->height) : std::nullopt;
 }
 
 // Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
@@ -1655,7 +1842,7 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
 {
     const CVector3f above{0.0f, blockedrise, 0.0f};
     // The probe for a floor sweeps his ellipsoid down as a landing does.
-    if (float floor = 0.0f; landsbetween(w.scene.hero, w, forward, from, from + w.scene.floorprobe, floor))
+    if (landsbetween(w.scene.hero, w, forward, from, from + w.scene.floorprobe))
         return false;
     const CVector3f carry = forward * (kJumpCarryIntoFall * arc.forward * arc.step);
     float rate = arc.up - arc.gravity * seconds;
@@ -1668,8 +1855,8 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
             side = q;
         const CVector3f to = side + CVector3f{0.0f, (rate - 0.5f * arc.gravity * dt) * dt, 0.0f};
         rate -= arc.gravity * dt;
-        if (float top = 0.0f; landsbetween(w.scene.hero, w, forward, side, to, top))
-            return fallhurts(from.y - top);
+        if (const std::optional<float> top = landsbetween(w.scene.hero, w, forward, side, to))
+            return fallhurts(from.y - *top);
         q = to;
     }
     return true;
@@ -1703,18 +1890,18 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
         const CVector3f ahead{p1.x + forward.x * front, p0.y, p1.z + forward.z * front};
         if (wayblocked(w, p0 + above, ahead + above))
             return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
-        float top = 0.0f;
-        if (p1.y >= p0.y || !landsbetween(hero, w, forward, p0, p1, top))
+        if (p1.y >= p0.y)
             continue;
-        return jumpdownhurts(arc, feet - top, probe);
+        if (const std::optional<float> top = landsbetween(hero, w, forward, p0, p1))
+            return jumpdownhurts(arc, feet - *top, probe);
     }
     return jumpdownhurts(arc, depth, probe);
 }
 
-// A walk stops where he would step off an edge (a run goes on over it), and a player took the
-// stop for a wall he could not see: facing the drop there, the jump takes him down. Its words,
-// empty elsewhere; over a deep drop they say the fall hurts, which players learnt by losing a
-// tenth of their health (on the jump platforms, over a step the jump flies past).
+// A walk stops where he would step off an edge (a run goes on over it), a stop that reads as a
+// wall he cannot see: facing the drop there, the jump takes him down. Its words, empty
+// elsewhere; over a deep drop they say the fall hurts, as it does by the game's fall rule where
+// the jump flies past a lower step.
 const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
 {
     if (!w.near.edgestop || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
@@ -1733,77 +1920,78 @@ const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
     return frontjumphurts(hero, w) ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
 }
 
-// The move words into `out`; false, with `out` empty, when there are none.
-bool movewords(const HintWorld& w, std::string& out)
+// The words while he hangs: from a ledge, the climb up where the top has room for the pull-up,
+// else the way along it; on a climbable wall, the climb. He hangs or climbs only while D is held:
+// let go between the catch and the climb, he drops, which reads as a jump that failed. A hang
+// jump in flight, or the fall with his arms up after one, holds nothing: climb words then would
+// make the fall read as the climb's.
+bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
-    out.clear();
-    const CScene& scene = w.scene;
-    const CAnimModel& hero = scene.hero;
-    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f)
+    if (hero.flags[CAnimModel::flag_onledge]) {
+        const CVector3f& a = hero.edgehangdata.edgepoints[0];
+        const CVector3f& b = hero.edgehangdata.edgepoints[1];
+        if (!roomontop(w, hero.position, nearestonrim(hero.position, a, b), a, b))
+            return say(out, "no room above: Shift+Left/Right+D moves along");
+        return say(out, "keep D held, Up+D: climb up");
+    }
+    const std::int32_t legs = hero.legsmotion;
+    if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
+        legs == HA_HANG_WHENFALLING)
         return false;
-    // He hangs or climbs only while D is held: a player who lets go between the catch and
-    // the climb drops, and takes the catch for a jump that failed.
-    if (hero.posture == posture_hanging) {
-        if (hero.flags[CAnimModel::flag_onledge]) {
-            const CVector3f& a = hero.edgehangdata.edgepoints[0];
-            const CVector3f& b = hero.edgehangdata.edgepoints[1];
-            if (!roomontop(w, hero.position, nearestonrim(hero.position, a, b), a, b))
-                return say(out, "no room above: Shift+Left/Right+D moves along");
-            return say(out, "keep D held, Up+D: climb up");
-        }
-        // A hang jump in flight, or the fall with his arms up after one, holds nothing: told to
-        // climb as he fell, a player pressed Up and took the fall for the climb's.
-        const std::int32_t legs = hero.legsmotion;
-        if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
-            legs == HA_HANG_WHENFALLING)
-            return false;
-        return say(out, "keep D held, Up+D: climb");
-    }
-    if (doorheldwords(w, out))
-        return true;
-    float turn = 0.0f, away = 0.0f;
-    // A stride off the wall the hint said D and D sprang him up into nothing.
-    const char* walkup = "walk up to the wall, then hold D";
-    if (climbablebefore(hero, w, turn, away))
-        return say(out, away <= catchreach(hero) ? "hold D: climb" : walkup);
-    if (turn != 0.0f) {
-        squareup(turn, "wall", "then hold D", out);
-        return true;
-    }
-    if (hangablebefore(hero, w, turn, away))
-        return say(out, away <= catchreach(hero) ? "hold D: hang" : walkup);
-    if (turn != 0.0f) {
-        squareup(turn, "ledge", "then hold D", out);
-        return true;
-    }
-    if (jumpupbefore(hero, w, out))
-        return true;
-    // Stopped at one edge with a high one beside him, the words are for the edge he faces: told
-    // to turn his back to "the edge", a player turned from the one before him.
-    bool ahead = false;
-    const char* down = hangdownbeside(hero, w, ahead);
-    if (*down != '\0' && ahead)
-        return say(out, down);
+    return say(out, "keep D held, Up+D: climb");
+}
+
+// The words for a wall or rim D takes hold of, as `climbablebefore` or `hangablebefore` found it:
+// `takes` where D takes it from here; a stride off, the walk up to it first, since D alone would
+// spring him up into nothing; short of one, the turn square to `what`. False with none.
+bool holdwords(const CAnimModel& hero, const HoldBefore& hold, const char* takes, const char* what, std::string& out)
+{
+    if (hold.away)
+        return say(out, *hold.away <= catchreach(hero) ? takes : "walk up to the wall, then hold D");
+    if (hold.turn == 0.0f)
+        return false;
+    squareup(hold.turn, what, "then hold D", out);
+    return true;
+}
+
+// The words at an edge: the hang-down over a rim of his top, or the jump down where a walk
+// stopped him. With both, the words are for the edge he faces: told to turn his back to "the
+// edge" while he faces another, he would turn from the one before him.
+bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out)
+{
+    const HangDown down = hangdownbeside(hero, w);
+    if (*down.words != '\0' && down.ahead)
+        return say(out, down.words);
     if (const char* edge = walkstoppedatedge(hero, w); *edge != '\0')
         return say(out, edge);
-    if (*down != '\0')
-        return say(out, down);
-    if (shutdoorwords(w, out))
-        return true;
+    if (*down.words != '\0')
+        return say(out, down.words);
+    return false;
+}
+
+// The words for a face no key takes him onto: too high for the jump, or where a walk stops him.
+bool blockedwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
+{
     out.assign(facebefore(hero, w));
     if (out.empty())
         out.assign(steepbefore(hero, w));
     return !out.empty();
 }
 
-// The item hint into the record: its item and words.
-void itemhintinto(const HintWorld& w, CMoveHints& hints)
+// The move words into `out`; false, with `out` empty, when there are none. Hanging, the hang's
+// own; on his feet, the first of these with words for where he stands: a door he holds, a wall
+// to climb, a rim to hang from, a top to jump onto, an edge, a shut door, a face that blocks him.
+bool movewords(const HintWorld& w, std::string& out)
 {
-    const std::optional<Hint> hint = hintof(w);
-    hints.hasitem = hint.has_value();
-    hints.item = hint ? hint->item : ItemInReach{};
-    hints.itemnear = hint && hint->near;
-    hints.reach.assign(hint ? hint->label : "");
+    out.clear();
+    const CAnimModel& hero = w.scene.hero;
+    if (hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f)
+        return false;
+    if (hero.posture == posture_hanging)
+        return hangingwords(hero, w, out);
+    return doorheldwords(w, out) || holdwords(hero, climbablebefore(hero, w), "hold D: climb", "wall", out) ||
+           holdwords(hero, hangablebefore(hero, w), "hold D: hang", "ledge", out) || jumpupbefore(hero, w, out) ||
+           edgewords(hero, w, out) || shutdoorwords(w, out) || blockedwords(hero, w, out);
 }
 
 // The edge stop from the walk's byte: made when the byte is set, kept while he stands, walks
@@ -1823,68 +2011,34 @@ void stepedgestop(const CAnimModel& hero, CMoveHints& hints)
     hints.edgeprimed = true;
 }
 
-// A copy of the scene's hint record with the world near him gathered: for the words worked
-// out afresh.
-CMoveHints freshnear(const CScene& scene)
-{
-    CMoveHints near;
-    near.edgestop = scene.movehints.edgestop;
-    gatherworld(scene, near);
-    return near;
-}
-
-// The item the item hint shows a step or two away, worked out afresh, if any.
-std::optional<CVector3f> freshhinted(const CScene& scene)
-{
-    const CMoveHints near = freshnear(scene);
-    const std::optional<Hint> hint = hintof({scene, near});
-    return hint && hint->near ? std::optional<CVector3f>(hint->item.position) : std::nullopt;
-}
-
 } // namespace
 
-void updatemovehints(CScene& scene)
+void gathermoveworld(const CScene& scene, CMoveHints& hints) { gatherworld(scene, hints); }
+
+void workoutmovewords(const CScene& scene, CMoveHints& hints) { movewords({scene, hints}, hints.move); }
+
+void workoutitemhint(const CScene& scene, CMoveHints& hints)
 {
-    CMoveHints& hints = scene.movehints;
-    stepedgestop(scene.hero, hints);
-    gatherworld(scene, hints);
-    const HintWorld w{scene, hints};
-    movewords(w, hints.move);
-    itemhintinto(w, hints);
+    const std::optional<Hint> hint = hintof({scene, hints});
+    hints.hasitem = hint.has_value();
+    hints.item = hint ? hint->item : ItemInReach{};
+    hints.itemnear = hint && hint->near;
+    hints.reach.assign(hint ? hint->label : "");
+}
+
+void workoutitemsleft(const CScene& scene, CMoveHints& hints)
+{
     const CVector3f* hinted = hints.hasitem && hints.itemnear ? &hints.item.position : nullptr;
     valuablesleftinto(scene, hints.spots, hinted, hints.valuables);
     itemsleftinto(scene, hints.spots, hinted, hints.items);
 }
 
-std::string movehintlabel(const CScene& scene)
+void updatemovehints(CScene& scene)
 {
-    const CMoveHints near = freshnear(scene);
-    std::string words;
-    movewords({scene, near}, words);
-    return words;
-}
-
-std::string reachhintlabel(const CScene& scene)
-{
-    const CMoveHints near = freshnear(scene);
-    const std::optional<Hint> hint = hintof({scene, near});
-    return hint ? hint->label : "";
-}
-
-std::string valuablesleftlabel(const CScene& scene)
-{
-    std::vector<CVector3f> spots;
-    std::string words;
-    const std::optional<CVector3f> hinted = freshhinted(scene);
-    valuablesleftinto(scene, spots, hinted ? &*hinted : nullptr, words);
-    return words;
-}
-
-std::string itemsleftlabel(const CScene& scene)
-{
-    std::vector<CVector3f> spots;
-    std::string words;
-    const std::optional<CVector3f> hinted = freshhinted(scene);
-    itemsleftinto(scene, spots, hinted ? &*hinted : nullptr, words);
-    return words;
+    CMoveHints& hints = scene.movehints;
+    stepedgestop(scene.hero, hints);
+    gathermoveworld(scene, hints);
+    workoutmovewords(scene, hints);
+    workoutitemhint(scene, hints);
+    workoutitemsleft(scene, hints);
 }

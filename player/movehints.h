@@ -1,8 +1,8 @@
 #pragma once
-// The words that tell a player which keys move the hero on from where he stands (hang, climb,
-// jump up or down, step back, open the door...) and where the items still lying are. Worked
-// out once per game frame, after the pose and the camera, into the scene's `CMoveHints`; the
-// heads-up display only draws them.
+// The words that say which keys move the hero on from where he stands (hang, climb, jump up or
+// down, step back, open the door...) and where the items still lying are. Worked out once per
+// game frame, after the pose and the camera, into the scene's `CMoveHints`; the heads-up display
+// only draws them. The steps of that work are in player/movehintsteps.h.
 
 #include <array>
 #include <cstdint>
@@ -19,10 +19,10 @@ class CScene;
 // level load (a fresh scene) resets it. The strings and the scratch lists keep their
 // capacity: once grown, a frame's hints allocate nothing.
 struct CMoveHints {
-    std::string move;       // movehintlabel's words
+    std::string move;       // what a key does where he stands; empty with none
     std::string reach;      // under the item's icon; empty with no item hint
-    std::string valuables;  // valuablesleftlabel's words
-    std::string items;      // itemsleftlabel's words
+    std::string valuables;  // how many valuables are left, and the way to the nearest
+    std::string items;      // the same of the other items
     bool hasitem = false;   // an item's icon stands over `reach`
     bool itemnear = false;  // a step or two away, not in reach: drawn faint
     ItemInReach item;
@@ -72,30 +72,6 @@ struct CMoveHints {
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and
-// the words. Runs once per game frame after the pose and the camera.
+// the words (the steps of player/movehintsteps.h). Runs once per game frame after the pose and
+// the camera.
 void updatemovehints(CScene& scene);
-
-// The same words worked out afresh from the scene as it stands (the edge stop as the last
-// frame left it), for tests and tools.
-
-// The words under the use key's hint: "Ctrl" over an item a press takes now; under the faint
-// icon of one a step or two away, the way it lies ("ahead", "behind", "left" or "right") and
-// the keys that take him onto it, after a colon; empty with no hint.
-std::string reachhintlabel(const CScene& scene);
-
-// The count under the gauges: "N left" and the way the nearest of them lies from him
-// ("N left (nearest: ahead)", "behind", "left", "right"), with ", up high" or ", below" after
-// the way when it lies well above or below him; empty once none is left.
-std::string valuablesleftlabel(const CScene& scene);
-
-// The line under it: "items: N left" of the other items a press of the use key would take
-// now, with the way to the nearest as above; empty once none is left.
-std::string itemsleftlabel(const CScene& scene);
-
-// What the use key's hint place reads, under an item's hint when one stands there: while he
-// hangs from a ledge or climbs, that D must stay held and Up with it takes him up; while a door
-// he used is stopped because he stands in its swing, "Ctrl" once a press would set it going, else
-// the taps back out of its swing (or on, stepped out of reach) and then Ctrl; "hold D: climb"
-// while a climbable wall rises before him within a step, "hold D: hang" before a rim D would
-// catch; the jump, hang-down, edge, door and blocked words; empty otherwise.
-std::string movehintlabel(const CScene& scene);

@@ -8,6 +8,7 @@
 #include "anim/animotions.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
+#include "tests/common/freshhints.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 

@@ -11,6 +11,7 @@
 #include "player/playercontrol.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
+#include "tests/common/freshhints.h"
 #include "tests/common/laiditems.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"

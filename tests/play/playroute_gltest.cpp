@@ -13,6 +13,7 @@
 #include "player/movehints.h"
 #include "shell/hud.h"
 #include "shell/ogl.h"
+#include "tests/common/freshhints.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 #include "tools/gamefolder.h"

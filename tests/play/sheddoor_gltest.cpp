@@ -8,6 +8,7 @@
 #include "base/framerate.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
+#include "tests/common/freshhints.h"
 #include "tests/common/playtest.h"
 #include "tests/play/support/playsteps.h"
 

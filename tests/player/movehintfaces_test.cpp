@@ -10,6 +10,7 @@
 #include "player/ledgegeometry.h"
 #include "player/movehints.h"
 #include "support/ledgeworld.h"
+#include "tests/common/freshhints.h"
 
 namespace GAME_TEST_FILE {
 

@@ -9,6 +9,7 @@
 
 #include "anim/animotions.h"
 #include "player/movehints.h"
+#include "tests/common/freshhints.h"
 #include "tests/common/laiditems.h"
 #include "tests/common/playtest.h"
 #include "tools/samplehero.h"

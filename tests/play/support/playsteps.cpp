@@ -1,3 +1,4 @@
+#include "tests/common/freshhints.h"
 #include "tests/play/support/playsteps.h"
 
 #include <algorithm>
