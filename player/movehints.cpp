@@ -181,14 +181,23 @@ bool say(std::string& out, const char* words)
     return true;
 }
 
-void hangjumpband(const CAnimModel& hero, float& lowest, float& highest);
+// Asked before they are defined, beside the hints they belong to: the hang jump's band, the
+// short taps' lengths, the jump words' look ahead, the walk's stop and the room behind him.
+// The heights over his feet between which the hang jump's catch takes a rim.
+struct HangBand {
+    float lowest = 0.0f, highest = 0.0f;
+};
+HangBand hangjumpband(const CAnimModel& hero);
+float backtap(const CAnimModel& hero);
+float sidetap(const CAnimModel& hero);
+float forwardtap(const CAnimModel& hero);
+float jumprimreach(const CAnimModel& hero);
+bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
 
 // The highest over his feet a top may lie that his front jump comes down on: his feet at the
 // arc's top, a step under the rim.
 float jumptopmost(const CAnimModel& hero) { return arctop(jumparc(hero, ST_FRONT_NORMALJUMP)) + kStepRise; }
-
-float backtap(const CAnimModel& hero);
-float jumprimreach(const CAnimModel& hero);
 
 // How far below where his front jump turns into a fall the edge words follow it: past the floor
 // probe and the fall's safe height, a landing costs health whatever lies lower.
@@ -209,42 +218,43 @@ CVector3f gatherreach(const CScene& scene)
                                   jumprimreach(hero) + roominward + roomhalfwidth);
     const float pelvis = hero.position.y - feetof(hero);
     const float below = pelvis + std::max(depth + length(scene.floorprobe), kRoomHeight - kRoomAbove);
-    float bandlow = 0.0f, bandhigh = 0.0f;
-    hangjumpband(hero, bandlow, bandhigh);
-    const float above = std::max(bandhigh, jumptopmost(hero)) + hanghintclear - pelvis;
+    const float above = std::max(hangjumpband(hero).highest, jumptopmost(hero)) + hanghintclear - pelvis;
     return {across, std::max(below, above), across};
 }
 
-// The octree leaves round him, the faces the movement collides with there, and the hang edges
-// of those faces that any hint may take (from under his feet to the top of a hang jump's
-// reach), into `near`.
-void gatherworld(const CScene& scene, CMoveHints& near)
+// A new frame of the table of ways: every entry of the ways asked before it is free.
+void startwayframe(CMoveHints& near)
 {
-    near.nodes.clear();
-    near.rims.clear();
-    // A new frame: every entry of the ways asked before it is free.
     near.ways.resize(waysremembered);
     if (++near.wayframe == 0) {
         std::fill(near.ways.begin(), near.ways.end(), CMoveHints::Way{});
         near.takeoffs.fill(CMoveHints::Takeoff{});
         near.wayframe = 1;
     }
-    const CAnimModel& hero = scene.hero;
+}
+
+// The box round his pelvis, aligned with the world's axes, out to `gatherreach` each way.
+CBox gatherbox(const CScene& scene)
+{
     const CVector3f reach = gatherreach(scene);
     CBox box;
     box.axes = {CVector3f(2.0f * reach.x, 0.0f, 0.0f), CVector3f(0.0f, 2.0f * reach.y, 0.0f), CVector3f(0.0f, 0.0f, 2.0f * reach.z)};
-    box.centre = hero.position;
+    box.centre = scene.hero.position;
     box.computecorners();
     box.setupfaces();
     box.computeplanes();
-    collectoctreenodesinbox(scene, box, near.nodes, 0);
-    // Up to the top of the hang jump's reach, or of the jump's where that is higher.
+    return box;
+}
+
+// The hang edges of the faces the movement collides with in `near.nodes` within `box`, which
+// the hang catch reads its ledges from (doors carry none), from under his feet to the top of the
+// hang jump's reach (or of the jump's where that is higher), into `near.rims` in model, triangle
+// and edge order, each once.
+void gatherrims(const CScene& scene, const CBox& box, CMoveHints& near)
+{
+    const CAnimModel& hero = scene.hero;
     const float feet = feetof(hero);
-    float bandlow = 0.0f, bandhigh = 0.0f;
-    hangjumpband(hero, bandlow, bandhigh);
-    const float lowest = feet - 5.0f, highest = feet + std::max(bandhigh, jumptopmost(hero));
-    // The rims of the faces the movement collides with, which the hang catch reads its ledges
-    // from (doors carry none).
+    const float lowest = feet - 5.0f, highest = feet + std::max(hangjumpband(hero).highest, jumptopmost(hero));
     const CModelEx* boxed = nullptr;
     std::pair<CVector3f, CVector3f> modelbox;
     forcollisiontriangles(scene, box, near.nodes, [&](const CModelEx& object, std::int32_t model, bool isdoor,
@@ -267,7 +277,6 @@ void gatherworld(const CScene& scene, CMoveHints& near)
             near.rims.push_back({model, face, e, a, b, modelbox.first, modelbox.second});
         }
     });
-    near.faces.gather(scene, near.nodes, box);
     // A face in two leaves gives its edges twice; the order is the models', faces' and edges'.
     const auto key = [](const CMoveHints::Rim& r) { return std::tuple(r.model, r.triangle, r.edge); };
     std::sort(near.rims.begin(), near.rims.end(),
@@ -275,6 +284,19 @@ void gatherworld(const CScene& scene, CMoveHints& near)
     near.rims.erase(std::unique(near.rims.begin(), near.rims.end(),
                                 [&](const CMoveHints::Rim& x, const CMoveHints::Rim& y) { return key(x) == key(y); }),
                     near.rims.end());
+}
+
+// The octree leaves round him, the faces the movement collides with there, and the hang edges
+// of those faces that any hint may take, into `near`, with a new frame of its table of ways.
+void gatherworld(const CScene& scene, CMoveHints& near)
+{
+    near.nodes.clear();
+    near.rims.clear();
+    startwayframe(near);
+    const CBox box = gatherbox(scene);
+    collectoctreenodesinbox(scene, box, near.nodes, 0);
+    gatherrims(scene, box, near);
+    near.faces.gather(scene, near.nodes, box);
 }
 
 // His facing on the ground plan, and his left.
@@ -302,11 +324,6 @@ const char* sideof(const CAnimModel& hero, const CVector3f& item)
         return ahead >= 0.0f ? "ahead" : "behind";
     return left >= 0.0f ? "left" : "right";
 }
-
-float sidetap(const CAnimModel& hero);
-float forwardtap(const CAnimModel& hero);
-float backtap(const CAnimModel& hero);
-bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
 
 // Whether the use key reaches the item with him moved by `by` (`box`, his box, moved with him):
 // the use key's own test, the item moved the other way.
@@ -362,6 +379,17 @@ float walkframe(const CAnimModel& hero, bool ahead)
                             longestframe(hero, ST_BW_RIGHTFOOT_WALK_CONTINUE, 2));
 }
 
+// The middle of the stretch of his line from `from` to `to` (ahead positive) in place of `best`
+// where it is at least a frame's walk long (`onward` ahead, `back` behind: a shorter one a walk
+// may step over between two frames) and nearer him; else `best`.
+std::optional<float> nearerstretch(std::optional<float> best, float from, float to, float onward, float back)
+{
+    const float middle = 0.5f * (from + to);
+    if (to - from >= (middle >= 0.0f ? onward : back) && (!best || std::fabs(middle) < std::fabs(*best)))
+        return middle;
+    return best;
+}
+
 // Where along a walk straight on or back, `aside` to his left of where he stands, the use key
 // held takes the item: the middle of the nearest stretch of spots within its reach at least a
 // frame's walk long (a shorter one a walk may step over between two frames), ahead positive;
@@ -372,11 +400,6 @@ std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item
     const float onward = walkframe(hero, true), back = walkframe(hero, false);
     const CBox stride = strideboxof(hero.mainbox, itemhintstride);
     std::optional<float> best;
-    const auto take = [&](float from, float to) {
-        const float middle = 0.5f * (from + to);
-        if (to - from >= (middle >= 0.0f ? onward : back) && (!best || std::fabs(middle) < std::fabs(*best)))
-            best = middle;
-    };
     std::optional<float> from;
     float last = 0.0f;
     for (float d = -nearbyreach; d <= nearbyreach; d += itemhintsample) {
@@ -385,12 +408,12 @@ std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item
                 from = d;
             last = d;
         } else if (from) {
-            take(*from, last);
+            best = nearerstretch(best, *from, last, onward, back);
             from.reset();
         }
     }
     if (from)
-        take(*from, last);
+        best = nearerstretch(best, *from, last, onward, back);
     return best;
 }
 
@@ -630,10 +653,6 @@ void tapsthen(std::string& out, const char* keys, int taps, const char* then)
     out.append(", then ").append(then);
 }
 
-float backtap(const CAnimModel& hero);
-float forwardtap(const CAnimModel& hero);
-bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
-
 // Whether the use key, from `box` round `at`, would set `door` going to its end: the door in the
 // key's reach, and its swing from there clear of him step by game frame (the door's own rules).
 bool doorgoesfrom(const CPhyscAnimModel_Door& door, const CVector3f& at, const CBox& box)
@@ -704,37 +723,41 @@ bool doorheldwords(const HintWorld& w, std::string& out)
     return false;
 }
 
-// A shut door across his way within a stride before him or in the use key's reach, which the
-// words for a blocked way would not tell from a wall. Null when there is none.
+// Whether `door` stands shut across his way within a stride before him or in the use key's
+// reach, which the words for a blocked way would not tell from a wall.
+bool shutdoorahead(const CAnimModel& hero, const CPhyscAnimModel_Door& door)
+{
+    const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
+    if (door.angle > 0.0f || door.state == 1 || corners.empty())
+        return false;
+    // One a press would set going now, so that the words the counted taps led to stay.
+    if (doorgoesfrom(door, hero.position, hero.mainbox))
+        return true;
+    // Across his way: its corners lie on both sides of his line ahead.
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
+    float mostleft = -std::numeric_limits<float>::max(), mostright = std::numeric_limits<float>::max();
+    for (const CVector3f& v : corners) {
+        middle = middle + v * (1.0f / static_cast<float>(corners.size()));
+        mostleft = std::max(mostleft, dot(v - hero.position, left));
+        mostright = std::min(mostright, dot(v - hero.position, left));
+        const CVector3f span{v.x - corners[0].x, 0.0f, v.z - corners[0].z};
+        if (lengthsq(span) > lengthsq(along))
+            along = span;
+    }
+    if (mostleft < 0.0f || mostright > 0.0f || lengthsq(along) <= 0.0f)
+        return false;
+    // Near: his middle this close to the door's plane, the door's middle ahead of him.
+    const CVector3f across = unit(CVector3f{-along.z, 0.0f, along.x});
+    const CVector3f to = middle - hero.position;
+    return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
+}
+
+// The first door that stands shut across his way; null when there is none.
 const CPhyscAnimModel_Door* shutdoorbefore(const CScene& scene)
 {
-    const CAnimModel& hero = scene.hero;
-    const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    const auto found = std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(), [&](const CPhyscAnimModel_Door& door) {
-        const std::vector<CVector3f>& corners = door.modelex.model.verts_vec;
-        if (door.angle > 0.0f || door.state == 1 || corners.empty())
-            return false;
-        // One a press would set going now, so that the words the counted taps led to stay.
-        if (doorgoesfrom(door, hero.position, hero.mainbox))
-            return true;
-        // Across his way: its corners lie on both sides of his line ahead.
-        CVector3f middle{0.0f, 0.0f, 0.0f}, along{0.0f, 0.0f, 0.0f};
-        float mostleft = -std::numeric_limits<float>::max(), mostright = std::numeric_limits<float>::max();
-        for (const CVector3f& v : corners) {
-            middle = middle + v * (1.0f / static_cast<float>(corners.size()));
-            mostleft = std::max(mostleft, dot(v - hero.position, left));
-            mostright = std::min(mostright, dot(v - hero.position, left));
-            const CVector3f span{v.x - corners[0].x, 0.0f, v.z - corners[0].z};
-            if (lengthsq(span) > lengthsq(along))
-                along = span;
-        }
-        if (mostleft < 0.0f || mostright > 0.0f || lengthsq(along) <= 0.0f)
-            return false;
-        // Near: his middle this close to the door's plane, the door's middle ahead of him.
-        const CVector3f across = unit(CVector3f{-along.z, 0.0f, along.x});
-        const CVector3f to = middle - hero.position;
-        return dot(to, forward) > 0.0f && std::fabs(dot(to, across)) < doorhintreach;
-    });
+    const auto found = std::find_if(scene.scenedoors.begin(), scene.scenedoors.end(),
+                                    [&](const CPhyscAnimModel_Door& door) { return shutdoorahead(scene.hero, door); });
     return found == scene.scenedoors.end() ? nullptr : &*found;
 }
 
@@ -759,17 +782,17 @@ CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVe
 // hands (the top front corner the catch measures from, corner 4 of the box the pose fit gives
 // the hanging posture where he stands) rise along the jump's arc frame by frame, and each
 // frame's catch takes a rim as far from them as that frame's step.
-void hangjumpband(const CAnimModel& hero, float& lowest, float& highest)
+HangBand hangjumpband(const CAnimModel& hero)
 {
-    lowest = highest = 0.0f;
+    HangBand band;
     if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
-        return;
+        return band;
     const float hands = postureboxat(hero, posture_hanging, hero.globalrot.angle, hero.position).corners[4].y -
                         feetof(hero);
-    lowest = highest = hands;
+    band.lowest = band.highest = hands;
     const JumpArc arc = jumparc(hero, HA_UP_HANGJUMP);
     if (!arc.valid || !(arc.step > 0.0f))
-        return;
+        return band;
     // Up to the frame that would take him back down past the take-off, where he lands.
     float before = 0.0f;
     for (int frame = 1; frame < 1000; ++frame) {
@@ -777,10 +800,11 @@ void hangjumpband(const CAnimModel& hero, float& lowest, float& highest)
         if (height < 0.0f)
             break;
         const float step = std::fabs(height - before);
-        lowest = std::min(lowest, hands + before - step);
-        highest = std::max(highest, hands + before + step);
+        band.lowest = std::min(band.lowest, hands + before - step);
+        band.highest = std::max(band.highest, hands + before + step);
         before = height;
     }
+    return band;
 }
 
 // How far off a wall or a rim D takes hold of it, from his middle: the climb grab's probe runs
@@ -916,7 +940,7 @@ bool pullupfitsat(const HintWorld& w, const CVector3f& from, const CVector3f& p,
 
 // Whether he has room to stand on the top behind the rim a-b where he meets it at `p`: nothing
 // over the top there up to a body's height, nor across his width (a higher face rising from
-// the top beside him, a roof over it). Hanging from that very rim, the pull-up's own question.
+// the top beside him, a face low over it). Hanging from that very rim, the pull-up's own question.
 bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
                const CVector3f& b)
 {
@@ -1045,8 +1069,7 @@ std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, float
 HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
-    float lowest = 0.0f, highest = 0.0f;
-    hangjumpband(hero, lowest, highest);
+    const auto [lowest, highest] = hangjumpband(hero);
     const float walk = walkstopahead(hero, w);
     float away = std::numeric_limits<float>::max();
     float turn = 0.0f;
@@ -1088,7 +1111,8 @@ JumpEnd jumpendfrom(const CAnimModel& hero, float s, float rise)
                       length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
 }
 
-// Whether that jump lands him on the top, and from a little nearer too, as a player stops by eye.
+// Whether that jump lands him on the top, and from a little nearer too: a stop judged by eye
+// falls a little short.
 bool jumplandsontop(const CAnimModel& hero, float s, float rise)
 {
     return jumpendfrom(hero, s, rise) == JumpEnd::ontop && jumpendfrom(hero, s - jumphintspare, rise) == JumpEnd::ontop;
@@ -1104,7 +1128,7 @@ float jumpfarthesttakeoff(const CAnimModel& hero, float rise)
 }
 
 // The nearest start before such a face whence his front jump lands on its top, a little more
-// as a player stops by eye; `jumpfarthesttakeoff` when none does.
+// for a stop judged by eye; `jumpfarthesttakeoff` when none does.
 float jumptakeoffafresh(const CAnimModel& hero, float rise)
 {
     const float farthest = jumpfarthesttakeoff(hero, rise);
@@ -1166,8 +1190,6 @@ float backtap(const CAnimModel& hero) { return taplength(hero, ST_BW_RIGHTFOOT_W
 float sidetap(const CAnimModel& hero) { return taplength(hero, ST_LEFT_STRAFE_START, ST_LEFT_STRAFE_STOP, 0); }
 float forwardtap(const CAnimModel& hero) { return taplength(hero, ST_FW_RIGHTFOOT_WALK_START, ST_FW_RIGHTFOOT_WALK_STOP, 2); }
 
-// Whether the way `back` behind him (and his body's half depth) is clear at a step's height:
-// against a face behind him a tap back does not move him.
 // Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
 // before it, the way being blocked).
 float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
@@ -1180,12 +1202,14 @@ float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
     return hi;
 }
 
-// The same from `at` in place of where he stands.
+// Whether the way `back` behind him (and his body's half depth) is clear at a step's height,
+// from `at` with his feet at `feet`: against a face behind him a tap back does not move him.
 bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& at, float feet, float back)
 {
     const CVector3f knee{at.x, feet + blockedrise, at.z};
     return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
 }
+// The same from where he stands.
 bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
 {
     return roombehindat(hero, w, hero.position, feetof(hero), back);
@@ -1455,8 +1479,7 @@ bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, s
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
     // Rims from where the hang jump's catch takes them on are for D.
-    float handover = 0.0f, bandhigh = 0.0f;
-    hangjumpband(hero, handover, bandhigh);
+    const float handover = hangjumpband(hero).lowest;
     const JumpAhead ahead = jumpahead(hero, w, handover);
     if (ahead.fromhere)
         return say(out, "Up+Space: jump up");
@@ -1482,8 +1505,7 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 bool hangrimover(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
-    float lowest = 0.0f, highest = 0.0f;
-    hangjumpband(hero, lowest, highest);
+    const auto [lowest, highest] = hangjumpband(hero);
     // Where his way meets the face, a knee's height over his feet.
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     const CCollResult met = nearestcrossing(w, knee, flatforward(hero) * toohighreach, false);
@@ -1491,11 +1513,11 @@ bool hangrimover(const CAnimModel& hero, const HintWorld& w)
         return false;
     const CVector3f face = met.point;
     return firstrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
-                  [&](const CVector3f& a, const CVector3f& b) {
-                      const CVector3f p = nearestonrim(face, a, b);
-                      return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
-                             pullupfitsat(w, hero.position, p, a, b);
-                  });
+                    [&](const CVector3f& a, const CVector3f& b) {
+                        const CVector3f p = nearestonrim(face, a, b);
+                        return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
+                               pullupfitsat(w, hero.position, p, a, b);
+                    });
 }
 
 // The words for a face before him on his feet that no hint before this one names: one too high
@@ -1535,6 +1557,35 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
+// Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), met along `way`
+// within `reach` no higher than a step over his feet: asked where his ellipsoid first touches
+// the face's plane (its point whose normal is the face's, moved along the way). A wall higher
+// than a step met at a glancing angle slides him along it.
+bool lowfacestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, const CCollResult& hit,
+                  const CVector3f& n)
+{
+    const float feet = feetof(hero);
+    const CSphere& body = hero.collsphere;
+    const CVector3f centre = hero.position + hero.centreoffset;
+    const float spread = bodyreach(body, n);
+    if (!(spread > 0.0f))
+        return false;
+    CVector3f touch = centre;
+    for (const CVector3f& e : body.semiaxes)
+        touch = touch - e * (dot(e, n) / spread);
+    const CModel& mesh = collresultmodel(w.scene, hit)->model;
+    CVector3f q;
+    float t = 0.0f;
+    // From a little behind: he stands a unit off the face the walk last stopped him on.
+    if (!segmenttriangle(mesh.trifaces_vec[static_cast<std::size_t>(hit.triangle)], touch - way * slopehintback,
+                         way * (reach + slopehintback), q, t) ||
+        t < 0.0f || t > 1.0f)
+        return false;
+    const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
+    return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
+           (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away)));
+}
+
 // Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
 // him within `travel` (a tap's length): the faces a step's height or less over his feet, across
 // his ellipsoid's width, each met where his ellipsoid first touches its plane (its point whose
@@ -1546,7 +1597,6 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
 {
     const float feet = feetof(hero);
     const CSphere& body = hero.collsphere;
-    const CVector3f centre = hero.position + hero.centreoffset;
     const float reach = bodyreach(body, way) + travel;
     const CVector3f across{-way.z, 0.0f, way.x};
     const float half = bodyreach(body, across);
@@ -1566,24 +1616,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                     return true;
                 continue;
             }
-            const float spread = bodyreach(body, n);
-            if (!(spread > 0.0f))
-                continue;
-            CVector3f touch = centre;
-            for (const CVector3f& e : body.semiaxes)
-                touch = touch - e * (dot(e, n) / spread);
-            const CModel& mesh = collresultmodel(w.scene, hit)->model;
-            CVector3f q;
-            float t = 0.0f;
-            // From a little behind: he stands a unit off the face the walk last stopped him on.
-            if (!segmenttriangle(mesh.trifaces_vec[static_cast<std::size_t>(hit.triangle)], touch - way * slopehintback,
-                                 way * (reach + slopehintback), q, t) ||
-                t < 0.0f || t > 1.0f)
-                continue;
-            // Met at a glancing angle, a wall higher than a step slides him along it.
-            const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
-            if (walkstopsat(q.y - feet, &n, w.scene.downvector) &&
-                (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away))))
+            if (lowfacestops(hero, w, way, reach, hit, n))
                 return true;
         }
     return false;
@@ -1591,8 +1624,8 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
 
 // The words where the walk's own stop rule stops a walk on a tap ahead (a face higher than a
 // step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one names
-// it: the blocked words when a tap aside or back goes on, empty elsewhere. A player stood
-// pressing on into such a face, no words, though turned round a walk took him off it.
+// it: the blocked words when a tap aside or back goes on, empty elsewhere. Pressing on into such
+// a face does nothing, where a turn or a step aside takes him on.
 const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
