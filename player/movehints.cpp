@@ -402,8 +402,10 @@ const char* stepway(const CAnimModel& hero, const CVector3f& item)
 }
 
 // The words under an item's faint icon: the step that brings it in reach, each asked of the use
-// key's own reach where the step ends. On his line, a walk on or back with the use key held,
-// which takes it the moment it comes in reach, however far he goes on. Off it, a tap aside:
+// key's own reach where the step ends. On his line ahead, a walk on with the use key held, which
+// takes it the moment it comes in reach, however far he goes on. On his line behind, a turn
+// round to it: the use key takes only what the camera sees, and walking back the camera swings
+// round before him, which may leave the item out of its view. Off his line, a tap aside:
 // with the use key held where the tap ends in reach (held till he stands, it takes what the
 // step comes to), else a plain tap where taps aside bring him onto a line a walk takes it
 // from. None where no step does: the words never send him a way that does not take it.
@@ -413,7 +415,7 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
     if (way == "ahead")
         return "ahead: walk on with Ctrl held";
     if (way == "behind")
-        return "behind: back onto it with Ctrl held";
+        return "behind: turn round to it";
     const bool toleft = way == "left";
     const float tap = sidetap(hero);
     if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
@@ -445,13 +447,16 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
     const CAnimModel& hero = w.scene.hero;
     const auto [left, ahead] = leftandahead(hero, item);
     const std::string_view way = stepway(hero, item);
+    // Turned round on the spot, he takes no step.
+    if (way == "behind")
+        return false;
     const bool aside = way == "left" || way == "right";
     const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
     const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
     if (!(lengthsq(to) > 0.0f))
         return false;
     const CVector3f along = unit(to);
-    const float tap = aside ? sidetap(hero) : way == "ahead" ? forwardtap(hero) : backtap(hero);
+    const float tap = aside ? sidetap(hero) : forwardtap(hero);
     const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
     if (walkstopsalong(hero, w, along, travel))
         return true;
@@ -1462,16 +1467,17 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     return false;
 }
 
-// The words where the walk's own stop rule stops a walk on a tap ahead (a face higher than a
-// step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one names
-// it: the blocked words when a tap aside or back goes on, empty elsewhere. A player stood
-// pressing on into such a face, no words, though turned round a walk took him off it.
+// The words where the walk's own stop rule stops a walk on right where he stands (a face higher
+// than a step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one
+// names it: the blocked words when a tap aside or back goes on, empty elsewhere. Pressed on into
+// such a face he does not move at all, and nothing else on the screen says why.
 const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
         return "";
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    if (!walkstopsalong(hero, w, forward, forwardtap(hero)))
+    // Stopped here: within a frame of his walk, not a stop a stride or a step of a stair away.
+    if (!walkstopsalong(hero, w, forward, walkframe(hero, true)))
         return "";
     const float side = sidetap(hero);
     for (const auto& [way, tap] : {std::pair{left, side}, std::pair{-left, side}, std::pair{-forward, backtap(hero)}}) {

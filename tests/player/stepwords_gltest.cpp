@@ -59,12 +59,12 @@ float tap(PlayTest& play, platform::Key key, bool ctrl)
 // He stands once a tap's keys move him this far.
 constexpr float kMoved = 5.0f;
 
-// Puts him standing at `feet` facing `angle` and lets a few frames settle him; false where he
-// does not stand there (off a ledge, inside a wall).
+// Puts him standing at `feet` facing `angle` and lets a second settle him and bring the camera
+// round behind him; false where he does not stand there (off a ledge, inside a wall).
 bool standat(PlayTest& play, const CVector3f& feet, float angle)
 {
     play.placehero(feet, angle);
-    play.frames(3);
+    play.frames(26);
     const CAnimModel& hero = play.hero();
     return hero.legsmotion == ST_STAND && std::fabs(hero.position.y - samplehero::pelvisheight - feet.y) < 20.0f;
 }
@@ -80,11 +80,9 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     const CVector3f at = play.hero().position;
     SCOPED_TRACE(testing::Message() << "angle " << angle << " \"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y << " "
                                     << at.z);
-    if (reach.find("walk on with Ctrl held") != std::string::npos ||
-        reach.find("back onto it with Ctrl held") != std::string::npos) {
+    if (reach.find("walk on with Ctrl held") != std::string::npos) {
         ++counts.walksnamed;
-        play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift,
-                    platform::key_control});
+        play.press({platform::key_up, platform::key_shift, platform::key_control});
         const bool taken = play.until(4.0, [&] { return itemslying(scene) < before; });
         play.releaseall();
         counts.walkstook += taken ? 1 : 0;
