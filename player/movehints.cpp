@@ -1437,13 +1437,6 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
-            // A face crossed higher than a step: he meets it, or its top edge, above his step.
-            if (rise > kStepRise) {
-                const CVector3f flat{n.x, 0.0f, n.z};
-                if (!(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat)))
-                    return true;
-                continue;
-            }
             const float spread = bodyreach(body, n);
             if (!(spread > 0.0f))
                 continue;
@@ -1456,9 +1449,22 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             // From a little behind: he stands a unit off the face the walk last stopped him on.
             if (!segmenttriangle(mesh.trifaces_vec[static_cast<std::size_t>(hit.triangle)], touch - way * slopehintback,
                                  way * (reach + slopehintback), q, t) ||
-                t < 0.0f || t > 1.0f)
+                t < 0.0f || t > 1.0f) {
+                // A face higher than a step that his body's nearest point passes over: his body
+                // swept a walk's length meets its top edge, and the walk's rule asks that contact.
+                CVector3f edge;
+                float bound = 1.0f;
+                std::int32_t local = -1, kind = 0;
+                if (rise > kStepRise && sweepedgecollision(hero, way * travel, edge, bound, local,
+                                                           *collresultmodel(w.scene, hit), hit.triangle, kind)) {
+                    const CVector3f toward{centre.x - edge.x, 0.0f, centre.z - edge.z};
+                    if (!isstep(edge.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward))))
+                        return true;
+                }
                 continue;
-            // Met at a glancing angle, a wall higher than a step slides him along it.
+            }
+            // The walk's own stop rule at the contact: met head-on it stops him, met aslant a
+            // wall higher than a step slides him along it.
             const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
             if (walkstopsat(q.y - feet, &n, w.scene.downvector) &&
                 (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away))))
