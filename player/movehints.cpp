@@ -427,8 +427,10 @@ const char* stepway(const CAnimModel& hero, const CVector3f& item)
 }
 
 // The words under an item's faint icon: the step that brings it in reach, each asked of the use
-// key's own reach where the step ends. On his line, a walk on or back with the use key held,
-// which takes it the moment it comes in reach, however far he goes on. Off it, a tap aside:
+// key's own reach where the step ends. On his line ahead, a walk on with the use key held, which
+// takes it the moment it comes in reach, however far he goes on. On his line behind, a turn
+// round to it: the use key takes only what the camera sees, and walking back the camera swings
+// round before him, which may leave the item out of its view. Off his line, a tap aside:
 // with the use key held where the tap ends in reach (held till he stands, it takes what the
 // step comes to), else a plain tap where taps aside bring him onto a line a walk takes it
 // from. None where no step does: the words never send him a way that does not take it.
@@ -438,7 +440,7 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
     if (way == "ahead")
         return "ahead: walk on with Ctrl held";
     if (way == "behind")
-        return "behind: back onto it with Ctrl held";
+        return "behind: turn round to it";
     const bool toleft = way == "left";
     const float tap = sidetap(hero);
     if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
@@ -470,13 +472,16 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
     const CAnimModel& hero = w.scene.hero;
     const auto [left, ahead] = leftandahead(hero, item);
     const std::string_view way = stepway(hero, item);
+    // Turned round on the spot, he takes no step.
+    if (way == "behind")
+        return false;
     const bool aside = way == "left" || way == "right";
     const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
     const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
     if (!(lengthsq(to) > 0.0f))
         return false;
     const CVector3f along = unit(to);
-    const float tap = aside ? sidetap(hero) : way == "ahead" ? forwardtap(hero) : backtap(hero);
+    const float tap = aside ? sidetap(hero) : forwardtap(hero);
     const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
     if (walkstopsalong(hero, w, along, travel))
         return true;
@@ -1557,12 +1562,14 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
-// Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), met along `way`
-// within `reach` no higher than a step over his feet: asked where his ellipsoid first touches
-// the face's plane (its point whose normal is the face's, moved along the way). A wall higher
-// than a step met at a glancing angle slides him along it.
-bool lowfacestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, const CCollResult& hit,
-                  const CVector3f& n)
+// Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
+// over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
+// his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
+// the way). A face higher than a step that this point passes over he meets at its top edge,
+// where his body swept a walk's length first touches it. Met head-on, a wall higher than a step
+// stops him; met aslant, it slides him along it.
+bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
+               const CCollResult& hit, const CVector3f& n)
 {
     const float feet = feetof(hero);
     const CSphere& body = hero.collsphere;
@@ -1573,26 +1580,39 @@ bool lowfacestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& w
     CVector3f touch = centre;
     for (const CVector3f& e : body.semiaxes)
         touch = touch - e * (dot(e, n) / spread);
-    const CModel& mesh = collresultmodel(w.scene, hit)->model;
+    const CModelEx& model = *collresultmodel(w.scene, hit);
+    const CTriangle& face = model.model.trifaces_vec[static_cast<std::size_t>(hit.triangle)];
     CVector3f q;
     float t = 0.0f;
     // From a little behind: he stands a unit off the face the walk last stopped him on.
-    if (!segmenttriangle(mesh.trifaces_vec[static_cast<std::size_t>(hit.triangle)], touch - way * slopehintback,
-                         way * (reach + slopehintback), q, t) ||
-        t < 0.0f || t > 1.0f)
-        return false;
+    if (!segmenttriangle(face, touch - way * slopehintback, way * (reach + slopehintback), q, t) ||
+        t < 0.0f || t > 1.0f) {
+        if (!(rise > kStepRise))
+            return false;
+        // His ellipsoid stands where this frame's movement last placed it: swept from there
+        // through where he stands on a walk's length, to the face's own edges.
+        const CVector3f sweep = centre - transformpoint(body.fromunit, CVector3f{}) + way * travel;
+        float bound = 1.0f;
+        std::int32_t local = -1, kind = 0;
+        if (face.edges_vec.size() == 3 && sweepedgecollision(hero, sweep, q, bound, local, model, hit.triangle, kind)) {
+            const CVector3f toward{centre.x - q.x, 0.0f, centre.z - q.z};
+            return !isstep(q.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward)));
+        }
+        // Its top edge is another triangle's (or the model has no edges listed): met head-on
+        // as the face is.
+        const CVector3f flat{n.x, 0.0f, n.z};
+        return !(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat));
+    }
     const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
     return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
            (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away)));
 }
 
 // Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
-// him within `travel` (a tap's length): the faces a step's height or less over his feet, across
-// his ellipsoid's width, each met where his ellipsoid first touches its plane (its point whose
-// normal is the face's, moved along the way), and the walk's own stop rule asked of that contact.
-// A low riser is met at its top edge, which the walk steps up; a kerb's bevel on its face; a
-// wall or a riser higher than a step, which stops him met head-on and slides him along it met
-// aslant.
+// him within `travel`: the faces crossed from just over his feet to just over a step, across his
+// ellipsoid's width, each asked of the walk's own stop rule where he meets it. A low riser is met
+// at its top edge, which the walk steps up; a kerb's bevel on its face; a wall or a riser higher
+// than a step, which stops him met head-on and slides him along it met aslant.
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     const float feet = feetof(hero);
@@ -1609,29 +1629,23 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
-            // A face crossed higher than a step: he meets it, or its top edge, above his step.
-            if (rise > kStepRise) {
-                const CVector3f flat{n.x, 0.0f, n.z};
-                if (!(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat)))
-                    return true;
-                continue;
-            }
-            if (lowfacestops(hero, w, way, reach, hit, n))
+            if (facestops(hero, w, way, reach, travel, rise, hit, n))
                 return true;
         }
     return false;
 }
 
-// The words where the walk's own stop rule stops a walk on a tap ahead (a face higher than a
-// step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one names
-// it: the blocked words when a tap aside or back goes on, empty elsewhere. Pressing on into such
-// a face does nothing, where a turn or a step aside takes him on.
+// The words where the walk's own stop rule stops a walk on right where he stands (a face higher
+// than a step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one
+// names it: the blocked words when a tap aside or back goes on, empty elsewhere. Pressed on into
+// such a face he does not move at all, and nothing else on the screen says why.
 const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
         return "";
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    if (!walkstopsalong(hero, w, forward, forwardtap(hero)))
+    // Stopped here: within a frame of his walk, not a stop a stride or a step of a stair away.
+    if (!walkstopsalong(hero, w, forward, walkframe(hero, true)))
         return "";
     const float side = sidetap(hero);
     for (const auto& [way, tap] : {std::pair{left, side}, std::pair{-left, side}, std::pair{-forward, backtap(hero)}}) {

@@ -64,16 +64,25 @@ std::string hintway(const CScene& scene)
     return label.substr(0, label.find(':'));
 }
 
-// What a player does on the hint's words: ahead or behind, walks or backs on with the use key
-// held till the item is taken or a second has passed; left or right, a step aside, with the use
-// key when the words say so; then lets go until he stands.
+// What a player does on the hint's words: ahead, walks on with the use key held till the item is
+// taken or a second has passed; behind, turns round by taps of Left till the words say ahead;
+// left or right, a step aside, with the use key when the words say so; then lets go
+// until he stands.
 void stepas(PlayTest& play, const std::string& label, std::size_t before, int tap)
 {
     const std::string way = label.substr(0, label.find(':'));
-    if (way == "ahead" || way == "behind") {
-        play.press({way == "ahead" ? platform::key_up : platform::key_down, platform::key_shift, platform::key_control});
+    if (way == "ahead") {
+        play.press({platform::key_up, platform::key_shift, platform::key_control});
         play.until(1.0, [&] { return itemsleft(play.scene()) < before; });
         play.releaseall();
+    } else if (way == "behind") {
+        // Taps of Left, each a turn of its own, till he stands facing it: the words say ahead.
+        for (int turns = 0; turns < 8 && hintway(play.scene()) != "ahead"; ++turns) {
+            play.press(platform::key_left);
+            play.frames(7);
+            play.releaseall();
+            play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        }
     } else {
         const platform::Key side = way == "left" ? platform::key_left : platform::key_right;
         play.press({side, platform::key_shift});
@@ -115,8 +124,8 @@ bool stepontoandtake(PlayTest& play, int& steps, int tap = 7)
 
 // From Begin: the letter at his feet, then up the path to the Berettas and the magazine past
 // them. Walking up, the hint shows each faint and "ahead" before it is in reach and solid over
-// "Ctrl" once it is; he walks past the magazine, and the hint then names it "behind" him: steps
-// back the way it says bring it in reach, and one press takes it.
+// "Ctrl" once it is; he walks past the magazine, and the hint then names it "behind" him: turned
+// round as it says, the steps it then names bring it in reach, and one press takes it.
 TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
 {
     PlayTest play("Tolvan2", PlayTest::Start::begin);
@@ -153,7 +162,7 @@ TEST(PlayItemReach, FromBeginTheHintLeadsOntoEachItemAheadAndBehind)
     ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
     EXPECT_TRUE(faintahead) << "the magazine faint over \"ahead\" on the way up to it";
     EXPECT_EQ(scene.worldaccess.ammunitionpacks_vec.size(), packs) << "walked over, not taken";
-    EXPECT_EQ(reachhintlabel(scene), "behind: back onto it with Ctrl held");
+    EXPECT_EQ(reachhintlabel(scene), "behind: turn round to it");
     EXPECT_TRUE(faintmagazine(play)) << "faint while out of reach";
 
     ASSERT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
