@@ -215,7 +215,7 @@ CWeaponProperties weapontemplate(int type, TextureTable& tex)
     decal.timetolive = 10000;
     w.decaldata_vec.push_back(decal);
     // The muzzle: the middle of the barrel's (the first box's) front face; the shot's burst
-    // just before it.
+    // just ahead of it.
     const Box& barrel = k.shape.front();
     w.ammuorigpoint = {(barrel.lo.x + barrel.hi.x) * 0.5f, (barrel.lo.y + barrel.hi.y) * 0.5f, barrel.hi.z};
     w.billboardeffxpoint = w.ammuorigpoint + CVector3f{0.0f, 0.0f, 2.0f};
