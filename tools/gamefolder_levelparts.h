@@ -334,6 +334,12 @@ CModel itemmesh(const std::string& name, std::uint32_t texid, const std::vector<
 
 // The template of weapon type 0 to 4 (Berettas, Desert Eagle, shotgun, Uzi, AK).
 CWeaponProperties weapontemplate(int type, TextureTable& tex);
+// Where the hero carries a gun he has while it is put away, made from its mesh and his body
+// so that it lies against him, never through him: a gun longer than his thigh slung across
+// his back on his chest, muzzle up over his right shoulder; a shorter one in a holster on the
+// outside of his right thigh, muzzle down, its top at his hip. Sets the template's holster
+// bone, offset and axes.
+void putaway(CWeaponProperties& w);
 // The template of the magazine or shell box of weapon type 0 to 4.
 CAmmunitionPackProperties ammunitiontemplate(int type, TextureTable& tex);
 

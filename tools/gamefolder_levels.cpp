@@ -137,6 +137,57 @@ CParticleEmitter muzzleemitter(int type, TextureTable& tex)
     return e;
 }
 
+namespace {
+
+// How far a long gun slung across his back leans from upright, muzzle over his right
+// shoulder (degrees).
+constexpr float kSlingLean = 30.0f;
+// The room between his body's surface and a gun carried against it.
+constexpr float kCarryGap = 0.5f;
+
+// The first box of the hero's body around bone `bone`.
+const samplehero::BodyPart& bodypart(std::int32_t bone)
+{
+    static const std::vector<samplehero::BodyPart> parts = samplehero::bodyparts();
+    return *std::find_if(parts.begin(), parts.end(), [&](const samplehero::BodyPart& p) { return p.bone == bone; });
+}
+
+} // namespace
+
+void putaway(CWeaponProperties& w)
+{
+    const auto [glo, ghi] = extent(w.weaponmesh.verts_vec);
+    const samplehero::BodyPart& thigh = bodypart(samplelevel::kRightThigh);
+    const bool slung = ghi.z - glo.z > thigh.hi.y - thigh.lo.y;
+    std::vector<CVector3f> axes;
+    if (slung) {
+        // Flat against his back (its width out behind him, -z), its muzzle up and to his
+        // right (-x), its top to his right.
+        const float lean = kSlingLean * 0.017453292f;
+        const CVector3f muzzle{-std::sin(lean), std::cos(lean), 0.0f};
+        const CVector3f width{0.0f, 0.0f, -1.0f};
+        axes = {width, cross(muzzle, width), muzzle};
+    } else {
+        // Muzzle down, its top to his front, its width out to his side.
+        axes = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}};
+    }
+    // The gun's extent in his axes, from its origin.
+    std::vector<CVector3f> turned;
+    for (const CVector3f& v : w.weaponmesh.verts_vec)
+        turned.push_back(axes[0] * v.x + axes[1] * v.y + axes[2] * v.z);
+    const auto [lo, hi] = extent(turned);
+    CVector3f offset;
+    if (slung) {
+        const samplehero::BodyPart& chest = bodypart(samplelevel::kChest);
+        offset = {-(lo.x + hi.x) * 0.5f, (chest.lo.y + chest.hi.y - lo.y - hi.y) * 0.5f, chest.lo.z - kCarryGap - hi.z};
+    } else {
+        offset = {thigh.lo.x - kCarryGap - hi.x, thigh.hi.y - hi.y, -(lo.z + hi.z) * 0.5f};
+    }
+    w.holsterbone_id = slung ? samplelevel::kChest : samplelevel::kRightThigh;
+    w.holsterbone_offset_hel = offset;
+    w.holsterbone_xyzaxes_hel_vec = axes;
+}
+
 CWeaponProperties weapontemplate(int type, TextureTable& tex)
 {
     const WeaponKind& k = weaponkinds()[static_cast<std::size_t>(type)];
@@ -145,7 +196,6 @@ CWeaponProperties weapontemplate(int type, TextureTable& tex)
     w.name = k.name;
     w.maxammunition = k.rounds;
     w.hudtexid = tex(imagepath::weaponicons[type]);
-    w.holsterbone_id = samplelevel::kRightThigh;
     w.unholsterbone_id = samplelevel::kRightHand;
     w.range = k.range;
     w.healthimpact = k.impact;
@@ -164,12 +214,15 @@ CWeaponProperties weapontemplate(int type, TextureTable& tex)
     decal.fadetimethresh = 8000;
     decal.timetolive = 10000;
     w.decaldata_vec.push_back(decal);
-    w.ammuorigpoint = {0.0f, 10.0f, 20.0f};
-    w.billboardeffxpoint = {0.0f, 10.0f, 22.0f};
-    const std::vector<CVector3f> axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    w.holsterbone_xyzaxes_hel_vec = axes;
-    w.unholsterbone_xyzaxes_hel_vec = axes;
+    // The muzzle: the middle of the barrel's (the first box's) front face; the shot's burst
+    // just ahead of it.
+    const Box& barrel = k.shape.front();
+    w.ammuorigpoint = {(barrel.lo.x + barrel.hi.x) * 0.5f, (barrel.lo.y + barrel.hi.y) * 0.5f, barrel.hi.z};
+    w.billboardeffxpoint = w.ammuorigpoint + CVector3f{0.0f, 0.0f, 2.0f};
+    // In his hand the weapon keeps the hand's axes: it points where his hand does.
+    w.unholsterbone_xyzaxes_hel_vec = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     w.weaponmesh = itemmesh(k.name, tex(imagepath::gunmetal), k.shape);
+    putaway(w);
     w.muzzlelight.lifetime = 60.0f;
     w.muzzlelight.constantattenuation = 1.0f;
     w.muzzlelight.range = 500.0f;
