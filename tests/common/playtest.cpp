@@ -388,4 +388,12 @@ bool PlayTest::until(double seconds, const std::function<bool()>& done)
 
 CScene& PlayTest::scene() { return app_->gameworld; }
 
+void closereader(PlayTest& play)
+{
+    play.cursor(460, 575);
+    play.click(platform::key_mouseleft);
+    play.frames(2);
+    play.cursor(400, 300);
+}
+
 } // namespace testsupport

@@ -123,4 +123,7 @@ private:
     bool loaded_ = false;
 };
 
+// The letters reader closed with its button, the cursor back at the screen centre.
+void closereader(PlayTest& play);
+
 } // namespace testsupport

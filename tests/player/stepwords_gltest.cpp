@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "anim/animotions.h"
+#include "base/oncebox.h"
 #include "player/movehints.h"
 #include "tests/common/freshhints.h"
 #include "player/usekey.h"
@@ -102,8 +104,9 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     const std::string way = reach.substr(0, reach.find(':'));
     const std::size_t before = itemslying(scene);
     const CVector3f at = play.hero().position;
-    SCOPED_TRACE(testing::Message() << "angle " << angle << " \"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y << " "
-                                    << at.z);
+    SCOPED_TRACE(testing::Message() << std::setprecision(9) << "case \"" << feet.x << " " << feet.y << " " << feet.z << " "
+                                    << angle << "\": \"" << reach << "\" | \"" << move << "\" at " << at.x << " " << at.y
+                                    << " " << at.z);
     if (reach.find("walk on with Ctrl held") != std::string::npos) {
         ++counts.walksnamed;
         play.press({platform::key_up, platform::key_shift, platform::key_control});
@@ -122,12 +125,15 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
         const float moved = tap(play, way == "left" ? platform::key_left : platform::key_right, ctrl, named->position,
                                 &reached);
         counts.tapsmoved += moved > kMoved ? 1 : 0;
-        EXPECT_GT(moved, kMoved) << "the tap the words name does not move him";
+        // Ctrl held, the item may come in reach before the step's end: the bend for it stops the
+        // step short, and the tap has done what the words said.
+        const bool took = ctrl && itemslying(scene) < before;
+        EXPECT_TRUE(moved > kMoved || took) << "the tap the words name does not move him (" << moved << ")";
         if (ctrl) {
             // The use key's reach is what the words promise; whether the press then takes the
             // item also hangs on the camera's view, which the placing of this test disturbs.
             EXPECT_TRUE(reached) << "the tap with Ctrl held never brings the item in the use key's reach";
-            counts.tapstook += itemslying(scene) < before ? 1 : 0;
+            counts.tapstook += took ? 1 : 0;
         }
         return;
     }
@@ -144,11 +150,37 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     }
 }
 
+// A case of the grid: where his feet stand and which way he faces.
+struct Case {
+    CVector3f feet;
+    float angle;
+};
+
+// The cases GAME_STEPWORDS_CASES lists in place of the grid, each "x y z angle" as a failure's
+// trace quotes its case, separated by ';': a case of the full grid traced again in seconds.
+std::vector<Case> listedcases()
+{
+    std::vector<Case> cases;
+    const char* text = std::getenv("GAME_STEPWORDS_CASES");
+    for (const char* at = text; at != nullptr && *at != '\0';) {
+        Case c{};
+        int used = 0;
+        if (std::sscanf(at, " %f %f %f %f %n", &c.feet.x, &c.feet.y, &c.feet.z, &c.angle, &used) < 4 || used == 0)
+            break;
+        cases.push_back(c);
+        at += used;
+        at += *at == ';' ? 1 : 0;
+    }
+    return cases;
+}
+
 // Round every item of Tolvan2, spots on a square grid a stride or so off it, turned every way:
-// wherever the words beside him name a tap, the tap moves him; wherever they say a walk with
-// Ctrl held reaches an item, that walk takes one; where they say a walk on is blocked, it is and
-// a step aside or back is not. Run through the real frame driver, frame by frame. Coarse here;
-// GAME_STEPWORDS_FULL=1 runs every item, a finer grid and eight headings, and prints the counts.
+// wherever the words beside him name a tap, the tap moves him (or, Ctrl held, takes the item on
+// the way); wherever they say a walk with Ctrl held reaches an item, that walk takes one; where
+// they say a walk on is blocked, it is and a step aside or back is not; no case raises a box.
+// Run through the real frame driver, frame by frame. Coarse here;
+// GAME_STEPWORDS_FULL=1 runs every item, a finer grid and eight headings, and prints the counts;
+// GAME_STEPWORDS_CASES runs the cases it lists (see `listedcases`).
 TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
 {
     const bool full = std::getenv("GAME_STEPWORDS_FULL") != nullptr;
@@ -165,20 +197,35 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
     const std::vector<float> offsets = full ? std::vector<float>{-90, -60, -30, 0, 30, 60, 90}
                                             : std::vector<float>{-60, 30};
     const int headings = full ? 8 : 3;
+    std::vector<Case> cases = listedcases();
+    if (cases.empty())
+        for (std::size_t i = 0; i < items.size(); i += itemstride)
+            for (const float dx : offsets)
+                for (const float dz : offsets)
+                    for (int h = 0; h < headings; ++h)
+                        cases.push_back({items[i] + CVector3f{dx, -1.0f, dz},
+                                         static_cast<float>(h) * 2.0f * kPi / static_cast<float>(headings) + 0.3f});
     Counts counts;
-    for (std::size_t i = 0; i < items.size(); i += itemstride)
-        for (const float dx : offsets)
-            for (const float dz : offsets)
-                for (int h = 0; h < headings; ++h) {
-                    const CVector3f feet = items[i] + CVector3f{dx, -1.0f, dz};
-                    const float angle = static_cast<float>(h) * 2.0f * kPi / static_cast<float>(headings) + 0.3f;
-                    ++counts.cases;
-                    laid.again();
-                    if (!standat(play, feet, angle))
-                        continue;
-                    ++counts.standing;
-                    followwords(play, counts, feet, angle);
-                }
+    for (const Case& c : cases) {
+        ++counts.cases;
+        // A letter a case took opens the reader over the game. Closed as a player closes it, the
+        // game's view comes back; laid again under it, the reader would vanish and every later
+        // case would judge what the camera sees through the reader's flat screen projection.
+        if (play.hero().animmodelaccess.letterdisplayengine.readeropen != 0)
+            testsupport::closereader(play);
+        ASSERT_EQ(play.hero().animmodelaccess.letterdisplayengine.readeropen, 0) << "the reader's button closes it";
+        laid.again();
+        // A box is shown once a level: forgotten, the next case that raises it shows it again.
+        forgetshownboxes();
+        const std::size_t boxes = play.messageboxes().size();
+        if (standat(play, c.feet, c.angle)) {
+            ++counts.standing;
+            followwords(play, counts, c.feet, c.angle);
+        }
+        EXPECT_EQ(play.messageboxes().size(), boxes)
+            << std::setprecision(9) << "a message box in case \"" << c.feet.x << " " << c.feet.y << " " << c.feet.z << " "
+            << c.angle << "\"";
+    }
     std::printf("step words: %zu items, %d cases, %d standing; taps named %d, moved %d, took %d; walks named %d, took %d; "
                 "blocked named %d, held %d\n",
                 (items.size() + itemstride - 1) / itemstride, counts.cases, counts.standing, counts.tapsnamed,

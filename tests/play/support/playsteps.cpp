@@ -162,14 +162,6 @@ bool walkandtake(PlayTest& play, const std::function<bool()>& taken, double seco
     return takewhilewalking(play, taken, seconds, motions, {});
 }
 
-void closereader(PlayTest& play)
-{
-    play.cursor(460, 575);
-    play.click(platform::key_mouseleft);
-    play.frames(2);
-    play.cursor(400, 300);
-}
-
 void readletter(PlayTest& play)
 {
     const CAnimModel& hero = play.hero();

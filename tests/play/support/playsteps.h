@@ -53,9 +53,6 @@ float offtunnelendwall(const CAnimModel& hero);
 // his head stopping just short of it and never inside it.
 void expectcrawlsthroughthetunnel(PlayTest& play);
 
-// The letters reader closed with its button, the cursor back at the screen centre.
-void closereader(PlayTest& play);
-
 // The use key at the start takes the mission letter from under his feet; the reader opens
 // over the game and its close button ends the pause.
 void readletter(PlayTest& play);
