@@ -30,16 +30,22 @@ inline std::vector<CVector3f> itempositions(const CScene& scene)
 // The items as the level laid them and what he carried then, to lay them again between cases.
 struct LaidItems {
     explicit LaidItems(PlayTest& play)
-        : scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
+        : play(play), scene(play.scene()), hero(play.hero()), items(scene.worldaccess), nodes(scene.octreenodes_vec),
           carried(hero.animmodelaccess)
     {
     }
+    // A letter a case took opens the reader over the game. Closed as a player closes it, the
+    // game's view comes back; laid again under it, the reader would vanish and every later case
+    // would judge what the camera sees through the reader's flat screen projection.
     void again() const
     {
+        if (hero.animmodelaccess.letterdisplayengine.readeropen != 0)
+            closereader(play);
         scene.worldaccess = items;
         scene.octreenodes_vec = nodes;
         hero.animmodelaccess = carried;
     }
+    PlayTest& play;
     CScene& scene;
     CAnimModel& hero;
     const CScene::CWorldAccess items;

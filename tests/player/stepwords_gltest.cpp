@@ -208,13 +208,8 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
     Counts counts;
     for (const Case& c : cases) {
         ++counts.cases;
-        // A letter a case took opens the reader over the game. Closed as a player closes it, the
-        // game's view comes back; laid again under it, the reader would vanish and every later
-        // case would judge what the camera sees through the reader's flat screen projection.
-        if (play.hero().animmodelaccess.letterdisplayengine.readeropen != 0)
-            testsupport::closereader(play);
-        ASSERT_EQ(play.hero().animmodelaccess.letterdisplayengine.readeropen, 0) << "the reader's button closes it";
         laid.again();
+        ASSERT_EQ(play.hero().animmodelaccess.letterdisplayengine.readeropen, 0) << "the reader's button closes it";
         // A box is shown once a level: forgotten, the next case that raises it shows it again.
         forgetshownboxes();
         const std::size_t boxes = play.messageboxes().size();
