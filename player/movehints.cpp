@@ -1562,12 +1562,36 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
+// Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`:
+// the walk's own ground move and floor settle, asked of a copy of his collision volumes over the
+// faces near him, the hero untouched. A wall met head-on, a face too steep to walk on or a contact
+// higher than a step stops the move, as a floor settle onto a face too steep or too high does; a
+// wall met aslant slides him along it and a low edge he steps up. An edge he would walk off is
+// the edge words' (nothing under him is no stop here).
+bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+{
+    CAnimModel& body = w.near.walker;
+    body.position = hero.position;
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = hero.mainbox;
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
+    CVector3f trial = hero.position, motion = way * travel;
+    if (groundmove(frame, trial, motion) == GroundMove::blocked)
+        return true;
+    std::uint8_t caught = 0;
+    return floorsettle(frame, trial, motion, caught) == FloorSettle::stopped;
+}
+
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
 // over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
 // his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
 // the way). A face higher than a step that this point passes over he meets at its top edge,
-// where his body swept a walk's length first touches it. Met head-on, a wall higher than a step
-// stops him; met aslant, it slides him along it.
+// where his body swept a walk's length first touches it; where that edge is another triangle's,
+// the walk's own move is asked. Met head-on, a wall higher than a step stops him; met aslant, it
+// slides him along it.
 bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
                const CCollResult& hit, const CVector3f& n)
 {
@@ -1598,10 +1622,10 @@ bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way,
             const CVector3f toward{centre.x - q.x, 0.0f, centre.z - q.z};
             return !isstep(q.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward)));
         }
-        // Its top edge is another triangle's (or the model has no edges listed): met head-on
-        // as the face is.
-        const CVector3f flat{n.x, 0.0f, n.z};
-        return !(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat));
+        // Its top edge is another triangle's: the walk's own move answers, over this walk and
+        // the frame of his walk after it, since his stride reaches farther ahead than his
+        // standing body does and stops him on a contact that body only nears.
+        return walkmovestops(hero, w, way, travel + walkframe(hero, true));
     }
     const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
     return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
