@@ -1565,9 +1565,9 @@ float bodyreach(const CSphere& body, const CVector3f& way)
 // Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`:
 // the walk's own ground move and floor settle, asked of a copy of his collision volumes over the
 // faces near him, the hero untouched. A wall met head-on, a face too steep to walk on or a contact
-// higher than a step stops the move, as a floor settle onto a face too steep or too high does; a
-// wall met aslant slides him along it and a low edge he steps up. An edge he would walk off is
-// the edge words' (nothing under him is no stop here).
+// higher than a step stops the move, as a floor settle onto a face too steep or too high does, or
+// one that finds no floor but catches him on an edge (the walk holds him there); a wall met aslant
+// slides him along it and a low edge he steps up. Nothing under him at all is a fall, no stop.
 bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     CAnimModel& body = w.near.walker;
@@ -1582,7 +1582,8 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
     if (groundmove(frame, trial, motion) == GroundMove::blocked)
         return true;
     std::uint8_t caught = 0;
-    return floorsettle(frame, trial, motion, caught) == FloorSettle::stopped;
+    const FloorSettle settle = floorsettle(frame, trial, motion, caught);
+    return settle == FloorSettle::stopped || settle == FloorSettle::caught;
 }
 
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`

@@ -184,6 +184,18 @@ face.modelbox.computecorners();
 return face;
 }
 
+// A wall across his way from x, 20 thick, from far below his feet up to `top`, z -100 .. 300,
+// made as a level's wall is: each face two triangles. No ledge is marked on it.
+CModelEx wallacross(float x, float top)
+{
+CModelEx wall;
+wall.model.trifaces_vec = boxfaces({x, -240.0f, -100.0f}, {x + 20.0f, top, 300.0f});
+wall.modelbox.centre = {x + 10.0f, (top - 240.0f) / 2, 100.0f};
+wall.modelbox.axes = {CVector3f{20.0f, 0.0f, 0.0f}, CVector3f{0.0f, top + 240.0f, 0.0f}, CVector3f{0.0f, 0.0f, 400.0f}};
+wall.modelbox.computecorners();
+return wall;
+}
+
 // The hero with the reach, steps and poses the catches and the jump read.
 class MoveWords : public HintScene {
 protected:
@@ -531,6 +543,27 @@ TEST_F(MoveWords, AFaceThatStopsAWalkSaysBlockedOrTooHigh)
         SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
         hero.legsmotion = legs;
         scene().models_vec = {bareface(x, -40.0f + rise)};
+        EXPECT_EQ(movehint(), label);
+    }
+}
+
+// A wall a little higher than a step (29 over his feet, below his middle), on the floor he stands
+// on: met head-on by a walk on, it stops him right before it and he is told so; turned along it,
+// the walk slides him on. Farther back, the walk goes on a stride and more before its top edge
+// meets his body, turned a little or not, and nothing is said: the walk's own move says so, where
+// a rule by the face's normal alone took a slant walk towards it for one that stops him.
+TEST_F(MoveWords, AWallAStepHighBlocksOnlyWhereTheWalksOwnMoveStopsHim)
+{
+    boxwithplanes();
+    scene().hero.legsmotion = ST_STAND;
+    // His ellipsoid reaches 25 ahead of his middle at x 100.
+    for (const auto& [x, degrees, label] :
+         {std::tuple{120.0f, 0.0f, "blocked here: turn or step aside"},
+          std::tuple{120.0f, 20.0f, "blocked here: turn or step aside"}, std::tuple{120.0f, 60.0f, ""},
+          std::tuple{127.0f, 28.0f, ""}, std::tuple{127.0f, -28.0f, ""}, std::tuple{137.0f, 0.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "a wall at x " << x << ", turned " << degrees);
+        turnhero(degrees);
+        scene().models_vec = {wallacross(x, -11.0f), slab(-100.0f, x, -41.0f)};
         EXPECT_EQ(movehint(), label);
     }
 }
