@@ -1590,8 +1590,8 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
 // over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
 // his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
 // the way). A face higher than a step that this point passes over he meets at its top edge,
-// where his body swept a walk's length first touches it; where that edge is another triangle's,
-// the walk's own move is asked. Met head-on, a wall higher than a step stops him; met aslant, it
+// where his body swept a walk's length first touches it; where that sweep meets none of its
+// edges, the walk's own move is asked. Met head-on, a wall higher than a step stops him; met aslant, it
 // slides him along it.
 bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
                const CCollResult& hit, const CVector3f& n)
@@ -1623,9 +1623,10 @@ bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way,
             const CVector3f toward{centre.x - q.x, 0.0f, centre.z - q.z};
             return !isstep(q.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward)));
         }
-        // Its top edge is another triangle's: the walk's own move answers, over this walk and
-        // the frame of his walk after it, since his stride reaches farther ahead than his
-        // standing body does and stops him on a contact that body only nears.
+        // Its edges, swept a walk's length, meet nothing (the top edge is another triangle's, or
+        // lies beyond): the walk's own move answers, over this walk and one frame of it more, as
+        // a walk stopped against a contact a frame beyond leaves him where his stand pushes him
+        // back off it.
         return walkmovestops(hero, w, way, travel + walkframe(hero, true));
     }
     const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
