@@ -1591,10 +1591,10 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
 // his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
 // the way). A face higher than a step that this point passes over he meets at its top edge,
 // where his body swept a walk's length first touches it; where that sweep meets none of its
-// edges, the walk's own move is asked. Met head-on, a wall higher than a step stops him; met aslant, it
-// slides him along it.
+// edges, the walk's own move is asked (`ownmove`, asked once for the way). Met head-on, a wall
+// higher than a step stops him; met aslant, it slides him along it.
 bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
-               const CCollResult& hit, const CVector3f& n)
+               const CCollResult& hit, const CVector3f& n, std::optional<bool>& ownmove)
 {
     const float feet = feetof(hero);
     const CSphere& body = hero.collsphere;
@@ -1627,7 +1627,9 @@ bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way,
         // lies beyond): the walk's own move answers, over this walk and one frame of it more, as
         // a walk stopped against a contact a frame beyond leaves him where his stand pushes him
         // back off it.
-        return walkmovestops(hero, w, way, travel + walkframe(hero, true));
+        if (!ownmove)
+            ownmove = walkmovestops(hero, w, way, travel + walkframe(hero, true));
+        return *ownmove;
     }
     const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
     return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
@@ -1646,6 +1648,8 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     const float reach = bodyreach(body, way) + travel;
     const CVector3f across{-way.z, 0.0f, way.x};
     const float half = bodyreach(body, across);
+    // The walk's own move along the way, asked once whichever face needs it.
+    std::optional<bool> ownmove;
     for (const float rise : {slopehintlow, kStepRise, blockedrise})
         for (const float side : {0.0f, -half, half}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
@@ -1655,7 +1659,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
-            if (facestops(hero, w, way, reach, travel, rise, hit, n))
+            if (facestops(hero, w, way, reach, travel, rise, hit, n, ownmove))
                 return true;
         }
     return false;
