@@ -1562,14 +1562,39 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
+// Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`:
+// the walk's own ground move and floor settle, asked of a copy of his collision volumes over the
+// faces near him, the hero untouched. A wall met head-on, a face too steep to walk on or a contact
+// higher than a step stops the move, as a floor settle onto a face too steep or too high does, or
+// one that finds no floor but catches him on an edge (the walk holds him there); a wall met aslant
+// slides him along it and a low edge he steps up. Nothing under him at all is a fall, no stop.
+bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+{
+    CAnimModel& body = w.near.walker;
+    body.position = hero.position;
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = hero.mainbox;
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
+    CVector3f trial = hero.position, motion = way * travel;
+    if (groundmove(frame, trial, motion) == GroundMove::blocked)
+        return true;
+    std::uint8_t caught = 0;
+    const FloorSettle settle = floorsettle(frame, trial, motion, caught);
+    return settle == FloorSettle::stopped || settle == FloorSettle::caught;
+}
+
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
 // over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
 // his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
 // the way). A face higher than a step that this point passes over he meets at its top edge,
-// where his body swept a walk's length first touches it. Met head-on, a wall higher than a step
-// stops him; met aslant, it slides him along it.
+// where his body swept a walk's length first touches it; where that sweep meets none of its
+// edges, the walk's own move is asked (`ownmove`, asked once for the way). Met head-on, a wall
+// higher than a step stops him; met aslant, it slides him along it.
 bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
-               const CCollResult& hit, const CVector3f& n)
+               const CCollResult& hit, const CVector3f& n, std::optional<bool>& ownmove)
 {
     const float feet = feetof(hero);
     const CSphere& body = hero.collsphere;
@@ -1598,10 +1623,13 @@ bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way,
             const CVector3f toward{centre.x - q.x, 0.0f, centre.z - q.z};
             return !isstep(q.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward)));
         }
-        // Its top edge is another triangle's (or the model has no edges listed): met head-on
-        // as the face is.
-        const CVector3f flat{n.x, 0.0f, n.z};
-        return !(lengthsq(flat) > 0.0f) || meetsheadon(way, unit(flat));
+        // Its edges, swept a walk's length, meet nothing (the top edge is another triangle's, or
+        // lies beyond): the walk's own move answers, over this walk and one frame of it more, as
+        // a walk stopped against a contact a frame beyond leaves him where his stand pushes him
+        // back off it.
+        if (!ownmove)
+            ownmove = walkmovestops(hero, w, way, travel + walkframe(hero, true));
+        return *ownmove;
     }
     const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
     return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
@@ -1620,6 +1648,8 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
     const float reach = bodyreach(body, way) + travel;
     const CVector3f across{-way.z, 0.0f, way.x};
     const float half = bodyreach(body, across);
+    // The walk's own move along the way, asked once whichever face needs it.
+    std::optional<bool> ownmove;
     for (const float rise : {slopehintlow, kStepRise, blockedrise})
         for (const float side : {0.0f, -half, half}) {
             const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
@@ -1629,7 +1659,7 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
             const CVector3f n = hitnormal(w.scene, hit);
             if (dot(n, way) >= 0.0f)
                 continue;
-            if (facestops(hero, w, way, reach, travel, rise, hit, n))
+            if (facestops(hero, w, way, reach, travel, rise, hit, n, ownmove))
                 return true;
         }
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/animmodel.h"
 #include "geometry/sightline.h"
 #include "geometry/vector.h"
 #include "player/playercontrol.h"
@@ -69,6 +70,10 @@ struct CMoveHints {
     mutable std::array<Takeoff, 8> takeoffs{};
     std::uint32_t wayframe = 0;
     bool remembersways = true;
+    // His collision volumes as the hints ask the walk's own move of them: a copy made afresh for
+    // each walk asked, so the movement's gathering and placing never touch the hero. Its list of
+    // gathered faces keeps its capacity.
+    mutable CAnimModel walker;
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and

@@ -15,7 +15,10 @@
 
 #include "anim/animotions.h"
 #include "geometry/box.h"
+#include "geometry/collvolumes.h"
+#include "geometry/sweep.h"
 #include "import/octreebuild.h"
+#include "import/triedges.h"
 #include "render/door.h"
 #include "scene/scene.h"
 #include "tests/common/freshhints.h"
@@ -181,6 +184,18 @@ face.modelbox.computecorners();
 return face;
 }
 
+// A wall across his way from x, 20 thick, from far below his feet up to `top`, z -100 .. 300,
+// made as a level's wall is: each face two triangles. No ledge is marked on it.
+CModelEx wallacross(float x, float top)
+{
+CModelEx wall;
+wall.model.trifaces_vec = boxfaces({x, -240.0f, -100.0f}, {x + 20.0f, top, 300.0f});
+wall.modelbox.centre = {x + 10.0f, (top - 240.0f) / 2, 100.0f};
+wall.modelbox.axes = {CVector3f{20.0f, 0.0f, 0.0f}, CVector3f{0.0f, top + 240.0f, 0.0f}, CVector3f{0.0f, 0.0f, 400.0f}};
+wall.modelbox.computecorners();
+return wall;
+}
+
 // The hero with the reach, steps and poses the catches and the jump read.
 class MoveWords : public HintScene {
 protected:
@@ -190,12 +205,14 @@ protected:
         CAnimModel& hero = scene().hero;
         // The grab's probes reach this far past his box's front.
         hero.collsphere.semiaxes = {CVector3f{0.0f, 0.0f, -15.0f}, CVector3f{0.0f, 90.0f, 0.0f}, CVector3f{25.0f, 0.0f, 0.0f}};
-        // The sample hero's short steps back and aside: a tap carries him their root motions' 26.
+        placeellipsoid();
+        // The sample hero's short steps back and aside: a tap carries him their root motions' 26;
+        // and his walk on, a frame of which is as far as the walk's own move is asked to go.
         if (hero.bones_vec.empty())
             hero.bones_vec.resize(1);
         for (const samplehero::MotionSpec& m : samplehero::motions())
             if (m.id == ST_BW_RIGHTFOOT_WALK_START || m.id == ST_BW_RIGHTFOOT_WALK_STOP || m.id == ST_LEFT_STRAFE_START ||
-                m.id == ST_LEFT_STRAFE_STOP)
+                m.id == ST_LEFT_STRAFE_STOP || m.id == ST_FW_RIGHTFOOT_WALK_START || m.id == ST_FW_RIGHTFOOT_WALK_CONTINUE)
                 hero.bones_vec[CAnimModel::bone_root].animotions_vec.push_back(samplehero::motiontrack(CAnimModel::bone_root, m));
         // The poses the catches read: hanging, his hands 135 over his pelvis (a hang jump takes a rim
         // 210 to 333 over his feet); squatting 112 high, 50 wide and 60 deep (the pull-up's box).
@@ -213,10 +230,13 @@ protected:
     // first, as a level's is, since the hints look at the world through it.
     std::string movehint()
     {
-        for (CModelEx& object : scene().models_vec)
+        for (CModelEx& object : scene().models_vec) {
             meshfromcorners(object);
+            buildtriedges(object.model);
+        }
         scene().octreenodes_vec.clear();
         buildworldoctree(scene());
+        buildcollisionreach(scene());
         return movehintlabel(scene());
     }
     // The faces made here give their corners; the octree's build reads the mesh's vertices and
@@ -256,6 +276,24 @@ protected:
                              CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
         hero.mainbox.computecorners();
         hero.collsphere.semiaxes[2] = CVector3f{25.0f * std::cos(t), 0.0f, 25.0f * std::sin(t)};
+        placeellipsoid();
+    }
+    // His ellipsoid's unit space as the walk's sweeps take it: its extents along the world's
+    // axes, centred in his box.
+    void placeellipsoid()
+    {
+        CAnimModel& hero = scene().hero;
+        CSphere& body = hero.collsphere;
+        body.tounit = CMatrix4x4f{};
+        for (int k = 0; k < 3; ++k) {
+            float extent = 0.0f;
+            for (const CVector3f& e : body.semiaxes)
+                extent += e[k] * e[k];
+            body.tounit.at(k, k) = 1.0f / std::sqrt(extent);
+        }
+        for (std::size_t k = 0; k < 3; ++k)
+            body.semiaxislengths[k] = length(body.semiaxes[k]);
+        setcollvolumespos(hero, hero.position + hero.centreoffset);
     }
     // His box's faces and planes where he stands: the door's reach reads them.
     void boxwithplanes()
@@ -495,14 +533,37 @@ TEST_F(MoveWords, AFaceThatStopsAWalkSaysBlockedOrTooHigh)
     // A face with no ledge on it (a block's side, a wall's end) that a walk stops at: higher
     // than a step right before him, standing, he is told that no key takes him on there; a
     // step's height, a stride off, or while he walks, nothing; higher than a jump, too high.
+    // Right before him is a unit off his ellipsoid's front (25 ahead of his middle), where a
+    // walk's stop leaves him.
     for (const auto& [x, rise, legs, label] :
-         {std::tuple{118.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"},
-          std::tuple{118.0f, 25.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{118.0f, 15.0f, ST_STAND, ""},
-          std::tuple{150.0f, 80.0f, ST_STAND, ""}, std::tuple{118.0f, 80.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, ""},
-          std::tuple{118.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
+         {std::tuple{126.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"},
+          std::tuple{118.0f, 25.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{126.0f, 15.0f, ST_STAND, ""},
+          std::tuple{150.0f, 80.0f, ST_STAND, ""}, std::tuple{126.0f, 80.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, ""},
+          std::tuple{126.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
         SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
         hero.legsmotion = legs;
         scene().models_vec = {bareface(x, -40.0f + rise)};
+        EXPECT_EQ(movehint(), label);
+    }
+}
+
+// A wall a little higher than a step (29 over his feet, below his middle), on the floor he stands
+// on: met head-on by a walk on, it stops him right before it and he is told so; turned along it,
+// the walk slides him on. Farther back, the walk goes on a stride and more before its top edge
+// meets his body, turned a little or not, and nothing is said: the walk's own move says so, where
+// a rule by the face's normal alone took a slant walk towards it for one that stops him.
+TEST_F(MoveWords, AWallAStepHighBlocksOnlyWhereTheWalksOwnMoveStopsHim)
+{
+    boxwithplanes();
+    scene().hero.legsmotion = ST_STAND;
+    // His ellipsoid reaches 25 ahead of his middle at x 100.
+    for (const auto& [x, degrees, label] :
+         {std::tuple{120.0f, 0.0f, "blocked here: turn or step aside"},
+          std::tuple{120.0f, 20.0f, "blocked here: turn or step aside"}, std::tuple{120.0f, 60.0f, ""},
+          std::tuple{127.0f, 28.0f, ""}, std::tuple{127.0f, -28.0f, ""}, std::tuple{137.0f, 0.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "a wall at x " << x << ", turned " << degrees);
+        turnhero(degrees);
+        scene().models_vec = {wallacross(x, -11.0f), slab(-100.0f, x, -41.0f)};
         EXPECT_EQ(movehint(), label);
     }
 }
