@@ -466,7 +466,7 @@ bool floorunder(const HintWorld& w, const CVector3f& by)
     return wayblocked(w, {p.x, feet + blockedrise, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
 }
 
-float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b);
+CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly);
 
 // Whether a face higher than a walk's step stands in the way `to` (on the ground plan) of the line
 // `side` off his middle: asked a stretch at a time, each just over a step above the floor the walk
@@ -485,9 +485,9 @@ bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
         const CVector3f knee{at.x, floor + blockedrise, at.z};
         // The top it stands on there: within a step above the floor before, or below it within
         // the walk's floor probe; none found, the floor before (the floor checks judge a drop).
-        const CVector3f down = CVector3f{0.0f, -blockedrise, 0.0f} + w.scene.floorprobe;
-        if (wayblocked(w, knee, knee + down))
-            floor = knee.y + down.y * firstblocked(w, knee, knee + down);
+        const CCollResult top = nearestcrossing(w, knee, CVector3f{0.0f, -blockedrise, 0.0f} + w.scene.floorprobe, false);
+        if (top.hit != 0)
+            floor = top.point.y;
         const CVector3f from{at.x, floor + blockedrise, at.z};
         if (wayblocked(w, from, from + along * std::min(itemhintstair, way - d)))
             return true;
