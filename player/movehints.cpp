@@ -112,6 +112,9 @@ constexpr float itemhintsample = 2.0f;
 // walking or stepping onto it: the use key asks his box as his pose stands each frame, and a
 // stride's box does not reach as far round his feet as a standing one.
 constexpr float itemhintstride = 10.0f;
+// How far at a time the look for a face across the way to an item follows the floor up: shorter
+// than a stair's tread, so each riser is met from the top of the one below it.
+constexpr float itemhintstair = 10.0f;
 // The hang-down hint looks for a rim of the top he stands on this near him.
 constexpr float hangdownreach = 70.0f;
 // A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
@@ -453,13 +456,43 @@ const char* stepto(const CAnimModel& hero, const CVector3f& item)
 
 
 // Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
-// within its reach below his feet, a walk stops at the edge (or drops him off it).
+// within its reach below his feet, a walk stops at the edge (or drops him off it). A top up to a
+// step over his feet is a floor too: the walk steps up onto it.
 bool floorunder(const HintWorld& w, const CVector3f& by)
 {
     const CAnimModel& hero = w.scene.hero;
     const CVector3f p = hero.position + by;
     const float feet = feetof(hero);
-    return wayblocked(w, {p.x, feet + slopehintlow, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
+    return wayblocked(w, {p.x, feet + blockedrise, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
+}
+
+CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly);
+
+// Whether a face higher than a walk's step stands in the way `to` (on the ground plan) of the line
+// `side` off his middle: asked a stretch at a time, each just over a step above the floor the walk
+// stands that line on where the stretch starts, since a walk steps up a riser no higher than a step
+// and goes on from its top (stairs up beside him do not block a step aside onto them).
+bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const float way = length(to);
+    if (!(way > 0.0f))
+        return false;
+    const CVector3f along = to * (1.0f / way);
+    float floor = feetof(hero);
+    for (float d = 0.0f; d < way; d += itemhintstair) {
+        const CVector3f at = hero.position + side + along * d;
+        const CVector3f knee{at.x, floor + blockedrise, at.z};
+        // The top it stands on there: within a step above the floor before, or below it within
+        // the walk's floor probe; none found, the floor before (the floor checks judge a drop).
+        const CCollResult top = nearestcrossing(w, knee, CVector3f{0.0f, -blockedrise, 0.0f} + w.scene.floorprobe, false);
+        if (top.hit != 0)
+            floor = top.point.y;
+        const CVector3f from{at.x, floor + blockedrise, at.z};
+        if (wayblocked(w, from, from + along * std::min(itemhintstair, way - d)))
+            return true;
+    }
+    return false;
 }
 
 // Whether the step the item words name, onto `item`, does not take him where the words say: the
@@ -489,12 +522,9 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
         if (!floorunder(w, along * std::min(d, travel)))
             return true;
     const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
-    const CVector3f knee{hero.position.x, feetof(hero) + blockedrise, hero.position.z};
-    for (const float side : {0.0f, -half, half}) {
-        const CVector3f from = knee + across * side;
-        if (wayblocked(w, from, from + to))
+    for (const float side : {0.0f, -half, half})
+        if (riseralong(w, across * side, to))
             return true;
-    }
     return false;
 }
 
@@ -1822,6 +1852,8 @@ const char* hangdownwords(const CAnimModel& hero, const HangDownRim& rim)
                                              : "hold S, then Down, then D: hang down";
 }
 
+bool frontjumphurts(const CAnimModel& hero, const HintWorld& w);
+
 // The hang-down's words, and whether the rim they are for lies before him.
 struct HangDown {
     const char* words = "";
@@ -1831,7 +1863,7 @@ struct HangDown {
 // The words for a rim of the top he stands or squats on that the back crawl would lower him
 // over into a hang: S, then Down to crawl back to it, then D with them, whence the drop is
 // shorter than a jump down from the top, which may hurt. Where the crawl reaches a rim but the
-// ground lies too near below it to hang, the words say so.
+// ground lies too near below it to hang, the words say so, and whether his front jump hurts.
 HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
 {
     if ((hero.posture != posture_standing && hero.posture != posture_squatting) ||
@@ -1851,7 +1883,11 @@ HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
             return {hangdownwords(hero, *found.rim), found.rim->ahead};
         toolow = toolow || found.toolow;
     }
-    return {toolow ? "too low here to hang down" : ""};
+    if (!toolow)
+        return {};
+    // Told he cannot lower himself, a player jumps down instead: where the jump hurts, say so.
+    const bool hurts = hero.posture == posture_standing && frontjumphurts(hero, w);
+    return {hurts ? "too low here to hang down; Up+Space: a fall that hurts" : "too low here to hang down"};
 }
 
 // Where a line of the landing probe first meets a top: the fraction of the way along it, and the
@@ -1940,9 +1976,10 @@ bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from
 }
 
 // Whether his front jump from where he stands costs health, as the game flies it: frame by
-// frame along the arc, his front meeting a face higher than a step knocks him back and he
-// falls from there; else his feet come down on the first top under their path, and the jump's
-// own rule says whether that hurts. Deeper than a landing could come down unhurt, it hurts.
+// frame along the arc, his front meeting a face higher than a step over his feet (as high as the
+// arc has taken them) knocks him back and he falls from there; else his feet come down on the
+// first top under their path, and the jump's own rule says whether that hurts. Deeper than a
+// landing could come down unhurt, it hurts.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
 {
     const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
@@ -1964,7 +2001,9 @@ bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
             break;
         if (feet - p0.y > arc.droplimit)
             return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
-        const CVector3f ahead{p1.x + forward.x * front, p0.y, p1.z + forward.z * front};
+        // Rising, his front is as high as the frame takes his feet: a step's riser he clears on
+        // the way up knocks nothing back.
+        const CVector3f ahead{p1.x + forward.x * front, std::max(p0.y, p1.y), p1.z + forward.z * front};
         if (wayblocked(w, p0 + above, ahead + above))
             return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
         if (p1.y >= p0.y)

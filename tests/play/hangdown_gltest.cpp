@@ -203,7 +203,8 @@ TEST(PlayHangDown, WhereTheDropIsTooShortToHangTheWordsSaySo)
         SCOPED_TRACE(top.name);
         testsupport::standat(play, top.feet, top.angle);
         ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f);
-        EXPECT_EQ(movehintlabel(play.scene()), "too low here to hang down");
+        // Standing, the words go on to say whether his jump hurts (PlayWallTop's tests).
+        EXPECT_EQ(movehintlabel(play.scene()).rfind("too low here to hang down", 0), 0u) << movehintlabel(play.scene());
         play.press(platform::key_s);
         play.play(1.0);
         EXPECT_EQ(movehintlabel(play.scene()), "too low here to hang down");
