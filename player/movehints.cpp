@@ -1378,34 +1378,40 @@ bool comesdownontop(const HintWorld& w, const JumpLine& line, const RimCross& cr
 
 // Whether a walk along the line takes him up onto the top whose rim it crosses at `cross` (at
 // `rimheight`): a frame's walk at a time from where the line starts, each floor it comes to a
-// step up or down from the last at most and flat enough to walk on (the walk's own step rule),
-// nothing higher than a step in its way, on up to the rim's height past the rim. Up a stair the
-// walk takes him onto a top higher than a step.
+// step up or down from his feet at most and flat enough to walk on (the walk's own step rule,
+// his feet then a step's clearance over it), nothing higher than a step in its way, on up to the
+// rim's height past the rim. Up a stair the walk takes him onto a top higher than a step.
 bool walkstepsonto(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, const RimCross& cross,
                    float rimheight)
 {
     const float stride = walkframe(hero, true);
     if (!(stride > 0.0f))
         return false;
-    // From his feet: the walk measures each rise from them, standing or a stride on.
+    // The floor under a spot, from a step over `feet` down to a step under them.
+    const auto floorbelow = [&](const CVector3f& at, float feet) {
+        return nearestcrossing(w, CVector3f{at.x, feet + blockedrise, at.z}, CVector3f{0.0f, -2.0f * blockedrise, 0.0f},
+                               false);
+    };
+    // From his feet, which stand a step's clearance over the floor: the walk measures each rise
+    // from them, standing or a stride on.
     float feet = line.feet;
+    if (const CCollResult start = floorbelow(line.at, feet); start.hit != 0)
+        feet = std::max(feet, start.point.y + kStepClear);
     CVector3f from = line.at;
     for (float ahead = stride; ahead < cross.ahead + 2.0f * stride; ahead += stride) {
         const CVector3f to = line.at + line.forward * ahead;
         const CVector3f knee{from.x, feet + blockedrise, from.z};
         if (wayblocked(w, knee, CVector3f{to.x, knee.y, to.z}))
             return false;
-        // The floor there, a step over his feet down to a step under them.
-        const CCollResult under = nearestcrossing(w, CVector3f{to.x, knee.y, to.z}, CVector3f{0.0f, -2.0f * blockedrise, 0.0f},
-                                                  false);
+        const CCollResult under = floorbelow(to, feet);
         if (under.hit == 0)
             return false;
         const CVector3f n = hitnormal(w.scene, under);
         if (walkstopsat(under.point.y - feet, &n, w.scene.downvector))
             return false;
-        feet = under.point.y;
+        feet = under.point.y + kStepClear;
         from = to;
-        if (ahead > cross.ahead && std::fabs(feet - rimheight) <= 1.0f)
+        if (ahead > cross.ahead && std::fabs(under.point.y - rimheight) <= 1.0f)
             return true;
     }
     return false;

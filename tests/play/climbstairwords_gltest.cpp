@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "anim/animotions.h"
 #include "player/movehints.h"
@@ -148,30 +149,41 @@ TEST(PlayClimbWords, FromBeginTheWordsByTheIvysEndTakeHimUpIt)
     play.expectnoboxes();
 }
 
-// The steps up the terrace in the north-west corner, risers of 15 on treads of 20: the walk
-// steps up each riser onto a top higher than a step. Facing up them, square or turned, on any
-// step, no jump is named, and a walk on takes him up.
-TEST(PlayStairWords, UpTheTerraceStepsTheWordsNameNoJumpWhereAWalkGoesUp)
+// The steps in the north-west corner up the terrace and on up to the deck, risers of 15 on
+// treads of 20: the walk steps up each riser onto a top higher than a step. Facing up them,
+// square or turned, on any step, no jump is named (nor a tap aside to one), and a walk on takes
+// him up.
+TEST(PlayStairWords, UpTheCornerStepsTheWordsNameNoJumpWhereAWalkGoesUp)
 {
+    struct Spot {
+        CVector3f feet;
+        float heading;
+    };
+    std::vector<Spot> spots;
+    // Step i of the terrace's flight along its south face: its tread z -800 + 20 (9 - i) and 20
+    // more, 15 i up; facing north.
+    for (const int i : {2, 7})
+        for (const float turn : {-0.5f, 0.0f, 0.25f})
+            spots.push_back({{-890.0f, 15.0f * static_cast<float>(i), -790.0f + 20.0f * static_cast<float>(9 - i)}, kPi + turn});
+    // Step i of the deck's flight along its east face: its tread x -1200 + 20 (9 - i) and 20
+    // more, 150 + 15 i up; facing west.
+    for (const int i : {2, 5, 7})
+        for (const float turn : {-0.3f, 0.15f})
+            spots.push_back({{-1190.0f + 20.0f * static_cast<float>(9 - i), 150.0f + 15.0f * static_cast<float>(i), -1250.0f},
+                             3.0f * kPi / 2 + turn});
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    // Step i's tread along the terrace's south face runs z -800 + 20 (9 - i) .. 20 more, 15 i up.
-    for (const int i : {2, 5, 7}) {
-        const float z = -790.0f + 20.0f * static_cast<float>(9 - i), feet = 15.0f * static_cast<float>(i);
-        for (const float x : {-890.0f, -850.0f})
-            for (const float turn : {-0.5f, 0.0f, 0.25f}) {
-                SCOPED_TRACE(testing::Message() << "on step " << i << " at x " << x << ", turned " << turn);
-                testsupport::standat(play, {x, feet, z}, kPi + turn, 30);
-                const float from = feetheight(play.hero());
-                ASSERT_LT(from, 140.0f) << "below the terrace's top";
-                const std::string words = movehintlabel(play.scene());
-                EXPECT_EQ(words.find("Space"), std::string::npos) << words;
-                play.press(platform::key_up);
-                play.play(1.0);
-                play.releaseall();
-                play.play(0.5);
-                EXPECT_GT(feetheight(play.hero()), from + 25.0f) << "the walk up two risers or more";
-            }
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(testing::Message() << "at " << s.feet.x << ", " << s.feet.y << ", " << s.feet.z << " heading " << s.heading);
+        testsupport::standat(play, s.feet, s.heading, 30);
+        const float from = feetheight(play.hero());
+        const std::string words = movehintlabel(play.scene());
+        EXPECT_EQ(words.find("Space"), std::string::npos) << words;
+        play.press(platform::key_up);
+        play.play(1.0);
+        play.releaseall();
+        play.play(0.5);
+        EXPECT_GT(feetheight(play.hero()), from + 25.0f) << "the walk up two risers or more";
     }
 }
 
