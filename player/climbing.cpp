@@ -21,7 +21,6 @@ constexpr float kFrontSlack = 15.0f;        // a face met this far behind the bo
 constexpr float kWallCos = -0.8660254f;     // n . forward at most this: the climbed wall
 constexpr float kNoLedge = 1000000.0f;
 constexpr float kSetBack = 2.0f;            // off the ledge line once caught
-constexpr float kEvenWall = 0.25f;          // the wall rays' fractions may spread less than this
 constexpr float kDropLower = 5.0f;
 
 bool isupclimb(std::int32_t legs) { return legs >= HA_UC_RIGHTFOOT_START && legs <= HA_UC_LEFTFOOT_STOP; }
@@ -163,21 +162,13 @@ bool climbwalltest(CLocomotionFrame& frame, const CVector3f& motion)
     box.centre = centre;
     gathertriangles(frame, hero.collsphere.semiaxes[2] * 4.0f, centre);
     box.computecorners();
-    const CVector3f probe = climbgrabprobe(hero);
-    const std::size_t from[4] = {2, 3, 1, 0};
-    CCollResult rays[4];
-    float tmin = kNoLedge;
-    float tmax = -kNoLedge;
-    for (std::size_t k = 0; k < 4; ++k) {
-        rays[k] = segmentprobe(frame, box.corners[from[k]], probe, true);
-        if (rays[k].hit == 0)
-            return false;
-        tmin = std::min(tmin, rays[k].t);
-        tmax = std::max(tmax, rays[k].t);
-    }
-    if (!(tmax - tmin < kEvenWall))
+    const auto climbable = [&](const CVector3f& from, const CVector3f& along) {
+        return segmentprobe(frame, from, along, true);
+    };
+    CCollResult first;
+    if (!climbwallholds(box, climbgrabprobe(hero), climbable, first))
         return false;
-    const float s = planedistance(rays[0].point, centre, forward);
+    const float s = planedistance(first.point, centre, forward);
     trial = trial + forward * (s - hero.collsphere.semiaxislengths[2] - 1.0f);
     hero.position = trial;
     return true;

@@ -169,7 +169,7 @@ void runfloorprobe(CLocomotionFrame& frame, CVector3f trial)
             if (rise > kStepRise) {
                 switchmotionnow(frame, ST_STAND, posture_standing, UpperSwitch::runstop);
             } else if (downdot(frame, hitnormal(frame)) <= kFloorCos) {
-                trial.y = trial.y + rise + 1.0f;
+                trial.y = trial.y + rise + kStepClear;
                 hero.position = trial;
             } else {
                 trial = trial + probe * frame.hitrecord.t;
@@ -180,7 +180,7 @@ void runfloorprobe(CLocomotionFrame& frame, CVector3f trial)
             return;
         }
         if (rise <= kStepRise) {
-            trial.y = trial.y + rise + 1.0f;
+            trial.y = trial.y + rise + kStepClear;
             hero.position = trial;
             return;
         }
@@ -235,7 +235,7 @@ GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& moti
             slidealonghitface(frame, motion);
         } else {
             // Up the step, and the same move again from there.
-            trial.y = trial.y + std::fabs(rise) + 1.0f;
+            trial.y = trial.y + std::fabs(rise) + kStepClear;
         }
         if (++retries > kMaxRetries)
             return GroundMove::moved;
@@ -258,7 +258,7 @@ FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3
         sweep(frame, probe);
         const CCollResult& hit = frame.hitrecord;
         if (segment.t <= hit.t) {
-            trial.y = trial.y + contactrise(hero, segment.point, trial) + 1.0f;
+            trial.y = trial.y + contactrise(hero, segment.point, trial) + kStepClear;
             hero.position = trial;
             return FloorSettle::settled;
         }
@@ -266,7 +266,7 @@ FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3
         const bool face = isface(hit.kind);
         const CVector3f n = face ? hitnormal(frame) : CVector3f{};
         if (!walkstopsat(rise, face ? &n : nullptr, frame.scene.downvector)) {
-            trial.y = trial.y + rise + 1.0f;
+            trial.y = trial.y + rise + kStepClear;
             hero.position = trial;
             return FloorSettle::settled;
         }
@@ -306,7 +306,7 @@ void bumprecoil(CLocomotionFrame& frame)
         }
         const float rise = contactrise(hero, frame.hitrecord.point, trial);
         if (rise < kStepRise) {
-            trial.y = trial.y + rise + 1.0f;
+            trial.y = trial.y + rise + kStepClear;
             hero.position = trial;
             switchmotionnow(frame, ST_STAND, posture_standing);
             return;
@@ -331,7 +331,7 @@ void standing(CLocomotionFrame& frame)
         // An edge exactly at the limit is still a step; a face or a corner there is a wall.
         const bool wall = kind == CCollResult::kind_edge ? rise > kStepRise : rise >= kStepRise;
         if (!wall) {
-            trial.y = trial.y + rise + 1.0f;
+            trial.y = trial.y + rise + kStepClear;
             hero.position = trial;
             if (!isface(kind))
                 return;
@@ -412,7 +412,7 @@ void slides(CLocomotionFrame& frame)
                 startfall(frame);
                 return;
             }
-            trial.y = trial.y + rise + 1.0f;
+            trial.y = trial.y + rise + kStepClear;
             hero.position = trial;
             slideorstand(frame, hitnormal(frame));
             return;

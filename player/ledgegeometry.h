@@ -86,6 +86,32 @@ bool wallgrabturn(const CBox& box, const CVector3f& probe, const ClimbProbe& cli
     return true;
 }
 
+// How far apart the climb's four wall probes may meet the wall, as fractions of the probe: an
+// even wall under the whole body, not its end or a corner.
+inline constexpr float kEvenWall = 0.25f;
+
+// Whether the climb holds the wall from `box`: the probes from its back corners 2, 3, 1, 0 along
+// `probe` all meet a climbable face, their crossings spread less than kEvenWall (`climbable` as
+// for wallgrabturn). `first` is the corner-2 probe's crossing. A body reaching past the wall's
+// end or into a corner is not held: the climb does not move him there.
+template <class ClimbProbe>
+bool climbwallholds(const CBox& box, const CVector3f& probe, const ClimbProbe& climbable, CCollResult& first)
+{
+    const std::size_t from[4] = {2, 3, 1, 0};
+    float tmin = 1000000.0f;
+    float tmax = -1000000.0f;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const CCollResult ray = climbable(box.corners[from[k]], probe);
+        if (ray.hit == 0)
+            return false;
+        if (k == 0)
+            first = ray;
+        tmin = std::min(tmin, ray.t);
+        tmax = std::max(tmax, ray.t);
+    }
+    return tmax - tmin < kEvenWall;
+}
+
 // The box the pull-up from a ledge squats into on its top: the squatting pose's extents along
 // the ellipsoid's axes, from the hands' corner 6 raised 5 and 10 on (the main box's corners
 // computed).

@@ -14,6 +14,7 @@ class CAnimModel;
 inline constexpr float kStepRise = 15.0f;             // highest contact a step or floor may have
 inline constexpr float kFloorCos = -0.8660254f;       // n . down at most this: within 30 degrees of up
 inline constexpr int kMaxRetries = 100;               // a probe loop gives up past this count
+inline constexpr float kStepClear = 1.0f;             // a step up stands his feet this far over its contact
 
 // A contact at most a step over his feet is a floor he steps up or lands on; higher, a wall.
 inline bool isstep(float rise) { return rise <= kStepRise; }

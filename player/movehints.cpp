@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -351,8 +352,8 @@ CBox strideboxof(const CBox& box, float in)
     return out;
 }
 
-// The farthest one game frame of `motion` may carry him along `axis` of his own (2 ahead, 0 to
-// his left): its root's fastest stretch between two keys over a frame's time.
+// The farthest one game frame of `motion` may carry him along `axis` of his own (2 ahead, 1 up,
+// 0 to his left): its root's fastest stretch between two keys over a frame's time.
 float longestframe(const CAnimModel& hero, std::int32_t motion, int axis)
 {
     if (hero.bones_vec.empty())
@@ -368,7 +369,7 @@ float longestframe(const CAnimModel& hero, std::int32_t motion, int axis)
         const CVector3f by = keys[k].pos - keys[k - 1].pos;
         const float span = static_cast<float>(keys[k].time - keys[k - 1].time);
         if (span > 0.0f)
-            fastest = std::max(fastest, std::fabs(axis == 0 ? by.x : by.z) / span);
+            fastest = std::max(fastest, std::fabs(axis == 0 ? by.x : axis == 1 ? by.y : by.z) / span);
     }
     return fastest * 1000.0f / static_cast<float>(kFramesPerSecond);
 }
@@ -878,6 +879,9 @@ auto probeof(const HintWorld& w, bool climbableonly)
 struct HoldBefore {
     std::optional<float> away;
     float turn = 0.0f;
+    // Where D takes hold but the climb would not go on from there (the wall's end beside him):
+    // the short taps aside that bring him where it does (above 0 to his left), before D.
+    int tapsaside = 0;
 };
 
 // The way square into the climbable face his way meets within the hint's reach, on the ground
@@ -899,21 +903,79 @@ std::optional<CVector3f> squareintoclimbable(const HintWorld& w, const CBox& box
 // within the hint's reach of it.
 float walkupreach(const CAnimModel& hero) { return std::max(0.0f, climbhintreach - catchreach(hero)); }
 
-// A climbable wall D would take hold of from where he stands: the climb grab's own question,
-// its four probes from his box's back asked of the faces near him. Facing it askew, the far
-// side's probes fall short and D only springs him up; then `turn` says which way a turn would
-// take it.
+CBox movedbox(const CBox& box, const CVector3f& by);
+
+// Whether Up with D climbs on from his box at `box`, `probe` the climb's probe along it: the
+// climb's own hold on an even wall, asked of the box a frame of the up-climb raises. Where it
+// does not hold (his body reaching past the wall's end), Up with D leaves him where he hangs.
+bool upclimbholds(const CAnimModel& hero, const HintWorld& w, const CBox& box, const CVector3f& probe)
+{
+    CCollResult first;
+    return climbwallholds(movedbox(box, {0.0f, longestframe(hero, HA_UC_RIGHTFOOT_START, 1), 0.0f}), probe,
+                          probeof(w, true), first);
+}
+
+// Whether, once D has taken hold of the wall from `box` and turned him square to it (`square`
+// the way into it; none: as he faces), Up with D climbs it.
+bool climbsafterhold(const CAnimModel& hero, const HintWorld& w, const CBox& box, const CVector3f& probe,
+                     const std::optional<CVector3f>& square)
+{
+    if (!square)
+        return upclimbholds(hero, w, box, probe);
+    const CVector3f forward = unit(box.axes[2]);
+    const float by = std::atan2(square->x, square->z) - std::atan2(forward.x, forward.z);
+    return upclimbholds(hero, w, turnedbox(box, by), *square * length(probe));
+}
+
+// At most this many short taps aside are counted towards where the climb goes on.
+constexpr int climbtapsaside = 2;
+
+std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, float aside);
+float taplength(const CAnimModel& hero, std::int32_t start, std::int32_t stop, int axis);
+
+// Where D takes hold of the wall but the climb would not go on (the wall's end beside him): the
+// fewest short taps aside (above 0 to his left) onto floor from which D takes hold and the climb
+// then goes on; 0 for none.
+int climbtapsfrom(const CAnimModel& hero, const HintWorld& w, const CBox& box, const CVector3f& probe,
+                  const std::optional<CVector3f>& square)
+{
+    const auto climbable = probeof(w, true);
+    for (int taps = 1; taps <= climbtapsaside; ++taps)
+        for (const int side : {1, -1}) {
+            const float aside = static_cast<float>(side * taps) * sidetap(hero);
+            if (!floorastep(hero, w, aside))
+                continue;
+            const CBox moved = movedbox(box, flatleft(hero) * aside);
+            float angle = 0.0f;
+            if (wallgrabturn(moved, probe, climbable, angle) && climbsafterhold(hero, w, moved, probe, square))
+                return side * taps;
+        }
+    return 0;
+}
+
+// A climbable wall D would take hold of from where he stands and Up with D then climbs: the
+// climb grab's own question, its four probes from his box's back asked of the faces near him,
+// and the climb's own hold on the wall from there. Facing it askew, the far side's probes fall
+// short and D only springs him up; then `turn` says which way a turn would take it. By the
+// wall's end, where D takes nothing or takes hold where the climb does not go on, `tapsaside`
+// the taps aside that bring him where it does.
 HoldBefore climbablebefore(const CAnimModel& hero, const HintWorld& w)
 {
     const CBox& box = hero.mainbox;
     const CVector3f forward = unit(box.axes[2]);
     const CVector3f probe = climbgrabprobe(hero);
     const auto climbable = probeof(w, true);
-    float angle = 0.0f;
-    if (wallgrabturn(box, probe, climbable, angle))
-        return {.away = 0.0f};
     // The climbable face before him, and how far round he faces from square to it.
     const std::optional<CVector3f> square = squareintoclimbable(w, box, forward);
+    float angle = 0.0f;
+    if (wallgrabturn(box, probe, climbable, angle)) {
+        if (climbsafterhold(hero, w, box, probe, square))
+            return {.away = 0.0f};
+        const int taps = climbtapsfrom(hero, w, box, probe, square);
+        if (taps == 0)
+            return {};
+        return {.away = 0.0f, .tapsaside = taps};
+    }
     if (!square)
         return {};
     const float off = dot(*square, unit(box.axes[0]));
@@ -924,13 +986,22 @@ HoldBefore climbablebefore(const CAnimModel& hero, const HintWorld& w)
     if (std::fabs(off) < squaretolerance) {
         const CCollResult stop = nearestcrossing(w, box.centre, forward * climbhintreach, false);
         const bool walks = stop.hit == 0 || stop.t * climbhintreach > catchreach(hero);
-        if (!walks || !wallgrabturn(box, probe + forward * walkupreach(hero), climbable, angle))
+        const CVector3f walkedup = probe + forward * walkupreach(hero);
+        if (walks && wallgrabturn(box, walkedup, climbable, angle) && climbsafterhold(hero, w, box, walkedup, square))
+            return {.away = catchreach(hero) + 1.0f};
+        // Up against the wall by its end, where D takes nothing: the taps along it that do.
+        const int taps = walks ? 0 : climbtapsfrom(hero, w, box, probe, square);
+        if (taps == 0)
             return {};
-        return {.away = catchreach(hero) + 1.0f};
+        return {.away = 0.0f, .tapsaside = taps};
     }
-    // Turned square to it where he stands (and walked up), would the probes meet it?
+    // Turned square to it where he stands (and walked up), would the probes meet it, and the
+    // climb go on from there?
     const float by = std::atan2(square->x, square->z) - std::atan2(forward.x, forward.z);
-    if (!wallgrabturn(turnedbox(box, by), *square * length(probe) + *square * walkupreach(hero), climbable, angle))
+    const CBox squared = turnedbox(box, by);
+    const CVector3f squaredprobe = *square * length(probe) + *square * walkupreach(hero);
+    if (!wallgrabturn(squared, squaredprobe, climbable, angle) ||
+        !upclimbholds(hero, w, squared, squaredprobe))
         return {};
     return {std::nullopt, off};
 }
@@ -1335,6 +1406,47 @@ bool comesdownontop(const HintWorld& w, const JumpLine& line, const RimCross& cr
            wayblocked(w, landing + up, landing - CVector3f{0.0f, droplimit, 0.0f});
 }
 
+// Whether a walk along the line takes him up onto the top whose rim it crosses at `cross` (at
+// `rimheight`): a frame's walk at a time from where the line starts, each floor it comes to a
+// step up or down from his feet at most and flat enough to walk on (the walk's own step rule,
+// his feet then a step's clearance over it), nothing higher than a step in its way, on up to the
+// rim's height past the rim. Up a stair the walk takes him onto a top higher than a step.
+bool walkstepsonto(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, const RimCross& cross,
+                   float rimheight)
+{
+    const float stride = walkframe(hero, true);
+    if (!(stride > 0.0f))
+        return false;
+    // The floor under a spot, from a step over `feet` down to a step under them.
+    const auto floorbelow = [&](const CVector3f& at, float feet) {
+        return nearestcrossing(w, CVector3f{at.x, feet + blockedrise, at.z}, CVector3f{0.0f, -2.0f * blockedrise, 0.0f},
+                               false);
+    };
+    // From his feet, which stand a step's clearance over the floor: the walk measures each rise
+    // from them, standing or a stride on.
+    float feet = line.feet;
+    if (const CCollResult start = floorbelow(line.at, feet); start.hit != 0)
+        feet = std::max(feet, start.point.y + kStepClear);
+    CVector3f from = line.at;
+    for (float ahead = stride; ahead < cross.ahead + 2.0f * stride; ahead += stride) {
+        const CVector3f to = line.at + line.forward * ahead;
+        const CVector3f knee{from.x, feet + blockedrise, from.z};
+        if (wayblocked(w, knee, CVector3f{to.x, knee.y, to.z}))
+            return false;
+        const CCollResult under = floorbelow(to, feet);
+        if (under.hit == 0)
+            return false;
+        const CVector3f n = hitnormal(w.scene, under);
+        if (walkstopsat(under.point.y - feet, &n, w.scene.downvector))
+            return false;
+        feet = under.point.y + kStepClear;
+        from = to;
+        if (ahead > cross.ahead && std::fabs(under.point.y - rimheight) <= 1.0f)
+            return true;
+    }
+    return false;
+}
+
 // A rim his front jump lands him on: how far ahead his line crosses it, and its rise over his feet.
 struct JumpRim {
     float ahead = 0.0f, rise = 0.0f;
@@ -1342,7 +1454,8 @@ struct JumpRim {
 
 // The level rim a-b as a jump along the line takes it: crossed square enough, no farther than
 // `reach`, flown up to, the top under his whole width where he comes down (from where the taps
-// back the words count would put him), room on it and nothing over his head; none elsewhere.
+// back the words count would put him), room on it and nothing over his head, and no walk up to
+// it; none elsewhere.
 std::optional<JumpRim> jumprim(const HintWorld& w, const JumpLine& line, const CVector3f& a, const CVector3f& b,
                                float reach)
 {
@@ -1362,6 +1475,9 @@ std::optional<JumpRim> jumprim(const HintWorld& w, const JumpLine& line, const C
     const CVector3f head{line.at.x, line.feet + hanghintclear, line.at.z};
     const float headtop = line.feet + hero.bodyheight + arctop(arc);
     if (!roomontop(w, line.at, cross->point, a, b) || wayblocked(w, head, CVector3f{head.x, headtop, head.z}))
+        return std::nullopt;
+    // Where a walk on takes him up there, the way up is the walk, not a jump.
+    if (walkstepsonto(hero, w, line, *cross, a.y))
         return std::nullopt;
     return JumpRim{cross->ahead, rise};
 }
@@ -2036,6 +2152,32 @@ const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
     return frontjumphurts(hero, w) ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
 }
 
+// The words on a climbable wall he holds: Up with D where the climb goes on from here. By the
+// wall's end, where it does not, the short taps of a climb aside (Shift with Left or Right, D
+// held) that bring him where it does, the first frame of the climb aside held by the wall (else
+// it does not move him); none where no few taps do.
+bool climbwallwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
+{
+    const CBox& box = hero.mainbox;
+    const CVector3f probe = climbgrabprobe(hero);
+    if (upclimbholds(hero, w, box, probe))
+        return say(out, "keep D held, Up+D: climb");
+    const CVector3f left = flatleft(hero);
+    const float first = longestframe(hero, HA_LEFT_CLIMBMOVE_START, 0);
+    const float tap = taplength(hero, HA_LEFT_CLIMBMOVE_START, HA_LEFT_CLIMBMOVE_STOP, 0);
+    for (int taps = 1; taps <= climbtapsaside; ++taps)
+        for (const float side : {1.0f, -1.0f}) {
+            CCollResult met;
+            if (!climbwallholds(movedbox(box, left * (side * first)), probe, probeof(w, true), met) ||
+                !upclimbholds(hero, w, movedbox(box, left * (side * tap * static_cast<float>(taps))), probe))
+                continue;
+            tapsthen(out, side > 0.0f ? "Shift+Left+D" : "Shift+Right+D", taps, "Up+D");
+            out.insert(0, "keep D held, ");
+            return true;
+        }
+    return false;
+}
+
 // The words while he hangs: from a ledge, the climb up where the top has room for the pull-up,
 // else the way along it; on a climbable wall, the climb. He hangs or climbs only while D is held:
 // let go between the catch and the climb, he drops, which reads as a jump that failed. A hang
@@ -2054,14 +2196,19 @@ bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
     if (legs == HA_FRONT_HANGJUMP || legs == HA_UP_HANGJUMP || legs == HA_FRONT_HANGLONGJUMP ||
         legs == HA_HANG_WHENFALLING)
         return false;
-    return say(out, "keep D held, Up+D: climb");
+    return climbwallwords(hero, w, out);
 }
 
 // The words for a wall or rim D takes hold of, as `climbablebefore` or `hangablebefore` found it:
-// `takes` where D takes it from here; a stride off, the walk up to it first, since D alone would
-// spring him up into nothing; short of one, the turn square to `what`. False with none.
+// `takes` where D takes it from here; by a climbable wall's end, the taps aside to where the climb
+// goes on first; a stride off, the walk up to it first, since D alone would spring him up into
+// nothing; short of one, the turn square to `what`. False with none.
 bool holdwords(const CAnimModel& hero, const HoldBefore& hold, const char* takes, const char* what, std::string& out)
 {
+    if (hold.tapsaside != 0) {
+        tapsthen(out, hold.tapsaside > 0 ? "Shift+Left" : "Shift+Right", std::abs(hold.tapsaside), "hold D");
+        return true;
+    }
     if (hold.away)
         return say(out, *hold.away <= catchreach(hero) ? takes : "walk up to the wall, then hold D");
     if (hold.turn == 0.0f)

@@ -141,7 +141,7 @@ TEST(PlayHeroClimb, FromBeginUpAndDClimbTheIvyFromWhereAPlayerStops)
 
 // Walked up to the tower's ivy: in its middle the hint says D climbs and D takes hold of the
 // ivy; a step from its north end, where the tower's corner stands back from it, D only springs
-// him up, and the hint says only that the face is too high for a jump. Turned some 35 degrees from square to it, D only springs him up
+// him up, and the hint names the taps along the wall to where D takes hold. Turned some 35 degrees from square to it, D only springs him up
 // too, and the hint asks him to turn first; a stride off it, to walk up to it.
 TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
 {
@@ -151,7 +151,7 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
     };
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const Case& c : {Case{-1300.0f, 0.0f, "hold D: climb"}, Case{-1390.0f, 0.0f, "too high to jump onto"},
+    for (const Case& c : {Case{-1300.0f, 0.0f, "hold D: climb"}, Case{-1390.0f, 0.0f, "tap Shift+Right, then hold D"},
                           Case{-1250.0f, 0.6f, "turn right till square to the wall, then hold D"},
                           Case{-1250.0f, -0.6f, "turn left till square to the wall, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "at z " << c.z << ", turned " << c.turn);

@@ -384,7 +384,8 @@ TEST(PlayJumpHint, AtEveryEdgeTheFallHurtsWordsAreTrueByTheGamesFallRule)
 // On the stairs beside the brick block, wherever the hint sends him a tap aside, the taps it
 // names and then the jump take him up: a tap that took him a step down the stairs left him
 // where the words asked for steps back against the stairs, and a player went to and fro
-// between the two spots for minutes.
+// between the two spots for minutes. Facing up the flight, where a walk on steps him up onto
+// the wall and the block, no jump is named and the walk takes him up.
 TEST(PlayJumpHint, OnTheStairsBesideTheBrickBlockTheTapsAsideLeadToAJumpUp)
 {
     PlayTest play;
@@ -398,8 +399,17 @@ TEST(PlayJumpHint, OnTheStairsBesideTheBrickBlockTheTapsAsideLeadToAJumpUp)
         testsupport::standat(play, a.feet, a.heading);
         const float feet = feetheight(hero);
         std::string words = movehintlabel(scene);
-        if (words.rfind("tap Shift+Left", 0) != 0 && words.rfind("tap Shift+Right", 0) != 0)
+        if (words.rfind("tap Shift+Left", 0) != 0 && words.rfind("tap Shift+Right", 0) != 0) {
+            if (words.find("Space") != std::string::npos || words.rfind("blocked here", 0) == 0)
+                continue;
+            play.press({platform::key_up, platform::key_shift});
+            play.play(2.0);
+            play.releaseall();
+            play.play(1.0);
+            EXPECT_GT(feetheight(hero), feet + 40.0f) << "no jump named: the walk on up, \"" << words << "\"";
+            ++followed;
             continue;
+        }
         ++followed;
         for (int tap = 0; tap < 4 && (words.rfind("tap Shift+Left", 0) == 0 || words.rfind("tap Shift+Right", 0) == 0); ++tap) {
             tapaside(play, words.rfind("tap Shift+Left", 0) == 0 ? platform::key_left : platform::key_right);

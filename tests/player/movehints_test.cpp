@@ -609,6 +609,37 @@ TEST_F(MoveWords, TheJumpWordsAskRoomBehindATopDeepEnoughAndTheNearRim)
     EXPECT_EQ(movehint(), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
 }
 
+// Up a stair the walk steps up riser by riser onto a top higher than a step: no jump is named
+// there, straight ahead, squared up or aside. Where a riser higher than a step stands on the way,
+// or the face is one riser, the walk stops and the jump words stand.
+TEST_F(MoveWords, NoJumpIsNamedUpAStairTheWalkClimbs)
+{
+    CAnimModel& hero = scene().hero;
+    boxwithplanes();
+    hero.legsmotion = ST_STAND;
+    // The sample hero's walk on: the hints follow it a frame's stride at a time.
+    for (const samplehero::MotionSpec& m : samplehero::motions())
+        if (m.id == ST_FW_RIGHTFOOT_WALK_START || m.id == ST_FW_RIGHTFOOT_WALK_CONTINUE)
+            hero.bones_vec[CAnimModel::bone_root].animotions_vec.push_back(samplehero::motiontrack(CAnimModel::bone_root, m));
+    // His feet at -40 on the floor; the top's rim at x 200, 30 or 40 over them.
+    struct Stair {
+        float riser;  // the height of the one step before the top over his feet; 0 for none
+        float rise;   // the top's over his feet
+        float turn;   // degrees from square
+        const char* label;
+    };
+    for (const Stair& c : {Stair{15.0f, 30.0f, 0.0f, ""}, Stair{15.0f, 30.0f, 25.0f, ""}, Stair{15.0f, 30.0f, -25.0f, ""},
+                           Stair{0.0f, 30.0f, 0.0f, "Up+Space: jump up"},
+                           Stair{20.0f, 40.0f, 0.0f, "Up+Space: jump up"}}) {
+        SCOPED_TRACE(testing::Message() << "a step of " << c.riser << " before a top " << c.rise << " up, turned " << c.turn);
+        turnhero(c.turn);
+        scene().models_vec = {rimblock(200.0f, -40.0f + c.rise, 200.0f, false, -100.0f), slab(-100.0f, 200.0f, -40.0f)};
+        if (c.riser > 0.0f)
+            scene().models_vec.push_back(rimblock(175.0f, -40.0f + c.riser, 300.0f, false, -100.0f, 25.0f));
+        EXPECT_EQ(movehint(), c.label);
+    }
+}
+
 // Hanging from the rim, or climbing, D must stay held; nothing while he holds nothing, nor for
 // the dead.
 TEST_F(MoveWords, HangingHeIsToldToKeepDHeldAndClimb)
@@ -630,12 +661,25 @@ TEST_F(MoveWords, HangingHeIsToldToKeepDHeldAndClimb)
     EXPECT_EQ(movehint(), "keep D held, Up+D: climb up");
     scene().models_vec = {rim, slab(120.0f, 200.0f, 300.0f)};
     EXPECT_EQ(movehint(), "no room above: Shift+Left/Right+D moves along");
-    scene().models_vec = {rim};
+    // On a climbable wall, the climb words only where Up with D moves him: the climb's four
+    // probes from his box's back corners must all meet the wall. With his box (30 wide) reaching
+    // past the wall's end, Up with D does nothing and no few taps aside move him either (this hero
+    // has no climb aside).
     hero.flags[CAnimModel::flag_onledge] = 0;
+    scene().models_vec = {climbablewall()};
+    for (const auto& [z, label] : {std::pair{standing.z, "keep D held, Up+D: climb"}, std::pair{16.0f, "keep D held, Up+D: climb"},
+                                   std::pair{14.0f, ""}, std::pair{184.0f, "keep D held, Up+D: climb"}, std::pair{186.0f, ""}}) {
+        SCOPED_TRACE(testing::Message() << "on the wall at z " << z);
+        hero.position = {standing.x, standing.y, z};
+        hero.mainbox.centre = hero.position;
+        hero.mainbox.computecorners();
+        EXPECT_EQ(movehint(), label);
+    }
+    scene().models_vec = {rim};
     hero.position = standing;
     hero.mainbox.centre = hero.position;
     hero.mainbox.computecorners();
-    EXPECT_EQ(movehint(), "keep D held, Up+D: climb") << "on a climbable wall";
+    EXPECT_EQ(movehint(), "") << "against a wall no one climbs";
     hero.legsmotion = HA_UP_HANGJUMP;
     EXPECT_EQ(movehint(), "") << "springing up to a rim, nothing caught yet";
     hero.legsmotion = HA_HANG_WHENFALLING;
