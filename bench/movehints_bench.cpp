@@ -230,6 +230,9 @@ struct Costs {
     float worstangle = 0.0f;
     double worstms = -1.0;
     std::string worstwords;  // the move words there
+    // The dearest first frame at a spot, once (not the least of runs), the first spot's growing
+    // of the buffers in it.
+    double firstms = 0.0;
 };
 
 // A frame's hints are timed this many times and the least kept: the machine is shared, and a
@@ -242,7 +245,12 @@ void measurehere(Level& level, Costs& costs)
     const CAnimModel& hero = level.scene().hero;
     const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
     const float angle = hero.globalrot.angle;
-    hintframe(level.scene());  // the buffers once grown stay
+    // The first frame at a spot asks everything afresh (the buffers once grown stay); the
+    // frames after it, while he stands on, may use what it kept.
+    const auto first = std::chrono::steady_clock::now();
+    hintframe(level.scene());
+    costs.firstms = std::max(costs.firstms,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count());
     double least = 0.0;
     for (int run = 0; run < kRuns; ++run) {
         testsupport::resetallocationpeak();
@@ -285,6 +293,7 @@ void report(benchmark::State& state, Costs& costs, const char* counted = "spots"
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     state.counters["max_ms"] = sorted.back();
+    state.counters["first_frame_max_ms"] = costs.firstms;
     state.counters["allocs_per_frame"] =
         static_cast<double>(costs.allocs) / static_cast<double>(sorted.size() * static_cast<std::size_t>(kRuns));
     state.counters["max_allocs"] = static_cast<double>(costs.mostallocs);
@@ -337,6 +346,10 @@ void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f,
 // Feet (-1150, 0, -1100) facing +x: the grid's dearest spot once the hints asked the
 // movement's own catch and jump questions.
 void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
+
+// Feet (-1100, 0, 100) turned 45 degrees into the corner of two walls: "blocked here", where
+// the words ask the walk's own move, slides and all: dear the first frame, kept while he stands.
+void BM_HintsBlockedInACorner(benchmark::State& state) { levelspot(state, {-1100.0f, 0.0f, 100.0f}, 0.25f * kPi); }
 
 // Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
 // rim: the edge words follow the jump's flight down to where his body comes down. The walk's
@@ -567,6 +580,7 @@ BENCHMARK(BM_HintsDoorHeld)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsBlockedInACorner)->Iterations(100)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1714,7 +1714,7 @@ float bodyreach(const CSphere& body, const CVector3f& way)
 // higher than a step stops the move, as a floor settle onto a face too steep or too high does, or
 // one that finds no floor but catches him on an edge (the walk holds him there); a wall met aslant
 // slides him along it and a low edge he steps up. Nothing under him at all is a fall, no stop.
-bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     CAnimModel& body = w.near.walker;
     body.position = hero.position;
@@ -1730,6 +1730,37 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
     std::uint8_t caught = 0;
     const FloorSettle settle = floorsettle(frame, trial, motion, caught);
     return settle == FloorSettle::stopped || settle == FloorSettle::caught;
+}
+
+// The doors' poses in one number: a door that turns changes it.
+float doorposes(const CScene& scene)
+{
+    float poses = 0.0f;
+    float weight = 1.0f;
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        poses += weight * (door.angle + static_cast<float>(door.state));
+        weight += 1.0f;
+    }
+    return poses;
+}
+
+// The walk's own move (walkmovestopsafresh), its answer kept while he stands where it was asked.
+bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+{
+    const CMoveHints& near = w.near;
+    if (!near.remembersways)
+        return walkmovestopsafresh(hero, w, way, travel);
+    const float doors = doorposes(w.scene);
+    const auto same = [](const CVector3f& a, const CVector3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (const CMoveHints::WalkAsked& asked : near.walksasked)
+        if (asked.set && same(asked.at, hero.position) && same(asked.centreoffset, hero.centreoffset) &&
+            same(asked.way, way) && asked.heading == hero.globalrot.angle && asked.travel == travel &&
+            asked.doors == doors)
+            return asked.stops;
+    const bool stops = walkmovestopsafresh(hero, w, way, travel);
+    near.walksasked[near.nextwalkasked] = {hero.position, hero.centreoffset, way, hero.globalrot.angle, travel, doors, stops, true};
+    near.nextwalkasked = static_cast<std::uint8_t>((near.nextwalkasked + 1) % near.walksasked.size());
+    return stops;
 }
 
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`

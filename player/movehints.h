@@ -74,6 +74,16 @@ struct CMoveHints {
     // each walk asked, so the movement's gathering and placing never touch the hero. Its list of
     // gathered faces keeps its capacity.
     mutable CAnimModel walker;
+    // What the walk's own move answered, by where he stood and faced, the way, the travel and
+    // the doors' poses: while he stands on, each frame asks the same, and in a corner the move slides back
+    // and forth many times before it answers. Kept across frames; off with the ways' memory.
+    struct WalkAsked {
+        CVector3f at, centreoffset, way;
+        float heading = 0.0f, travel = 0.0f, doors = 0.0f;
+        bool stops = false, set = false;
+    };
+    mutable std::array<WalkAsked, 4> walksasked{};
+    mutable std::uint8_t nextwalkasked = 0;
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and

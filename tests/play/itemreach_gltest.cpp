@@ -466,19 +466,21 @@ TEST(PlayItemReach, ByTheShedsSouthDoorTheItemWordsNameNoStepIntoTheJamb)
 }
 
 // The hints remember the ways they asked within a frame, where the dearest frames ask one way
-// three times over: the words are those of every way asked afresh, at the spots where most is
-// asked (the terrace's steps, the yard's post, the shed, crates) and every way he faces there.
+// three times over, and the walk's own move while he stands on: the words are those of every
+// way asked afresh, at the spots where most is asked (the terrace's steps, the yard's post, the
+// shed, crates, a corner he walks into) and every way he faces there.
 TEST(PlayItemReach, RememberedWaysChangeNoWords)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     CScene& scene = play.scene();
     const CVector3f spots[] = {{-1300.0f, 166.0f, -921.0f}, {-900.0f, 0.0f, 50.0f}, {-480.0f, 0.0f, 320.0f},
-                               {800.0f, 0.0f, 720.0f},      {-1050.0f, 150.0f, -1400.0f}, {-850.0f, 0.0f, 100.0f}};
+                               {800.0f, 0.0f, 720.0f},      {-1050.0f, 150.0f, -1400.0f}, {-850.0f, 0.0f, 100.0f},
+                               {-1100.0f, 0.0f, 100.0f}};
     for (const CVector3f& feet : spots)
-        for (int h = 0; h < 4; ++h) {
+        for (int h = 0; h < 8; ++h) {
             SCOPED_TRACE(testing::Message() << "at " << feet.x << " " << feet.z << " heading " << h);
-            testsupport::standat(play, feet, static_cast<float>(h) * testsupport::kPi / 2.0f);
+            testsupport::standat(play, feet, static_cast<float>(h) * testsupport::kPi / 4.0f);
             CMoveHints& hints = scene.movehints;
             ASSERT_TRUE(hints.remembersways);
             updatemovehints(scene);
