@@ -1577,6 +1577,9 @@ std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, floa
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     if (wayblocked(w, knee, knee + left * (side * (std::fabs(aside) + halfwidth(hero)))))
         return std::nullopt;
+    // The tap's own walk must take him there: a face the walk stops at within it holds him.
+    if (walkstopsalong(hero, w, left * side, std::fabs(aside)))
+        return std::nullopt;
     const CVector3f there = hero.position + left * aside;
     const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
     if (!wayblocked(w, high, low))

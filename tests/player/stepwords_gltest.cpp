@@ -41,6 +41,7 @@ struct Counts {
     int tapsnamed = 0, tapsmoved = 0, tapstook = 0;
     int walksnamed = 0, walkstook = 0;
     int blockednamed = 0, blockedheld = 0;
+    int movetapsnamed = 0, movetapsmoved = 0;  // the move words' taps aside (before a jump or a hold)
 };
 
 float flatmoved(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -137,6 +138,13 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
         }
         return;
     }
+    if (move.starts_with("tap Shift+Left") || move.starts_with("tap Shift+Right")) {
+        ++counts.movetapsnamed;
+        const float moved = tap(play, move.starts_with("tap Shift+Left") ? platform::key_left : platform::key_right, false);
+        counts.movetapsmoved += moved > kMoved ? 1 : 0;
+        EXPECT_GT(moved, kMoved) << "the tap aside the move words name does not move him";
+        return;
+    }
     if (move == "blocked here: turn or step aside") {
         ++counts.blockednamed;
         // A walk on does not move him; a tap aside or back does.
@@ -177,7 +185,8 @@ std::vector<Case> listedcases()
 // Round every item of Tolvan2, spots on a square grid a stride or so off it, turned every way:
 // wherever the words beside him name a tap, the tap moves him (or, Ctrl held, takes the item on
 // the way); wherever they say a walk with Ctrl held reaches an item, that walk takes one; where
-// they say a walk on is blocked, it is and a step aside or back is not; no case raises a box.
+// they say a walk on is blocked, it is and a step aside or back is not; where the move words
+// name a tap aside before a jump or a hold, the tap moves him; no case raises a box.
 // Run through the real frame driver, frame by frame. Coarse here;
 // GAME_STEPWORDS_FULL=1 runs every item, a finer grid and eight headings, and prints the counts;
 // GAME_STEPWORDS_CASES runs the cases it lists (see `listedcases`).
@@ -229,9 +238,10 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
             << c.angle << "\"";
     }
     std::printf("step words: %zu items, %d cases, %d standing; taps named %d, moved %d, took %d; walks named %d, took %d; "
-                "blocked named %d, held %d\n",
+                "blocked named %d, held %d; move words' taps named %d, moved %d\n",
                 (items.size() + itemstride - 1) / itemstride, counts.cases, counts.standing, counts.tapsnamed,
-                counts.tapsmoved, counts.tapstook, counts.walksnamed, counts.walkstook, counts.blockednamed, counts.blockedheld);
+                counts.tapsmoved, counts.tapstook, counts.walksnamed, counts.walkstook, counts.blockednamed, counts.blockedheld,
+                counts.movetapsnamed, counts.movetapsmoved);
     EXPECT_GT(counts.tapsnamed + counts.walksnamed, 0) << "somewhere on the grid the words name a step";
 }
 
