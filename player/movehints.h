@@ -2,7 +2,9 @@
 // The words that say which keys move the hero on from where he stands (hang, climb, jump up or
 // down, step back, open the door...) and where the items still lying are. Worked out once per
 // game frame, after the pose and the camera, into the scene's `CMoveHints`; the heads-up display
-// only draws them. The steps of that work are in player/movehintsteps.h.
+// only draws them. The steps of that work are in player/movehintsteps.h; the words of each kind
+// (items, jumps and edges, hangs and climbs, doors, the walk's own asks) in the files
+// player/movehintworld.h names.
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,358 @@
+// The item hint and the count lines: which way an item lies, the walk on or the step aside that
+// brings it in the use key's reach, what blocks that step, and how many items are left.
+#include "player/movehintworld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "anim/animotions.h"
+#include "player/itemkinds.h"
+#include "player/pickups.h"
+#include "player/usekey.h"
+#include "scene/scene.h"
+
+namespace movehint {
+
+namespace {
+
+// An item this far above his pelvis lies "up high"; this far below his feet (two steps),
+// "below".
+constexpr float wayupordown = 100.0f;
+constexpr float belowhisfeet = 30.0f;
+// The world's units in a metre, for distances the HUD names.
+constexpr float unitspermetre = 100.0f;
+// An item a step or two away is hinted at only if the way to it this high over it is clear.
+constexpr float itemhintsight = 15.0f;
+// How finely the item words look along a walk for the spots from which the use key reaches an
+// item: a stretch found is at worst this much shorter than it is.
+constexpr float itemhintsample = 2.0f;
+// How far in from each side of his standing box an item must lie for the words to send him
+// walking or stepping onto it: the use key asks his box as his pose stands each frame, and a
+// stride's box does not reach as far round his feet as a standing one.
+constexpr float itemhintstride = 10.0f;
+// How far at a time the look for a face across the way to an item follows the floor up: shorter
+// than a stair's tread, so each riser is met from the top of the one below it.
+constexpr float itemhintstair = 10.0f;
+
+// How far `item` lies to his left and ahead of his middle on the ground plan.
+std::pair<float, float> leftandahead(const CAnimModel& hero, const CVector3f& item)
+{
+    const CVector3f to = item - hero.position;
+    return {dot(to, flatleft(hero)), dot(to, flatforward(hero))};
+}
+
+// Which way from him an item lies, by his body's axes: across to his left, and forward.
+const char* sideof(const CAnimModel& hero, const CVector3f& item)
+{
+    const auto [left, ahead] = leftandahead(hero, item);
+    if (std::fabs(ahead) >= std::fabs(left))
+        return ahead >= 0.0f ? "ahead" : "behind";
+    return left >= 0.0f ? "left" : "right";
+}
+
+// Whether the use key reaches the item with him moved by `by` (`box`, his box, moved with him):
+// the use key's own test, the item moved the other way.
+bool reachesafter(const CAnimModel& hero, const CBox& box, const CVector3f& by, const CVector3f& item)
+{
+    return reachesitem(hero, hero.position, box, item - by);
+}
+
+// His box as a stride may leave it: `in` nearer his middle on every side round him (its axes
+// across and along him; his feet stay where they are).
+CBox strideboxof(const CBox& box, float in)
+{
+    CBox out = box;
+    for (const std::size_t a : {std::size_t{0}, std::size_t{2}}) {
+        const float size = length(out.axes[a]);
+        if (size > 2.0f * in)
+            out.axes[a] = out.axes[a] * ((size - 2.0f * in) / size);
+    }
+    out.computecorners();
+    out.setupfaces();
+    out.computeplanes();
+    return out;
+}
+
+// The middle of the stretch of his line from `from` to `to` (ahead positive) in place of `best`
+// where it is at least a frame's walk long (`onward` ahead, `back` behind: a shorter one a walk
+// may step over between two frames) and nearer him; else `best`.
+std::optional<float> nearerstretch(std::optional<float> best, float from, float to, float onward, float back)
+{
+    const float middle = 0.5f * (from + to);
+    if (to - from >= (middle >= 0.0f ? onward : back) && (!best || std::fabs(middle) < std::fabs(*best)))
+        return middle;
+    return best;
+}
+
+// Where along a walk straight on or back, `aside` to his left of where he stands, the use key
+// held takes the item: the middle of the nearest stretch of spots within its reach at least a
+// frame's walk long (a shorter one a walk may step over between two frames), ahead positive;
+// none within the reach of the item words.
+std::optional<float> walkreachesat(const CAnimModel& hero, const CVector3f& item, float aside)
+{
+    const CVector3f forward = flatforward(hero), side = flatleft(hero) * aside;
+    const float onward = walkframe(hero, true), back = walkframe(hero, false);
+    const CBox stride = strideboxof(hero.mainbox, itemhintstride);
+    std::optional<float> best;
+    std::optional<float> from;
+    float last = 0.0f;
+    for (float d = -nearbyreach; d <= nearbyreach; d += itemhintsample) {
+        if (reachesafter(hero, stride, side + forward * d, item)) {
+            if (!from)
+                from = d;
+            last = d;
+        } else if (from) {
+            best = nearerstretch(best, *from, last, onward, back);
+            from.reset();
+        }
+    }
+    if (from)
+        best = nearerstretch(best, *from, last, onward, back);
+    return best;
+}
+
+// The way the step words name: ahead or behind where a walk along his line with the use key held
+// takes it; else the side it lies to, left or right.
+const char* stepway(const CAnimModel& hero, const CVector3f& item)
+{
+    if (const std::optional<float> along = walkreachesat(hero, item, 0.0f))
+        return *along >= 0.0f ? "ahead" : "behind";
+    return leftandahead(hero, item).first > 0.0f ? "left" : "right";
+}
+
+// The words under an item's faint icon: the step that brings it in reach, each asked of the use
+// key's own reach where the step ends. On his line ahead, a walk on with the use key held, which
+// takes it the moment it comes in reach, however far he goes on. On his line behind, a turn
+// round to it: the use key takes only what the camera sees, and walking back the camera swings
+// round before him, which may leave the item out of its view. Off his line, a tap aside:
+// with the use key held where the tap ends in reach (held till he stands, it takes what the
+// step comes to), else a plain tap where taps aside bring him onto a line a walk takes it
+// from. None where no step does: the words never send him a way that does not take it.
+const char* stepto(const CAnimModel& hero, const CVector3f& item)
+{
+    const std::string_view way = stepway(hero, item);
+    if (way == "ahead")
+        return "ahead: walk on with Ctrl held";
+    if (way == "behind")
+        return "behind: turn round to it";
+    const bool toleft = way == "left";
+    const float tap = sidetap(hero);
+    if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
+        return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
+    for (float aside = tap; aside <= nearbyreach + tap; aside += tap)
+        if (walkreachesat(hero, item, toleft ? aside : -aside))
+            return toleft ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
+    return nullptr;
+}
+
+// Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
+// within its reach below his feet, a walk stops at the edge (or drops him off it). A top up to a
+// step over his feet is a floor too: the walk steps up onto it.
+bool floorunder(const HintWorld& w, const CVector3f& by)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f p = hero.position + by;
+    const float feet = feetof(hero);
+    return wayblocked(w, {p.x, feet + blockedrise, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
+}
+
+// Whether a face higher than a walk's step stands in the way `to` (on the ground plan) of the line
+// `side` off his middle: asked a stretch at a time, each just over a step above the floor the walk
+// stands that line on where the stretch starts, since a walk steps up a riser no higher than a step
+// and goes on from its top (stairs up beside him do not block a step aside onto them).
+bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const float way = length(to);
+    if (!(way > 0.0f))
+        return false;
+    const CVector3f along = to * (1.0f / way);
+    float floor = feetof(hero);
+    for (float d = 0.0f; d < way; d += itemhintstair) {
+        const CVector3f at = hero.position + side + along * d;
+        const CVector3f knee{at.x, floor + blockedrise, at.z};
+        // The top it stands on there: within a step above the floor before, or below it within
+        // the walk's floor probe; none found, the floor before (the floor checks judge a drop).
+        const CCollResult top = nearestcrossing(w, knee, CVector3f{0.0f, -blockedrise, 0.0f} + w.scene.floorprobe, false);
+        if (top.hit != 0)
+            floor = top.point.y;
+        const CVector3f from{at.x, floor + blockedrise, at.z};
+        if (wayblocked(w, from, from + along * std::min(itemhintstair, way - d)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the step the item words name, onto `item`, does not take him where the words say: the
+// walk's own stop rule on the way (as far as a tap aside, or to where a walk on or back reaches
+// it), no floor where it goes, or a face higher than a walk's step in its way across his body:
+// aside, across to its line, at his front, middle and back; on or back, along his line to it (an
+// item at a wall's foot is taken before he meets the wall), at his sides and middle.
+bool stepblocked(const HintWorld& w, const CVector3f& item)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const auto [left, ahead] = leftandahead(hero, item);
+    const std::string_view way = stepway(hero, item);
+    // Turned round on the spot, he takes no step.
+    if (way == "behind")
+        return false;
+    const bool aside = way == "left" || way == "right";
+    const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
+    const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    if (!(lengthsq(to) > 0.0f))
+        return false;
+    const CVector3f along = unit(to);
+    const float tap = aside ? sidetap(hero) : forwardtap(hero);
+    const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
+    if (walkstopsalong(hero, w, along, travel))
+        return true;
+    for (float d = std::min(tap, travel); d <= travel + 0.5f * tap; d += tap)
+        if (!floorunder(w, along * std::min(d, travel)))
+            return true;
+    const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
+    for (const float side : {0.0f, -half, half})
+        if (riseralong(w, across * side, to))
+            return true;
+    return false;
+}
+
+// Where the items other than valuables lie that a press would take, into `spots`: a spare he
+// cannot carry is no item left to find.
+void otheritemslying(const CScene& scene, std::vector<CVector3f>& spots)
+{
+    spots.clear();
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                spots.push_back(at);
+    }
+}
+
+// Whether any item other than a valuable lies that a press would take.
+bool otheritemlying(const CScene& scene)
+{
+    for (std::int32_t kind = itemkind_weapon; kind < itemkind_valuable; ++kind) {
+        CVector3f at;
+        std::int32_t templateindex = 0;
+        for (std::int32_t i = 0; placementof(scene, kind, i, at, templateindex); ++i)
+            if (itemwouldbetaken(scene, kind, i))
+                return true;
+    }
+    return false;
+}
+
+// Whether taking this valuable ends the level with other items still lying: the last valuable
+// ends the level whatever else lies, so its words say so before the press.
+bool lastvaluablebeforeitems(const CScene& scene)
+{
+    return scene.worldaccess.valuables_vec.size() == 1 && otheritemlying(scene);
+}
+
+// Appends " (nearest: <way>, <n> m[, up high | , below])" for the nearest of `spots`, by his own
+// axes; nothing when he is dead or has no axes yet. Nearest in a straight line, not on the
+// ground plan: one on a top right over his head is farther to go than one a few steps off at
+// his feet.
+// `hinted` is the item the item hint shows a step or two away, if any: when it is the nearest,
+// its way is the one the step words name, so the two lines never send him two ways to it.
+void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, const CVector3f* hinted,
+                std::string& out)
+{
+    if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
+        lengthsq(hero.mainbox.axes[0]) <= 0.0f)
+        return;
+    const CVector3f nearest = *std::min_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
+        return lengthsq(a - hero.position) < lengthsq(b - hero.position);
+    });
+    // One well above him is not to be looked for on the ground; standing on a top, one on the
+    // ground beside it is not on that top. Below is counted from his feet: from his pelvis, one
+    // at the foot of a low step would read "below".
+    const char* height = nearest.y - hero.position.y > wayupordown ? ", up high"
+                         : nearest.y - feetof(hero) < -belowhisfeet ? ", below"
+                                                                    : "";
+    // The way alone does not tell one close by from one far off: how far, over the ground, in
+    // metres of his height (he stands some 190 tall).
+    const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
+    const bool stepped = hinted && lengthsq(*hinted - nearest) < 1.0f;
+    out.append(" (nearest: ").append(stepped ? stepway(hero, nearest) : sideof(hero, nearest)).append(", ");
+    appendnumber(out, metres);
+    out.append(" m").append(height).append(")");
+}
+
+// A count line into `out`: `before`, how many `spots` there are, `after`, then the way to the
+// nearest of them (`hinted` as for `nearestway`); empty with none.
+void leftline(const CAnimModel& hero, const std::vector<CVector3f>& spots, const char* before, const char* after,
+              const CVector3f* hinted, std::string& out)
+{
+    out.clear();
+    if (spots.empty())
+        return;
+    out.append(before);
+    appendnumber(out, static_cast<long>(spots.size()));
+    out.append(after);
+    nearestway(hero, spots, hinted, out);
+}
+
+} // namespace
+
+// The item the use key would take now, over "Ctrl": from the view behind and above him an item
+// at his feet cannot be judged within his reach or not. Short of that, the nearest item a step
+// or two away, faint, over the step that brings it in reach.
+std::optional<Hint> hintof(const HintWorld& w)
+{
+    const CScene& scene = w.scene;
+    if (scene.hero.flags[CAnimModel::flag_isdead])
+        return std::nullopt;
+    // Bending down for the item he pressed the use key for: the press worked, though the item is
+    // not his for another second. Step words shown meanwhile would send him off it.
+    if (scene.hero.legsmotion == ST_SQUOTING_TOPICK) {
+        const CScene::CSt_Squoting_ToPick_Keeper& keeper = scene.squotingtopick;
+        ItemInReach item{keeper.kind, keeper.placementindex, -1, keeper.templateindex, {}};
+        if (keeper.kind != -1 && placementof(scene, item.kind, item.placement, item.position, item.templateindex))
+            return Hint{item, "taking it", false};
+        return std::nullopt;
+    }
+    if (const std::optional<ItemInReach> item = itemtotake(scene, scene.hero)) {
+        if (item->kind == itemkind_valuable && lastvaluablebeforeitems(scene))
+            return Hint{*item, "Ctrl: the last one, it ends the level", false};
+        return Hint{*item, "Ctrl", false};
+    }
+    // Not one behind a wall: the steps it names would walk him into the wall.
+    if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
+        const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
+        const char* words = nullptr;
+        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item) &&
+            !stepblocked(w, near->position))
+            words = stepto(scene.hero, near->position);
+        if (words != nullptr)
+            return Hint{*near, words, true};
+    }
+    return std::nullopt;
+}
+
+// The valuables' count line into `out` (`spots` is scratch; `hinted` as for `nearestway`). Which
+// way the nearest one lies tells him where to look next once every one in view is taken.
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+{
+    spots.clear();
+    for (const CScene::CWorldAccess::CValuable& v : scene.worldaccess.valuables_vec)
+        spots.push_back(v.position);
+    leftline(scene.hero, spots, "", lastvaluablebeforeitems(scene) ? " left, it ends the level" : " left", hinted, out);
+}
+
+// The other items' line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
+void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+{
+    otheritemslying(scene, spots);
+    leftline(scene.hero, spots, "items: ", " left", hinted, out);
+}
+
+} // namespace movehint
