@@ -53,6 +53,7 @@ struct Counts {
     std::array<Row, kPresses.size()> movetaps{};  // the move words' taps aside (before a jump or a hold)
     Row walks;                                    // "ahead: walk on with Ctrl held"
     Row blocked;                                  // "blocked here: turn or step aside"
+    Row behind;                                   // "behind: turn round to it", then the words there
 };
 
 float flatmoved(const CVector3f& a, const CVector3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -248,6 +249,25 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
         counts.blocked.kept += on <= kMoved && aside ? 1 : 0;
         EXPECT_LE(on, kMoved) << "told he is blocked, a walk on moves him";
         EXPECT_TRUE(aside) << "told to step aside, no step aside or back moves him";
+        return;
+    }
+    if (reach == "behind: turn round to it") {
+        // Turned round where he stands, the words there name the steps that take it.
+        ++counts.behind.named;
+        const bool turned = standat(play, feet, angle + kPi);
+        const std::string words = reachhintlabel(scene), side = words.substr(0, words.find(':'));
+        if (turned && words.find("tap Shift+") != std::string::npos) {
+            const bool ctrl = words.find("Ctrl held") != std::string::npos;
+            const int taps = tapscounted(words);
+            for (int t = 0; t < taps; ++t)
+                tap(play, side == "left" ? platform::key_left : platform::key_right, ctrl, kPresses[1], {}, nullptr,
+                    t + 1 == taps && !ctrl ? [&] { return nameswalkorctrl(scene); } : std::function<bool()>{});
+        }
+        std::string then;
+        const bool taken = turned && takenafter(play, before, kWalk, then);
+        counts.behind.kept += taken ? 1 : 0;
+        EXPECT_TRUE(taken) << "turned round, \"" << words << "\", then \"" << then << "\" and the item still lies";
+        return;
     }
 }
 
@@ -291,7 +311,8 @@ void printrow(const char* name, const Row& row) { std::printf(" %s %d of %d;", n
 // say it (a walk on with Ctrl held, or Ctrl); where they name the tap with Ctrl held, it brings
 // the item in the use key's reach; where they say a walk on with Ctrl held takes an item, walks
 // of 0.5, 0.8 and 2 s take it (or stop short where the words say the walk on again, and the
-// longest then takes it); where they say a walk on is blocked, it is and a step aside or
+// longest then takes it); where they say to turn round to it, turned round, the steps the words
+// there name take it; where they say a walk on is blocked, it is and a step aside or
 // back is not; where the move words name a tap aside before a jump or a hold, the tap moves him;
 // no case raises a box. Run through the real frame driver, frame by frame. Coarse here, with
 // spots of the other rows added; GAME_STEPWORDS_FULL=1 runs every item, spots 30 and 60 off it
@@ -378,6 +399,7 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
     }
     printrow("walks on took", counts.walks);
     printrow("blocked held", counts.blocked);
+    printrow("turned round took", counts.behind);
     std::printf("\n");
     // The coarse grid and its added spots name every row, so each row's check above ran.
     if (!listed && !full && parts == 1) {
@@ -386,6 +408,7 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
         EXPECT_GT(counts.walks.named, 0) << "no walk on with Ctrl held named";
         EXPECT_GT(counts.blocked.named, 0) << "no blocked words named";
         EXPECT_GT(movetaps.named, 0) << "no tap aside in the move words named";
+        EXPECT_GT(counts.behind.named, 0) << "no turn round named";
     }
 }
 
