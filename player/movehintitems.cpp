@@ -3,6 +3,7 @@
 #include "player/movehintworld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "anim/motionswitch.h"
+#include "base/framerate.h"
 #include "player/itemkinds.h"
 #include "player/pickups.h"
 #include "player/usekey.h"
@@ -28,6 +31,11 @@ constexpr float wayupordown = 100.0f;
 constexpr float belowhisfeet = 30.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
+// The longest press a player takes for a tap, in game frames (0.42 s): every tap the words name
+// must bring him as far however long he holds it up to this.
+constexpr int taplongest = 11;
+// At most this many plain taps aside are counted out before a walk on to an item.
+constexpr int itemtapsaside = 4;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
 constexpr float itemhintsight = 15.0f;
 // How finely the item words look along a walk for the spots from which the use key reaches an
@@ -127,29 +135,64 @@ const char* stepway(const CAnimModel& hero, const CVector3f& item)
     return leftandahead(hero, item).first > 0.0f ? "left" : "right";
 }
 
-// The words under an item's faint icon: the step that brings it in reach, each asked of the use
-// key's own reach where the step ends. On his line ahead, a walk on with the use key held, which
-// takes it the moment it comes in reach, however far he goes on. On his line behind, a turn
-// round to it: the use key takes only what the camera sees, and walking back the camera swings
-// round before him, which may leave the item out of its view. Off his line, a tap aside:
-// with the use key held where the tap ends in reach (held till he stands, it takes what the
-// step comes to), else a plain tap where taps aside bring him onto a line a walk takes it
-// from. None where no step does: the words never send him a way that does not take it.
-const char* stepto(const CAnimModel& hero, const CVector3f& item)
+// The steps the item words name off his line: how many plain taps aside (0 for one with the use
+// key held), how far they take him, and where along the line they bring him onto a walk then
+// takes the item (ahead positive).
+struct StepAside {
+    int taps = 0;
+    float aside = 0.0f, along = 0.0f;  // above 0 to his left; ahead
+};
+
+// Whether every tap a player gives (held up to `taplongest` frames) plays only the step's `start`
+// and its stop: the keys are read again as the start ends, the frame after its last key, and a
+// tap still held then goes on into the stride.
+bool tapisonestep(const CAnimModel& hero, std::int32_t start)
 {
-    const std::string_view way = stepway(hero, item);
-    if (way == "ahead")
-        return "ahead: walk on with Ctrl held";
-    if (way == "behind")
-        return "behind: turn round to it";
-    const bool toleft = way == "left";
-    const float tap = sidetap(hero);
-    if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * (toleft ? tap : -tap), item))
-        return toleft ? "left: tap Shift+Left with Ctrl held" : "right: tap Shift+Right with Ctrl held";
-    for (float aside = tap; aside <= nearbyreach + tap; aside += tap)
-        if (walkreachesat(hero, item, toleft ? aside : -aside))
-            return toleft ? "left: tap Shift+Left to step to it" : "right: tap Shift+Right to step to it";
-    return nullptr;
+    if (hero.bones_vec.empty())
+        return false;
+    const CBone& root = hero.bones_vec[CAnimModel::bone_root];
+    const std::int32_t index = findmotion(root, start);
+    if (index < 0)
+        return false;
+    const std::vector<CPosKey>& keys = root.animotions_vec[static_cast<std::size_t>(index)].transforms.animpos.poskeys.get();
+    if (keys.empty())
+        return false;
+    const float frame = 1000.0f / static_cast<float>(kFramesPerSecond);
+    return static_cast<float>(keys.back().time - keys.front().time) + frame > static_cast<float>(taplongest) * frame;
+}
+
+// Off his line to `toleft` (else his right), the steps that bring the item in reach, each asked
+// of the use key's own reach where the step ends: one tap with the use key held where that tap
+// ends in reach (held till he stands, it takes what the step comes to); else the fewest plain
+// taps onto a line from which a walk on or back takes it (`along` says which). None where a tap
+// held longer would go on into a stride, or no count of taps does.
+std::optional<StepAside> stepaside(const CAnimModel& hero, const CVector3f& item, bool toleft)
+{
+    if (!tapisonestep(hero, toleft ? ST_LEFT_STRAFE_START : ST_RIGHT_STRAFE_START))
+        return std::nullopt;
+    const float tap = toleft ? sidetap(hero) : -sidetap(hero);
+    if (reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), flatleft(hero) * tap, item))
+        return StepAside{0, tap, 0.0f};
+    for (int taps = 1; taps <= itemtapsaside; ++taps) {
+        const float aside = tap * static_cast<float>(taps);
+        if (const std::optional<float> along = walkreachesat(hero, item, aside))
+            return StepAside{taps, aside, *along};
+    }
+    return std::nullopt;
+}
+
+// The words of a tap aside: with the use key held (`taps` 0), or counted plain taps.
+const char* itemtapwords(bool toleft, int taps)
+{
+    static constexpr std::array<const char*, itemtapsaside + 1> left = {
+        "left: tap Shift+Left with Ctrl held", "left: tap Shift+Left to step to it",
+        "left: tap Shift+Left twice to step to it", "left: tap Shift+Left 3 times to step to it",
+        "left: tap Shift+Left 4 times to step to it"};
+    static constexpr std::array<const char*, itemtapsaside + 1> right = {
+        "right: tap Shift+Right with Ctrl held", "right: tap Shift+Right to step to it",
+        "right: tap Shift+Right twice to step to it", "right: tap Shift+Right 3 times to step to it",
+        "right: tap Shift+Right 4 times to step to it"};
+    return (toleft ? left : right)[static_cast<std::size_t>(taps)];
 }
 
 // Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
@@ -190,27 +233,26 @@ bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
     return false;
 }
 
-// Whether the step the item words name, onto `item`, does not take him where the words say: the
-// walk's own stop rule on the way (as far as a tap aside, or to where a walk on or back reaches
-// it), no floor where it goes, or a face higher than a walk's step in its way across his body:
-// aside, across to its line, at his front, middle and back; on or back, along his line to it (an
-// item at a wall's foot is taken before he meets the wall), at his sides and middle.
-bool stepblocked(const HintWorld& w, const CVector3f& item)
+// Whether the step the item words name, onto `item` (`way` the way they name, `step` the taps
+// aside, if any), does not take him where the words say: the walk's own stop rule on the way (as
+// far as the taps aside, or to where a walk on reaches it), no floor where it goes, or a face
+// higher than a walk's step in its way across his body: aside, across to the line the taps bring
+// him onto, at his front, middle and back, and on along that line to where the walk on takes it;
+// on, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
+// sides and middle.
+bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way, const std::optional<StepAside>& step)
 {
     const CAnimModel& hero = w.scene.hero;
-    const auto [left, ahead] = leftandahead(hero, item);
-    const std::string_view way = stepway(hero, item);
-    // Turned round on the spot, he takes no step.
-    if (way == "behind")
-        return false;
     const bool aside = way == "left" || way == "right";
+    if (aside && !step)
+        return false;
     const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
-    const CVector3f to = aside ? flatleft(hero) * left : flatforward(hero) * ahead;
+    const CVector3f to = aside ? flatleft(hero) * step->aside : flatforward(hero) * leftandahead(hero, item).second;
     if (!(lengthsq(to) > 0.0f))
         return false;
     const CVector3f along = unit(to);
     const float tap = aside ? sidetap(hero) : forwardtap(hero);
-    const float travel = aside ? tap : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
+    const float travel = aside ? std::fabs(step->aside) : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
     if (walkstopsalong(hero, w, along, travel))
         return true;
     for (float d = std::min(tap, travel); d <= travel + 0.5f * tap; d += tap)
@@ -220,7 +262,52 @@ bool stepblocked(const HintWorld& w, const CVector3f& item)
     for (const float side : {0.0f, -half, half})
         if (riseralong(w, across * side, to))
             return true;
+    if (!aside || step->taps == 0)
+        return false;
+    // The walk from the line the plain taps bring him onto, on (or, turned round, back) to it.
+    const CVector3f forward = flatforward(hero), on = forward * step->along;
+    const float walk = forwardtap(hero), far = std::fabs(step->along), ahead = step->along < 0.0f ? -1.0f : 1.0f;
+    for (float d = std::min(walk, far); d <= far + 0.5f * walk; d += walk)
+        if (!floorunder(w, to + forward * (ahead * std::min(d, far))))
+            return true;
+    const float wide = 0.5f * length(hero.mainbox.axes[0]);
+    for (const float side : {0.0f, -wide, wide})
+        if (riseralong(w, to + flatleft(hero) * side, on))
+            return true;
     return false;
+}
+
+// The words under an item's faint icon, the item `near` a step or two away: the step that brings
+// it in reach. On his line ahead, a walk on with the use key held, which takes it the moment it
+// comes in reach, however far he goes on. On his line behind, a turn round to it: the use key
+// takes only what the camera sees, and walking back the camera swings round before him, which
+// may leave the item out of its view. Off his line, the taps aside of `stepaside`; plain taps only
+// onto a line a walk on takes it from, where this item is still the one the words name; onto a
+// line it lies behind him on, a turn round. None where no step does, or the step is blocked: the
+// words never send him a way that does not take it.
+const char* stepwords(const HintWorld& w, const ItemInReach& near)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const std::string_view way = stepway(hero, near.position);
+    if (way == "behind")
+        return "behind: turn round to it";
+    if (way == "ahead")
+        return stepblocked(w, near.position, way, std::nullopt) ? nullptr : "ahead: walk on with Ctrl held";
+    const bool toleft = way == "left";
+    const std::optional<StepAside> step = stepaside(hero, near.position, toleft);
+    if (!step || stepblocked(w, near.position, way, step))
+        return nullptr;
+    // Taps would bring him onto a line it lies behind him on: the words there would turn him
+    // round, and no walk on from where the taps end takes it. Turned round first, the same taps
+    // (the other way by his new left) and a walk on take it.
+    if (step->taps > 0 && step->along < 0.0f)
+        return "behind: turn round to it";
+    if (step->taps > 0) {
+        const std::optional<ItemInReach> then = itemnearby(w.scene, hero.position + flatleft(hero) * step->aside);
+        if (!then || then->kind != near.kind || then->placement != near.placement)
+            return nullptr;
+    }
+    return itemtapwords(toleft, step->taps);
 }
 
 // Where the items other than valuables lie that a press would take, into `spots`: a spare he
@@ -263,7 +350,7 @@ bool lastvaluablebeforeitems(const CScene& scene)
 // his feet.
 // `hinted` is the item the item hint shows a step or two away, if any: when it is the nearest,
 // its way is the one the step words name, so the two lines never send him two ways to it.
-void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, const CVector3f* hinted,
+void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, const HintedItem* hinted,
                 std::string& out)
 {
     if (spots.empty() || hero.flags[CAnimModel::flag_isdead] || lengthsq(hero.mainbox.axes[2]) <= 0.0f ||
@@ -281,8 +368,8 @@ void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, con
     // The way alone does not tell one close by from one far off: how far, over the ground, in
     // metres of his height (he stands some 190 tall).
     const long metres = std::max(1L, std::lround(std::sqrt(flatdistancesq(nearest, hero.position)) / unitspermetre));
-    const bool stepped = hinted && lengthsq(*hinted - nearest) < 1.0f;
-    out.append(" (nearest: ").append(stepped ? stepway(hero, nearest) : sideof(hero, nearest)).append(", ");
+    const bool stepped = hinted && !hinted->way.empty() && lengthsq(hinted->position - nearest) < 1.0f;
+    out.append(" (nearest: ").append(stepped ? hinted->way : std::string_view{sideof(hero, nearest)}).append(", ");
     appendnumber(out, metres);
     out.append(" m").append(height).append(")");
 }
@@ -290,7 +377,7 @@ void nearestway(const CAnimModel& hero, const std::vector<CVector3f>& spots, con
 // A count line into `out`: `before`, how many `spots` there are, `after`, then the way to the
 // nearest of them (`hinted` as for `nearestway`); empty with none.
 void leftline(const CAnimModel& hero, const std::vector<CVector3f>& spots, const char* before, const char* after,
-              const CVector3f* hinted, std::string& out)
+              const HintedItem* hinted, std::string& out)
 {
     out.clear();
     if (spots.empty())
@@ -299,6 +386,20 @@ void leftline(const CAnimModel& hero, const std::vector<CVector3f>& spots, const
     appendnumber(out, static_cast<long>(spots.size()));
     out.append(after);
     nearestway(hero, spots, hinted, out);
+}
+
+// Whether a press of the keys the step words name starts its step at once: standing, or walking
+// on under the words of a walk on, which a walk held goes on with. In any other step (a stop, a
+// step aside or back, a turn) the press waits for it to end, and a walk let go before its own
+// start ends is spent as a single short step: the words wait too, over the faint icon.
+bool pressstartsnow(const CAnimModel& hero, std::string_view words)
+{
+    const std::int32_t legs = hero.legsmotion;
+    if (legs == ST_STAND)
+        return true;
+    const bool walking = legs == ST_FW_RIGHTFOOT_WALK_START || legs == ST_FW_RIGHTFOOT_WALK_CONTINUE ||
+                         legs == ST_FW_LEFTFOOT_WALK_START || legs == ST_FW_LEFTFOOT_WALK_CONTINUE;
+    return walking && words == "ahead: walk on with Ctrl held";
 }
 
 } // namespace
@@ -329,9 +430,10 @@ std::optional<Hint> hintof(const HintWorld& w)
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
         const char* words = nullptr;
-        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item) &&
-            !stepblocked(w, near->position))
-            words = stepto(scene.hero, near->position);
+        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+            words = stepwords(w, *near);
+        if (words != nullptr && !pressstartsnow(scene.hero, words))
+            words = "";
         if (words != nullptr)
             return Hint{*near, words, true};
     }
@@ -340,7 +442,7 @@ std::optional<Hint> hintof(const HintWorld& w)
 
 // The valuables' count line into `out` (`spots` is scratch; `hinted` as for `nearestway`). Which
 // way the nearest one lies tells him where to look next once every one in view is taken.
-void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const HintedItem* hinted, std::string& out)
 {
     spots.clear();
     for (const CScene::CWorldAccess::CValuable& v : scene.worldaccess.valuables_vec)
@@ -349,7 +451,7 @@ void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const
 }
 
 // The other items' line into `out` (`spots` is scratch; `hinted` as for `nearestway`).
-void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out)
+void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const HintedItem* hinted, std::string& out)
 {
     otheritemslying(scene, spots);
     leftline(scene.hero, spots, "items: ", " left", hinted, out);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "anim/animotions.h"
 #include "player/locomotionfamilies.h"
@@ -68,7 +69,9 @@ void workoutitemhint(const CScene& scene, CMoveHints& hints)
 
 void workoutitemsleft(const CScene& scene, CMoveHints& hints)
 {
-    const CVector3f* hinted = hints.hasitem && hints.itemnear ? &hints.item.position : nullptr;
+    const std::string_view words = hints.reach;
+    const movehint::HintedItem item{hints.item.position, words.substr(0, words.find(':'))};
+    const movehint::HintedItem* hinted = hints.hasitem && hints.itemnear ? &item : nullptr;
     movehint::valuablesleftinto(scene, hints.spots, hinted, hints.valuables);
     movehint::itemsleftinto(scene, hints.spots, hinted, hints.items);
 }

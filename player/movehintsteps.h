@@ -22,8 +22,8 @@ void workoutmovewords(const CScene& scene, CMoveHints& hints);
 
 // The item hint into `hints` (`hasitem`, `itemnear`, `item`, `reach`): "Ctrl" over an item a
 // press takes now; under the faint icon of one a step or two away, the way it lies ("ahead",
-// "behind", "left" or "right") and the keys that take him onto it, after a colon; empty with no
-// hint.
+// "behind", "left" or "right") and the keys that take him onto it, after a colon (none while he
+// is in a step a press would wait for); empty with no hint.
 void workoutitemhint(const CScene& scene, CMoveHints& hints);
 
 // The count lines into `hints.valuables` and `hints.items`, after the item hint: "N left" of the

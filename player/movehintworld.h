@@ -8,7 +8,7 @@
 //   player/movehintworld.cpp  the world gathered round him once a frame (`gatherworld`), the
 //                             ways blocked (`wayblocked`), his feet and facing, the lengths of a
 //                             frame's walk and of short taps, the tapped words (`tapsthen`);
-//   player/movehintitems.cpp  the item hint and its step words (`hintof`, `stepto`,
+//   player/movehintitems.cpp  the item hint and its step words (`hintof`, `stepwords`,
 //                             `stepblocked`) and the count lines (`valuablesleftinto`,
 //                             `itemsleftinto`);
 //   player/movehintjumps.cpp  jumps and edges: the jump's rims and take-offs (`jumprim`,
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -111,10 +112,16 @@ float backtap(const CAnimModel& hero);
 float sidetap(const CAnimModel& hero);
 float forwardtap(const CAnimModel& hero);
 
+// The item the item hint shows a step or two away, and the way its step words name.
+struct HintedItem {
+    CVector3f position;
+    std::string_view way;
+};
+
 // player/movehintitems.cpp
 std::optional<Hint> hintof(const HintWorld& w);
-void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out);
-void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const CVector3f* hinted, std::string& out);
+void valuablesleftinto(const CScene& scene, std::vector<CVector3f>& spots, const HintedItem* hinted, std::string& out);
+void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const HintedItem* hinted, std::string& out);
 
 // player/movehintjumps.cpp
 float jumptopmost(const CAnimModel& hero);

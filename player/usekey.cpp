@@ -186,11 +186,16 @@ void pickupworlditems(CScene& scene, CAnimModel& hero, std::uint32_t tick)
 
 std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero)
 {
+    return itemnearby(scene, hero.position);
+}
+
+std::optional<ItemInReach> itemnearby(const CScene& scene, const CVector3f& position)
+{
     std::optional<ItemInReach> nearest;
     float best = nearbyreach * nearbyreach;
     firstvisibleitem(scene, [&](const ItemInReach& item) {
-        const float rise = item.position.y - hero.position.y;
-        const float d = flatdistancesq(item.position, hero.position);
+        const float rise = item.position.y - position.y;
+        const float d = flatdistancesq(item.position, position);
         if (rise >= nearbylowest && rise <= nearbyhighest && d < best &&
             itemwouldbetaken(scene, item.kind, item.placement)) {
             best = d;

@@ -38,3 +38,5 @@ bool placementof(const CScene& scene, std::int32_t kind, std::int32_t index, CVe
 // The nearest item the camera saw that lies that near and that a press of the use key would
 // take from under his feet, whatever his motion; none when there is none.
 std::optional<ItemInReach> itemnearby(const CScene& scene, const CAnimModel& hero);
+// The same with his pelvis at `position` (where a step would bring him).
+std::optional<ItemInReach> itemnearby(const CScene& scene, const CVector3f& position);

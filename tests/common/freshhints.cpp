@@ -1,5 +1,7 @@
 #include "tests/common/freshhints.h"
 
+#include <cstdlib>
+
 #include "player/movehints.h"
 #include "player/movehintsteps.h"
 #include "scene/scene.h"
@@ -44,3 +46,13 @@ std::string reachhintlabel(const CScene& scene)
 std::string valuablesleftlabel(const CScene& scene) { return counted(scene).valuables; }
 
 std::string itemsleftlabel(const CScene& scene) { return counted(scene).items; }
+
+int tapscounted(const std::string& words)
+{
+    if (words.find(" twice") != std::string::npos)
+        return 2;
+    const std::size_t times = words.find(" times");
+    if (times == std::string::npos || times < 2)
+        return 1;
+    return std::atoi(words.c_str() + words.rfind(' ', times - 1) + 1);
+}

@@ -19,3 +19,6 @@ std::string valuablesleftlabel(const CScene& scene);
 
 // The other items' count line.
 std::string itemsleftlabel(const CScene& scene);
+
+// How many taps hint words count: "twice", "<n> times", else one.
+int tapscounted(const std::string& words);

@@ -268,7 +268,7 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
         const char* way;     // the way the hint names first
     };
     const Spot spots[] = {{110.0f, 45.0f, "left"}, {110.0f, -45.0f, "right"}, {60.0f, 40.0f, "left"},
-                          {40.0f, -70.0f, "right"}, {-70.0f, 35.0f, "left"}, {-60.0f, 10.0f, "behind"},
+                          {40.0f, -70.0f, "right"}, {-70.0f, 35.0f, "behind"}, {-60.0f, 10.0f, "behind"},
                           {90.0f, 25.0f, "left"}};
     for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
         for (const Spot& spot : spots)
@@ -293,7 +293,7 @@ TEST(PlayItemReach, OffHisLineTheHintsWordsStillTakeHimOntoIt)
 }
 
 // An item right beside him: the hint asks for a step aside, with the use key held where that
-// step ends within its reach (a tap short of it first where it lies farther), and the steps take
+// step ends within its reach (plain taps, counted, first where it lies farther), and the steps take
 // it, with no press of the use key after them.
 TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
 {
@@ -303,7 +303,7 @@ TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
     const LaidItems laid(play);
     struct Spot {
         float ahead, left;
-        bool ctrl;  // the first tap's words hold the use key
+        bool ctrl;  // the first words hold the use key (else they count two plain taps)
     };
     for (const CVector3f& item : {CVector3f{30, 1, 640}, CVector3f{-250, 1, -600}})
         for (const Spot spot : {Spot{0.0f, 45.0f, true}, Spot{10.0f, -50.0f, true}, Spot{-12.0f, 40.0f, true},
@@ -315,7 +315,7 @@ TEST(PlayItemReach, BesideHimAStepAsideWithCtrlHeldTakesIt)
             const std::size_t before = itemsleft(scene);
             const std::string first = reachhintlabel(scene);
             const std::string tap = spot.left > 0.0f ? "left: tap Shift+Left" : "right: tap Shift+Right";
-            EXPECT_EQ(first, tap + (spot.ctrl ? " with Ctrl held" : " to step to it"));
+            EXPECT_EQ(first, tap + (spot.ctrl ? " with Ctrl held" : " twice to step to it"));
             for (int taps = 0; taps < 3 && itemsleft(scene) == before; ++taps) {
                 const std::string label = reachhintlabel(scene);
                 ASSERT_NE(label, "Ctrl") << "in reach with the item still lying: the step did not take it";
@@ -424,7 +424,7 @@ TEST(PlayItemReach, WhereAWalkStopsTheItemHintDoesNotSendHimWalkingOn)
 // at his side, east of the doorway, and the hint said "right: tap Shift+Right to step to it"
 // together with "blocked here: turn or step aside" where the tap it names does not move him. From
 // these spots, turned every way, the step the item words name moves him when he taps it, frame
-// by frame with the keys; where they name none, the gold is not hinted at.
+// by frame with the keys; where they name none, the gold is not hinted at, or only the turn round.
 TEST(PlayItemReach, ByTheShedsSouthDoorTheItemWordsNameNoStepIntoTheJamb)
 {
     PlayTest play;
@@ -446,13 +446,13 @@ TEST(PlayItemReach, ByTheShedsSouthDoorTheItemWordsNameNoStepIntoTheJamb)
             const std::string words = scene.movehints.reach;
             EXPECT_EQ(words, reachhintlabel(scene)) << "the frame's words as worked out afresh";
             const std::string way = words.substr(0, words.find(':'));
-            if (way != "left" && way != "right" && way != "ahead" && way != "behind")
+            // "behind" names a turn round, no step: turned round is the case of the opposite heading.
+            if (way != "left" && way != "right" && way != "ahead")
                 continue;
             const CVector3f at = hero.position;
             const platform::Key key = way == "left"    ? platform::key_left
                                       : way == "right" ? platform::key_right
-                                      : way == "ahead" ? platform::key_up
-                                                       : platform::key_down;
+                                                       : platform::key_up;
             play.press({key, platform::key_shift});
             play.frames(7);
             play.releaseall();
@@ -496,8 +496,9 @@ TEST(PlayItemReach, RememberedWaysChangeNoWords)
 }
 
 // An item behind him and a little more than a walk's reach to his left: the count under the
-// gauges named it "behind" while the hint over it said "left", and a new player was sent two
-// ways to one item. For the item the hint shows, the count names the hint's way.
+// gauges named it one way while the hint over it said another, and a new player was sent two
+// ways to one item. For the item the hint shows, the count names the hint's way: "behind", as
+// the taps aside would bring him onto a line it lies behind him on.
 TEST(PlayItemReach, TheCountNamesTheHintsWayForTheItemItShows)
 {
     PlayTest play;
@@ -509,9 +510,9 @@ TEST(PlayItemReach, TheCountNamesTheHintsWayForTheItemItShows)
         const CVector3f forward{std::sin(bearing), 0.0f, std::cos(bearing)};
         const CVector3f left{std::cos(bearing), 0.0f, -std::sin(bearing)};
         testsupport::standat(play, item + forward * 70.0f - left * 35.0f - CVector3f{0.0f, 1.0f, 0.0f}, bearing);
-        ASSERT_EQ(hintway(scene), "left") << reachhintlabel(scene);
+        ASSERT_EQ(hintway(scene), "behind") << reachhintlabel(scene);
         const std::string count = itemsleftlabel(scene);
-        EXPECT_NE(count.find("(nearest: left, 1 m)"), std::string::npos) << count;
+        EXPECT_NE(count.find("(nearest: behind, 1 m)"), std::string::npos) << count;
         play.frame();
         EXPECT_EQ(scene.movehints.items, count) << "the frame's words as worked out afresh";
     }

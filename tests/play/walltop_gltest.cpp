@@ -62,9 +62,12 @@ bool followitemwords(PlayTest& play, int steps)
             play.releaseall();
         } else if (words.find("tap Shift+") != std::string::npos) {
             const bool left = words.rfind("left", 0) == 0;
-            EXPECT_GT(tap(play, left ? platform::key_left : platform::key_right, words.find("Ctrl held") != std::string::npos),
-                      5.0f)
-                << "the tap named does not move him";
+            const bool ctrl = words.find("Ctrl held") != std::string::npos;
+            for (int t = 0; t < tapscounted(words); ++t)
+                EXPECT_GT(tap(play, left ? platform::key_left : platform::key_right, ctrl), 5.0f)
+                    << "the tap named does not move him";
+        } else if (words == "behind: turn round to it") {
+            EXPECT_TRUE(testsupport::faceto(play, play.hero().globalrot.angle + kPi)) << "turned round";
         } else {
             return false;
         }
@@ -78,9 +81,10 @@ bool followitemwords(PlayTest& play, int steps)
 } // namespace
 
 // On the wall top and the flight's top step beside the gold, turned so that it lies to his right
-// (or left) and behind him, the words name a tap aside, and the tap moves him: the brick block's
-// low steps and the wall's rim a step above the flight's top, which a walk steps up onto, stop
-// none. From two of the spots, doing as the words say step by step takes the gold.
+// (or left) and behind him or ahead: the brick block's low steps and the wall's rim a step above
+// the flight's top, which a walk steps up onto, stop no step the words name, and doing as they
+// say step by step (the taps they count, a turn round, the walk on) takes the gold. Where a
+// step aside or the walk on would be stopped, they name none.
 TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
 {
     setenv("GALLIUM_NOOP", "1", 0);
@@ -91,24 +95,20 @@ TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
     struct Case {
         CVector3f feet;
         float angle;
-        bool followed;  // the words followed on to the gold from here
+        const char* way;  // the way the words name first; none where no step takes him there
     };
-    for (const Case& c : {Case{{-950, 201, 20}, 7 * kPi / 6, false}, Case{{-935, 201, 35}, 5 * kPi / 4, false},
-                          Case{{-905, 196, 50}, 5 * kPi / 4, false}, Case{{-950, 196, 50}, 7 * kPi / 6, true},
-                          Case{{-950, 201, 20}, 5 * kPi / 6, true}}) {
+    for (const Case& c : {Case{{-950, 201, 20}, 7 * kPi / 6, ""}, Case{{-935, 201, 35}, 5 * kPi / 4, ""},
+                          Case{{-905, 196, 50}, 5 * kPi / 4, "behind"}, Case{{-950, 196, 50}, 7 * kPi / 6, "behind"},
+                          Case{{-950, 201, 20}, 5 * kPi / 6, "right"}}) {
         SCOPED_TRACE(testing::Message() << "at " << c.feet.x << " " << c.feet.z << " facing " << c.angle);
         laid.again();
         play.placehero(c.feet, c.angle);
         play.play(1.5);
         ASSERT_NEAR(feetheight(hero), c.feet.y, 3.0f);
         const std::string words = reachhintlabel(play.scene());
-        ASSERT_NE(words.find("tap Shift+"), std::string::npos) << "\"" << words << "\"";
-        if (c.followed) {
+        EXPECT_EQ(words.substr(0, words.find(':')), c.way) << "\"" << words << "\"";
+        if (!words.empty())
             EXPECT_TRUE(followitemwords(play, 8)) << "the words' steps do not take the gold";
-            continue;
-        }
-        const bool left = words.rfind("left", 0) == 0;
-        EXPECT_GT(tap(play, left ? platform::key_left : platform::key_right, false), 5.0f) << "the tap does not move him";
     }
 }
 
