@@ -354,8 +354,8 @@ void levelgrid(benchmark::State& state, const std::string& name, float step)
 void BM_HintsTolvan2Grid(benchmark::State& state) { levelgrid(state, "Tolvan2", static_cast<float>(state.range(0))); }
 void BM_HintsTownGrid(benchmark::State& state) { levelgrid(state, "Town", static_cast<float>(state.range(0))); }
 
-// One spot of Tolvan2, the hero's soles at `feet` facing `angle`: the first frame there, as he
-// arrives from where the level put him, timed again and again.
+// One spot of Tolvan2, the hero's soles at `feet` facing `angle`: the frames of a second stood
+// there, from his arrival from where the level put him; again and again.
 void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
 {
     Level level("Tolvan2");
@@ -368,9 +368,10 @@ void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
     Costs costs;
     for (auto _ : state) {
         keptbefore(scene, arriving);
-        measure(level, feet, angle, costs);
+        for (int f = 0; f < kFramesASecond; ++f)
+            measure(level, feet, angle, costs);
     }
-    report(state, costs);
+    report(state, costs, "frames");
 }
 
 // The terrace's steps, facing -z: the spot where a frame once took three and a half times as
@@ -383,7 +384,7 @@ void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.
 
 // Feet (-1100, 0, 100) turned 45 degrees into the corner of two walls: "blocked here", where
 // the words ask the walk's own move, which slides him from one wall to the other till its passes
-// run out. The first frame there, as he arrives.
+// run out.
 void BM_HintsBlockedInACorner(benchmark::State& state) { levelspot(state, {-1100.0f, 0.0f, 100.0f}, 0.25f * kPi); }
 
 // The cursor's leave from the screen's middle a frame, in pixels, for the turns timed: a slow
@@ -411,27 +412,40 @@ void BM_HintsTurningInACorner(benchmark::State& state)
     const bool placed = state.range(1) != 0;
     Costs costs;
     for (auto _ : state) {
-        costs = {};
         level.standat(corner, 0.25f * kPi);
-        float turned = 0.0f;
-        for (int f = 0; f < 1000 && turned < 2.0f * kPi; ++f) {
-            const float before = hero.globalrot.angle;
-            timeframe(level, costs, [&] {
-                if (placed) {
-                    level.place(corner, before + static_cast<float>(pixels) * kRadiansPerPixel);
+        // Once round untimed, then once round timed: the first turn grows the hints' lists to
+        // what this corner asks, the second must allocate nothing.
+        for (int round = 0; round < 2; ++round) {
+            costs = {};
+            float turned = 0.0f;
+            for (int f = 0; f < 1000 && turned < 2.0f * kPi; ++f) {
+                const float before = hero.globalrot.angle;
+                const auto turn = [&] {
+                    if (placed) {
+                        level.place(corner, before + static_cast<float>(pixels) * kRadiansPerPixel);
+                    } else {
+                        platform::headless::setcursorpos(400 - pixels, 300);
+                        level.frame();
+                    }
+                };
+                if (round == 0) {
+                    turn();
+                    if (placed)
+                        hintframe(level.scene());
                 } else {
-                    platform::headless::setcursorpos(400 - pixels, 300);
-                    level.frame();
+                    timeframe(level, costs, turn);
                 }
-            });
-            turned += std::fabs(std::remainder(hero.globalrot.angle - before, 2.0f * kPi));
-        }
-        if (turned < 2.0f * kPi) {
-            state.SkipWithError("the mouse did not turn him round");
-            return;
+                turned += std::fabs(std::remainder(hero.globalrot.angle - before, 2.0f * kPi));
+            }
+            if (turned < 2.0f * kPi) {
+                state.SkipWithError("the mouse did not turn him round");
+                return;
+            }
         }
     }
     report(state, costs, "frames");
+    if (costs.mostallocs > 0)
+        state.SkipWithError("a frame's hints allocated while he turned");
 }
 
 // Walks into a wall at a slant, where the walk slides him along it (the yard's west wall, either
@@ -696,11 +710,11 @@ BENCHMARK(BM_HintsTurningInACorner)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(kSlantWalks))->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsBlockedInACorner)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsDearestGridSpot)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsBlockedInACorner)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsTerraceSteps)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTerraceSteps)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
