@@ -1,15 +1,17 @@
-// The movement and item hints' cost in one game frame, over a grid of spots on every walkable
-// surface of the default level and the town: on each upward face, a point every `step` units
-// of the ground plan, the hero standing there facing each of eight headings. Reported per
-// level: the spots, the mean and the greatest time of one frame's hints, the 99th percentile,
-// and the heap allocations (operator new calls) one frame's hints make, mean and greatest. And
-// the terrace's steps, where the hints once took most of a frame.
+// The movement and item hints' cost in one game frame, each frame timed as play brings it: from
+// what the hints kept as the frame before left them, not a warm rerun of the same question.
+// Reported per case: the frames (or spots), the mean, median, 99th percentile and greatest time
+// of one frame's hints, and the heap allocations (operator new calls) one frame's hints make,
+// mean and greatest.
 //
-// The grid stands him still; the states it never enters, where the hints ask most, are brought
-// about by the keys through the real frame driver as a player does: hanging from rims, a walk
-// stopped at an edge (the jump down's flight followed to where it lands) and a door held on him
-// (its swing tried from each tap back). Each reports the same figures over the frames spent in
-// that state.
+// Play's own frames, brought about by the keys and the mouse through the real frame driver:
+// turning on the spot in the dearest corner (a new heading every frame, as a mouse turn gives),
+// walking into a wall at a slant, hanging from rims, a walk stopped at an edge (the jump down's
+// flight followed to where it lands) and a door held on him (its swing tried from each tap back).
+// And the first frame at each spot of a grid over every walkable surface of the default level
+// and the town (on each upward face, a point every `step` units of the ground plan, the hero
+// standing there facing each of eight headings), the terrace's steps, and the grid's dearest
+// spots, where he is stood with no frame run.
 //
 // The level comes up by the real load in a written sample game folder, and a few frames of the
 // update chain run so the visible lists and the hero's pose are as in play.
@@ -222,6 +224,12 @@ std::vector<CVector3f> walkablespots(const CScene& scene, float step)
 // One game frame's hints where the hero stands.
 void hintframe(CScene& scene) { updatemovehints(scene); }
 
+// Where he is stood and the way he faces.
+struct Stand {
+    CVector3f feet;
+    float heading;
+};
+
 struct Costs {
     std::vector<double> ms;
     std::uint64_t allocs = 0, mostallocs = 0;
@@ -230,32 +238,54 @@ struct Costs {
     float worstangle = 0.0f;
     double worstms = -1.0;
     std::string worstwords;  // the move words there
-    // The dearest first frame at a spot, once (not the least of runs), the first spot's growing
-    // of the buffers in it.
-    double firstms = 0.0;
+
+    // The frames of `other` after these.
+    void add(const Costs& other)
+    {
+        ms.insert(ms.end(), other.ms.begin(), other.ms.end());
+        allocs += other.allocs;
+        mostallocs = std::max(mostallocs, other.mostallocs);
+        if (other.worstms > worstms) {
+            worstms = other.worstms;
+            worstfeet = other.worstfeet;
+            worstangle = other.worstangle;
+            worstwords = other.worstwords;
+        }
+    }
 };
 
 // A frame's hints are timed this many times and the least kept: the machine is shared, and a
-// run the scheduler cut into is not what the hints cost.
+// run the scheduler cut into is not what the hints cost. Each run starts from what the hints
+// kept as the frame before left it, so every run is the frame as play brings it.
 constexpr int kRuns = 3;
 
-// One frame's hints timed where he is now, as the last frame left him.
-void measurehere(Level& level, Costs& costs)
+// The hints' record back to `kept`, as a frame before left it. The scratch body the walk is
+// asked of keeps the room its gathers grew (a copy of a character is built afresh), as the
+// record a game keeps does.
+void keptbefore(CScene& scene, const CMoveHints& kept)
 {
-    const CAnimModel& hero = level.scene().hero;
+    CAnimModel walker = std::move(scene.movehints.walker);
+    scene.movehints = kept;
+    scene.movehints.walker = std::move(walker);
+}
+
+// The hints of the frame `bring` brings about (a frame of the driver, or the hero placed),
+// timed as that frame runs them: from what the hints kept before it. The driver's frame runs
+// them once itself; they are then run again from the memory it started with.
+void timeframe(Level& level, Costs& costs, const std::function<void()>& bring)
+{
+    CScene& scene = level.scene();
+    const CMoveHints before = scene.movehints;
+    bring();
+    const CAnimModel& hero = scene.hero;
     const CVector3f feet = hero.position - CVector3f{0.0f, samplehero::pelvisheight, 0.0f};
     const float angle = hero.globalrot.angle;
-    // The first frame at a spot asks everything afresh (the buffers once grown stay); the
-    // frames after it, while he stands on, may use what it kept.
-    const auto first = std::chrono::steady_clock::now();
-    hintframe(level.scene());
-    costs.firstms = std::max(costs.firstms,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count());
     double least = 0.0;
     for (int run = 0; run < kRuns; ++run) {
+        keptbefore(scene, before);
         testsupport::resetallocationpeak();
         const auto start = std::chrono::steady_clock::now();
-        hintframe(level.scene());
+        hintframe(scene);
         const auto end = std::chrono::steady_clock::now();
         const std::uint64_t allocations = testsupport::allocationsmade();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
@@ -267,15 +297,15 @@ void measurehere(Level& level, Costs& costs)
         costs.worstms = least;
         costs.worstfeet = feet;
         costs.worstangle = angle;
-        costs.worstwords = level.scene().movehints.move;
+        costs.worstwords = scene.movehints.move;
     }
     costs.ms.push_back(least);
 }
 
+// The first frame with him stood at `feet` facing `angle`.
 void measure(Level& level, const CVector3f& feet, float angle, Costs& costs)
 {
-    level.place(feet, angle);
-    measurehere(level, costs);
+    timeframe(level, costs, [&] { level.place(feet, angle); });
 }
 
 // `counted` names what each time is of: a spot and heading of a grid, or a frame of a state.
@@ -293,7 +323,6 @@ void report(benchmark::State& state, Costs& costs, const char* counted = "spots"
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     state.counters["max_ms"] = sorted.back();
-    state.counters["first_frame_max_ms"] = costs.firstms;
     state.counters["allocs_per_frame"] =
         static_cast<double>(costs.allocs) / static_cast<double>(sorted.size() * static_cast<std::size_t>(kRuns));
     state.counters["max_allocs"] = static_cast<double>(costs.mostallocs);
@@ -325,7 +354,8 @@ void levelgrid(benchmark::State& state, const std::string& name, float step)
 void BM_HintsTolvan2Grid(benchmark::State& state) { levelgrid(state, "Tolvan2", static_cast<float>(state.range(0))); }
 void BM_HintsTownGrid(benchmark::State& state) { levelgrid(state, "Town", static_cast<float>(state.range(0))); }
 
-// One spot of Tolvan2, the hero's soles at `feet` facing `angle`, timed again and again.
+// One spot of Tolvan2, the hero's soles at `feet` facing `angle`: the frames of a second stood
+// there, from his arrival from where the level put him; again and again.
 void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
 {
     Level level("Tolvan2");
@@ -333,10 +363,15 @@ void levelspot(benchmark::State& state, const CVector3f& feet, float angle)
         state.SkipWithError("level did not load");
         return;
     }
+    CScene& scene = level.scene();
+    const CMoveHints arriving = scene.movehints;
     Costs costs;
-    for (auto _ : state)
-        measure(level, feet, angle, costs);
-    report(state, costs);
+    for (auto _ : state) {
+        keptbefore(scene, arriving);
+        for (int f = 0; f < kFramesASecond; ++f)
+            measure(level, feet, angle, costs);
+    }
+    report(state, costs, "frames");
 }
 
 // The terrace's steps, facing -z: the spot where a frame once took three and a half times as
@@ -348,8 +383,103 @@ void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f,
 void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
 
 // Feet (-1100, 0, 100) turned 45 degrees into the corner of two walls: "blocked here", where
-// the words ask the walk's own move, slides and all: dear the first frame, kept while he stands.
+// the words ask the walk's own move, which slides him from one wall to the other till its passes
+// run out.
 void BM_HintsBlockedInACorner(benchmark::State& state) { levelspot(state, {-1100.0f, 0.0f, 100.0f}, 0.25f * kPi); }
+
+// The cursor's leave from the screen's middle a frame, in pixels, for the turns timed: a slow
+// hand, a steady one and a quick one (some 100 pixels turn him a quarter of a right angle).
+constexpr int kTurnPixels[] = {2, 10, 40};
+
+// How far a pixel of the cursor's leave turns him.
+constexpr float kRadiansPerPixel = kPi / 800.0f;
+
+// Turning on the spot in that corner, as a mouse turn brings it: the cursor moved the first
+// argument's pixels from the screen's middle each frame, a new heading every frame, till he has
+// turned once round; every frame's hints timed. With the second argument 0 the frames are the
+// driver's, which first stands him where the corner's faces push him (on the stair's foot beside
+// it); with 1 he is stood at the corner's feet each frame, turned as far as the mouse turns him.
+void BM_HintsTurningInACorner(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    const CAnimModel& hero = level.scene().hero;
+    const CVector3f corner{-1100.0f, 0.0f, 100.0f};
+    const int pixels = static_cast<int>(state.range(0));
+    const bool placed = state.range(1) != 0;
+    Costs costs;
+    for (auto _ : state) {
+        level.standat(corner, 0.25f * kPi);
+        // Once round untimed, then once round timed: the first turn grows the hints' lists to
+        // what this corner asks, the second must allocate nothing.
+        for (int round = 0; round < 2; ++round) {
+            costs = {};
+            float turned = 0.0f;
+            for (int f = 0; f < 1000 && turned < 2.0f * kPi; ++f) {
+                const float before = hero.globalrot.angle;
+                const auto turn = [&] {
+                    if (placed) {
+                        level.place(corner, before + static_cast<float>(pixels) * kRadiansPerPixel);
+                    } else {
+                        platform::headless::setcursorpos(400 - pixels, 300);
+                        level.frame();
+                    }
+                };
+                if (round == 0) {
+                    turn();
+                    if (placed)
+                        hintframe(level.scene());
+                } else {
+                    timeframe(level, costs, turn);
+                }
+                turned += std::fabs(std::remainder(hero.globalrot.angle - before, 2.0f * kPi));
+            }
+            if (turned < 2.0f * kPi) {
+                state.SkipWithError("the mouse did not turn him round");
+                return;
+            }
+        }
+    }
+    report(state, costs, "frames");
+    if (costs.mostallocs > 0)
+        state.SkipWithError("a frame's hints allocated while he turned");
+}
+
+// Walks into a wall at a slant, where the walk slides him along it (the yard's west wall, either
+// way along it) or into a corner where the slide ends: a place stood at and the heading he walks.
+constexpr Stand kSlantWalks[] = {{{-1400.0f, 0.0f, 100.0f}, -0.5f * kPi + 0.9f},
+                                 {{-1400.0f, 0.0f, 100.0f}, -0.5f * kPi - 0.9f},
+                                 {{-1100.0f, 0.0f, 100.0f}, 0.0f},
+                                 {{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi}};
+
+// Up and Shift held two seconds from each place, every frame's hints timed: he walks up to the
+// wall, then slides along it or stands pressed into the corner. The argument is how many of the
+// walks.
+void BM_HintsWalkIntoAWallAslant(benchmark::State& state)
+{
+    Level level("Tolvan2");
+    if (!level.ok()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    Costs costs;
+    for (auto _ : state) {
+        costs = {};
+        for (std::int64_t k = 0; k < state.range(0); ++k) {
+            const Stand& walk = kSlantWalks[k];
+            level.standat(walk.feet, walk.heading);
+            level.hold({platform::key_up, platform::key_shift});
+            for (int f = 0; f < 2 * kFramesASecond; ++f)
+                timeframe(level, costs, [&] { level.frame(); });
+            level.letgo();
+            level.standing();
+        }
+    }
+    report(state, costs, "frames");
+}
 
 // Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
 // rim: the edge words follow the jump's flight down to where his body comes down. The walk's
@@ -383,18 +513,13 @@ bool keepandmeasure(Level& level, const std::function<bool()>& in, Costs& costs)
 {
     const std::size_t before = costs.ms.size();
     for (int f = 0; f < kStateFrames; ++f) {
-        level.frame();
+        Costs frame;
+        timeframe(level, frame, [&] { level.frame(); });
         if (in())
-            measurehere(level, costs);
+            costs.add(frame);
     }
     return costs.ms.size() > before;
 }
-
-// Where he is stood and the way he faces.
-struct Stand {
-    CVector3f feet;
-    float heading;
-};
 
 // The rims a player walks up to and hangs from: a point of the face's foot and the heading that
 // faces it (the brick block's north face, the shed's ends and long walls).
@@ -578,12 +703,18 @@ BENCHMARK(BM_HintsDoorHeld)
     ->Args({std::size(kDoorHolds), 8})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTurningInACorner)
+    ->ArgNames({"pixels", "placed"})
+    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(kSlantWalks))->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsDearestGridSpot)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsBlockedInACorner)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsDearestGridSpot)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsBlockedInACorner)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HintsTerraceSteps)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTerraceSteps)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <optional>
 
 #include "anim/animmodel.h"
 #include "geometry/collvolumes.h"
@@ -191,15 +193,32 @@ void runfloorprobe(CLocomotionFrame& frame, CVector3f trial)
 
 }  // namespace
 
-std::int32_t groundpasses(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motion, int& retries)
+namespace {
+
+// The sweep passes of `groundpasses`, at most `passes` of them (each spent as it is made): false
+// when they ran out before the passes ended, `motion` and `retries` where the next pass starts.
+bool groundpasseswithin(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motion, int& retries, int& passes)
 {
     for (;;) {
+        if (passes <= 0)
+            return false;
+        --passes;
         gathertriangles(frame, (motion + frame.scene.downvector) * 4.0f, centreat(frame.hero, trial));
         if (sweep(frame, motion) == CCollResult::kind_none || !wallslide(frame, trial, motion))
-            break;
+            return true;
         if (++retries > kMaxRetries)
-            break;
+            return true;
     }
+}
+
+constexpr int kPassesUnbounded = std::numeric_limits<int>::max();
+
+}  // namespace
+
+std::int32_t groundpasses(CLocomotionFrame& frame, const CVector3f& trial, CVector3f& motion, int& retries)
+{
+    int passes = kPassesUnbounded;
+    groundpasseswithin(frame, trial, motion, retries, passes);
     return frame.hitrecord.kind;
 }
 
@@ -213,12 +232,14 @@ void slidealonghitface(const CLocomotionFrame& frame, CVector3f& motion)
     motion = motion * hit.t + S + plane.unitnormal();
 }
 
-GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion)
+std::optional<GroundMove> groundmoveon(CLocomotionFrame& frame, GroundMoveRun& run, int& passes)
 {
     CAnimModel& hero = frame.hero;
-    int retries = 0;
+    CVector3f& trial = run.trial;
+    CVector3f& motion = run.motion;
     for (;;) {
-        groundpasses(frame, trial, motion, retries);
+        if (!groundpasseswithin(frame, trial, motion, run.retries, passes))
+            return std::nullopt;
 
         const CCollResult& hit = frame.hitrecord;
         if (hit.kind == CCollResult::kind_none) {
@@ -237,9 +258,19 @@ GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& moti
             // Up the step, and the same move again from there.
             trial.y = trial.y + std::fabs(rise) + kStepClear;
         }
-        if (++retries > kMaxRetries)
+        if (++run.retries > kMaxRetries)
             return GroundMove::moved;
     }
+}
+
+GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion)
+{
+    GroundMoveRun run{trial, motion};
+    int passes = kPassesUnbounded;
+    const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
+    trial = run.trial;
+    motion = run.motion;
+    return moved.value_or(GroundMove::moved);
 }
 
 FloorSettle floorsettle(CLocomotionFrame& frame, CVector3f trial, const CVector3f& motion, std::uint8_t& caught)

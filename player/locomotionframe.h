@@ -2,6 +2,7 @@
 // One frame of the hero's locomotion and the procedures every motion family shares.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "geometry/sweep.h"
@@ -103,6 +104,19 @@ enum class GroundMove { moved, blocked };
 // a glancing angle, climbs edges up to the step height and follows walkable floors. Leaves
 // `trial` and `motion` where the move ended.
 GroundMove groundmove(CLocomotionFrame& frame, CVector3f& trial, CVector3f& motion);
+
+// A ground move made a share at a time: where it has got to (as `groundmove` leaves `trial` and
+// `motion`) and the adjustments made so far.
+struct GroundMoveRun {
+    CVector3f trial, motion;
+    int retries = 0;
+};
+
+// The ground move `run` holds, carried on for at most `passes` more sweep passes (each a gather
+// and a sweep), spending them as it makes them: how it ended, or nothing when the passes ran out
+// first; `run` and the hero's volumes as this leaves them then carry it on from there. Made with
+// passes enough, it is `groundmove`.
+std::optional<GroundMove> groundmoveon(CLocomotionFrame& frame, GroundMoveRun& run, int& passes);
 
 // The sweep passes of the ground move from `trial`: gathers, sweeps and slides `motion` along
 // walls met at a glancing angle until a pass meets nothing or a contact it does not slide

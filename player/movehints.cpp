@@ -56,11 +56,22 @@ void stepedgestop(const CAnimModel& hero, CMoveHints& hints)
 
 void gathermoveworld(const CScene& scene, CMoveHints& hints) { movehint::gatherworld(scene, hints); }
 
-void workoutmovewords(const CScene& scene, CMoveHints& hints) { movehint::movewords({scene, hints}, hints.move); }
+// A step whose words ask a walk not yet answered (one the frame's update carries on over frames)
+// says nothing till it is.
+void workoutmovewords(const CScene& scene, CMoveHints& hints)
+{
+    hints.walkwaiting = false;
+    movehint::movewords({scene, hints}, hints.move);
+    if (hints.walkwaiting)
+        hints.move.clear();
+}
 
 void workoutitemhint(const CScene& scene, CMoveHints& hints)
 {
-    const std::optional<movehint::Hint> hint = movehint::hintof({scene, hints});
+    hints.walkwaiting = false;
+    std::optional<movehint::Hint> hint = movehint::hintof({scene, hints});
+    if (hints.walkwaiting)
+        hint.reset();
     hints.hasitem = hint.has_value();
     hints.item = hint ? hint->item : ItemInReach{};
     hints.itemnear = hint && hint->near;
@@ -79,9 +90,11 @@ void workoutitemsleft(const CScene& scene, CMoveHints& hints)
 void updatemovehints(CScene& scene)
 {
     CMoveHints& hints = scene.movehints;
+    movehint::boundwalks(hints, true);
     movehint::stepedgestop(scene.hero, hints);
     gathermoveworld(scene, hints);
     workoutmovewords(scene, hints);
     workoutitemhint(scene, hints);
     workoutitemsleft(scene, hints);
+    movehint::boundwalks(hints, false);
 }

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "anim/animmodel.h"
 #include "geometry/sightline.h"
 #include "geometry/vector.h"
+#include "player/locomotionframe.h"
 #include "player/playercontrol.h"
 
 class CScene;
@@ -77,15 +79,28 @@ struct CMoveHints {
     // gathered faces keeps its capacity.
     mutable CAnimModel walker;
     // What the walk's own move answered, by where he stood and faced, the way, the travel and
-    // the doors' poses: while he stands on, each frame asks the same, and in a corner the move slides back
-    // and forth many times before it answers. Kept across frames; off with the ways' memory.
+    // the doors' poses: while he stands on, each frame asks the same, and in a corner the move
+    // slides back and forth many times before it answers. Room for all a frame asks; kept across
+    // frames; off with the ways' memory.
     struct WalkAsked {
         CVector3f at, centreoffset, way;
         float heading = 0.0f, travel = 0.0f, doors = 0.0f;
         bool stops = false, set = false;
     };
-    mutable std::array<WalkAsked, 4> walksasked{};
+    mutable std::array<WalkAsked, 16> walksasked{};
     mutable std::uint8_t nextwalkasked = 0;
+    // The sweep passes the walks asked may still make this frame: the frame's update bounds them,
+    // unbounded elsewhere. A walk the passes run out on is carried on, on `walker`, from where it
+    // got (`walkon`) the next time it is asked; till then `walkwaiting` is set, and the step that
+    // asked it says nothing.
+    mutable int walkpassesleft = std::numeric_limits<int>::max();
+    mutable bool walkwaiting = false;
+    struct WalkOn {
+        WalkAsked asked;
+        GroundMoveRun run;
+        bool set = false;
+    };
+    mutable WalkOn walkon;
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,11 @@ namespace {
 // the floor he stands on.
 constexpr float slopehintlow = 3.0f;
 constexpr float slopehintback = 2.0f;
+// The sweep passes (a gather and a sweep of the faces round him each) the walks asked in one
+// frame of play may make between them. In a corner the walk's own move slides him from wall to
+// wall up to a hundred times before it answers; a walk past these is carried on over the next
+// frames, its words unsaid till then.
+constexpr int walkpassesaframe = 16;
 
 // How far his ellipsoid reaches from its middle along `way`.
 float bodyreach(const CSphere& body, const CVector3f& way)
@@ -31,28 +37,47 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
-// Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`:
-// the walk's own ground move and floor settle, asked of a copy of his collision volumes over the
-// faces near him, the hero untouched. A wall met head-on, a face too steep to walk on or a contact
-// higher than a step stops the move, as a floor settle onto a face too steep or too high does, or
-// one that finds no floor but catches him on an edge (the walk holds him there); a wall met aslant
-// slides him along it and a low edge he steps up. Nothing under him at all is a fall, no stop.
-bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+// Whether the walk `run` holds stops him: the walk's own ground move and floor settle, asked of
+// a copy of his collision volumes (`CMoveHints::walker`) over the faces near him, the hero
+// untouched. A wall met head-on, a face too steep to walk on or a contact higher than a step
+// stops the move, as a floor settle onto a face too steep or too high does, or one that finds no
+// floor but catches him on an edge (the walk holds him there); a wall met aslant slides him along
+// it and a low edge he steps up. Nothing under him at all is a fall, no stop. Begun afresh unless
+// `goon`, from where the last call left the copy; nothing when the frame's passes ran out first.
+std::optional<bool> walkmoveon(const CAnimModel& hero, const HintWorld& w, GroundMoveRun& run, bool goon)
 {
     CAnimModel& body = w.near.walker;
-    body.position = hero.position;
-    body.centreoffset = hero.centreoffset;
-    body.bodyheight = hero.bodyheight;
-    body.collsphere = hero.collsphere;
-    body.mainbox = hero.mainbox;
+    if (!goon) {
+        body.position = hero.position;
+        body.centreoffset = hero.centreoffset;
+        body.bodyheight = hero.bodyheight;
+        body.collsphere = hero.collsphere;
+        body.mainbox = hero.mainbox;
+    }
     // The ground move and the settle only read the scene; the frame names it as the movement does.
     CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
-    CVector3f trial = hero.position, motion = way * travel;
-    if (groundmove(frame, trial, motion) == GroundMove::blocked)
+    const std::optional<GroundMove> moved = groundmoveon(frame, run, w.near.walkpassesleft);
+    if (!moved)
+        return std::nullopt;
+    if (*moved == GroundMove::blocked)
         return true;
     std::uint8_t caught = 0;
-    const FloorSettle settle = floorsettle(frame, trial, motion, caught);
+    const FloorSettle settle = floorsettle(frame, run.trial, run.motion, caught);
     return settle == FloorSettle::stopped || settle == FloorSettle::caught;
+}
+
+// Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`,
+// the walk (walkmoveon) asked afresh and made whole.
+bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+{
+    const CMoveHints& near = w.near;
+    near.walkon.set = false;
+    GroundMoveRun run{hero.position, way * travel};
+    const int bound = near.walkpassesleft;
+    near.walkpassesleft = std::numeric_limits<int>::max();
+    const bool stops = walkmoveon(hero, w, run, false).value_or(true);
+    near.walkpassesleft = bound;
+    return stops;
 }
 
 // The doors' poses in one number: a door that turns changes it.
@@ -67,23 +92,49 @@ float doorposes(const CScene& scene)
     return poses;
 }
 
-// The walk's own move (walkmovestopsafresh), its answer kept while he stands where it was asked.
+// The walk along `way` for `travel` asked where he stands: his place and heading, the doors'.
+CMoveHints::WalkAsked walkasked(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
+{
+    return {hero.position, hero.centreoffset, way, hero.globalrot.angle, travel, doorposes(w.scene), false, true};
+}
+
+bool sameasked(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
+{
+    const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return a.set && b.set && same(a.at, b.at) && same(a.centreoffset, b.centreoffset) && same(a.way, b.way) &&
+           a.heading == b.heading && a.travel == b.travel && a.doors == b.doors;
+}
+
+// The walk's own move (walkmoveon), its answer kept while he stands where it was asked. Within
+// the frame's passes: a walk they run out on is carried on the next time it is asked, and till
+// it answers the words that asked it wait (`walkwaiting`; meanwhile it is taken as a stop). A
+// walk begun afresh drops one left unanswered: the copy of his volumes is made again for it.
 bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
     const CMoveHints& near = w.near;
     if (!near.remembersways)
         return walkmovestopsafresh(hero, w, way, travel);
-    const float doors = doorposes(w.scene);
-    const auto same = [](const CVector3f& a, const CVector3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-    for (const CMoveHints::WalkAsked& asked : near.walksasked)
-        if (asked.set && same(asked.at, hero.position) && same(asked.centreoffset, hero.centreoffset) &&
-            same(asked.way, way) && asked.heading == hero.globalrot.angle && asked.travel == travel &&
-            asked.doors == doors)
-            return asked.stops;
-    const bool stops = walkmovestopsafresh(hero, w, way, travel);
-    near.walksasked[near.nextwalkasked] = {hero.position, hero.centreoffset, way, hero.globalrot.angle, travel, doors, stops, true};
+    CMoveHints::WalkAsked asked = walkasked(hero, w, way, travel);
+    for (const CMoveHints::WalkAsked& kept : near.walksasked)
+        if (sameasked(kept, asked))
+            return kept.stops;
+    if (near.walkpassesleft <= 0) {
+        near.walkwaiting = true;
+        return true;
+    }
+    const bool goon = near.walkon.set && sameasked(near.walkon.asked, asked);
+    if (!goon)
+        near.walkon = {asked, {hero.position, way * travel}, false};
+    const std::optional<bool> stops = walkmoveon(hero, w, near.walkon.run, goon);
+    near.walkon.set = !stops;
+    if (!stops) {
+        near.walkwaiting = true;
+        return true;
+    }
+    asked.stops = *stops;
+    near.walksasked[near.nextwalkasked] = asked;
     near.nextwalkasked = static_cast<std::uint8_t>((near.nextwalkasked + 1) % near.walksasked.size());
-    return stops;
+    return *stops;
 }
 
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
@@ -185,6 +236,11 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                 return true;
         }
     return false;
+}
+
+void boundwalks(const CMoveHints& hints, bool bounded)
+{
+    hints.walkpassesleft = bounded ? walkpassesaframe : std::numeric_limits<int>::max();
 }
 
 // The words for a face no key takes him onto: too high for the jump, or where a walk stops him.

@@ -155,6 +155,9 @@ bool shutdoorwords(const HintWorld& w, std::string& out);
 
 // player/movehintwalk.cpp
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+// The walks asked into `hints` bounded to the sweep passes a frame of play spends on them (then
+// a walk may wait for later frames), or, not `bounded`, made whole as they are asked.
+void boundwalks(const CMoveHints& hints, bool bounded);
 bool blockedwords(const CAnimModel& hero, const HintWorld& w, std::string& out);
 
 // What `find` finds at the first hangable edge near him (as `rimwithin` takes them, in model,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "player/civiliansinway.h"
 #include "player/locomotionfamilies.h"
@@ -299,6 +300,46 @@ TEST(Walking, HeadOnWallStopsHimOneUnitShort)
     EXPECT_EQ(world.hero().legsmotion, ST_STAND);
     EXPECT_NEAR(world.hero().position.x, 9.0f, 0.001f);
     EXPECT_NEAR(world.hero().position.y, 1.0f, 0.001f);
+}
+
+// A walk into the narrow corner of two walls along the line between them: the move slides him
+// from one wall to the other pass after pass. Carried on a few passes at a time, the frame's hero
+// left alone between, it ends as the move made at once does, wherever the shares fall.
+TEST(Walking, AMoveMadeAShareAtATimeEndsAsOneMadeAtOnce)
+{
+    const auto corner = [] {
+        // Each wall faces the hero: its corners wound the same way seen from the corner's inside.
+        const CVector3f apexlow{60.0f, -10.0f, 0.0f}, apexhigh{60.0f, 300.0f, 0.0f};
+        const CModelEx left = makequad({-300.0f, -10.0f, 120.0f}, {-300.0f, 300.0f, 120.0f}, apexhigh, apexlow);
+        const CModelEx right = makequad(apexlow, apexhigh, {-300.0f, 300.0f, -120.0f}, {-300.0f, -10.0f, -120.0f});
+        return World({plainground(), left, right}, {-40.0f, 1.0f, 0.0f});
+    };
+    const CVector3f way{20.0f, 0.0f, 0.0f};
+    World once = corner();
+    CLocomotionFrame whole{once.scene, once.hero(), once.nodes, once.tick, ST_STAND, ST_STAND, {}};
+    CVector3f trial = once.hero().position, motion = way;
+    const GroundMove moved = groundmove(whole, trial, motion);
+    for (const int share : {1, 3, 24}) {
+        SCOPED_TRACE(testing::Message() << share << " passes at a time");
+        World world = corner();
+        CLocomotionFrame frame{world.scene, world.hero(), world.nodes, world.tick, ST_STAND, ST_STAND, {}};
+        GroundMoveRun run{world.hero().position, way};
+        std::optional<GroundMove> ended;
+        int shares = 0;
+        while (!ended && shares < 10000) {
+            int passes = share;
+            ended = groundmoveon(frame, run, passes);
+            ++shares;
+            EXPECT_TRUE(ended || passes == 0) << "a share ends only when its passes are spent";
+        }
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(*ended, moved);
+        EXPECT_EQ(run.trial, trial);
+        EXPECT_EQ(run.motion, motion);
+        if (share == 1) {
+            EXPECT_GT(shares, 3) << "the corner takes many passes";
+        }
+    }
 }
 
 TEST(Walking, FreeWalkSettlesOneUnitAboveTheFloor)
