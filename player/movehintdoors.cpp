@@ -23,7 +23,7 @@ constexpr int doortapson = 4;
 constexpr int doortapsback = 12;
 
 // Whether the use key, from `box` round `at`, would set `door` going to its end: the door in the
-// key's reach, and its swing from there clear of him step by game frame (the door's own rules).
+// key's reach, and each pose its swing then steps to clear of him (the door's own rules).
 bool doorgoesfrom(const CPhyscAnimModel_Door& door, const CVector3f& at, const CBox& box)
 {
     return door.inusereach(at, box) && door.swingsclearof(box, 1.0f / static_cast<float>(kFramesPerSecond));

@@ -73,11 +73,9 @@ struct CDecalsManager {
     // decal look, and appends it; takes the mesh's node position as the owner position.
     // Nothing is appended when the weapon has no decal look, the look has no width or
     // length, the triangle's first edge has no direction or nothing of the mesh lies in the
-    // decal's box. With `posed` (a door, whose swing moves the vertices but not the stored
-    // planes and edges) the decal's frame and the facing of its neighbours follow the
-    // triangles as they stand.
+    // decal's box.
     void adddecal(const CModel& mesh, std::int32_t triangle, const CWeaponProperties& weapon,
-                  const CVector3f& hitpoint, std::uint32_t now, bool posed = false);
+                  const CVector3f& hitpoint, std::uint32_t now);
     // Erases the decals older than their time to live and places the others.
     void updatedecals(std::uint32_t now);
     // Draws every decal with its own nudged projection, then reloads `projection` and leaves

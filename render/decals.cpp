@@ -8,7 +8,6 @@
 
 #include "render/decal.h"
 #include "render/decals.h"
-#include "render/door.h"
 #include "render/model.h"
 #include "scene/itemtemplates.h"
 
@@ -127,7 +126,7 @@ bool depthnudgefactor(float farplane, float nearplane, std::uint32_t bits, float
 }  // namespace
 
 void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const CWeaponProperties& weapon,
-                              const CVector3f& hitpoint, std::uint32_t now, bool posed)
+                              const CVector3f& hitpoint, std::uint32_t now)
 {
     ownerpos = mesh.nodeposition;
     if (weapon.decaldata_vec.empty() || triangle < 0 ||
@@ -141,14 +140,8 @@ void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const C
 
     const std::uint32_t hit = static_cast<std::uint32_t>(triangle);
     const CTriangle& hittri = mesh.trifaces_vec[hit];
-    // A swung door's stored planes and edges keep its closed pose.
-    const auto facenormal = [&mesh, posed](const CTriangle& tri) {
-        return posed ? posedtriangle(mesh, tri).plane.unitnormal() : tri.plane.unitnormal();
-    };
-    const CVector3f N = facenormal(hittri);
-    // The vertex normals stay as loaded too, so the rim fades against the loaded normal.
-    const CVector3f rimnormal = hittri.plane.unitnormal();
-    CVector3f U = posed ? posedfirstedge(mesh, hittri) : mesh.triedges_vec[hittri.edges_vec[0]].edgevector;
+    const CVector3f N = hittri.plane.unitnormal();
+    CVector3f U = mesh.triedges_vec[hittri.edges_vec[0]].edgevector;
     const float ulen = length(U);
     // A first edge of no length gives no direction to lay the texture along. A tiny one
     // is kept as it is: the decal still comes, its texture shrunk onto the centre texel.
@@ -170,7 +163,7 @@ void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const C
     std::uint32_t count = 0;
     for (std::uint32_t t : candidatetriangles(mesh, hit)) {
         const CTriangle& tri = mesh.trifaces_vec[t];
-        if (dot(facenormal(tri), N) < kFacingThreshold)
+        if (dot(tri.plane.unitnormal(), N) < kFacingThreshold)
             continue;
         Polygon poly(3);
         for (int k = 0; k < 3; ++k) {
@@ -181,7 +174,7 @@ void CDecalsManager::adddecal(const CModel& mesh, std::int32_t triangle, const C
                                                         : mesh.vertcolors_vec[tri.colorindices[k]];
         }
         for (const ClipPlane& plane : planes)
-            clip(poly, plane, rimnormal);
+            clip(poly, plane, N);
         for (Vert& v : poly) {
             v.texcoord.x = dot(U, v.pos - P) / width + 0.5f;
             v.texcoord.y = dot(W, v.pos - P) / len + 0.5f;
@@ -277,15 +270,14 @@ void CDecalsManager::renderdecals(float farplane, float nearplane, std::uint32_t
     glMatrixMode(GL_MODELVIEW);
 }
 
-void adddecalsfromhits(CModelEx& object, const std::vector<CWeaponProperties>& worldweapons, std::uint32_t now,
-                       bool posed)
+void adddecalsfromhits(CModelEx& object, const std::vector<CWeaponProperties>& worldweapons, std::uint32_t now)
 {
     for (const CAssulted& hit : object.assulted_vec) {
         if (hit.weaponindex < 0 || static_cast<std::size_t>(hit.weaponindex) >= worldweapons.size())
             continue;
         object.decalsmanager_model.adddecal(object.model, hit.triangleindex,
                                             worldweapons[static_cast<std::size_t>(hit.weaponindex)], hit.hitpoint,
-                                            now, posed);
+                                            now);
     }
     object.assulted_vec.clear();
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,9 +25,11 @@ struct CPhyscAnimModel_Door {
 
     // One frame of a moving door: turns it by the time since the last step, stopping at
     // either end, unless the turned culling box would be outside none of the face planes of
-    // `herobox` (one it already reaches into may turn on where it goes no deeper into him); a
-    // refused step stops the door where it was and remembers its direction. Then ages and
-    // places its decals.
+    // `herobox`; a refused step stops the door where it was and remembers its direction. An
+    // accepted step turns about the hinge the mesh's corners and vertex normals, its
+    // triangles' corner points and planes, its shared edges' vectors, its culling box and its
+    // decals, and works out its triangles' reach again, so all that meets the door meets it
+    // where it is drawn. Then ages and places its decals.
     void update(std::uint32_t now, const CBox& herobox);
     // Draws the twelve triangles from the mesh's current corners with the first texture
     // frame and the colour vertices, then the decals.
@@ -37,12 +38,12 @@ struct CPhyscAnimModel_Door {
     // door and has the hinge beyond the box's sixth face (before him).
     bool inusereach(const CVector3f& heroposition, const CBox& herobox) const;
 
-    // Whether a turn from `from` to `to` radians past its angle now would leave the hero's
-    // `herobox` alone: the turned culling box wholly outside one of his face planes, or, from a
-    // pose already in his box, no deeper into it than before. The swing's own test of each step.
-    bool turnsclearof(float from, float to, const CBox& herobox) const;
-    // Whether a use now would take it to the end it then turns to, every step of `seconds` of
-    // its swing clear of `herobox`.
+    // Whether it may stand turned `by` radians past its angle now beside the hero's `herobox`:
+    // the turned culling box wholly outside one of his face planes, touching counting as
+    // outside. The swing's own test of each step.
+    bool turnsclearof(float by, const CBox& herobox) const;
+    // Whether a use now would take it to the end it then turns to, each pose its swing asks
+    // for clear of `herobox`: the use's short first step, then one step every `seconds`.
     bool swingsclearof(const CBox& herobox, float seconds) const;
 
     // Stopped short by the hero standing in its swing: the next use goes on the way it went.
@@ -52,19 +53,6 @@ struct CPhyscAnimModel_Door {
     // going when refused, or else closes. False, and nothing changed, while it moves.
     bool use(std::uint32_t now);
 };
-
-// A door triangle as the door stands: a swing moves the mesh vertices but keeps the
-// triangles' corner copies and planes as loaded. A triangle whose vertices still sit on its
-// corner copies (a closed door) gives those and its stored plane; a moved one gives its
-// current vertices and a plane made from them the way the level build makes it.
-struct CPosedTriangle {
-    std::array<CVector3f, 3> cornerpoints{};
-    CPlane plane;
-};
-CPosedTriangle posedtriangle(const CModel& mesh, const CTriangle& tri);
-// The triangle's first edge (corner 0 to corner 1 of its edge record) as it stands: the
-// stored edge vector while the triangle has not moved, else from the current vertices.
-CVector3f posedfirstedge(const CModel& mesh, const CTriangle& tri);
 
 // The load-time check of a door's shape, which the swing and the drawing index without
 // further checks: eight vertices, twelve triangles, twelve texture faces in the first frame

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "render/door.h"
@@ -27,9 +26,6 @@ constexpr std::int32_t kDirClose = 1;
 
 // A use gives the first step of a swing this much travel, so it moves on the same frame.
 constexpr std::uint32_t kUseLeadMs = 10;
-
-// Rounding of a turn that takes the door no deeper into him.
-constexpr float kDeeperTolerance = 1.0e-3f;
 
 // The most steps of a swing asked before it is taken to go clear (a door turning a hundredth of
 // its way a frame).
@@ -60,87 +56,12 @@ CBox turnedbox(const CBox& box, const CQuaternion& q, const CVector3f& pivot)
     return out;
 }
 
-// How deep two boxes reach into each other: the shortest push along one of their six face
-// normals that parts them, 0 when one of those already does. His face planes alone cannot
-// tell it: across his turned box a door can sweep on through him while the reach of its
-// corners past each of his planes shrinks.
-float overlapdepth(const CBox& a, const CBox& b)
-{
-    const auto halfextent = [](const CBox& box, const CVector3f& u) {
-        float sum = 0.0f;
-        for (const CVector3f& edge : box.axes)
-            sum += std::fabs(dot(edge, u));
-        return sum / 2.0f;
-    };
-    float depth = std::numeric_limits<float>::max();
-    for (const CBox* owner : {&a, &b}) {
-        for (const CVector3f& edge : owner->axes) {
-            const float size = length(edge);
-            if (!(size > 0.0f))
-                continue;
-            const CVector3f u = edge * (1.0f / size);
-            const float ca = dot(a.centre, u);
-            const float cb = dot(b.centre, u);
-            const float ra = halfextent(a, u);
-            const float rb = halfextent(b, u);
-            const float push = std::min(ca + ra - (cb - rb), cb + rb - (ca - ra));
-            if (push <= 0.0f)
-                return 0.0f;
-            depth = std::min(depth, push);
-        }
-    }
-    return depth;
-}
-
-// Whether the door's culling box may go from `now` to `next` beside the hero's `herobox`: it
-// ends wholly outside one of his face planes (touching counts as outside). A door already in
-// his box (his box grew into it, or a use found him standing in it) would then be stuck there
-// for good, every step either way refused; it may turn on where it goes no deeper into him, so
-// it turns out of him and never through him.
-bool stepclearof(const CBox& now, const CBox& next, const CBox& herobox)
-{
-    if (herobox.outsideplanes(next))
-        return true;
-    return !herobox.outsideplanes(now) && overlapdepth(next, herobox) <= overlapdepth(now, herobox) + kDeeperTolerance;
-}
+// Whether the door's culling box may stand at `next` beside the hero's `herobox`: wholly
+// outside one of his face planes, touching counting as outside. Only his planes are asked, so
+// a door apart from him that none of them has wholly beyond refuses too.
+bool stepclearof(const CBox& next, const CBox& herobox) { return herobox.outsideplanes(next); }
 
 }  // namespace
-
-namespace {
-
-bool atcornercopies(const CModel& mesh, const CTriangle& tri)
-{
-    for (std::size_t k = 0; k < 3; ++k)
-        if (!(mesh.verts_vec[tri.vertindices[k]] == tri.cornerpoints[k]))
-            return false;
-    return true;
-}
-
-}  // namespace
-
-CPosedTriangle posedtriangle(const CModel& mesh, const CTriangle& tri)
-{
-    CPosedTriangle posed;
-    if (atcornercopies(mesh, tri)) {
-        posed.cornerpoints = tri.cornerpoints;
-        posed.plane = tri.plane;
-        return posed;
-    }
-    for (std::size_t k = 0; k < 3; ++k)
-        posed.cornerpoints[k] = mesh.verts_vec[tri.vertindices[k]];
-    const std::array<CVector3f, 3>& c = posed.cornerpoints;
-    const CVector3f n = cross(c[1] - c[0], c[2] - c[0]);
-    posed.plane.setequation(n, -dot(n, c[0]));
-    return posed;
-}
-
-CVector3f posedfirstedge(const CModel& mesh, const CTriangle& tri)
-{
-    const CModel::CTriEdges& edge = mesh.triedges_vec[tri.edges_vec[0]];
-    if (atcornercopies(mesh, tri))
-        return edge.edgevector;
-    return mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0];
-}
 
 void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
 {
@@ -175,11 +96,11 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
         CBox box = turnedbox(modelex.modelbox, q, pivot);
         box.setupfaceedges();
 
-        if (stepclearof(modelex.modelbox, box, herobox)) {
+        if (stepclearof(box, herobox)) {
             std::copy(corners.begin(), corners.end(), mesh.verts_vec.begin());
             // The triangles' corners, planes and edges swing with it: walking, the contact
-            // correction and the camera meet the door where it is drawn, not where it was
-            // when closed.
+            // correction, the camera, shots and bullet holes meet the door where it is drawn,
+            // not where it stood shut.
             for (CTriangle& tri : mesh.trifaces_vec.edit()) {
                 for (std::size_t k = 0; k < 3; ++k)
                     tri.cornerpoints[k] = mesh.verts_vec[tri.vertindices[k]];
@@ -188,6 +109,9 @@ void CPhyscAnimModel_Door::update(std::uint32_t now, const CBox& herobox)
             }
             for (CModel::CTriEdges& edge : mesh.triedges_vec)
                 edge.edgevector = mesh.verts_vec[edge.vertindex1] - mesh.verts_vec[edge.vertindex0];
+            // A bullet hole's rim fades by its face's normal against these.
+            for (CVector3f& n : mesh.vertnormals_vec)
+                n = rotatebyquaternion(q, n);
             // Its triangles now reach elsewhere: the sweeps' early reject must read where.
             modelex.trireach_table.build(mesh);
             modelex.modelbox = box;
@@ -240,13 +164,10 @@ bool CPhyscAnimModel_Door::inusereach(const CVector3f& heroposition, const CBox&
     return lengthsq(heroposition - hinge) < usereachsq && herobox.planes[5].distance(hinge) < 0.0f;
 }
 
-bool CPhyscAnimModel_Door::turnsclearof(float from, float to, const CBox& herobox) const
+bool CPhyscAnimModel_Door::turnsclearof(float by, const CBox& herobox) const
 {
-    const CVector3f& pivot = modelex.model.nodeposition;
-    const auto at = [&](float by) {
-        return by == 0.0f ? modelex.modelbox : turnedbox(modelex.modelbox, turnquaternion(axis, by), pivot);
-    };
-    return stepclearof(at(from), at(to), herobox);
+    const CBox& box = modelex.modelbox;
+    return stepclearof(by == 0.0f ? box : turnedbox(box, turnquaternion(axis, by), modelex.model.nodeposition), herobox);
 }
 
 bool CPhyscAnimModel_Door::swingsclearof(const CBox& herobox, float seconds) const
@@ -257,10 +178,12 @@ bool CPhyscAnimModel_Door::swingsclearof(const CBox& herobox, float seconds) con
     const float step = angspeed * seconds;
     if (!(step > 0.0f))
         return true;
+    // The poses the swing then asks for: first the use's own short lead, then a step a frame.
+    float travel = static_cast<float>(static_cast<double>(kUseLeadMs) * 0.001 * angspeed);
     float from = angle;
-    for (int k = 0; from != end && k < kSwingStepsAsked; ++k) {
-        const float to = opens ? std::min(end, from + step) : std::max(end, from - step);
-        if (!turnsclearof(from - angle, to - angle, herobox))
+    for (int k = 0; from != end && k < kSwingStepsAsked; ++k, travel = step) {
+        const float to = opens ? std::min(end, from + travel) : std::max(end, from - travel);
+        if (!turnsclearof(to - angle, herobox))
             return false;
         from = to;
     }

@@ -55,7 +55,7 @@ void COGL::renderscene(std::uint32_t tick)
     }
     for (std::uint32_t d : doors) {
         watch(RenderStep::doorhits, d);
-        adddecalsfromhits(scene.scenedoors[d].modelex, scene.worldweapons, tick, true);
+        adddecalsfromhits(scene.scenedoors[d].modelex, scene.worldweapons, tick);
     }
 
     // A door turns by the time since its last step, nothing in the second pass.

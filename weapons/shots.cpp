@@ -213,9 +213,8 @@ CShotHit findshothit(CScene& scene, const CVector3f& origin, const CVector3f& ve
     for (std::uint32_t d : scene.visibledoors_vec) {
         const CModel& mesh = scene.scenedoors[d].modelex.model;
         for (std::size_t face = 0; face < mesh.trifaces_vec.size(); ++face) {
-            // A swung door is hit where it stands, not in its closed place.
-            const CPosedTriangle tri = posedtriangle(mesh, mesh.trifaces_vec[face]);
-            if (segmenttriangle(tri, origin, vector, point, t) && better(best, t))
+            // Its triangles swing with it: a swung door is hit where it stands.
+            if (segmenttriangle(mesh.trifaces_vec[face], origin, vector, point, t) && better(best, t))
                 best = {CShotHit::Kind::doorface, t, static_cast<std::int32_t>(d), static_cast<std::int32_t>(face), point};
         }
     }

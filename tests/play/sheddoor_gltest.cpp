@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,41 @@ TEST(PlayShedDoor, HeldOnHimTheDoorWordsLeadToTheUseThatOpensIt)
         const CVector3f clear{790.0f, 0.0f, 620.0f};
         testsupport::standat(play, clear, testsupport::headingto(clear, south.modelex.model.nodeposition));
         ASSERT_TRUE(usedoor(play, south, true));
+    }
+    play.expectnoboxes();
+}
+
+// Inside the shed, against the shut south door: Ctrl and then the door words open it, and it
+// lies along the doorway's west side, in the shed. Then, stood inside along lines that pass the
+// open door's side closer and closer, Up held walks him straight out through the doorway into
+// the yard: nothing stops him in the doorway, where the door stood shut.
+TEST(PlayShedDoor, OutThroughTheOpenedSouthDoorPastItsSide)
+{
+    PlayTest play("Tolvan2");
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    const CPhyscAnimModel_Door& south = southdoor(play.scene());
+    testsupport::standat(play, {750.0f, 0.0f, 650.0f}, 0.0f);
+    walkagainstthedoor(play);
+    ASSERT_GT(hero.position.z, 680.0f) << "against the door";
+    usedoor(play, south);
+    std::string words;
+    ASSERT_TRUE(followthedoorwords(play, south, words)) << "after \"" << words << "\"";
+    // Open, its face towards the doorway's middle runs along the doorway's west post, a few
+    // units east of it.
+    float doorface = -1.0e9f;
+    for (const CVector3f& v : south.modelex.model.verts_vec)
+        doorface = std::max(doorface, v.x);
+    ASSERT_LT(doorface, 712.0f);
+
+    for (const float x : {750.0f, 740.0f, 730.0f}) {
+        SCOPED_TRACE(testing::Message() << "along x " << x << ", " << x - doorface << " off the door's face");
+        testsupport::standat(play, {x, 0.0f, 600.0f}, 0.0f);
+        const auto out = [&] { return hero.position.z > 850.0f; };
+        EXPECT_LT(testsupport::holdupuntil(play, 6.0, out), 4)
+            << "left standing at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_TRUE(out()) << "at " << hero.position.x << ", " << hero.position.z;
+        EXPECT_GE(south.angle, south.maxangle) << "the door stays open";
     }
     play.expectnoboxes();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "anim/animotions.h"
 #include "tests/common/playtest.h"
@@ -15,15 +16,18 @@ using testsupport::kPi;
 using testsupport::legsmotion;
 using testsupport::PlayTest;
 
-// Up held against a closed door until it stops him, then a press of Ctrl; true once it has
-// swung fully open.
+// Up held against a closed door until it stops him, then a press of Ctrl; where the door stops
+// on him, what the door words then say (a step back, and Ctrl). True once it has swung fully open.
 bool walkupandopen(PlayTest& play, const CPhyscAnimModel_Door& door)
 {
     holdupuntil(play, 4.0, [] { return false; });
     play.press(platform::key_control);
     play.frames(3);
     play.release(platform::key_control);
-    return play.until(3.0, [&] { return door.angle >= door.maxangle; });
+    const auto open = [&] { return door.angle >= door.maxangle; };
+    play.until(3.0, [&] { return open() || door.heldbyhero(); });
+    std::string words;
+    return open() || testsupport::followthedoorwords(play, door, words);
 }
 
 const CPhyscAnimModel_Door& doornear(const CScene& scene, float z)

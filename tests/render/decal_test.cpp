@@ -361,32 +361,30 @@ TEST(DecalHits, AShotDoorGetsItsHoleOnTheFaceAsItStands)
     constexpr float kQuarterTurn = 1.5707964f;
     const std::vector<CWeaponProperties> weapons = {decalweapon(20.0f, 20.0f, 5000, 10000)};
 
-    // Closed: the same decal as the stored planes and edges give.
     CPhyscAnimModel_Door closed = makedoor(1.0f, kQuarterTurn);
-    CPhyscAnimModel_Door stored = closed;
-    const CAssulted front{0, 0, 0, 1, {50.0f, 100.0f, 10.0f}, {0.0f, 0.0f, -1.0f}};
-    closed.modelex.assulted_vec = {front};
-    stored.modelex.assulted_vec = {front};
-    adddecalsfromhits(closed.modelex, weapons, 100, true);
-    adddecalsfromhits(stored.modelex, weapons, 100);
+    closed.modelex.assulted_vec = {CAssulted{0, 0, 0, 1, {50.0f, 100.0f, 10.0f}, {0.0f, 0.0f, -1.0f}}};
+    adddecalsfromhits(closed.modelex, weapons, 100);
     ASSERT_EQ(closed.modelex.decalsmanager_model.decals_vec.size(), 1u);
-    EXPECT_EQ(closed.modelex.decalsmanager_model.decals_vec, stored.modelex.decalsmanager_model.decals_vec);
     EXPECT_NEAR(decalarea(closed.modelex.decalsmanager_model.decals_vec[0]), 400.0f, 0.01f);
 
-    // Opened a quarter turn: the front face (z 10) now lies at x 5, facing +x.
+    // Swung open a quarter turn with no one near: the front face (z 10) now lies at x 5, facing
+    // +x, and a hit there leaves the whole hole on it, its rim as bright as on the shut door.
     CPhyscAnimModel_Door open = makedoor(1.0f, kQuarterTurn);
-    for (CVector3f& v : open.modelex.model.verts_vec)
-        v = turnedabouty(v, doorhinge, kQuarterTurn);
+    const CBox farhero = sizedbox({5000.0f, 0.0f, 5000.0f}, {10.0f, 10.0f, 10.0f});
+    ASSERT_TRUE(open.use(0));
+    for (std::uint32_t tick = 0; open.state == 1 && tick < 10000; tick += 40)
+        open.update(tick, farhero);
+    ASSERT_EQ(open.angle, kQuarterTurn);
     const CVector3f hit = turnedabouty({50.0f, 100.0f, 10.0f}, doorhinge, kQuarterTurn);
     open.modelex.assulted_vec = {CAssulted{0, 0, 0, 1, hit, {-1.0f, 0.0f, 0.0f}}};
-    adddecalsfromhits(open.modelex, weapons, 100, true);
+    adddecalsfromhits(open.modelex, weapons, 100);
     ASSERT_EQ(open.modelex.decalsmanager_model.decals_vec.size(), 1u);
     const CDecal& decal = open.modelex.decalsmanager_model.decals_vec[0];
     EXPECT_NEAR(decalarea(decal), 400.0f, 0.01f);
     for (const CDecal::CTriFan& fan : decal.localtrifans_vec)
         for (const Vert& v : fan.vertdata_vec) {
             EXPECT_NEAR(v.pos.x + doorhinge.x, 5.0f, kDecalTol);
-            EXPECT_EQ(v.alpha, 1.0f);
+            EXPECT_NEAR(v.alpha, 1.0f, 1.0e-4f);
         }
     // The hole spans 20 by 20 around the hit on the turned face.
     float zmin = 1e9f, zmax = -1e9f, ymin = 1e9f, ymax = -1e9f;

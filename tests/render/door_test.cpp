@@ -170,27 +170,43 @@ TEST(DoorSwing, OpenDoorHasTurnedItsCornersAndBoxAboutTheHinge)
 }
 
 // A hero box turned a little as he stands against the door's back (z 10), its swing towards -z
-// taking it away from him: clear of the door though none of his box's faces has the whole door
+// taking it away from him: apart from the door though none of his box's faces has the whole door
 // beyond it, or with a corner reaching into it as a turned box does where his body rests against
-// the door. Either way the door stands in his box by his faces, and turning away goes no deeper
-// into it: the door swings fully open.
-TEST(DoorSwing, OpensAwayFromAHeroTurnedAgainstIt)
+// the door. Either way none of his face planes has the turned door wholly beyond it, and the door
+// stops on him at its first step, though it turns away from him. A step back and a use take it
+// fully open.
+TEST(DoorSwing, StopsOnAHeroTurnedAgainstItTillHeStepsBack)
 {
     struct Row {
         const char* name;
         float z;        // his box's middle
         bool overlaps;  // a corner reaches into the closed door
     };
-    for (const Row& row : {Row{"clear of it", 33.0f, false}, Row{"reaching into it", 25.0f, true}}) {
+    for (const Row& row : {Row{"apart from it", 33.0f, false}, Row{"reaching into it", 25.0f, true}}) {
         SCOPED_TRACE(row.name);
-        const CBox hero = turnedhero({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f}, 3.14159265f - 0.3f);
+        const float heading = 3.14159265f - 0.3f;
+        const CBox hero = turnedhero({80.0f, 100.0f, row.z}, {50.0f, 180.0f, 30.0f}, heading);
         float nearest = 1.0e9f;
         for (const CVector3f& c : hero.corners)
             nearest = std::min(nearest, c.z);
         ASSERT_EQ(nearest < 10.0f, row.overlaps);
         CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
-        ASSERT_TRUE(door.use(kT));
-        swinguntilstill(door, kT, hero);
+        std::uint32_t tick = kT;
+        ASSERT_TRUE(door.use(tick));
+        tick = swinguntilstill(door, tick, hero);
+        EXPECT_EQ(door.state, 2);
+        EXPECT_EQ(door.nextdir, 0);
+        EXPECT_EQ(door.angle, 0.0f);
+        // Stood where he is, the next use stops again.
+        ASSERT_TRUE(door.use(tick));
+        tick = swinguntilstill(door, tick, hero);
+        EXPECT_EQ(door.angle, 0.0f);
+        // A step back, 40 along the way his back faces, and it opens.
+        const CBox back = turnedhero(CVector3f{80.0f, 100.0f, row.z} +
+                                         CVector3f{std::sin(heading), 0.0f, std::cos(heading)} * -40.0f,
+                                     {50.0f, 180.0f, 30.0f}, heading);
+        ASSERT_TRUE(door.use(tick));
+        swinguntilstill(door, tick, back);
         EXPECT_EQ(door.angle, kQuarterTurn);
         EXPECT_EQ(door.nextdir, -1);
     }
@@ -264,22 +280,22 @@ TEST(DoorSwing, RefusesToSwingIntoTheHeroAndRemembersItsWay)
     }
 }
 
-// His box already reaches into the door's box where it stands (the use found him in its way): a
-// step that takes the door deeper into his box is refused at once, one that takes it out of it goes
-// on to the end of the swing. The open door's box is x in [-5, 5], z in [-95, 5].
-TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
+// His box already reaches into the door's box where it stands (the use found him in its way):
+// every step touches him, into his box or out of it, and is refused at once; the door stays where
+// it stood, and once he is out of its way a use goes on the same way to the end of the swing. The
+// open door's box is x in [-5, 5], z in [-95, 5].
+TEST(DoorSwing, ADoorAlreadyInHisBoxStopsEitherWay)
 {
     struct Row {
         const char* name;
         bool startopen;
         CBox hero;
-        bool refused;
     };
     const Row rows[] = {
-        {"opening into him", false, sizedbox({70.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}), true},
-        {"opening away from him", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), false},
-        {"closing into him", true, sizedbox({8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), true},
-        {"closing away from him", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), false},
+        {"opening into him", false, sizedbox({70.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f})},
+        {"opening away from him", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f})},
+        {"closing into him", true, sizedbox({8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f})},
+        {"closing away from him", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -290,22 +306,21 @@ TEST(DoorSwing, ADoorAlreadyInHisBoxTurnsOnlyOutOfIt)
         const float startangle = door.angle;
         const std::vector<CVector3f> startcorners = door.modelex.model.verts_vec;
         ASSERT_TRUE(door.use(tick));
-        swinguntilstill(door, tick, row.hero);
-        if (row.refused) {
-            EXPECT_EQ(door.state, 2);
-            EXPECT_EQ(door.angle, startangle) << "not a step into him";
-            EXPECT_EQ(door.modelex.model.verts_vec, startcorners);
-            EXPECT_EQ(door.nextdir, row.startopen ? 1 : 0) << "a use goes on the same way";
-        } else {
-            EXPECT_EQ(door.angle, row.startopen ? 0.0f : kQuarterTurn);
-            EXPECT_EQ(door.nextdir, -1);
-        }
+        tick = swinguntilstill(door, tick, row.hero);
+        EXPECT_EQ(door.state, 2);
+        EXPECT_EQ(door.angle, startangle);
+        EXPECT_EQ(door.modelex.model.verts_vec, startcorners);
+        EXPECT_EQ(door.nextdir, row.startopen ? 1 : 0) << "a use goes on the same way";
+        ASSERT_TRUE(door.use(tick));
+        swinguntilstill(door, tick, farhero);
+        EXPECT_EQ(door.angle, row.startopen ? 0.0f : kQuarterTurn);
+        EXPECT_EQ(door.nextdir, -1);
     }
 }
 
 // Asked before a use, whether the swing it starts goes to its end clear of him is what the
-// swing then does, step by step: heroes in its way, clear of it and already in its body, from
-// shut and from open.
+// swing then does, step by step: heroes in its way, clear of it and already in its body (where
+// it goes nowhere, whichever way it turns), from shut and from open.
 TEST(DoorSwing, WhetherASwingGoesClearIsWhatTheSwingThenDoes)
 {
     struct Row {
@@ -320,9 +335,9 @@ TEST(DoorSwing, WhetherASwingGoesClearIsWhatTheSwingThenDoes)
         {"opening towards him", false, sizedbox({50.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 20.0f}), false},
         {"closing towards him", true, sizedbox({20.0f, 100.0f, -50.0f}, {20.0f, 180.0f, 20.0f}), false},
         {"opening into him, in its body", false, sizedbox({70.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}), false},
-        {"opening away from him, in its body", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"opening away from him, in its body", false, sizedbox({70.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), false},
         {"closing into him, in its body", true, sizedbox({8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), false},
-        {"closing away from him, in its body", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), true},
+        {"closing away from him, in its body", true, sizedbox({-8.0f, 100.0f, -60.0f}, {20.0f, 180.0f, 20.0f}), false},
         {"beside the hinge, behind the open door", true, sizedbox({-40.0f, 100.0f, -40.0f}, {20.0f, 180.0f, 20.0f}),
          true},
     };
@@ -430,11 +445,11 @@ TEST(DoorUse, ReachIsTheHingeNearAndBeforeHisFrontFace)
         << "a corner of the door before it";
 }
 
-// One step of the swing beside the hero, from `from` to `to` radians past the closed door
-// (opening turns its free end towards -z): it goes when the turned culling box lies wholly
-// outside one of his face planes, touching counting as outside; from a pose already in his box
-// it goes only where it reaches no deeper into it. The closed box is x 0..100, y 0..200, z 0..10.
-TEST(DoorSwing, AStepGoesWhereHisFacePlanesHaveTheDoorOutside)
+// The door turned `by` radians past the closed door (opening turns its free end towards -z)
+// beside the hero: it may stand there when its turned culling box lies wholly outside one of his
+// face planes, touching counting as outside, and nowhere else, also where it already stands in
+// his box and would turn out of it. The closed box is x 0..100, y 0..200, z 0..10.
+TEST(DoorSwing, AStepGoesOnlyWhereHisFacePlanesHaveTheDoorOutside)
 {
     // His box turned an eighth of a turn, a corner towards the closed door's face at z 10, two
     // units off it: apart from the door, yet each of his faces has part of the door before it.
@@ -442,36 +457,28 @@ TEST(DoorSwing, AStepGoesWhereHisFacePlanesHaveTheDoorOutside)
                                     3.14159265f / 4.0f);
     struct Row {
         const char* name;
-        float from, to;
+        float by;
         CBox hero;
         bool goes;
     };
     const Row rows[] = {
-        {"shutting, apart by his face", kQuarterTurn, 0.0f, sizedbox({50.0f, 100.0f, 27.0f}, {20.0f, 180.0f, 30.0f}),
-         true},
-        {"shutting, touching his face", kQuarterTurn, 0.0f, sizedbox({50.0f, 100.0f, 25.0f}, {20.0f, 180.0f, 30.0f}),
-         true},
-        {"standing still, touching his face", 0.0f, 0.0f, sizedbox({50.0f, 100.0f, 25.0f}, {20.0f, 180.0f, 30.0f}),
-         true},
+        {"shut, apart by his face", 0.0f, sizedbox({50.0f, 100.0f, 27.0f}, {20.0f, 180.0f, 30.0f}), true},
+        {"shut, touching his face", 0.0f, sizedbox({50.0f, 100.0f, 25.0f}, {20.0f, 180.0f, 30.0f}), true},
         // Clear of the door's mesh, inside the margin its culling box keeps round it.
-        {"shutting half a unit past his face", kQuarterTurn, 0.0f,
-         sizedbox({50.0f, 100.0f, 24.5f}, {20.0f, 180.0f, 30.0f}), false},
-        {"shutting, apart but outside none of his faces", kQuarterTurn, 0.0f, diamond, false},
-        {"opening into him", 0.0f, 0.2f, sizedbox({95.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 30.0f}), false},
-        // Already in his box, five units deep.
-        {"in him, opening out of him", 0.0f, 0.2f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
-        {"in him, standing still", 0.0f, 0.0f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
-        {"in him, opening deeper into him", 0.0f, 0.2f, sizedbox({50.0f, 100.0f, -10.0f}, {20.0f, 180.0f, 30.0f}),
+        {"shut, half a unit past his face", 0.0f, sizedbox({50.0f, 100.0f, 24.5f}, {20.0f, 180.0f, 30.0f}), false},
+        {"shut, apart but outside none of his faces", 0.0f, diamond, false},
+        {"opening into him", 0.2f, sizedbox({95.0f, 100.0f, -30.0f}, {20.0f, 180.0f, 30.0f}), false},
+        {"opened a little, apart by his face", 0.2f, sizedbox({50.0f, 100.0f, 27.0f}, {20.0f, 180.0f, 30.0f}), true},
+        // Shut, the door stands five units deep in this box.
+        {"opening out of him, still in his box", 0.2f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}),
          false},
-        // His box an eighth of a turn round, eleven units into the open door's side: shutting
-        // takes the door on into him, though its corners reach less far past his nearest face.
-        {"in his turned box, shutting on into him", kQuarterTurn, kQuarterTurn - 0.2f,
-         turnedhero({8.0f, 100.0f, -70.0f}, {20.0f, 180.0f, 20.0f}, 3.14159265f / 4.0f), false},
+        // Turned till the whole door lies west of his box's west face.
+        {"opening out of him, past his side", 1.3f, sizedbox({50.0f, 100.0f, 20.0f}, {20.0f, 180.0f, 30.0f}), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const CPhyscAnimModel_Door door = makedoor(1.0f, kQuarterTurn);
-        EXPECT_EQ(door.turnsclearof(row.from, row.to, row.hero), row.goes);
+        EXPECT_EQ(door.turnsclearof(row.by, row.hero), row.goes);
     }
     ASSERT_FALSE(diamond.outsideplanes(makedoor(1.0f, kQuarterTurn).modelex.modelbox));
     for (const CVector3f& c : diamond.corners)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/animotions.h"
+#include "render/door.h"
 #include "scene/scene.h"
 #include "tests/geometry/support/collisionworld.h"
 #include "support/shotworld.h"
@@ -171,14 +172,14 @@ CModelEx doorslab()
                                         {3, 7, 6}, {3, 6, 2}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}});
 }
 
-TEST(ShotDoors, AClosedDoorIsHitAsStoredAndAnOpenedOneLetsTheShotThroughTheDoorway)
+TEST(ShotDoors, AClosedDoorIsHitWhereItStandsAndAnOpenedOneLetsTheShotThroughTheDoorway)
 {
     CScene scene = makescene();
     const std::uint32_t d = collisionworld::adddoor(scene, doorslab());
     scene.visibledoors_vec = {d};
     const CVector3f origin{50.0f, 100.0f, 0.0f};
 
-    // Closed: the same face and point as the stored triangles give.
+    // Closed: the face and point its triangles give.
     const CShotHit closed = findshothit(scene, origin, kShot);
     ASSERT_EQ(closed.kind, Kind::doorface);
     const CTriangle& tri = scene.scenedoors[d].modelex.model.trifaces_vec[static_cast<std::size_t>(closed.face)];
@@ -189,11 +190,18 @@ TEST(ShotDoors, AClosedDoorIsHitAsStoredAndAnOpenedOneLetsTheShotThroughTheDoorw
     EXPECT_EQ(closed.point, q);
     EXPECT_EQ(closed.point.z, 795.0f);
 
-    // Opened 90 degrees about +Y through the hinge: the slab now runs along -z at x near 0.
-    for (CVector3f& v : scene.scenedoors[d].modelex.model.verts_vec) {
-        const CVector3f r = v - CVector3f{0.0f, 0.0f, 800.0f};
-        v = CVector3f{r.z, r.y, -r.x} + CVector3f{0.0f, 0.0f, 800.0f};
-    }
+    // Swung open 90 degrees about +Y through the hinge, no one near: the slab now runs along -z
+    // at x near 0.
+    CPhyscAnimModel_Door& door = scene.scenedoors[d];
+    door.modelex.model.nodeposition = {0.0f, 100.0f, 800.0f};
+    door.axis = {0.0f, 1.0f, 0.0f};
+    door.angspeed = 2.0f;
+    door.maxangle = 1.5707964f;
+    const CBox farhero = collisionworld::makecube({5000.0f, 0.0f, 5000.0f}, 10.0f);
+    ASSERT_TRUE(door.use(1000));
+    for (std::uint32_t tick = 1000; door.state == 1 && tick < 5000; tick += 40)
+        door.update(tick, farhero);
+    ASSERT_EQ(door.angle, door.maxangle);
     EXPECT_EQ(findshothit(scene, origin, kShot).kind, Kind::none);
 
     // A shot across the doorway's side meets the door where it stands.
