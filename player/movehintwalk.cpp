@@ -55,18 +55,6 @@ bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVect
     return settle == FloorSettle::stopped || settle == FloorSettle::caught;
 }
 
-// The doors' poses in one number: a door that turns changes it.
-float doorposes(const CScene& scene)
-{
-    float poses = 0.0f;
-    float weight = 1.0f;
-    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
-        poses += weight * (door.angle + static_cast<float>(door.state));
-        weight += 1.0f;
-    }
-    return poses;
-}
-
 // The walk's own move (walkmovestopsafresh), its answer kept while he stands where it was asked.
 bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
@@ -157,6 +145,18 @@ const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 }
 
 } // namespace
+
+// The doors' poses in one number: a door that turns changes it.
+float doorposes(const CScene& scene)
+{
+    float poses = 0.0f;
+    float weight = 1.0f;
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        poses += weight * (door.angle + static_cast<float>(door.state));
+        weight += 1.0f;
+    }
+    return poses;
+}
 
 // Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
 // him within `travel`: the faces crossed from just over his feet to just over a step, across his
