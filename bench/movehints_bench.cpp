@@ -43,6 +43,7 @@
 #include "shell/glcaps.h"
 #include "shell/ogl.h"
 #include "tests/common/allocationcount.h"
+#include "tests/common/edgewalks.h"
 #include "tests/common/freshhints.h"
 #include "tools/samplehero.h"
 
@@ -572,21 +573,7 @@ void BM_HintsHanging(benchmark::State& state)
     report(state, costs, "frames");
 }
 
-// Where a walk stops at an edge: a place stood at and the heading he then walks (the crate tiers'
-// edges, the jump platforms', the brick block's; two off the high tier askew, where his body comes
-// down on the middle tier's far rim).
-constexpr Stand kEdgeWalks[] = {{{-650.0f, 171.0f, 700.0f}, kPi},
-                                {{-650.0f, 171.0f, 700.0f}, -0.5f * kPi},
-                                {{-550.0f, 171.0f, 700.0f}, 0.5f * kPi},
-                                {{-650.0f, 86.0f, 450.0f}, -0.5f * kPi},
-                                {{460.0f, 71.0f, 1200.0f}, kPi},
-                                {{600.0f, 151.0f, 1200.0f}, kPi},
-                                {{800.0f, 226.0f, 1200.0f}, -0.5f * kPi},
-                                {{460.0f, 71.0f, 1200.0f}, 0.0f},
-                                {{1000.0f, 301.0f, 1200.0f}, -0.5f * kPi},
-                                {{-910.0f, 251.0f, -100.0f}, -0.5f * kPi},
-                                {{-690.0f, 171.0f, 640.0f}, kPi - 0.39f},
-                                {{-540.0f, 171.0f, 640.0f}, 0.39f - kPi}};
+using testsupport::kEdgeWalks;
 
 // Stopped by a walk at an edge: Up and Shift held till the walk's pull-back stops him there,
 // then he stands, and each frame the edge words follow the front jump's flight down to where he
@@ -609,7 +596,7 @@ void BM_HintsEdgeStop(benchmark::State& state)
         costs = {};
         edgewords = 0;
         for (std::int64_t k = 0; k < state.range(0); ++k) {
-            const Stand& walk = kEdgeWalks[k];
+            const testsupport::EdgeWalk& walk = kEdgeWalks[k];
             level.standat(walk.feet, walk.heading);
             level.walkuntilstopped({platform::key_up, platform::key_shift});
             if (!keepandmeasure(level, stopped, costs)) {

@@ -23,13 +23,27 @@ constexpr float kSlideJumpStep = 5.0f;      // per frame, not scaled by time
 
 bool isfall(std::int32_t legs) { return legs == ST_FALLING || legs == HA_HANG_WHENFALLING; }
 
-// The fall's damage on landing where he now stands; true when it cost health. It flashes as a
-// shot does: health that drops unmarked reads as a fault.
-bool hurtbylanding(CLocomotionFrame& frame, std::int32_t legs)
+// A change of the flight's motion: made at once, or, in a flight asked ahead, only its legs
+// motion and posture noted on the scratch body, whose bones it has none of.
+void switchflight(CAirborneFrame& air, std::int32_t motion, std::int32_t posture = posture_standing, bool selectdata = true)
 {
+    if (air.asked) {
+        air.frame.hero.legsmotion = motion;
+        air.frame.hero.posture = posture;
+        return;
+    }
+    switchmotionnow(air.frame, motion, posture, UpperSwitch::instep, selectdata);
+}
+
+// The fall's damage on landing where he now stands; true when it cost health. It flashes as a
+// shot does: health that drops unmarked reads as a fault (not in a flight asked ahead).
+bool hurtbylanding(CAirborneFrame& air, std::int32_t legs)
+{
+    CLocomotionFrame& frame = air.frame;
     if (!(falldamage(frame.hero, legs, frame.hero.position.y) > 0.0f))
         return false;
-    flashherohit(frame.scene, frame.tick);
+    if (!air.asked)
+        flashherohit(frame.scene, frame.tick);
     return true;
 }
 
@@ -50,7 +64,7 @@ CVector3f oncontact(const CAnimModel& hero, const CVector3f& point)
 void bump(CAirborneFrame& air)
 {
     air.motionchanged = true;
-    switchmotionnow(air.frame, ST_BUMPONJUMP, posture_standing, UpperSwitch::instep, false);
+    switchflight(air, ST_BUMPONJUMP, posture_standing, false);
 }
 
 }  // namespace
@@ -87,15 +101,16 @@ bool roomfree(const CLocomotionFrame& frame, const CBox& box)
     return true;
 }
 
-void jumpfall(CLocomotionFrame& frame)
+namespace {
+
+// One frame of flight after the run-up: the jump's or the fall's physics step, a jump past its
+// drop limit run again as a fall, then the sweeps. A flight asked ahead asks no civilian.
+void flightframe(CLocomotionFrame& frame, bool asked)
 {
     CAnimModel& hero = frame.hero;
     CAirborneFrame air{frame, {}, {}, {}};
+    air.asked = asked;
     for (;;) {
-        if (hero.flags[CAnimModel::flag_markerreached] == 0) {
-            runup(frame);
-            return;
-        }
         air.P = air.D = air.V = {};
         air.jumped = false;
         bool goon = true;
@@ -122,10 +137,70 @@ void jumpfall(CLocomotionFrame& frame)
     }
     air.keepflying = true;
     air.motionchanged = false;
-    if (jumpfallnpccheck(frame, air.P + air.D))
+    if (!asked && jumpfallnpccheck(frame, air.P + air.D))
         return;
     flightsweep(air);
     verticalstage(air);
+}
+
+}  // namespace
+
+void jumpfall(CLocomotionFrame& frame)
+{
+    if (frame.hero.flags[CAnimModel::flag_markerreached] == 0) {
+        runup(frame);
+        return;
+    }
+    flightframe(frame, false);
+}
+
+void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& body, AskedFlight& flight)
+{
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = hero.mainbox;
+    body.globalrot = hero.globalrot;
+    body.flags = {};
+    body.slidejumpmotion = NONE;
+    body.legsmotion = motion;
+    body.posture = posture_standing;
+    body.animmodelaccess.health = hero.animmodelaccess.health;
+    body.fallphysc = hero.fallphysc;
+    // The jump's table, its capacity kept from the last ask.
+    body.jumpphysc = hero.jumpphysc;
+    body.jumpphysc.restart = 1;
+    // The run-up carries him by its root motion, turned by his heading, to the take-off.
+    body.position = hero.position + rotatebyquaternion(hero.globalrot.rotation, jumparc(hero, motion).runupat);
+    flight = {};
+    flight.from = body.position;
+}
+
+bool flyasked(CScene& scene, const std::vector<std::uint32_t>& nodes, CAnimModel& body, AskedFlight& flight, int frames)
+{
+    const float health = body.animmodelaccess.health;
+    for (int k = 0; k < frames && flight.end == FlightEnd::flying; ++k) {
+        // The game's clock at the flight's frames, the take-off's at nought.
+        const auto tick = static_cast<std::uint32_t>(std::lround(static_cast<double>(flight.frames) * 1000.0 / kFramesPerSecond));
+        CLocomotionFrame frame{scene, body, nodes, tick, body.legsmotion, body.legsmotion, {}};
+        flightframe(frame, true);
+        ++flight.frames;
+        const std::int32_t legs = body.legsmotion;
+        if (legs == ST_BUMPONJUMP)
+            flight.end = FlightEnd::knockedback;
+        else if (legs == ST_STAND || legs == ST_RISEFROMFALL)
+            flight.end = FlightEnd::landed;
+        else if (!isjumpmotion(legs) && !isfall(legs))
+            flight.end = FlightEnd::caught;
+        else if (legs == ST_FALLING && body.fallphysc.restart == 0 &&
+                 fallhurts(body.fallphysc.fallstart.y - body.position.y))
+            flight.end = FlightEnd::fallpastsafe;
+        else if (flight.frames >= kMaxAskedFlightFrames)
+            flight.end = FlightEnd::gaveup;
+    }
+    flight.cost += health - body.animmodelaccess.health;
+    flight.at = body.position;
+    return flight.end != FlightEnd::flying;
 }
 
 void hangcatchtoggle(CAirborneFrame& air)
@@ -133,13 +208,13 @@ void hangcatchtoggle(CAirborneFrame& air)
     CLocomotionFrame& frame = air.frame;
     CAnimModel& hero = frame.hero;
     // The room is the costly test: it comes last.
-    const bool raise = std::fabs(hero.fallphysc.fallvelocity.y) < kCatchSpeed && platform::keydown(platform::key_d) &&
+    const bool raise = std::fabs(hero.fallphysc.fallvelocity.y) < kCatchSpeed && !air.asked && platform::keydown(platform::key_d) &&
                        frame.upperinstep() && roomfree(frame, hero.mainbox);
     if (raise) {
         if (frame.legs == ST_FALLING && hero.flags[CAnimModel::flag_isdead] == 0)
             switchmotionnow(frame, HA_HANG_WHENFALLING, posture_hanging, UpperSwitch::instep, false);
     } else if (frame.legs == HA_HANG_WHENFALLING) {
-        switchmotionnow(frame, ST_FALLING, posture_standing);
+        switchflight(air, ST_FALLING);
     }
 }
 
@@ -159,10 +234,15 @@ bool droplimitpassed(CAirborneFrame& air)
             if (isstep(rise)) {
                 air.P.y += rise + 1.0f;
                 hero.position = air.P;
-                switchmotionnow(frame, ST_STAND, posture_standing);
+                switchflight(air, ST_STAND);
             } else {
                 hero.position = air.P + down * frame.hitrecord.t - frame.scene.downvector;
-                startfall(frame);
+                if (air.asked) {
+                    restartfall(hero.fallphysc);
+                    hero.legsmotion = ST_FALLING;
+                } else {
+                    startfall(frame);
+                }
             }
             return false;
         }
@@ -170,7 +250,7 @@ bool droplimitpassed(CAirborneFrame& air)
             return false;
         if (isstep(rise)) {
             hero.position = oncontact(hero, frame.hitrecord.point);
-            switchmotionnow(frame, ST_STAND, posture_standing);
+            switchflight(air, ST_STAND);
             return false;
         }
         if (!pushout(frame, air.P, down) || ++retries > kMaxRetries)
@@ -178,7 +258,7 @@ bool droplimitpassed(CAirborneFrame& air)
     }
     // No ground within reach: the jump's speed carries into a fall, its clock started now.
     const CAnimModel::CJumpPhysc& jump = hero.jumpphysc;
-    switchmotionnow(frame, ST_FALLING, posture_standing);
+    switchflight(air, ST_FALLING);
     CAnimModel::CFallPhysc& fall = hero.fallphysc;
     fall.restart = 0;
     fall.lasttick = frame.tick;
@@ -212,10 +292,10 @@ void flightsweep(CAirborneFrame& air)
         air.keepflying = false;
         air.motionchanged = true;
         if (longfall) {
-            hurtbylanding(frame, legs);
-            switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
+            hurtbylanding(air, legs);
+            switchflight(air, ST_RISEFROMFALL);
         } else {
-            switchmotionnow(frame, ST_STAND, posture_standing);
+            switchflight(air, ST_STAND);
         }
         return;
     }
@@ -316,10 +396,10 @@ void verticalstage(CAirborneFrame& air)
         if (isstep(rise)) {
             hero.position = kind == CCollResult::kind_face ? offface(air, air.P, air.V) : oncontact(hero, hit.point);
             air.motionchanged = true;
-            if (hurtbylanding(frame, legs))
-                switchmotionnow(frame, ST_RISEFROMFALL, posture_standing);
+            if (hurtbylanding(air, legs))
+                switchflight(air, ST_RISEFROMFALL);
             else
-                switchmotionnow(frame, ST_STAND, posture_standing);
+                switchflight(air, ST_STAND);
             break;
         }
         if (isfall(legs)) {
@@ -335,7 +415,7 @@ void verticalstage(CAirborneFrame& air)
                 air.motionchanged = true;
                 air.P.y -= top + 1.0f;
                 hero.position = air.P;
-                switchmotionnow(frame, HA_HANG_SWING, posture_hanging);
+                switchflight(air, HA_HANG_SWING, posture_hanging);
                 break;
             }
         }

@@ -21,6 +21,13 @@ CVector3f fallphysicsstep(CAnimModel::CFallPhysc& fall, const CVector3f& positio
     return q - position;
 }
 
+void restartfall(CAnimModel::CFallPhysc& fall, const CVector3f& velocity, const CVector3f& carried)
+{
+    fall.restart = 1;
+    fall.fallvelocity = velocity;
+    fall.carriedvelocity = carried * 0.6f;
+}
+
 void advancefall(CAnimModel::CFallPhysc& fall) { fall.fallvelocity = fall.fallvelocity + fall.gravity * fall.stepseconds; }
 
 void advancejump(CAnimModel::CJumpPhysc& jump)
@@ -104,8 +111,10 @@ JumpArc jumparc(const CAnimModel& hero, std::int32_t motion)
             const std::vector<CRotKey>& keys =
                 root.animotions_vec[static_cast<std::size_t>(index)].transforms.animrot.rotkeys.get();
             const auto marked = std::find_if(keys.begin(), keys.end(), [](const CRotKey& k) { return k.marker != 0; });
-            if (marked != keys.begin() && marked != keys.end())
-                arc.runup = roottravel(hero, motion, std::prev(marked)->time).z;
+            if (marked != keys.begin() && marked != keys.end()) {
+                arc.runupat = roottravel(hero, motion, std::prev(marked)->time);
+                arc.runup = arc.runupat.z;
+            }
         }
     }
     return arc;
@@ -154,28 +163,6 @@ float arcfallreach(const JumpArc& arc, float depth)
         rate -= arc.gravity * dt;
     }
     return x;
-}
-
-bool jumpdownhurts(const JumpArc& arc, float drop, float probe)
-{
-    if (!(drop > arc.droplimit))
-        return false;
-    const float from = arcfallstart(arc);
-    return drop - from > probe && fallhurts(drop - from);
-}
-
-float landingreach(float reach, float halfheight, float midheight)
-{
-    if (reach <= 0.0f || halfheight <= 0.0f)
-        return 0.0f;
-    // The surface `d` out lies midheight - halfheight * sqrt(1 - (d / reach)^2) over his feet:
-    // the landing's contact rise there.
-    const float lowest = (midheight - kStepRise) / halfheight;
-    if (lowest <= 0.0f)
-        return reach;
-    if (lowest >= 1.0f)
-        return 0.0f;
-    return reach * std::sqrt(1.0f - lowest * lowest);
 }
 
 float landingrise(float off, float reach, float halfheight, float midheight)
@@ -229,19 +216,6 @@ JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, flo
         }
     }
     return JumpEnd::fallsshort;
-}
-
-bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
-{
-    return jumpatface(arc, ahead, rise, reach, halfheight, midheight) == JumpEnd::knockedback;
-}
-
-float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest)
-{
-    for (float s = 0.0f; s < farthest; s += 1.0f)
-        if (!jumpmeetsface(arc, s, rise, reach, halfheight, midheight))
-            return s;
-    return farthest;
 }
 
 float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,

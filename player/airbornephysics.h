@@ -29,6 +29,7 @@ inline bool fallhurts(float height) { return height > kSafeFall; }
 struct JumpArc {
     bool valid = false;         // the hero has the motion in his jump table
     float runup = 0.0f;
+    CVector3f runupat;          // the run-up's whole root travel, in his own axes
     float forward = 0.0f;
     float up = 0.0f;
     float gravity = 0.0f;       // downwards, above 0
@@ -60,19 +61,9 @@ float arcfallstart(const JumpArc& arc);
 // of the jump's run, frame by frame.
 float arcfallreach(const JumpArc& arc, float depth);
 
-// Whether the jump coming down on a floor `drop` below the take-off costs health: within the
-// drop limit it lands as a jump; past it, a floor within the floor probe `probe` below where it
-// turns into a fall stands him; lower, the fall counts from there.
-bool jumpdownhurts(const JumpArc& arc, float drop, float probe);
-
-// How far off his middle, along a half-axis of his collision ellipsoid `reach` long, a rim his
-// ellipsoid comes down on still stands him: where its lower surface lies a step over his
-// feet, the highest contact a landing takes (`halfheight` its upward half-axis, `midheight` his
-// middle's height over his feet). Farther out, the contact is too high for a step and the
-// flight bumps or falls on past it.
-float landingreach(float reach, float halfheight, float midheight);
-// The contact rise of a landing on a rim `off` out from his middle along that half-axis: how
-// high over his feet his ellipsoid's lower surface lies there.
+// The contact rise of a landing on a rim `off` out from his middle along a half-axis `reach` long
+// of his collision ellipsoid (`halfheight` its upward half-axis, `midheight` his middle's height
+// over his feet): how high over his feet its lower surface lies there.
 float landingrise(float off, float reach, float halfheight, float midheight);
 
 // How the jump straight at a face ends: knocked back off it, down on its top, or down short of
@@ -85,13 +76,6 @@ enum class JumpEnd { knockedback, ontop, fallsshort };
 // ellipsoid's forward and upward half-axes, `midheight` his middle's height over his feet.
 JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
 
-// Whether that jump is knocked back off the face.
-bool jumpmeetsface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
-
-// The least distance from such a face whence the jump is not knocked back, searched up to
-// `farthest`; `farthest` when none is.
-float jumpclearsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float farthest);
-
 // The least distance from such a face, from `nearest` on, whence the jump comes down on its top,
 // searched a unit at a time up to `farthest`; `farthest` when none is.
 float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,
@@ -103,6 +87,10 @@ float arctop(const JumpArc& arc);
 // One step of the fall record for a hero at `position` at tick `now`: the displacement of the
 // frame. A set `restart` first restarts the clock here and takes `position` as the fall start.
 CVector3f fallphysicsstep(CAnimModel::CFallPhysc& fall, const CVector3f& position, std::uint32_t now);
+
+// The fall restarted: its clock and start are taken at the next step, with `velocity` and 0.6
+// of `carried` carried along.
+void restartfall(CAnimModel::CFallPhysc& fall, const CVector3f& velocity = {}, const CVector3f& carried = {});
 
 // A frame that kept its motion speeds the fall, or the jump, up by gravity over its step.
 void advancefall(CAnimModel::CFallPhysc& fall);

@@ -8,6 +8,7 @@
 #include "geometry/collvolumes.h"
 #include "geometry/triangle.h"
 #include "geometry/trireach.h"
+#include "player/airbornephysics.h"
 #include "scene/scene.h"
 #include "weapons/shots.h"
 
@@ -71,10 +72,7 @@ void switchmotionnow(CLocomotionFrame& frame, std::int32_t motion, std::int32_t 
 void startfall(CLocomotionFrame& frame, const CVector3f& velocity, const CVector3f& carried)
 {
     switchlegsnow(frame, ST_FALLING, posture_standing, true);
-    CAnimModel::CFallPhysc& fall = frame.hero.fallphysc;
-    fall.restart = 1;
-    fall.fallvelocity = velocity;
-    fall.carriedvelocity = carried * 0.6f;
+    restartfall(frame.hero.fallphysc, velocity, carried);
     switchupper(frame, ST_FALLING, UpperSwitch::instep);
 }
 

@@ -1,5 +1,6 @@
 // The jump and edge words: a top his front jump lands him on, the taps back or the step aside
-// before it, a face too high, a fall that hurts, and the stop at an edge.
+// before it, a face too high, his front jump asked of the jump itself (a fall that hurts, the
+// stop at an edge, a top only the jump takes him onto).
 #include "player/movehintworld.h"
 
 #include <algorithm>
@@ -37,16 +38,29 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// The edge hint looks this far ahead of his middle for a floor no lower than this below his feet.
+// The edge words speak only where he faces the drop: a floor this far ahead of his middle lies
+// deeper than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
-// How precisely the hints find where the jump's path meets a top: halvings of a frame's flight.
+// How precisely the hints find where a way down meets a floor: halvings of the way.
 constexpr int edgehinthalvings = 9;
+// A top is looked for this far above and below a point; a rim whose ends lie within `rimlevel`
+// of one height is level, and a floor that near its height is its top.
+constexpr float topnear = 2.0f;
+constexpr float rimlevel = 1.0f;
+// How far before and beyond a rim the jump words look for its top (a top before it is a seam
+// between two tops, none to jump onto), and how far over the rim's height for a face in the
+// flight's way and one beyond where it comes down.
+constexpr float rimlook = 5.0f;
+// Standing, his body settles by a hair from frame to frame: the jump asked is kept while he stands
+// within this of where it was asked and turned less than this (radians) from the way he faced.
+constexpr float jumpaskedstill = 0.5f;
+constexpr float jumpaskedturn = 0.002f;
 
-// Whether a top lies at `q`: a face within 2 above or below it.
+// Whether a top lies at `q`: a face within `topnear` above or below it.
 bool topat(const HintWorld& w, const CVector3f& q)
 {
-    return wayblocked(w, q + CVector3f{0.0f, 2.0f, 0.0f}, q - CVector3f{0.0f, 2.0f, 0.0f});
+    return wayblocked(w, q + CVector3f{0.0f, topnear, 0.0f}, q - CVector3f{0.0f, topnear, 0.0f});
 }
 
 // How his front jump from `s` before a face whose top lies `rise` above his feet ends: the arc
@@ -172,7 +186,7 @@ struct RimCross {
 std::optional<RimCross> linecrossesrim(const JumpLine& line, float bodyhalf, const CVector3f& a, const CVector3f& b,
                                        float reach)
 {
-    if (std::fabs(a.y - b.y) > 1.0f)
+    if (std::fabs(a.y - b.y) > rimlevel)
         return std::nullopt;
     const CVector3f ab{b.x - a.x, 0.0f, b.z - a.z};
     const float len = length(ab);
@@ -196,10 +210,10 @@ std::optional<RimCross> linecrossesrim(const JumpLine& line, float bodyhalf, con
 // onto; and a face rising past the top between him and the rim stops the flight first.
 bool flightreachesrim(const HintWorld& w, const JumpLine& line, const RimCross& cross, float rimheight)
 {
-    const CVector3f before = cross.point - line.forward * 5.0f;
+    const CVector3f before = cross.point - line.forward * rimlook;
     if (topat(w, before))
         return false;
-    const CVector3f over{0.0f, 5.0f, 0.0f};
+    const CVector3f over{0.0f, rimlook, 0.0f};
     return !wayblocked(w, CVector3f{line.at.x, rimheight, line.at.z} + over, before + over);
 }
 
@@ -213,15 +227,15 @@ bool flightreachesrim(const HintWorld& w, const JumpLine& line, const RimCross& 
 bool comesdownontop(const HintWorld& w, const JumpLine& line, const RimCross& cross, float bodyhalf, float flight,
                     float droplimit)
 {
-    const CVector3f beyond = cross.point + line.forward * 5.0f;
+    const CVector3f beyond = cross.point + line.forward * rimlook;
     const float drift = flight * dot(line.forward, cross.along);
     for (const float shift : {0.0f, drift})
         for (const float side : {-bodyhalf, bodyhalf})
-            if (!topat(w, cross.point + cross.along * (side + shift) + line.forward * 5.0f))
+            if (!topat(w, cross.point + cross.along * (side + shift) + line.forward * rimlook))
                 return false;
     if (!(flight > 0.0f))
         return true;
-    const CVector3f up{0.0f, 5.0f, 0.0f}, landing = cross.point + line.forward * flight;
+    const CVector3f up{0.0f, rimlook, 0.0f}, landing = cross.point + line.forward * flight;
     return wayblocked(w, beyond + up, landing + up) ||
            wayblocked(w, landing + up, landing - CVector3f{0.0f, droplimit, 0.0f});
 }
@@ -261,7 +275,7 @@ bool walkstepsonto(const CAnimModel& hero, const HintWorld& w, const JumpLine& l
             return false;
         feet = under.point.y + kStepClear;
         from = to;
-        if (ahead > cross.ahead && std::fabs(under.point.y - rimheight) <= 1.0f)
+        if (ahead > cross.ahead && std::fabs(under.point.y - rimheight) <= rimlevel)
             return true;
     }
     return false;
@@ -393,8 +407,9 @@ std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, 
 bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, std::string& out)
 {
     const float tap = sidetap(hero);
-    for (const float aside : {tap, 2.0f * tap})
+    for (const int count : {1, 2})
         for (const float side : {1.0f, -1.0f}) {
+            const float aside = static_cast<float>(count) * tap;
             const std::optional<float> floor = floorastep(hero, w, side * aside);
             if (!floor)
                 continue;
@@ -407,119 +422,44 @@ bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, s
                     return back >= 0 ? std::optional<int>(back) : std::nullopt;
                 });
             if (taps) {
-                out.assign(side > 0.0f ? "tap Shift+Left" : "tap Shift+Right");
-                out.append(*taps > 0 ? ", then step back" : ", then Up+Space");
+                // Each tap counted: told "tap" once, a player taps once and jumps off the top's side.
+                tapsthen(out, side > 0.0f ? "Shift+Left" : "Shift+Right", count, *taps > 0 ? "step back" : "Up+Space");
                 return true;
             }
         }
     return false;
 }
 
-// Where a line of the landing probe first meets a top: the fraction of the way along it, and the
-// top's height.
-struct TopMet {
-    float t = 0.0f, height = 0.0f;
-};
-
-// Where the way from `a` to `b` first meets a face, nearer than the fraction `before`, as a top
-// his feet come down on: none where it meets none that near, or, for a line `sideways` out from
-// under his middle, where the face it meets is no top (the flight bumps there, not lands).
-std::optional<TopMet> topmet(const HintWorld& w, const CVector3f& a, const CVector3f& b, bool sideways, float before)
+// Whether his front jump as the jump itself flies it costs health: knocked back off a face, or
+// landing by the fall rule.
+bool jumphurts(const AskedFlight& jump)
 {
-    if (!wayblocked(w, a, b))
-        return std::nullopt;
-    const float t = firstblocked(w, a, b);
-    const CVector3f q = a + (b - a) * t;
-    if (!(t < before) || (sideways && !topat(w, q)))
-        return std::nullopt;
-    return TopMet{t, q.y};
-}
-
-// Where a frame's descent of his feet from `p0` to `p1` first comes down on a top: his ellipsoid
-// stands on a rim under any part of it where its lower surface lies within a step of his feet,
-// so the top is looked for under his middle and out to that reach before, behind and either
-// side of it, each line as high as the surface there. The top's height; none when none is met.
-std::optional<float> landsbetween(const CAnimModel& hero, const HintWorld& w, const CVector3f& forward,
-                                  const CVector3f& p0, const CVector3f& p1)
-{
-    const std::array<CVector3f, 3>& semi = hero.collsphere.semiaxes;
-    const float half = length(semi[1]), mid = 0.5f * hero.bodyheight;
-    // The share of each half-axis out to which the surface lies within a step of his feet.
-    const float reach = landingreach(1.0f, half, mid);
-    const CVector3f ahead = forward * length(semi[2]), left = CVector3f{-forward.z, 0.0f, forward.x} * length(semi[0]);
-    // Under his middle, then round the ellipse his body's lower surface makes, half way out and
-    // at its edge: `share` of the way out along `along` ahead and `across` to his left.
-    struct Line {
-        float along, across, share;
-    };
-    constexpr float diagonal = 0.70710678f;
-    constexpr std::array<std::pair<float, float>, 8> round{
-        std::pair{1.0f, 0.0f},          std::pair{-1.0f, 0.0f},         std::pair{0.0f, 1.0f},
-        std::pair{0.0f, -1.0f},         std::pair{diagonal, diagonal},  std::pair{diagonal, -diagonal},
-        std::pair{-diagonal, diagonal}, std::pair{-diagonal, -diagonal}};
-    std::array<Line, 1 + 2 * round.size()> lines{};
-    std::size_t n = 1;
-    for (const float share : {0.5f, 1.0f})
-        for (const auto& [along, across] : round)
-            lines[n++] = {along, across, share};
-    std::optional<TopMet> first;
-    for (const Line& l : lines) {
-        const CVector3f off = (ahead * l.along + left * l.across) * (l.share * reach) +
-                              CVector3f{0.0f, l.share > 0.0f ? landingrise(l.share * reach, 1.0f, half, mid) : 0.0f, 0.0f};
-        if (const std::optional<TopMet> met = topmet(w, p0 + off, p1 + off, l.share > 0.0f, first ? first->t : 2.0f))
-            first = met;
-    }
-    return first ? std::optional<float>(first->height) : std::nullopt;
-}
-
-// Whether the fall his front jump turns into at `from`, `seconds` after the take-off, costs
-// health: a floor within the probe below stands him; else he falls on, carrying a share of the
-// jump's run along `forward` (a face stops the run, never knocks him back), till his feet meet
-// a top, and the fall counts from `from`; deeper than a landing could come down unhurt, it hurts.
-bool fallhurtsfrom(const JumpArc& arc, const HintWorld& w, const CVector3f& from, float seconds, const CVector3f& forward)
-{
-    const CVector3f above{0.0f, blockedrise, 0.0f};
-    // The probe for a floor sweeps his ellipsoid down as a landing does.
-    if (landsbetween(w.scene.hero, w, forward, from, from + w.scene.floorprobe))
-        return false;
-    const CVector3f carry = forward * (kJumpCarryIntoFall * arc.forward * arc.step);
-    float rate = arc.up - arc.gravity * seconds;
-    CVector3f q = from;
-    // Its first step, in the frame the jump ends, takes no time: the carry alone.
-    for (int f = 0; q.y > from.y - falldepthfollowed(w.scene) && f < 1000; ++f) {
-        const float dt = f == 0 ? 0.0f : arc.step;
-        CVector3f side = q + carry;
-        if (wayblocked(w, q + above, side + above))
-            side = q;
-        const CVector3f to = side + CVector3f{0.0f, (rate - 0.5f * arc.gravity * dt) * dt, 0.0f};
-        rate -= arc.gravity * dt;
-        if (const std::optional<float> top = landsbetween(w.scene.hero, w, forward, side, to))
-            return fallhurts(from.y - *top);
-        q = to;
-    }
-    return true;
+    return jump.end == FlightEnd::knockedback || jump.end == FlightEnd::fallpastsafe ||
+           (jump.end == FlightEnd::landed && jump.cost > 0.0f);
 }
 
 // A walk stops where he would step off an edge (a run goes on over it), a stop that reads as a
-// wall he cannot see: facing the drop there, the jump takes him down. Its words, empty
-// elsewhere; over a deep drop they say the fall hurts, as it does by the game's fall rule where
-// the jump flies past a lower step.
+// wall he cannot see: facing the drop there, where his front jump takes him down, its words, as
+// the jump itself flies it: whether the landing hurts by the game's fall rule, or the jump is
+// knocked back off a face, which hurts too. Empty elsewhere, and till the jump asked has ended.
 const char* walkstoppedatedge(const CAnimModel& hero, const HintWorld& w)
 {
     if (!w.near.edgestop || hero.legsmotion != ST_STAND || hero.posture != posture_standing)
         return "";
-    const CVector3f forward = flatforward(hero);
+    const CVector3f ahead = hero.position + flatforward(hero) * edgehintahead;
     const float feet = feetof(hero);
-    // Whether the floor this far ahead lies deeper than `drop` below his feet.
-    const auto deeper = [&](float distance, float drop) {
-        const CVector3f q = hero.position + forward * distance;
-        return !wayblocked(w, {q.x, feet + 5.0f, q.z}, {q.x, feet - drop, q.z});
-    };
-    if (!deeper(edgehintahead, edgehintdrop))
+    if (wayblocked(w, {ahead.x, feet + rimlook, ahead.z}, {ahead.x, feet - edgehintdrop, ahead.z}))
         return "";
-    // Where the jump comes down, by the game's fall rule: onto a lower step under its arc it
-    // is the plain jump.
-    return frontjumphurts(hero, w) ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
+    const AskedFlight* jump = frontjump(hero, w);
+    if (jump == nullptr)
+        return "";
+    if (jump->end == FlightEnd::knockedback)
+        return "edge: Up+Space is knocked back, which hurts";
+    const bool down = jump->end == FlightEnd::fallpastsafe ||
+                      (jump->end == FlightEnd::landed && !isstep(hero.position.y - jump->at.y));
+    if (!down)
+        return "";
+    return jumphurts(*jump) ? "edge: Up+Space jumps down, a fall that hurts" : "edge: Up+Space jumps down";
 }
 
 } // namespace
@@ -630,43 +570,44 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     return "";
 }
 
-// Whether his front jump from where he stands costs health, as the game flies it: frame by
-// frame along the arc, his front meeting a face higher than a step over his feet (as high as the
-// arc has taken them) knocks him back and he falls from there; else his feet come down on the
-// first top under their path, and the jump's own rule says whether that hurts. Deeper than a
-// landing could come down unhurt, it hurts.
+// His front jump from where he stands as the jump itself flies it, on the scratch body `flier`
+// over the world gathered round him: kept while he stands where it was asked, as he faced; none
+// till it has ended, a record stepped each frame flying `flightframes` frames of it a frame.
+const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w)
+{
+    const CMoveHints& near = w.near;
+    CMoveHints::JumpAsked& asked = near.jumpasked;
+    // The flight only reads the scene; the frame names it as the movement does.
+    CScene& scene = const_cast<CScene&>(w.scene);
+    if (!near.remembersways) {
+        startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, asked.flight);
+        flyasked(scene, near.nodes, near.flier, asked.flight, kMaxAskedFlightFrames);
+        asked.set = false;
+        return &asked.flight;
+    }
+    const float doors = doorposes(w.scene);
+    const auto close = [](const CVector3f& a, const CVector3f& b) {
+        return std::fabs(a.x - b.x) <= jumpaskedstill && std::fabs(a.y - b.y) <= jumpaskedstill &&
+               std::fabs(a.z - b.z) <= jumpaskedstill;
+    };
+    if (!asked.set || !close(asked.at, hero.position) || !close(asked.centreoffset, hero.centreoffset) ||
+        std::fabs(asked.heading - hero.globalrot.angle) > jumpaskedturn || asked.doors != doors) {
+        asked = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, near.wayframe - 1, true, {}};
+        startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, asked.flight);
+    }
+    // Flown once a frame however many words ask it.
+    if (asked.flight.end == FlightEnd::flying && asked.flownframe != near.wayframe) {
+        asked.flownframe = near.wayframe;
+        flyasked(scene, near.nodes, near.flier, asked.flight, near.flightframes > 0 ? near.flightframes : kMaxAskedFlightFrames);
+    }
+    return asked.flight.end == FlightEnd::flying ? nullptr : &asked.flight;
+}
+
+// Whether that jump costs health; false till it is answered.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)
 {
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    if (!arc.valid || arc.step <= 0.0f || arc.forward <= 0.0f)
-        return false;
-    const CVector3f forward = flatforward(hero);
-    const float feet = feetof(hero), front = length(hero.collsphere.semiaxes[2]);
-    const auto feetat = [&](float seconds) {
-        const CVector3f p = hero.position + forward * arcforward(arc, seconds);
-        return CVector3f{p.x, feet + archeight(arc, seconds), p.z};
-    };
-    // As deep as the edge words follow the jump down, all of it within the world gathered.
-    const float depth = arcfallstart(arc) + falldepthfollowed(w.scene);
-    const CVector3f above{0.0f, blockedrise, 0.0f}, down{0.0f, -falldepthfollowed(w.scene), 0.0f};
-    const float probe = length(w.scene.floorprobe);
-    for (int k = 1; k < 10000; ++k) {
-        const CVector3f p0 = feetat(static_cast<float>(k - 1) * arc.step), p1 = feetat(static_cast<float>(k) * arc.step);
-        if (p1.y < feet - depth)
-            break;
-        if (feet - p0.y > arc.droplimit)
-            return fallhurtsfrom(arc, w, p0, static_cast<float>(k - 1) * arc.step, forward);
-        // Rising, his front is as high as the frame takes his feet: a step's riser he clears on
-        // the way up knocks nothing back.
-        const CVector3f ahead{p1.x + forward.x * front, std::max(p0.y, p1.y), p1.z + forward.z * front};
-        if (wayblocked(w, p0 + above, ahead + above))
-            return fallhurts(-down.y * firstblocked(w, p0, p0 + down));
-        if (p1.y >= p0.y)
-            continue;
-        if (const std::optional<float> top = landsbetween(hero, w, forward, p0, p1))
-            return jumpdownhurts(arc, feet - *top, probe);
-    }
-    return jumpdownhurts(arc, depth, probe);
+    const AskedFlight* jump = frontjump(hero, w);
+    return jump != nullptr && jumphurts(*jump);
 }
 
 // The words at an edge: the hang-down over a rim of his top, or the jump down where a walk
@@ -682,6 +623,22 @@ bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out)
     if (*down.words != '\0')
         return say(out, down.words);
     return false;
+}
+
+// Where a walk on stops him right here and no words before these name a way on: his front jump
+// as the jump itself flies it, where it lands him unhurt on a top higher than a walk steps up.
+// The jump words look for a rim his jump lands on; the jump itself also finds the tops they
+// miss, where nothing else would say that only the jump moves him.
+bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out)
+{
+    if (hero.legsmotion != ST_STAND || hero.posture != posture_standing ||
+        !walkstopsalong(hero, w, flatforward(hero), walkframe(hero, true)))
+        return false;
+    const AskedFlight* jump = frontjump(hero, w);
+    if (jump == nullptr || jump->end != FlightEnd::landed || jump->cost > 0.0f ||
+        !(jump->at.y - hero.position.y >= jumphintlowest))
+        return false;
+    return say(out, "Up+Space: jump up");
 }
 
 } // namespace movehint

@@ -19,7 +19,8 @@ namespace {
 
 // The move words into `out`; false, with `out` empty, when there are none. Hanging, the hang's
 // own; on his feet, the first of these with words for where he stands: a door he holds, a wall
-// to climb, a rim to hang from, a top to jump onto, an edge, a shut door, a face that blocks him.
+// to climb, a rim to hang from, a top to jump onto, an edge, a shut door, a top only the jump
+// takes him onto, a face that blocks him.
 bool movewords(const HintWorld& w, std::string& out)
 {
     out.clear();
@@ -30,7 +31,7 @@ bool movewords(const HintWorld& w, std::string& out)
         return hangingwords(hero, w, out);
     return doorheldwords(w, out) || holdwords(hero, climbablebefore(hero, w), "hold D: climb", "wall", out) ||
            holdwords(hero, hangablebefore(hero, w), "hold D: hang", "ledge", out) || jumpupbefore(hero, w, out) ||
-           edgewords(hero, w, out) || shutdoorwords(w, out) || blockedwords(hero, w, out);
+           edgewords(hero, w, out) || shutdoorwords(w, out) || jumpfromstop(hero, w, out) || blockedwords(hero, w, out);
 }
 
 // The edge stop from the walk's byte: made when the byte is set, kept while he stands, walks
@@ -91,6 +92,7 @@ void updatemovehints(CScene& scene)
 {
     CMoveHints& hints = scene.movehints;
     movehint::boundwalks(hints, true);
+    hints.flightframes = movehint::jumpframesaframe;
     movehint::stepedgestop(scene.hero, hints);
     gathermoveworld(scene, hints);
     workoutmovewords(scene, hints);

@@ -16,6 +16,7 @@
 #include "geometry/sightline.h"
 #include "geometry/vector.h"
 #include "player/locomotionframe.h"
+#include "player/airborne.h"
 #include "player/playercontrol.h"
 
 class CScene;
@@ -104,6 +105,20 @@ struct CMoveHints {
         bool set = false;
     };
     mutable WalkOn walkon;
+    // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
+    // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
+    // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump
+    // till it has ended; 0 flies it whole at once (a record worked out afresh).
+    struct JumpAsked {
+        CVector3f at, centreoffset;
+        float heading = 0.0f, doors = 0.0f;
+        std::uint32_t flownframe = 0;  // the frame of ways it last flew in
+        bool set = false;
+        AskedFlight flight;
+    };
+    mutable JumpAsked jumpasked;
+    mutable CAnimModel flier;
+    int flightframes = 0;
 };
 
 // The frame's hints into `scene.movehints`: the edge stop first, then the world near him and

@@ -80,18 +80,6 @@ bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVect
     return stops;
 }
 
-// The doors' poses in one number: a door that turns changes it.
-float doorposes(const CScene& scene)
-{
-    float poses = 0.0f;
-    float weight = 1.0f;
-    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
-        poses += weight * (door.angle + static_cast<float>(door.state));
-        weight += 1.0f;
-    }
-    return poses;
-}
-
 // The walk along `way` for `travel` asked where he stands: his place and heading, the doors'.
 CMoveHints::WalkAsked walkasked(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
@@ -208,6 +196,18 @@ const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 }
 
 } // namespace
+
+// The doors' poses in one number: a door that turns changes it.
+float doorposes(const CScene& scene)
+{
+    float poses = 0.0f;
+    float weight = 1.0f;
+    for (const CPhyscAnimModel_Door& door : scene.scenedoors) {
+        poses += weight * (door.angle + static_cast<float>(door.state));
+        weight += 1.0f;
+    }
+    return poses;
+}
 
 // Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
 // him within `travel`: the faces crossed from just over his feet to just over a step, across his

@@ -14,7 +14,9 @@
 //   player/movehintjumps.cpp  jumps and edges: the jump's rims and take-offs (`jumprim`,
 //                             `jumptakeoff`), the step back or aside before a jump
 //                             (`jumpupbefore`, `stepasidewords`), a face too high (`facebefore`),
-//                             a fall that hurts (`frontjumphurts`), the edge words (`edgewords`);
+//                             his front jump asked ahead of the jump itself (`frontjump`), a
+//                             fall that hurts (`frontjumphurts`), the edge words (`edgewords`),
+//                             a top only the jump takes him onto (`jumpfromstop`);
 //   player/movehintholds.cpp  hangs and climbs: a wall or rim D takes before him
 //                             (`climbablebefore`, `hangablebefore`), the way along a face too
 //                             high to one (`toohighholdwords`), the pull-up's room, the words
@@ -65,6 +67,10 @@ constexpr float blockedrise = kStepRise + 1.0f;
 // The hang edges gathered reach this far below his feet, and a rim of the top he stands on lies
 // within it of his feet: his soles stand a unit over the floor.
 constexpr float rimsbelowfeet = 5.0f;
+// How many frames of his front jump asked ahead (`frontjump`) one game frame's hints fly, each a
+// few sweeps of his body: a jump down flies some twenty five before it lands or falls past a safe
+// height, so it is mostly answered in the frame it is asked; a longer flight's words wait a frame.
+constexpr int jumpframesaframe = 40;
 
 // The heights over his feet between which the hang jump's catch takes a rim.
 struct HangBand {
@@ -138,8 +144,10 @@ bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
 std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, float aside);
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out);
 const char* facebefore(const CAnimModel& hero, const HintWorld& w);
+const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w);
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w);
 bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out);
+bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out);
 
 // player/movehintholds.cpp
 CBox turnedbox(const CBox& box, float angle);
@@ -166,6 +174,7 @@ bool doorheldwords(const HintWorld& w, std::string& out);
 bool shutdoorwords(const HintWorld& w, std::string& out);
 
 // player/movehintwalk.cpp
+float doorposes(const CScene& scene);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
 // The walks asked into `hints` bounded to the sweep passes a frame of play spends on them (then
 // a walk may wait for later frames), or, not `bounded`, made whole as they are asked.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -78,6 +79,9 @@ TEST(PlayJumpBlocks, WhereverTheJumpLandsOnTopTheWordsOfferItAndNowhereElse)
             words.push_back(wordsbefore(play, k, back));
             lands.push_back(jumpsontop(play, k));
         }
+        // The jump comes down on every top of the row from some of these spots but the last,
+        // set higher than it reaches: else the words would be held to no landing at all.
+        EXPECT_EQ(std::count(lands.begin(), lands.end(), true) > 0, k + 1 < blocktops.size()) << "a top " << blocktops[k];
         for (std::size_t d = 0; d < distances.size(); ++d) {
             SCOPED_TRACE(testing::Message() << "a top " << blocktops[k] << " from " << distances[d] << " back: \"" << words[d] << "\"");
             // The game's jump takes him up from here, or from farther back within the reach.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "anim/animotions.h"
-#include "player/airbornephysics.h"
 #include "player/movehints.h"
 #include "shell/hud.h"
 #include "tests/common/freshhints.h"
@@ -23,25 +22,6 @@ using testsupport::PlayTest;
 struct JumpHintTop {
     float x, feet, next;
 };
-
-// A front jump (Up and Space for a quarter of a second) till he stands again: whether it was
-// knocked back off a face short of `facex` (going east); one beyond, after he landed on the
-// top before it, is not this face's.
-bool jumpknockedback(PlayTest& play, float facex)
-{
-    bool knocked = false;
-    play.press({platform::key_up, platform::key_space});
-    for (int i = 0; i < 4 * PlayTest::framespersecond; ++i) {
-        if (i == PlayTest::framespersecond / 4)
-            play.releaseall();
-        play.frame();
-        knocked = knocked || (testsupport::legsmotion(play) == ST_BUMPONJUMP && play.hero().position.x < facex);
-        if (i > PlayTest::framespersecond / 4 && testsupport::legsmotion(play) == ST_STAND)
-            break;
-    }
-    play.releaseall();
-    return knocked;
-}
 
 // Where he is stood and the way he then walks till something stops him.
 struct WalkFrom {
@@ -68,55 +48,6 @@ void tapaside(PlayTest& play, platform::Key key)
 }
 
 } // namespace
-
-// The arc the hints ask, against what the jump then does: from spots on the jump platforms'
-// tops, square to the next one's face at several distances, the arc says whether the jump meets
-// the face and is knocked back, and it is exactly then; a jump it says clears the face lands
-// him on the next top. On open grass the jump comes down where the arc meets the ground.
-TEST(PlayJumpHint, TheJumpsArcSaysWhenTheJumpIsKnockedBackAndWhereItComesDown)
-{
-    PlayTest play;
-    ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    ASSERT_TRUE(arc.valid);
-    struct Spot {
-        float x, feet, facex, next;
-    };
-    int knocked = 0, cleared = 0;
-    for (const Spot spot : {Spot{430.0f, 70.0f, 520.0f, 150.0f}, Spot{450.0f, 70.0f, 520.0f, 150.0f},
-                            Spot{465.0f, 70.0f, 520.0f, 150.0f}, Spot{480.0f, 70.0f, 520.0f, 150.0f},
-                            Spot{495.0f, 70.0f, 520.0f, 150.0f}, Spot{560.0f, 150.0f, 660.0f, 225.0f},
-                            Spot{580.0f, 150.0f, 660.0f, 225.0f}, Spot{590.0f, 150.0f, 660.0f, 225.0f},
-                            Spot{615.0f, 150.0f, 660.0f, 225.0f}, Spot{630.0f, 150.0f, 660.0f, 225.0f},
-                            Spot{820.0f, 225.0f, 920.0f, 300.0f}, Spot{850.0f, 225.0f, 920.0f, 300.0f},
-                            Spot{870.0f, 225.0f, 920.0f, 300.0f}, Spot{890.0f, 225.0f, 920.0f, 300.0f}}) {
-        SCOPED_TRACE(testing::Message() << "on the " << spot.feet << " at " << spot.x);
-        testsupport::standat(play, {spot.x, spot.feet + 1.0f, 1200.0f}, testsupport::kPi / 2);
-        ASSERT_NEAR(feetheight(hero), spot.feet, 2.0f);
-        const bool predicted =
-            jumpmeetsface(arc, spot.facex - hero.position.x, spot.next - feetheight(hero), length(hero.collsphere.semiaxes[2]),
-                          length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
-        const float from = hero.position.x;
-        const bool hit = jumpknockedback(play, spot.facex);
-        EXPECT_EQ(hit, predicted) << "from " << from << " to " << hero.position.x;
-        if (!predicted) {
-            EXPECT_NEAR(feetheight(hero), spot.next, 2.0f) << "from " << from << " to " << hero.position.x;
-        }
-        ++(predicted ? knocked : cleared);
-    }
-    EXPECT_GE(knocked, 3);
-    EXPECT_GE(cleared, 3);
-
-    // On the grass north of the platforms, facing east over open ground.
-    for (const float x : {250.0f, 300.0f}) {
-        testsupport::standat(play, {x, 0.0f, 1000.0f}, testsupport::kPi / 2);
-        const float from = hero.position.x;
-        EXPECT_FALSE(jumpknockedback(play, 2000.0f));
-        EXPECT_NEAR(feetheight(hero), 0.0f, 2.0f);
-        EXPECT_NEAR(hero.position.x - from, arclandsat(arc, 0.0f), arc.forward * arc.step + 2.0f);
-    }
-}
 
 // From Begin he walks over to the jump platforms east of the start and up to the 30 block
 // from the west, where its kerb stops him: the hint says to jump, and the jump carries him up
@@ -338,47 +269,6 @@ TEST(PlayJumpHint, WhereverTheHintCountsTapsBackEachTapMovesHimAndTheJumpLandsOn
         EXPECT_GT(hero.animmodelaccess.health, health - 2.5f);
     }
     EXPECT_GE(tapped, 3);
-}
-
-// At the edges a walk stops at on the crates, the platforms and the brick block,
-// the words say the fall hurts exactly where the jump down then costs health, by the game's
-// own fall rule, not by how deep it looks: a lower top under the jump's landing takes him
-// unhurt, and so do the words.
-TEST(PlayJumpHint, AtEveryEdgeTheFallHurtsWordsAreTrueByTheGamesFallRule)
-{
-    PlayTest play;
-    ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
-    const CScene& scene = play.scene();
-    int hurt = 0, unhurt = 0;
-    for (const WalkFrom e : {WalkFrom{{-650.0f, 171.0f, 700.0f}, testsupport::kPi}, WalkFrom{{-650.0f, 171.0f, 700.0f}, -testsupport::kPi / 2},
-                             WalkFrom{{-550.0f, 171.0f, 700.0f}, testsupport::kPi / 2}, WalkFrom{{-650.0f, 86.0f, 450.0f}, -testsupport::kPi / 2},
-                             WalkFrom{{460.0f, 71.0f, 1200.0f}, testsupport::kPi}, WalkFrom{{600.0f, 151.0f, 1200.0f}, testsupport::kPi},
-                             WalkFrom{{800.0f, 226.0f, 1200.0f}, -testsupport::kPi / 2}, WalkFrom{{460.0f, 71.0f, 1200.0f}, 0.0f},
-                             WalkFrom{{-910.0f, 251.0f, -100.0f}, -testsupport::kPi / 2},
-                             // Off the high tier askew towards the middle tier's far rim: his body
-                             // comes down on the rim though his feet's middle passes it.
-                             WalkFrom{{-690.0f, 171.0f, 640.0f}, testsupport::kPi - 0.39f},
-                             WalkFrom{{-540.0f, 171.0f, 640.0f}, 0.39f - testsupport::kPi}}) {
-        SCOPED_TRACE(testing::Message() << "from " << e.feet.x << ", " << e.feet.y << ", " << e.feet.z << " heading " << e.heading);
-        ASSERT_TRUE(walkuntilstoppedfrom(play, e));
-        ASSERT_NEAR(feetheight(hero), e.feet.y - 1.0f, 2.0f) << "the walk stops at the edge";
-        const std::string words = movehintlabel(scene);
-        if (words.rfind("edge: Up+Space jumps down", 0) != 0) {
-            ADD_FAILURE() << "no edge words: " << words << " at " << hero.position.x << ", " << hero.position.z;
-            continue;
-        }
-        const bool says = words == "edge: Up+Space jumps down, a fall that hurts";
-        const float health = hero.animmodelaccess.health, feet = feetheight(hero);
-        frontjumpandland(play);
-        play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
-        EXPECT_LT(feetheight(hero), feet - 20.0f) << "down at " << hero.position.x << ", " << hero.position.z;
-        EXPECT_EQ(hero.animmodelaccess.health < health - 0.5f, says)
-            << words << "; health " << health << " to " << hero.animmodelaccess.health << " down " << feet - feetheight(hero);
-        ++(says ? hurt : unhurt);
-    }
-    EXPECT_GE(hurt, 2);
-    EXPECT_GE(unhurt, 2);
 }
 
 // On the stairs beside the brick block, wherever the hint sends him a tap aside, the taps it

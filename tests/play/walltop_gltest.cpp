@@ -107,8 +107,9 @@ TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
         ASSERT_NEAR(feetheight(hero), c.feet.y, 3.0f);
         const std::string words = reachhintlabel(play.scene());
         EXPECT_EQ(words.substr(0, words.find(':')), c.way) << "\"" << words << "\"";
-        if (!words.empty())
+        if (!words.empty()) {
             EXPECT_TRUE(followitemwords(play, 8)) << "the words' steps do not take the gold";
+        }
     }
 }
 

@@ -191,24 +191,6 @@ TEST(JumpArc, TheSteppedFrontJumpFollowsTheArcAndEndsWhereItSays)
     EXPECT_LT(arclandsat(arc, 1000.0f), 0.0f) << "never that high";
 }
 
-// Coming down past the drop limit the jump turns into a fall counted from there, and only a
-// fall over the game's safe height costs health; a floor within the probe stands him.
-TEST(JumpArc, AJumpDownHurtsOnlyWhereTheFallFromItsDropLimitDoes)
-{
-    CAnimModel hero;
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    const float from = arcfallstart(arc), probe = 40.0f;
-    const struct {
-        float drop;
-        bool hurts;
-    } cases[] = {{arc.droplimit, false}, {from + probe, false}, {from + kSafeFall, false},
-                 {from + kSafeFall + 1.0f, true}, {300.0f, true}};
-    for (const auto& c : cases)
-        EXPECT_EQ(jumpdownhurts(arc, c.drop, probe), c.hurts) << c.drop;
-    EXPECT_FALSE(fallhurts(kSafeFall));
-    EXPECT_TRUE(fallhurts(kSafeFall + 0.1f));
-}
-
 // A hero of the body the jump tests give, standing a unit over a floor (as the walk leaves him),
 // flown frame by frame through his front jump as the locomotion flies it at the game's frame
 // rate (its take-off at once, as the arc without a run-up has it), till he stands or is knocked
@@ -289,33 +271,12 @@ TEST(JumpArc, HowTheJumpEndsBeforeAFaceIsHowTheFlightEnds)
     }
 }
 
-// Where the search says the jump starts to clear a face is the nearest take-off from which the
-// flight is not knocked back off it, to within the flight's timing as above: the flight's
-// nearest such take-off, a unit at a time, lies between the search's answers for a top a unit
-// lower and a unit higher, give or take a unit.
-TEST(JumpArc, TheJumpClearsAFaceFromTheNearestTakeOffTheFlightClearsItFrom)
-{
-    CAnimModel hero;
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    const float reach = 25.0f, halfheight = 93.0f, farthest = 300.0f;
-    for (const float rise : {30.0f, 75.0f, 85.0f, 95.0f, 105.0f}) {
-        SCOPED_TRACE(rise);
-        const auto clears = [&](float top) { return jumpclearsfrom(arc, top, reach, halfheight, halfheight, farthest); };
-        float flown = reach;
-        while (flown < farthest && flownatface(flown, rise, reach, halfheight) == JumpEnd::knockedback)
-            flown += 1.0f;
-        ASSERT_LT(flown, farthest);
-        EXPECT_GE(flown, std::min(clears(rise - 1.0f), clears(rise + 1.0f)) - 1.0f) << clears(rise);
-        EXPECT_LE(flown, std::max(clears(rise - 1.0f), clears(rise + 1.0f)) + 1.0f) << clears(rise);
-    }
-    EXPECT_FALSE(jumpmeetsface(arc, reach, 10.0f, reach, halfheight, halfheight)) << "a step is no face";
-}
 }  // namespace
 
-// Out to the landing reach along a half-axis, a rim under his ellipsoid's lower surface meets it
-// no higher than the landing's step rule takes; a little farther out, higher. For bodies whose
+// Out along a half-axis of his ellipsoid, the landing's contact on a rim under its lower surface
+// lies as high over his feet as the game's contact rule measures it there. For bodies whose
 // middle lies above, at and below the top of the ellipsoid's lower half.
-TEST(LandingReach, EndsWhereTheContactOfALandingIsNoLongerAStep)
+TEST(LandingRise, IsTheContactRiseUnderTheEllipsoidsLowerSurface)
 {
     struct Body {
         float reach, halfheight, bodyheight;
@@ -327,16 +288,14 @@ TEST(LandingReach, EndsWhereTheContactOfALandingIsNoLongerAStep)
         hero.bodyheight = body.bodyheight;
         hero.centreoffset = {0.0f, 0.0f, 0.0f};
         const float mid = 0.5f * body.bodyheight;
-        const float d = landingreach(body.reach, body.halfheight, mid);
-        ASSERT_GT(d, 0.0f);
-        ASSERT_LT(d, body.reach);
         const auto surface = [&](float off) {
             return CVector3f{off, -body.halfheight * std::sqrt(1.0f - (off / body.reach) * (off / body.reach)), 0.0f};
         };
         const CVector3f trial{0.0f, 0.0f, 0.0f};
-        EXPECT_TRUE(isstep(contactrise(hero, surface(d - 0.01f), trial)));
-        EXPECT_FALSE(isstep(contactrise(hero, surface(std::min(body.reach, d + 0.5f)), trial)));
-        EXPECT_NEAR(landingrise(d, body.reach, body.halfheight, mid), kStepRise, 0.01f);
+        for (const float share : {0.0f, 0.5f, 0.9f, 0.99f}) {
+            const float off = share * body.reach;
+            EXPECT_NEAR(landingrise(off, body.reach, body.halfheight, mid), contactrise(hero, surface(off), trial), 0.01f) << off;
+        }
         EXPECT_NEAR(landingrise(0.0f, body.reach, body.halfheight, mid), mid - body.halfheight, 0.001f);
     }
 }
