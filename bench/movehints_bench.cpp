@@ -260,14 +260,16 @@ struct Costs {
 // kept as the frame before left it, so every run is the frame as play brings it.
 constexpr int kRuns = 3;
 
-// The hints' record back to `kept`, as a frame before left it. The scratch body the walk is
-// asked of keeps the room its gathers grew (a copy of a character is built afresh), as the
-// record a game keeps does.
+// The hints' record back to `kept`, as a frame before left it. The scratch bodies the walk and
+// the jump are asked of keep the room their gathers grew (a copy of a character is built
+// afresh), as the record a game keeps does.
 void keptbefore(CScene& scene, const CMoveHints& kept)
 {
     CAnimModel walker = std::move(scene.movehints.walker);
+    CAnimModel flier = std::move(scene.movehints.flier);
     scene.movehints = kept;
     scene.movehints.walker = std::move(walker);
+    scene.movehints.flier = std::move(flier);
 }
 
 // The hints of the frame `bring` brings about (a frame of the driver, or the hero placed),
