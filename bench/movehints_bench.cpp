@@ -484,6 +484,13 @@ void BM_HintsWalkIntoAWallAslant(benchmark::State& state)
     report(state, costs, "frames");
 }
 
+// Against the brick block's east face by the low wall's end, square and turned: the words count
+// the taps along it to where D takes the rim (each the walk's own move), or the turn first.
+void BM_HintsTooHighBesideTheBrickBlock(benchmark::State& state) { levelspot(state, {-804.0f, 0.0f, -10.0f}, -0.5f * kPi); }
+void BM_HintsTooHighTurnedAtTheBrickBlock(benchmark::State& state) { levelspot(state, {-800.4f, 0.0f, 31.3f}, -0.971f); }
+// On the brick block's top by its steps, where the crawl takes a rim only after taps along it.
+void BM_HintsHangDownTapsOnTheBrickBlock(benchmark::State& state) { levelspot(state, {-985.0f, 250.0f, -55.0f}, 0.0f); }
+
 // Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
 // rim: the edge words follow the jump's flight down to where his body comes down. The walk's
 // stop is set by hand (the grid's spots stand where no walk stopped them), and the words are
@@ -701,6 +708,9 @@ BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsBlockedInACorner)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTooHighBesideTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTooHighTurnedAtTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsHangDownTapsOnTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,9 @@ struct CMoveHints {
     // each walk asked, so the movement's gathering and placing never touch the hero. Its list of
     // gathered faces keeps its capacity.
     mutable CAnimModel walker;
+    // Words the hold hints put together (the taps along a rim or a wall), which the words of
+    // another kind then name; keeps its capacity.
+    mutable std::string holdwords;
     // What the walk's own move answered, by where he stood and faced, the way, the travel and
     // the doors' poses: while he stands on, each frame asks the same, and in a corner the move
     // slides back and forth many times before it answers. Room for all a frame asks; kept across
