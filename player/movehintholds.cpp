@@ -130,37 +130,6 @@ bool pullupfits(const HintWorld& w, const CBox& squat)
     return pullupstands(squat, probeof(w, false)) && pulluproomfree(w.scene, w.near.nodes, squat);
 }
 
-// A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
-// stands), as the walk's own ground move and floor settle make it on a copy of his collision
-// volumes over the faces near him, the hero untouched: `end` where it leaves him (an offset
-// again), `reach` how far along the way he got (to the contact where a face stops him), and
-// whether it went the whole way onto a floor.
-struct WalkMove {
-    CVector3f end;
-    float reach = 0.0f;
-    bool goes = false;
-};
-WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel)
-{
-    CAnimModel& body = w.near.walker;
-    body.position = hero.position + from;
-    body.centreoffset = hero.centreoffset;
-    body.bodyheight = hero.bodyheight;
-    body.collsphere = hero.collsphere;
-    body.mainbox = movedbox(hero.mainbox, from);
-    // The ground move and the settle only read the scene; the frame names it as the movement does.
-    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
-    const CVector3f start = body.position;
-    CVector3f trial = start, motion = way * travel;
-    if (groundmove(frame, trial, motion) == GroundMove::blocked) {
-        const CVector3f met = trial + motion * frame.hitrecord.t;
-        return {trial - hero.position, std::max(0.0f, dot(met - start, way)), false};
-    }
-    std::uint8_t caught = 0;
-    const bool settles = floorsettle(frame, trial, motion, caught) == FloorSettle::settled;
-    return {(settles ? body.position : trial) - hero.position, dot(trial - start, way), settles};
-}
-
 // How far a walk straight on takes him, the hint's reach at most: the walk's own move, to where
 // a face stops it.
 float walkstopahead(const CAnimModel& hero, const HintWorld& w)

@@ -96,7 +96,7 @@ struct CMoveHints {
     // The sweep passes the walks asked may still make this frame: the frame's update bounds them,
     // unbounded elsewhere. A walk the passes run out on is carried on, on `walker`, from where it
     // got (`walkon`) the next time it is asked; till then `walkwaiting` is set, and the step that
-    // asked it says nothing.
+    // asked it says nothing. The jump words that wait for his front jump asked ahead set it too.
     mutable int walkpassesleft = std::numeric_limits<int>::max();
     mutable bool walkwaiting = false;
     struct WalkOn {
@@ -105,6 +105,25 @@ struct CMoveHints {
         bool set = false;
     };
     mutable WalkOn walkon;
+    // What the walk's own move made of the short walks the hold words ask (a tap along a face,
+    // a walk up to it), each from `from`, an offset from where he stands: where it left him,
+    // how far along it got and whether it went the whole way onto a floor. Kept by the walk's
+    // keys while he stands and faces as asked, forgotten once he does not. A move the frame's
+    // passes run out on is carried on, on `stepper`, from where it got (`moveon`), as a walk is.
+    struct MoveAsked {
+        WalkAsked asked;
+        CVector3f from, end;
+        float reach = 0.0f;
+        bool goes = false;
+    };
+    mutable std::vector<MoveAsked> movesasked;
+    struct MoveOn {
+        MoveAsked asked;
+        GroundMoveRun run;
+        bool set = false;
+    };
+    mutable MoveOn moveon;
+    mutable CAnimModel stepper;
     // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
     // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
     // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump

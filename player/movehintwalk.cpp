@@ -2,6 +2,7 @@
 // rule, its answer kept while he stands), and the words where it stops him right where he stands.
 #include "player/movehintworld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +126,43 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
     return *stops;
 }
 
+// The walk's own move `run` along `way` from `from` on `stepper`, begun afresh unless `goon`; nothing
+// when the passes ran out first, `run` then carrying it on.
+std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way,
+                                  GroundMoveRun& run, bool goon, int& passes)
+{
+    CAnimModel& body = w.near.stepper;
+    if (!goon) {
+        body.position = hero.position + from;
+        body.centreoffset = hero.centreoffset;
+        body.bodyheight = hero.bodyheight;
+        body.collsphere = hero.collsphere;
+        body.mainbox = movedbox(hero.mainbox, from);
+    }
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
+    const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
+    if (!moved)
+        return std::nullopt;
+    const CVector3f start = hero.position + from;
+    if (*moved == GroundMove::blocked) {
+        const CVector3f met = run.trial + run.motion * frame.hitrecord.t;
+        return WalkMove{run.trial - hero.position, std::max(0.0f, dot(met - start, way)), false};
+    }
+    std::uint8_t caught = 0;
+    const bool settles = floorsettle(frame, run.trial, run.motion, caught) == FloorSettle::settled;
+    return WalkMove{(settles ? body.position : run.trial) - hero.position, dot(run.trial - start, way), settles};
+}
+
+bool samefrom(const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+// Whether he stood and faced where `a` was asked as `b` is, the doors as they stood.
+bool samestand(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
+{
+    return samefrom(a.at, b.at) && samefrom(a.centreoffset, b.centreoffset) && a.heading == b.heading &&
+           a.doors == b.doors;
+}
+
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
 // over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
 // his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
@@ -236,6 +274,39 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                 return true;
         }
     return false;
+}
+
+WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel)
+{
+    const CMoveHints& near = w.near;
+    GroundMoveRun run{hero.position + from, way * travel};
+    if (!near.remembersways) {
+        near.moveon.set = false;
+        int passes = std::numeric_limits<int>::max();
+        return *steppedon(hero, w, from, way, run, false, passes);
+    }
+    const CMoveHints::MoveAsked asked{walkasked(hero, w, way, travel), from, {}};
+    if (!near.movesasked.empty() && !samestand(near.movesasked.front().asked, asked.asked))
+        near.movesasked.clear();
+    for (const CMoveHints::MoveAsked& kept : near.movesasked)
+        if (sameasked(kept.asked, asked.asked) && samefrom(kept.from, from))
+            return {kept.end, kept.reach, kept.goes};
+    const WalkMove none{from, 0.0f, false};
+    if (near.walkpassesleft <= 0) {
+        near.walkwaiting = true;
+        return none;
+    }
+    const bool goon = near.moveon.set && sameasked(near.moveon.asked.asked, asked.asked) && samefrom(near.moveon.asked.from, from);
+    if (!goon)
+        near.moveon = {asked, run, false};
+    const std::optional<WalkMove> moved = steppedon(hero, w, from, way, near.moveon.run, goon, near.walkpassesleft);
+    near.moveon.set = !moved;
+    if (!moved) {
+        near.walkwaiting = true;
+        return none;
+    }
+    near.movesasked.push_back({asked.asked, from, moved->end, moved->reach, moved->goes});
+    return *moved;
 }
 
 void boundwalks(const CMoveHints& hints, bool bounded)

@@ -146,6 +146,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out);
 const char* facebefore(const CAnimModel& hero, const HintWorld& w);
 const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w);
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w);
+// Whether a front jump as flown lands him unhurt on a top higher than a walk steps up.
+bool jumplandsup(const CAnimModel& hero, const AskedFlight& jump);
 bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out);
 bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out);
 
@@ -176,6 +178,18 @@ bool shutdoorwords(const HintWorld& w, std::string& out);
 // player/movehintwalk.cpp
 float doorposes(const CScene& scene);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+// A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
+// stands), as the walk's own ground move and floor settle make it on a copy of his collision
+// volumes over the faces near him, the hero untouched: `end` where it leaves him (an offset
+// again), `reach` how far along the way he got (to the contact where a face stops him), and
+// whether it went the whole way onto a floor. Within the frame's passes, as `walkmovestops`:
+// till it answers, the words that asked it wait, and it is taken as going nowhere.
+struct WalkMove {
+    CVector3f end;
+    float reach = 0.0f;
+    bool goes = false;
+};
+WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel);
 // The walks asked into `hints` bounded to the sweep passes a frame of play spends on them (then
 // a walk may wait for later frames), or, not `bounded`, made whole as they are asked.
 void boundwalks(const CMoveHints& hints, bool bounded);
