@@ -96,7 +96,7 @@ struct CMoveHints {
     // The sweep passes the walks asked may still make this frame: the frame's update bounds them,
     // unbounded elsewhere. A walk the passes run out on is carried on, on `walker`, from where it
     // got (`walkon`) the next time it is asked; till then `walkwaiting` is set, and the step that
-    // asked it says nothing. The jump words that wait for his front jump asked ahead set it too.
+    // asked it says nothing.
     mutable int walkpassesleft = std::numeric_limits<int>::max();
     mutable bool walkwaiting = false;
     struct WalkOn {

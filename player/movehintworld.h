@@ -146,8 +146,6 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out);
 const char* facebefore(const CAnimModel& hero, const HintWorld& w);
 const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w);
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w);
-// Whether a front jump as flown lands him unhurt on a top higher than a walk steps up.
-bool jumplandsup(const CAnimModel& hero, const AskedFlight& jump);
 bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out);
 bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out);
 
