@@ -31,9 +31,9 @@ constexpr float wayupordown = 100.0f;
 constexpr float belowhisfeet = 30.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
-// The longest press a player takes for a tap, in game frames (0.42 s): every tap the words name
+// The longest press a player takes for a tap, in game frames (0.46 s): every tap the words name
 // must bring him as far however long he holds it up to this.
-constexpr int taplongest = 11;
+constexpr int taplongest = 12;
 // At most this many plain taps aside are counted out before a walk on to an item.
 constexpr int itemtapsaside = 4;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.

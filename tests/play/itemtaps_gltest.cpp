@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "anim/animotions.h"
@@ -39,7 +40,7 @@ void walkon(PlayTest& play)
 // From Begin, as a player: the letter at his feet taken, a walk up the path and a walk aside
 // off it leave the Berettas ahead and to his right, out of a walk's reach. The words then count
 // the taps of Shift+Right that bring him onto a line a walk takes them from; tapped so, each tap
-// held a different time (0.2, 0.3 and 0.42 s by turns), the words say to walk on with Ctrl held,
+// held a different time (0.2, 0.3, 0.42 and 0.46 s by turns), the words say to walk on with Ctrl held,
 // and a walk of 0.8 s pressed the moment they say so takes them.
 TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
 {
@@ -58,12 +59,12 @@ TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
     ASSERT_EQ(words.rfind("right: tap Shift+Right", 0), 0u) << words;
     ASSERT_EQ(words.find("Ctrl"), std::string::npos) << "plain taps, not with the use key held: " << words;
     const int taps = tapscounted(words);
-    const int presses[] = {5, 8, 11};
+    const int presses[] = {5, 8, 11, 12};
     for (int t = 0; t + 1 < taps; ++t)
-        press(play, {platform::key_right, platform::key_shift}, presses[t % 3]);
+        press(play, {platform::key_right, platform::key_shift}, presses[t % std::size(presses)]);
     // The last tap, and the walk pressed the moment the words name it, held 0.8 s.
     play.press({platform::key_right, platform::key_shift});
-    play.frames(presses[(taps - 1) % 3]);
+    play.frames(presses[(taps - 1) % std::size(presses)]);
     play.releaseall();
     EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on with Ctrl held"; }))
         << "after " << taps << " taps: \"" << scene.movehints.reach << "\"";
