@@ -25,7 +25,7 @@ void press(PlayTest& play, std::initializer_list<platform::Key> keys, int frames
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
-// A walk on with Ctrl held as a player gives one: Up, Shift and Ctrl held 0.8 s, Up and Shift let
+// A walk on with Ctrl held, as a player gives one: Up, Shift and Ctrl held 0.8 s, Up and Shift let
 // go and Ctrl held on till he stands (the use key takes only while it is down).
 void walkon(PlayTest& play)
 {
@@ -66,7 +66,7 @@ TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
     play.press({platform::key_right, platform::key_shift});
     play.frames(presses[(taps - 1) % std::size(presses)]);
     play.releaseall();
-    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on with Ctrl held"; }))
+    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops"; }))
         << "after " << taps << " taps: \"" << scene.movehints.reach << "\"";
     EXPECT_EQ(scene.worldaccess.weapons_vec.size(), guns) << "no tap takes them";
     walkon(play);
@@ -97,8 +97,8 @@ TEST(PlayItemTaps, TurnedRoundAsTheWordsSayTheWalkOnTheyThenNameTakesTheItem)
                 play.frames(7);
                 play.releaseall();
                 walked = play.until(2.0, [&] {
-                    return scene.movehints.reach == "ahead: walk on with Ctrl held" || legsmotion(play) == ST_STAND;
-                }) && scene.movehints.reach == "ahead: walk on with Ctrl held";
+                    return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops" || legsmotion(play) == ST_STAND;
+                }) && scene.movehints.reach == "ahead: walk on, Ctrl held till he stops";
             }
             ASSERT_TRUE(walked) << "\"" << scene.movehints.reach << "\"";
             walkon(play);
