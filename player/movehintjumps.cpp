@@ -494,8 +494,9 @@ std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, floa
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     if (wayblocked(w, knee, knee + left * (side * (std::fabs(aside) + halfwidth(hero)))))
         return std::nullopt;
-    // The tap's own walk must take him there: a face the walk stops at within it holds him.
-    if (walkstopsalong(hero, w, left * side, std::fabs(aside)))
+    // The tap's own walk must take him there: a face the walk stops at within it holds him, as
+    // does a floor the strafe's own first frame will not settle him on (a kerb's bevel beside him).
+    if (walkstopsalong(hero, w, left * side, std::fabs(aside)) || !tapstarts(hero, w, side > 0.0f))
         return std::nullopt;
     const CVector3f there = hero.position + left * aside;
     const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};

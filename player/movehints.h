@@ -124,6 +124,18 @@ struct CMoveHints {
     };
     mutable MoveOn moveon;
     mutable CAnimModel stepper;
+    // What the first frame of a step or a walk asked of the movement answered (`firstframe`),
+    // by where he stood and faced, the motion, the doors' poses and the walk's edge byte: kept
+    // across frames as the walks are.
+    struct TapAsked {
+        CVector3f at, centreoffset;
+        float heading = 0.0f, doors = 0.0f;
+        std::int32_t motion = 0;
+        std::uint8_t answer = 0;
+        bool edge = false, set = false;
+    };
+    mutable std::array<TapAsked, 8> tapsasked{};
+    mutable std::uint8_t nexttapasked = 0;
     // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
     // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
     // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump

@@ -12,7 +12,10 @@
 #include <utility>
 
 #include "anim/animotions.h"
+#include "base/framerate.h"
 #include "geometry/triangle.h"
+#include "player/airbornephysics.h"
+#include "player/locomotionfamilies.h"
 #include "scene/scene.h"
 
 namespace movehint {
@@ -28,6 +31,9 @@ constexpr float slopehintback = 2.0f;
 // wall up to a hundred times before it answers; a walk past these is carried on over the next
 // frames, its words unsaid till then.
 constexpr int walkpassesaframe = 16;
+// How far off a face a walk's stop leaves him (one unit back along the walk): a first frame is
+// asked at least this far, so that it meets the face he was stopped at.
+constexpr float walkstopclear = 1.0f;
 
 // How far his ellipsoid reaches from its middle along `way`.
 float bodyreach(const CSphere& body, const CVector3f& way)
@@ -161,6 +167,83 @@ bool samestand(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
 {
     return samefrom(a.at, b.at) && samefrom(a.centreoffset, b.centreoffset) && a.heading == b.heading &&
            a.doors == b.doors;
+}
+
+// Where the first game frame of `motion` carries him, on the ground plan's axes: the root's
+// travel over that frame laid along his heading, and at least the unit a walk's stop leaves him
+// off the contact along `way` (the step's own way), so that a face he was stopped at is met.
+CVector3f firstframetravel(const CAnimModel& hero, std::int32_t motion, const CVector3f& way)
+{
+    const float framems = 1000.0f / static_cast<float>(kFramesPerSecond);
+    const CVector3f by = roottravel(hero, motion, static_cast<std::uint32_t>(framems));
+    const CVector3f laid = flatleft(hero) * by.x + flatforward(hero) * by.z + CVector3f{0.0f, by.y, 0.0f};
+    return dot(laid, way) < walkstopclear ? way * walkstopclear : laid;
+}
+
+// What the first frame of a step or a walk does with him.
+enum class FirstFrame : std::uint8_t {
+    goes,   // settled on a floor where it carried him
+    held,   // stood where he is: its move blocked (a unit off the contact), its settle stopped on a
+            // face too steep or too high, or caught on an edge with the walk's edge byte set
+    moved,  // caught on an edge and put onto it (the byte clear), or nothing under him: a fall
+};
+
+// The first frame of `motion` as the walking family plays it, on a copy of his volumes
+// (`CMoveHints::walker`, as a walk carried on over frames reads only its own run), the hero
+// untouched: its travel moved by the walk's own ground move and
+// settled by its floor settle, with the walk's edge byte as it stands.
+FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
+{
+    CAnimModel& body = w.near.walker;
+    body.position = hero.position;
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = hero.mainbox;
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, motion, hero.armsmotion, {}};
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    const CVector3f way = motion == ST_LEFT_STRAFE_START    ? left
+                          : motion == ST_RIGHT_STRAFE_START ? -left
+                          : motion == ST_BW_RIGHTFOOT_WALK_START ? -forward
+                                                                 : forward;
+    CVector3f trial = body.position, move = firstframetravel(hero, motion, way);
+    if (groundmove(frame, trial, move) == GroundMove::blocked)
+        return FirstFrame::held;
+    const bool set = edgecaught();
+    std::uint8_t caught = set ? 1 : 0;
+    switch (floorsettle(frame, trial, move, caught)) {
+    case FloorSettle::settled:
+        return FirstFrame::goes;
+    case FloorSettle::stopped:
+        return FirstFrame::held;
+    case FloorSettle::caught:
+        return set ? FirstFrame::held : FirstFrame::moved;
+    case FloorSettle::nothingbelow:
+        break;
+    }
+    return FirstFrame::moved;
+}
+
+// The same, its answer kept while he stands where it was asked, as he faced, the doors as they
+// stood, the walk's edge byte as it was.
+FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
+{
+    const CMoveHints& near = w.near;
+    if (!near.remembersways)
+        return firstframeafresh(hero, w, motion);
+    const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    const float doors = doorposes(w.scene);
+    const bool edge = edgecaught();
+    for (const CMoveHints::TapAsked& kept : near.tapsasked)
+        if (kept.set && kept.motion == motion && kept.edge == edge && kept.heading == hero.globalrot.angle &&
+            kept.doors == doors && same(kept.at, hero.position) && same(kept.centreoffset, hero.centreoffset))
+            return static_cast<FirstFrame>(kept.answer);
+    const FirstFrame answer = firstframeafresh(hero, w, motion);
+    near.tapsasked[near.nexttapasked] = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, motion,
+                                         static_cast<std::uint8_t>(answer), edge, true};
+    near.nexttapasked = static_cast<std::uint8_t>((near.nexttapasked + 1) % near.tapsasked.size());
+    return answer;
 }
 
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
@@ -307,6 +390,14 @@ WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
     }
     near.movesasked.push_back({asked.asked, from, moved->end, moved->reach, moved->goes});
     return *moved;
+}
+
+// Whether the first frame of a tap of the strafe to his left (else his right), as the walking
+// family plays it, settles him on a floor where it carries him: a floor too steep beside him
+// (a kerb's bevel) stops the strafe in its first frame, and the tap does not move him.
+bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft)
+{
+    return firstframe(hero, w, toleft ? ST_LEFT_STRAFE_START : ST_RIGHT_STRAFE_START) == FirstFrame::goes;
 }
 
 void boundwalks(const CMoveHints& hints, bool bounded)
