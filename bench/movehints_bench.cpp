@@ -261,15 +261,22 @@ struct Costs {
 constexpr int kRuns = 3;
 
 // The hints' record back to `kept`, as a frame before left it. The scratch bodies the walk and
-// the jump are asked of keep the room their gathers grew (a copy of a character is built
-// afresh), as the record a game keeps does.
+// the jump are asked of, and the list of the moves asked, keep the room they grew (a copy of a
+// character is built afresh, a copied list only as long as it is), as the record a game keeps
+// does.
 void keptbefore(CScene& scene, const CMoveHints& kept)
 {
-    CAnimModel walker = std::move(scene.movehints.walker);
-    CAnimModel flier = std::move(scene.movehints.flier);
-    scene.movehints = kept;
-    scene.movehints.walker = std::move(walker);
-    scene.movehints.flier = std::move(flier);
+    CMoveHints& hints = scene.movehints;
+    CAnimModel walker = std::move(hints.walker);
+    CAnimModel flier = std::move(hints.flier);
+    CAnimModel stepper = std::move(hints.stepper);
+    std::vector<CMoveHints::MoveAsked> moves = std::move(hints.movesasked);
+    hints = kept;
+    hints.walker = std::move(walker);
+    hints.flier = std::move(flier);
+    hints.stepper = std::move(stepper);
+    moves.assign(kept.movesasked.begin(), kept.movesasked.end());
+    hints.movesasked = std::move(moves);
 }
 
 // The hints of the frame `bring` brings about (a frame of the driver, or the hero placed),
@@ -397,11 +404,16 @@ constexpr int kTurnPixels[] = {2, 10, 40};
 // How far a pixel of the cursor's leave turns him.
 constexpr float kRadiansPerPixel = kPi / 800.0f;
 
-// Turning on the spot in that corner, as a mouse turn brings it: the cursor moved the first
+// Where he turns on the spot: the dearest corner, turned 45 degrees into it, and before the brick
+// block's east face, too high to jump, where the words count the taps along it to where D holds.
+constexpr Stand kTurnSpots[] = {{{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi}, {{-804.0f, 0.0f, -10.0f}, -0.5f * kPi}};
+
+// Turning on the spot at one of those, as a mouse turn brings it: the cursor moved the first
 // argument's pixels from the screen's middle each frame, a new heading every frame, till he has
 // turned once round; every frame's hints timed. With the second argument 0 the frames are the
-// driver's, which first stands him where the corner's faces push him (on the stair's foot beside
-// it); with 1 he is stood at the corner's feet each frame, turned as far as the mouse turns him.
+// driver's, which first stands him where the faces there push him (in the corner, on the stair's
+// foot beside it); with 1 he is stood at the spot's feet each frame, turned as far as the mouse
+// turns him. The third argument says which spot.
 void BM_HintsTurningInACorner(benchmark::State& state)
 {
     Level level("Tolvan2");
@@ -410,12 +422,13 @@ void BM_HintsTurningInACorner(benchmark::State& state)
         return;
     }
     const CAnimModel& hero = level.scene().hero;
-    const CVector3f corner{-1100.0f, 0.0f, 100.0f};
+    const Stand& spot = kTurnSpots[static_cast<std::size_t>(state.range(2))];
+    const CVector3f corner = spot.feet;
     const int pixels = static_cast<int>(state.range(0));
     const bool placed = state.range(1) != 0;
     Costs costs;
     for (auto _ : state) {
-        level.standat(corner, 0.25f * kPi);
+        level.standat(corner, spot.heading);
         // Once round untimed, then once round timed: the first turn grows the hints' lists to
         // what this corner asks, the second must allocate nothing.
         for (int round = 0; round < 2; ++round) {
@@ -483,6 +496,13 @@ void BM_HintsWalkIntoAWallAslant(benchmark::State& state)
     }
     report(state, costs, "frames");
 }
+
+// Against the brick block's east face by the low wall's end, square and turned: the words count
+// the taps along it to where D takes the rim (each the walk's own move), or the turn first.
+void BM_HintsTooHighBesideTheBrickBlock(benchmark::State& state) { levelspot(state, {-804.0f, 0.0f, -10.0f}, -0.5f * kPi); }
+void BM_HintsTooHighTurnedAtTheBrickBlock(benchmark::State& state) { levelspot(state, {-800.4f, 0.0f, 31.3f}, -0.971f); }
+// On the brick block's top by its steps, where the crawl takes a rim only after taps along it.
+void BM_HintsHangDownTapsOnTheBrickBlock(benchmark::State& state) { levelspot(state, {-985.0f, 250.0f, -55.0f}, 0.0f); }
 
 // Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
 // rim: the edge words follow the jump's flight down to where his body comes down. The walk's
@@ -693,14 +713,17 @@ BENCHMARK(BM_HintsDoorHeld)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTurningInACorner)
-    ->ArgNames({"pixels", "placed"})
-    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}})
+    ->ArgNames({"pixels", "placed", "spot"})
+    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(kSlantWalks))->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsEdgeWordsAtTheCrates)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsDearestGridSpot)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsBlockedInACorner)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTooHighBesideTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsTooHighTurnedAtTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsHangDownTapsOnTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

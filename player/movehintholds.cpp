@@ -1,8 +1,10 @@
-// The hold words: a wall D climbs, a rim D hangs from, the room the pull-up needs on top, the
-// hang down from a rim at his feet, and the words while he hangs or climbs.
+// The hold words: a wall D climbs, a rim D hangs from (and the way along a face too high to it),
+// the room the pull-up needs on top, and the words while he hangs or climbs. The hang down from a
+// rim at his feet is in player/movehinthangdown.cpp.
 #include "player/movehintworld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "anim/animotions.h"
 #include "player/airbornephysics.h"
 #include "player/ledgegeometry.h"
+#include "player/locomotionframe.h"
 #include "player/usekey.h"
 #include "scene/scene.h"
 
@@ -23,14 +26,22 @@ namespace {
 // How far before his middle the climb and hang hints look for a wall or a rim (a walk up to it
 // is hinted beyond the grab's reach).
 constexpr float climbhintreach = 60.0f;
-// The hang-down hint looks for a rim of the top he stands on this near him.
-constexpr float hangdownreach = 70.0f;
-// A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
-constexpr float hangdownsquare = 0.7f;
+// Where a face too high for the jump stands before him, at most this many short taps along it to
+// where D takes hold of a rim over it are counted.
+constexpr int holdtaps = 4;
+// D is named there only where its catch takes the rim with him turned this much more either way
+// (radians): a turn stopped as the words change runs on a frame or two.
+constexpr float holdspare = 0.1f;
+// Farther round than this from square to a rim over it (60 degrees), he is not sent to turn to it.
+constexpr float holdaskew = 0.5f;
+// The hang jump up to a rim wants nothing over his head up to this far above the rim.
+constexpr float overrimclear = 10.0f;
+// The jump words' look for room on a top (`roomontop`): up from this far over the top, and across
+// his width at these heights over it, his knees' and his chest's.
+constexpr float roomoverfloor = 5.0f;
+constexpr std::array<float, 2> roomacross{20.0f, 90.0f};
 // At most this many short taps aside are counted towards where the climb goes on.
 constexpr int climbtapsaside = 2;
-
-CBox movedbox(const CBox& box, const CVector3f& by);
 
 // How far off a wall or a rim D takes hold of it, from his middle: the climb grab's probe runs
 // from his box's back (some 30 past his middle; it takes a rim a unit or so farther). A walk
@@ -40,17 +51,6 @@ float catchreach(const CAnimModel& hero)
     return length(climbgrabprobe(hero)) - 0.5f * length(hero.mainbox.axes[2]);
 }
 
-// `box` turned by `angle` about its middle as the heading turns.
-CBox turnedbox(const CBox& box, float angle)
-{
-    const float c = std::cos(angle), s = std::sin(angle);
-    const auto turned = [&](const CVector3f& v) { return CVector3f{v.x * c + v.z * s, v.y, v.z * c - v.x * s}; };
-    CBox out = box;
-    for (CVector3f& axis : out.axes)
-        axis = turned(axis);
-    out.computecorners();
-    return out;
-}
 
 // The movement's segment probe over the faces near him, as the catch questions take it: of
 // climbable faces only for the climb grab.
@@ -130,19 +130,49 @@ bool pullupfits(const HintWorld& w, const CBox& squat)
     return pullupstands(squat, probeof(w, false)) && pulluproomfree(w.scene, w.near.nodes, squat);
 }
 
-// Where a walk straight on stops him, ahead of where he stands, the hint's reach at most: his
-// ellipsoid's front at the first face above a step, met at his knee or his middle.
+// How far a walk straight on takes him, the hint's reach at most: the walk's own move, to where
+// a face stops it.
 float walkstopahead(const CAnimModel& hero, const HintWorld& w)
 {
-    const float front = length(hero.collsphere.semiaxes[2]);
-    float walk = climbhintreach;
-    for (const float height : {feetof(hero) + blockedrise, hero.position.y + hero.centreoffset.y}) {
-        const CVector3f from{hero.position.x, height, hero.position.z};
-        const CCollResult stop = nearestcrossing(w, from, flatforward(hero) * (climbhintreach + front), false);
-        if (stop.hit != 0)
-            walk = std::min(walk, std::max(0.0f, stop.t * (climbhintreach + front) - front));
+    return std::min(climbhintreach, walkmove(hero, w, {}, flatforward(hero), climbhintreach).reach);
+}
+
+// The frames of a hang jump straight up, as the catch sees them: his hands (the top front corner
+// the catch measures from, corner 4 of the box the pose fit gives the hanging posture where he
+// stands) `hands` over his feet, rising along the jump's arc; `frame(hands, at, step)` for each
+// frame up to the one that would take him back down past the take-off, his hands `at` over where
+// they stood at its start and `step` its move, till it answers true. Whether one did.
+template <class Frame>
+bool hangjumpframes(const CAnimModel& hero, const Frame& frame, float& hands)
+{
+    if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
+        return false;
+    hands = postureboxat(hero, posture_hanging, hero.globalrot.angle, hero.position).corners[4].y - feetof(hero);
+    const JumpArc arc = jumparc(hero, HA_UP_HANGJUMP);
+    if (!arc.valid || !(arc.step > 0.0f))
+        return false;
+    float before = 0.0f;
+    for (int f = 1; f < 1000; ++f) {
+        const float height = archeight(arc, static_cast<float>(f) * arc.step);
+        if (height < 0.0f)
+            break;
+        if (frame(hands, before, std::fabs(height - before)))
+            return true;
+        before = height;
     }
-    return walk;
+    return false;
+}
+
+// Whether the hang jump's catch takes a rim `rise` over his feet whose line his hands (corner 4)
+// pass `across` off on the ground plan: some frame of the jump's arc brings them within that
+// frame's step of it (the catch's own reach).
+bool hangjumpreaches(const CAnimModel& hero, float rise, float across)
+{
+    float hands = 0.0f;
+    return hangjumpframes(hero, [&](float from, float at, float step) {
+        const float up = from + at - rise;
+        return up * up + across * across <= step * step;
+    }, hands);
 }
 
 // One rim D might catch, as it stands to him: how far off it he stands on the ground plan, and
@@ -151,181 +181,58 @@ struct RimHold {
     float distance = 0.0f;
     bool takes = false;
     float turn = 0.0f;
+    // The catch takes it from where he stands; else only once a walk up brings him nearer.
+    bool fromhere = false;
 };
 
 // The rim a-b as the hang hint reads it, `walk` how far on a walk takes him: within the hint's
 // reach before him, his hands over it as the jump brings them to its height (the catch's own
 // test), and, out of the catch's reach, a walk up that brings him within it; then nothing over
 // his head on the way up, room on top for the pull-up and room to hang. None where any fails.
-std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, float walk, const CVector3f& a,
-                               const CVector3f& b)
+template <class Walk>
+std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, const Walk& walk, const CVector3f& a,
+                               const CVector3f& b, const CVector3f& by = {}, const CBox* turned = nullptr)
 {
-    const CVector3f p = nearestonrim(hero.position, a, b);
-    const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
+    const CBox& body = turned ? *turned : hero.mainbox;
+    const CVector3f at = hero.position + by;
+    const CVector3f p = nearestonrim(at, a, b);
+    const CVector3f to{p.x - at.x, 0.0f, p.z - at.z};
     const float distance = length(to);
-    if (distance > climbhintreach || dot(to, unit(hero.mainbox.axes[2])) < 0.5f * distance)
+    if (distance > climbhintreach || dot(to, unit(body.axes[2])) < 0.5f * distance)
         return std::nullopt;
     // His box as the jump brings its hands (its top front edge) to the rim's height.
-    const float top = boxextent(hero.mainbox).second.y;
-    CBox hands = hero.mainbox;
+    const float top = boxextent(body).second.y;
+    CBox hands = body;
+    hands.centre = hands.centre + by;
     hands.centre.y += std::max(a.y, b.y) - top;
     hands.computecorners();
     float d4 = 0.0f, d6 = 0.0f, c = 0.0f;
     const bool takes = hangcatchtakes(hands, a, b, d4, c);
     if (!takes && !handsoverledge(hands, a, b, d4, d6))
         return std::nullopt;
-    const CVector3f head{hero.position.x, top, hero.position.z};
-    const CVector3f overrim{0.0f, std::max(a.y, b.y) + 10.0f, 0.0f};
-    // Out of the catch's reach from here, a walk up must bring him within it, and the jump from
-    // where the walk stops must rise clear (a face set back under the rim stops him under it).
-    if (takes && distance > catchreach(hero)) {
-        const CVector3f there = head + flatforward(hero) * walk;
-        if (walk < distance - catchreach(hero) || wayblocked(w, there, CVector3f{there.x, overrim.y, there.z}))
+    const float rise = std::max(a.y, b.y) - feetof(hero);
+    // From here where some frame of the jump brings his hands within its step of the rim.
+    const bool fromhere = takes && hangjumpreaches(hero, rise, std::sqrt(d4));
+    const CVector3f head{at.x, top, at.z};
+    const CVector3f overrim{0.0f, std::max(a.y, b.y) + overrimclear, 0.0f};
+    // Out of the catch's reach from here, the walk's own move up must bring his hands within it,
+    // and the jump from where the walk stops must rise clear (a face set back under the rim stops
+    // him under it).
+    if (takes && !fromhere) {
+        const CVector3f on = unit(CVector3f{body.axes[2].x, 0.0f, body.axes[2].z}) * walk();
+        const CVector3f there = head + on;
+        float d4there = 0.0f, cthere = 0.0f;
+        if (!hangcatchtakes(movedbox(hands, on), a, b, d4there, cthere) ||
+            !hangjumpreaches(hero, rise, std::sqrt(d4there)) || wayblocked(w, there, CVector3f{there.x, overrim.y, there.z}))
             return std::nullopt;
     }
-    if (wayblocked(w, head, CVector3f{head.x, overrim.y, head.z}) || !pullupfitsat(w, hero.position, p, a, b))
+    if (wayblocked(w, head, CVector3f{head.x, overrim.y, head.z}) || !pullupfitsat(w, at, p, a, b))
         return std::nullopt;
     if (!hangroomfree(w.scene, w.near.nodes, hands, ledgeturn(hero, hands, a, b, ledgehandscos(hands, a, b))))
         return std::nullopt;
-    return RimHold{distance, takes, takes ? 0.0f : dot(unit(to), unit(hero.mainbox.axes[0]))};
+    return RimHold{distance, takes, takes ? 0.0f : dot(unit(to), unit(body.axes[0])), fromhere};
 }
 
-// `box` and `at` moved by `by`.
-CBox movedbox(const CBox& box, const CVector3f& by)
-{
-    CBox out = box;
-    out.centre = out.centre + by;
-    out.computecorners();
-    return out;
-}
-
-// What the back crawl straight back finds at a rim: it catches it; his back edge lies beyond the
-// rim's line already (crawling back takes him off it); it reaches the rim but finds no room to
-// hang beyond it; or it takes nothing.
-enum class BackCrawl { catches, past, roomless, misses };
-
-// The back crawl straight back from `at` with the crawl's box `box` at the rim a-b: the box
-// crawled back till its back edge lies well within the crawl's reach of the rim's line, then the
-// crawl's own questions (parallel, both back corners over it, room to hang beyond it).
-BackCrawl backcrawlat(const HintWorld& w, const CBox& box, const CVector3f& at, const CVector3f& a, const CVector3f& b)
-{
-    const CVector3f back = unit(CVector3f{-box.axes[2].x, 0.0f, -box.axes[2].z});
-    const CVector3f middle = (box.corners[0] + box.corners[3]) * 0.5f;
-    const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
-    CVector3f out{-along.z, 0.0f, along.x};
-    if (dot(out, CVector3f{a.x - box.centre.x, 0.0f, a.z - box.centre.z}) < 0.0f)
-        out = out * -1.0f;
-    const float gap = dot(CVector3f{a.x - middle.x, 0.0f, a.z - middle.z}, out);
-    const float square = dot(back, out);
-    if (gap < 0.0f)
-        return BackCrawl::past;
-    if (square <= 0.0f)
-        return BackCrawl::misses;
-    // A crawl step takes his back edge well within the reach: half way in.
-    const CVector3f crawl = back * (std::max(0.0f, gap - 0.5f * std::sqrt(kBackReachSq)) / square);
-    const CBox there = movedbox(box, crawl);
-    if (!backcrawlreaches(there, a, b))
-        return BackCrawl::misses;
-    return backcrawlroom(w.scene, w.near.nodes, there, backedgeontoledge(at + crawl, there, a, b)) ? BackCrawl::catches
-                                                                                                  : BackCrawl::roomless;
-}
-
-// Where he would squat on the floor he stands on, and his crawling box there as he faces.
-struct Squat {
-    CVector3f pelvis;
-    CBox box;
-};
-
-// A rim the back crawl lowers him over, as it lies from him: too near, a step away first; with
-// `behind`, the crawl takes it as he faces; where it lies round him (within 45 degrees of ahead
-// or of behind, else to his left or right).
-struct HangDownRim {
-    bool tooclose = false, behind = false;
-    bool ahead = false, backward = false, leftside = false;
-};
-
-// What a rim of his top is to the hang-down: one the back crawl takes (`rim`); or, `toolow`, one it
-// reaches with his back to it but finds no room to hang beyond, the ground nearer below the rim
-// than the hanging body reaches (asked only with `asktoolow`).
-struct HangDownFind {
-    std::optional<HangDownRim> rim;
-    bool toolow = false;
-};
-
-// Whether the ground lies nearer below the rim at `p` than the hanging body reaches: the keys
-// then lower him nowhere.
-bool groundunderrim(const CAnimModel& hero, const HintWorld& w, const CVector3f& p)
-{
-    const CVector3f out = unit(CVector3f{p.x - hero.position.x, 0.0f, p.z - hero.position.z});
-    const CVector3f beyond = p + out * kBeyondLedge;
-    return wayblocked(w, beyond, beyond - CVector3f{0.0f, kRoomHeight - kRoomAbove, 0.0f});
-}
-
-// The level rim a-b within the hang-down's reach as the back crawl takes it: asked of his
-// crawling box turned with his back square to the rim where he stands, and, for `behind`, of his
-// crawling box as he faces. With his back edge past the rim already, a step away then the crawl.
-HangDownFind hangdownat(const CAnimModel& hero, const HintWorld& w, const Squat& squat, const CVector3f& a,
-                        const CVector3f& b, bool asktoolow)
-{
-    if (std::fabs(a.y - b.y) > 1.0f)
-        return {};
-    const CVector3f p = nearestonrim(hero.position, a, b);
-    const float distancesq = flatdistancesq(p, hero.position);
-    if (distancesq > hangdownreach * hangdownreach || distancesq <= 0.0f)
-        return {};
-    // His back turned square to the rim, where he stands.
-    const float yaw = std::atan2(hero.position.x - p.x, hero.position.z - p.z);
-    const CBox turned = postureboxat(hero, posture_squatting, yaw, squat.pelvis);
-    HangDownRim rim;
-    const BackCrawl crawl = backcrawlat(w, turned, squat.pelvis, a, b);
-    if (crawl == BackCrawl::past) {
-        // Too near: a step away, then the crawl, would take it.
-        const CVector3f away = unit(CVector3f{hero.position.x - p.x, 0.0f, hero.position.z - p.z});
-        const float step = 0.5f * length(turned.axes[2]) + std::sqrt(kBackReachSq);
-        if (backcrawlat(w, movedbox(turned, away * step), squat.pelvis + away * step, a, b) != BackCrawl::catches)
-            return {};
-        rim.tooclose = true;
-    } else if (crawl != BackCrawl::catches) {
-        // His back to it, the crawl reaches it but finds no room to hang beyond.
-        const bool toolow = asktoolow && backcrawlat(w, squat.box, squat.pelvis, a, b) == BackCrawl::roomless &&
-                            groundunderrim(hero, w, p);
-        return {std::nullopt, toolow};
-    }
-    rim.behind = !rim.tooclose && backcrawlat(w, squat.box, squat.pelvis, a, b) == BackCrawl::catches;
-    const CVector3f to{p.x - hero.position.x, 0.0f, p.z - hero.position.z};
-    const float facing = dot(to, flatforward(hero));
-    rim.ahead = facing > hangdownsquare * std::sqrt(distancesq);
-    rim.backward = facing < -hangdownsquare * std::sqrt(distancesq);
-    rim.leftside = dot(to, flatleft(hero)) > 0.0f;
-    return {.rim = rim};
-}
-
-// The keys that lower him over `rim`. The crawl goes straight back: with the rim not behind him,
-// square to his back, he must turn first, and the words name the way that brings his back to
-// it ("back to the edge" alone reads as "go back to it"); squatting with his back to it, only
-// the last two keys are left to say. Nearer, the crawl back goes over the rim before the hands
-// can take it, and a walk stops him right at the edge, where the jump's words say only that it
-// hurts: each step is named by its keys, and S is held through the rest, since let go he
-// stands up and lowers himself nowhere.
-const char* hangdownwords(const CAnimModel& hero, const HangDownRim& rim)
-{
-    if (rim.tooclose) {
-        if (rim.ahead)
-            return "edge: a fall that hurts; tap Shift+Down, then turn round to hang down";
-        if (rim.backward)
-            return "tap Shift+Up, then hold S, then Down, then D: hang down";
-        return rim.leftside ? "tap Shift+Right, then turn your back to the edge to hang down"
-                            : "tap Shift+Left, then turn your back to the edge to hang down";
-    }
-    if (!rim.behind) {
-        if (rim.ahead)
-            return "turn round till your back is to the edge, then hold S, Down, D";
-        return rim.leftside ? "turn right till your back is to the edge, then hold S, Down, D"
-                            : "turn left till your back is to the edge, then hold S, Down, D";
-    }
-    return hero.posture == posture_squatting ? "keep S held, hold Down, then D too: hang down"
-                                             : "hold S, then Down, then D: hang down";
-}
 
 // The words on a climbable wall he holds: Up with D where the climb goes on from here. By the
 // wall's end, where it does not, the short taps of a climb aside (Shift with Left or Right, D
@@ -353,34 +260,168 @@ bool climbwallwords(const CAnimModel& hero, const HintWorld& w, std::string& out
     return false;
 }
 
+// What brings him from before a face too high for the jump to where D takes a rim over it: a
+// short tap back first or none, then the short taps along the face (above 0 to his left), then a
+// walk up to it first where D takes it only from nearer.
+struct HoldAlong {
+    bool back = false;
+    int taps = 0;
+    bool walkup = false;
+};
+
+// The fewest taps (from `fromtaps`) along the face before him, from where he stands or a tap
+// back, each the walk's own move from where the last left him, after which the hang jump's catch
+// takes a rim over it (as "hold D: hang" asks it), his box as he faces or `turned`; none where no
+// few taps do.
+std::optional<HoldAlong> holdtapsalong(const CAnimModel& hero, const HintWorld& w, const CBox* turned, int fromtaps)
+{
+    const float feet = feetof(hero);
+    const auto [lowest, highest] = hangjumpband(hero);
+    const float tap = sidetap(hero);
+    const CBox& body = turned ? *turned : hero.mainbox;
+    const CVector3f left = unit(CVector3f{body.axes[0].x, 0.0f, body.axes[0].z});
+    const CVector3f forward = unit(CVector3f{body.axes[2].x, 0.0f, body.axes[2].z});
+    // Whether D takes a rim from `at`; with `back`, after a walk up to the face from there.
+    const auto holds = [&](const CVector3f& at, bool back) -> std::optional<bool> {
+        const auto walk = [&] { return back ? walkmove(hero, w, at, forward, climbhintreach).reach : 0.0f; };
+        return firstrim(hero, w, feet + lowest, feet + highest, climbhintreach + length(at),
+                        [&](const CVector3f& a, const CVector3f& b) -> std::optional<bool> {
+                            const std::optional<RimHold> hold = rimhold(hero, w, walk, a, b, at, turned);
+                            if (!hold || !hold->takes)
+                                return std::nullopt;
+                            // As he faces, turned a little either way too: a turn stopped as
+                            // the words change runs on a frame or two.
+                            for (const float turn : {-holdspare, holdspare}) {
+                                const CBox spare = turnedbox(body, turn);
+                                const std::optional<RimHold> near = rimhold(hero, w, walk, a, b, at, &spare);
+                                if (!near || !near->takes || (hold->fromhere && !near->fromhere))
+                                    return std::nullopt;
+                            }
+                            return !hold->fromhere;
+                        });
+    };
+    for (const bool back : {false, true}) {
+        CVector3f start{};
+        if (back) {
+            const WalkMove stepped = walkmove(hero, w, {}, forward * -1.0f, backtap(hero));
+            if (!stepped.goes)
+                break;
+            start = stepped.end;
+        }
+        std::array<CVector3f, 2> at{start, start};
+        std::array<bool, 2> goes{true, true};
+        for (int taps = 0; taps <= holdtaps; ++taps)
+            for (const int side : {0, 1}) {
+                if (taps > 0 && goes[side]) {
+                    const WalkMove step = walkmove(hero, w, at[side], left * (side == 0 ? 1.0f : -1.0f), tap);
+                    goes[side] = step.goes;
+                    at[side] = step.end;
+                }
+                if (taps < fromtaps && !back)
+                    continue;
+                if (!goes[side] || (taps == 0 && side == 1))
+                    continue;
+                if (const std::optional<bool> walkup = holds(at[side], back); walkup && (back || !*walkup))
+                    return HoldAlong{back, side == 0 ? taps : -taps, *walkup};
+            }
+    }
+    return std::nullopt;
+}
+
+// Turned from square to the face too high before him (into a corner, say), where no few taps
+// along it as he faces bring him under a rim: the way to turn (above 0 to his left) square to the
+// rim over it he is turned least from, if a few taps along it from square, as the rim lies, would
+// bring his hands over it; 0 for none. Once square, the words are asked afresh as he faces.
+float turnsquaretohold(const CAnimModel& hero, const HintWorld& w)
+{
+    const float feet = feetof(hero);
+    const auto [lowest, highest] = hangjumpband(hero);
+    const CVector3f forward = flatforward(hero);
+    const float tap = sidetap(hero);
+    const float reach = climbhintreach + static_cast<float>(holdtaps) * tap;
+    float turn = 0.0f, nearest = 0.0f;
+    for (const CMoveHints::Rim& rim : w.near.rims) {
+        if (!rimwithin(hero, rim, feet + lowest, feet + highest, reach))
+            continue;
+        const CVector3f along = unit(CVector3f{rim.b.x - rim.a.x, 0.0f, rim.b.z - rim.a.z});
+        CVector3f square{-along.z, 0.0f, along.x};
+        if (dot(square, CVector3f{rim.a.x - hero.position.x, 0.0f, rim.a.z - hero.position.z}) < 0.0f)
+            square = square * -1.0f;
+        const float facing = dot(square, forward);
+        const float left = dot(square, flatleft(hero));
+        // Square to it within the spare the catch is asked with, no turn would help.
+        if (facing < holdaskew || std::fabs(left) < std::sin(0.5f * holdspare) ||
+            (turn != 0.0f && facing <= nearest))
+            continue;
+        const CBox turned = turnedbox(hero.mainbox, std::atan2(square.x, square.z) - std::atan2(forward.x, forward.z));
+        const CVector3f side{square.z, 0.0f, -square.x};
+        // From where he stands, or a tap back (under eaves, say), and a walk up again.
+        for (const float back : {0.0f, backtap(hero)}) {
+            for (int taps = -holdtaps; taps <= holdtaps && turn != left; ++taps) {
+                const CVector3f by = side * (static_cast<float>(taps) * tap) - square * back;
+                const auto walkup = [&] { return walkmove(hero, w, by, square, climbhintreach).reach; };
+                // His hands over it, square: the catch's reach is asked once he has turned.
+                if (rimhold(hero, w, walkup, rim.a, rim.b, by, &turned)) {
+                    turn = left;
+                    nearest = facing;
+                }
+            }
+        }
+    }
+    return turn;
+}
+
+// Whether the pull-up from the rim a-b he hangs from finds room on its top: the pull-up's own
+// question of its squat box where his hands hold the rim. Come round a corner onto it, his body
+// not yet turned along it nor his hands on it (in the frame he comes round, his box still hangs
+// at the rim he left), the hang turns him and brings his hands onto it before the pull-up is
+// asked: of the box laid there, as he would hang at `p` coming from `from`.
+bool pullupfitsheld(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
+                    const CVector3f& b)
+{
+    const CAnimModel& hero = w.scene.hero;
+    CBox hands = hero.mainbox;
+    hands.computecorners();
+    const CVector3f& c6 = hands.corners[6];
+    if (!handsalongledge(hands, a, b) || lengthsq(nearestonrim(c6, a, b) - c6) > kLedgeReach * kLedgeReach)
+        return pullupfitsat(w, from, p, a, b);
+    return pullupfits(w, pullupbox(hero));
+}
+
 } // namespace
 
-// The heights over his feet between which the catch of a hang jump straight up takes a rim: his
-// hands (the top front corner the catch measures from, corner 4 of the box the pose fit gives
-// the hanging posture where he stands) rise along the jump's arc frame by frame, and each
-// frame's catch takes a rim as far from them as that frame's step.
+// `box` turned by `angle` about its middle as the heading turns.
+CBox turnedbox(const CBox& box, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    const auto turned = [&](const CVector3f& v) { return CVector3f{v.x * c + v.z * s, v.y, v.z * c - v.x * s}; };
+    CBox out = box;
+    for (CVector3f& axis : out.axes)
+        axis = turned(axis);
+    out.computecorners();
+    return out;
+}
+
+// `box` and `at` moved by `by`.
+CBox movedbox(const CBox& box, const CVector3f& by)
+{
+    CBox out = box;
+    out.centre = out.centre + by;
+    out.computecorners();
+    return out;
+}
+
+// The heights over his feet between which the catch of a hang jump straight up takes a rim: each
+// frame's catch takes a rim as far from his hands as that frame's step.
 HangBand hangjumpband(const CAnimModel& hero)
 {
     HangBand band;
-    if (hero.animposehelpers.size() <= static_cast<std::size_t>(posture_hanging))
-        return band;
-    const float hands = postureboxat(hero, posture_hanging, hero.globalrot.angle, hero.position).corners[4].y -
-                        feetof(hero);
-    band.lowest = band.highest = hands;
-    const JumpArc arc = jumparc(hero, HA_UP_HANGJUMP);
-    if (!arc.valid || !(arc.step > 0.0f))
-        return band;
-    // Up to the frame that would take him back down past the take-off, where he lands.
-    float before = 0.0f;
-    for (int frame = 1; frame < 1000; ++frame) {
-        const float height = archeight(arc, static_cast<float>(frame) * arc.step);
-        if (height < 0.0f)
-            break;
-        const float step = std::fabs(height - before);
-        band.lowest = std::min(band.lowest, hands + before - step);
-        band.highest = std::max(band.highest, hands + before + step);
-        before = height;
-    }
+    hangjumpframes(hero, [&](float hands, float at, float step) {
+        band.lowest = std::min(band.lowest, hands + at - step);
+        band.highest = std::max(band.highest, hands + at + step);
+        return false;
+    }, band.lowest);
+    band.highest = std::max(band.highest, band.lowest);
     return band;
 }
 
@@ -467,33 +508,20 @@ bool pullupfitsat(const HintWorld& w, const CVector3f& from, const CVector3f& p,
     return pullupfits(w, pullupboxat(hero, corner6, along, {0.0f, 1.0f, 0.0f}, inward));
 }
 
-// Whether he has room to stand on the top behind the rim a-b where he meets it at `p`: nothing
-// over the top there up to a body's height, nor across his width (a higher face rising from
-// the top beside him, a face low over it). Hanging from that very rim, the pull-up's own question.
+// Whether he has room to stand on the top behind the rim a-b where a jump brings him over it at
+// `p`: nothing over the top there up to a body's height, nor across his width (a higher face
+// rising from the top beside him, a face low over it). The flight's landing asks no room of its
+// own (it stands him on whatever top it meets), so this is the jump words' own look.
 bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, const CVector3f& a,
                const CVector3f& b)
 {
-    const CAnimModel& hero = w.scene.hero;
-    if (hero.posture == posture_hanging && hero.flags[CAnimModel::flag_onledge] != 0 &&
-        hero.edgehangdata.edgepoints[0] == a && hero.edgehangdata.edgepoints[1] == b) {
-        // Come round a corner onto it, his body not yet turned along it nor his hands on it (in
-        // the frame he comes round, his box still hangs at the rim he left): the hang turns him
-        // and brings his hands onto it before the pull-up is asked, of the box laid where his
-        // hands then hold it.
-        CBox hands = hero.mainbox;
-        hands.computecorners();
-        const CVector3f& c6 = hands.corners[6];
-        if (!handsalongledge(hands, a, b) || lengthsq(nearestonrim(c6, a, b) - c6) > kLedgeReach * kLedgeReach)
-            return pullupfitsat(w, from, p, a, b);
-        return pullupfits(w, pullupbox(hero));
-    }
     const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
     CVector3f inward{p.x - from.x, 0.0f, p.z - from.z};
     inward = lengthsq(inward) > 0.0f ? unit(inward) : CVector3f{-along.z, 0.0f, along.x};
     const CVector3f on = p + inward * roominward;
-    if (wayblocked(w, on + CVector3f{0.0f, 5.0f, 0.0f}, on + CVector3f{0.0f, hanghintclear, 0.0f}))
+    if (wayblocked(w, on + CVector3f{0.0f, roomoverfloor, 0.0f}, on + CVector3f{0.0f, hanghintclear, 0.0f}))
         return false;
-    for (const float up : {20.0f, 90.0f}) {
+    for (const float up : roomacross) {
         const CVector3f mid = on + CVector3f{0.0f, up, 0.0f};
         if (wayblocked(w, mid - along * roomhalfwidth, mid + along * roomhalfwidth))
             return false;
@@ -526,7 +554,13 @@ HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w)
 {
     const float feet = feetof(hero);
     const auto [lowest, highest] = hangjumpband(hero);
-    const float walk = walkstopahead(hero, w);
+    // The walk's own move, asked only of a rim out of the catch's reach, once.
+    std::optional<float> walked;
+    const auto walk = [&] {
+        if (!walked)
+            walked = walkstopahead(hero, w);
+        return *walked;
+    };
     float away = std::numeric_limits<float>::max();
     float turn = 0.0f;
     for (const CMoveHints::Rim& rim : w.near.rims) {
@@ -535,8 +569,9 @@ HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w)
         const std::optional<RimHold> hold = rimhold(hero, w, walk, rim.a, rim.b);
         if (!hold)
             continue;
+        // From here, D takes it where he stands; else a walk up first.
         if (hold->takes)
-            away = std::min(away, hold->distance);
+            away = std::min(away, hold->fromhere ? 0.0f : std::max(hold->distance, catchreach(hero) + 1.0f));
         else if (turn == 0.0f)
             turn = hold->turn;
     }
@@ -553,34 +588,25 @@ void squareup(float turn, const char* what, const char* then, std::string& out)
     out.append(then);
 }
 
-// The words for a rim of the top he stands or squats on that the back crawl would lower him
-// over into a hang: S, then Down to crawl back to it, then D with them, whence the drop is
-// shorter than a jump down from the top, which may hurt. Where the crawl reaches a rim but the
-// ground lies too near below it to hang, the words say so, and whether his front jump hurts.
-HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
+// Before a face too high for the jump, where a rim over it lies a few taps along it: the taps
+// (after a tap back, and before a walk up to it where D takes it only from nearer) that bring him
+// where D takes hold, and then D; turned from square to it, the turn first. Empty with none.
+const char* toohighholdwords(const CAnimModel& hero, const HintWorld& w)
 {
-    if ((hero.posture != posture_standing && hero.posture != posture_squatting) ||
-        hero.animposehelpers.size() <= static_cast<std::size_t>(posture_squatting))
-        return {};
-    const float feet = feetof(hero);
-    // Where his pelvis comes to squatting on the floor he stands on: standing it is higher.
-    const CVector3f pelvis{hero.position.x, feet - hero.animposehelpers[posture_squatting].points[1].y,
-                           hero.position.z};
-    const Squat squat{pelvis, postureboxat(hero, posture_squatting, hero.globalrot.angle, pelvis)};
-    bool toolow = false;
-    for (const CMoveHints::Rim& rim : w.near.rims) {
-        if (!rimwithin(hero, rim, feet - 5.0f, feet + 5.0f, hangdownreach))
-            continue;
-        const HangDownFind found = hangdownat(hero, w, squat, rim.a, rim.b, !toolow);
-        if (found.rim)
-            return {hangdownwords(hero, *found.rim), found.rim->ahead};
-        toolow = toolow || found.toolow;
+    std::string& out = w.near.holdwords;
+    if (const std::optional<HoldAlong> hold = holdtapsalong(hero, w, nullptr, 1)) {
+        out.assign("too high here: ");
+        if (hold->back)
+            out.append("tap Shift+Down, then ");
+        if (hold->taps != 0)
+            appendtaps(out, hold->taps > 0 ? "Shift+Left" : "Shift+Right", std::abs(hold->taps));
+        out.append(hold->walkup ? "walk up to the wall, then hold D" : "hold D");
+        return out.c_str();
     }
-    if (!toolow)
-        return {};
-    // Told he cannot lower himself, a player jumps down instead: where the jump hurts, say so.
-    const bool hurts = hero.posture == posture_standing && frontjumphurts(hero, w);
-    return {hurts ? "too low here to hang down; Up+Space: a fall that hurts" : "too low here to hang down"};
+    if (const float turn = turnsquaretohold(hero, w); turn != 0.0f)
+        return turn > 0.0f ? "too high here: turn left till square to the wall"
+                           : "too high here: turn right till square to the wall";
+    return "";
 }
 
 // The words while he hangs: from a ledge, the climb up where the top has room for the pull-up,
@@ -593,7 +619,7 @@ bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
     if (hero.flags[CAnimModel::flag_onledge]) {
         const CVector3f& a = hero.edgehangdata.edgepoints[0];
         const CVector3f& b = hero.edgehangdata.edgepoints[1];
-        if (!roomontop(w, hero.position, nearestonrim(hero.position, a, b), a, b))
+        if (!pullupfitsheld(w, hero.position, nearestonrim(hero.position, a, b), a, b))
             return say(out, "no room above: Shift+Left/Right+D moves along");
         return say(out, "keep D held, Up+D: climb up");
     }

@@ -31,9 +31,9 @@ constexpr float wayupordown = 100.0f;
 constexpr float belowhisfeet = 30.0f;
 // The world's units in a metre, for distances the HUD names.
 constexpr float unitspermetre = 100.0f;
-// The longest press a player takes for a tap, in game frames (0.42 s): every tap the words name
+// The longest press a player takes for a tap, in game frames (0.46 s): every tap the words name
 // must bring him as far however long he holds it up to this.
-constexpr int taplongest = 11;
+constexpr int taplongest = 12;
 // At most this many plain taps aside are counted out before a walk on to an item.
 constexpr int itemtapsaside = 4;
 // An item a step or two away is hinted at only if the way to it this high over it is clear.
@@ -181,17 +181,18 @@ std::optional<StepAside> stepaside(const CAnimModel& hero, const CVector3f& item
     return std::nullopt;
 }
 
-// The words of a tap aside: with the use key held (`taps` 0), or counted plain taps.
+// The words of a tap aside: with the use key held (`taps` 0), or counted plain taps onto a line a
+// walk on then takes it from (named first, so that the taps alone are not read as taking him onto it).
 const char* itemtapwords(bool toleft, int taps)
 {
     static constexpr std::array<const char*, itemtapsaside + 1> left = {
-        "left: tap Shift+Left with Ctrl held", "left: tap Shift+Left to step to it",
-        "left: tap Shift+Left twice to step to it", "left: tap Shift+Left 3 times to step to it",
-        "left: tap Shift+Left 4 times to step to it"};
+        "left: tap Shift+Left with Ctrl held", "left: tap Shift+Left, then walk on",
+        "left: tap Shift+Left twice, then walk on", "left: tap Shift+Left 3 times, then walk on",
+        "left: tap Shift+Left 4 times, then walk on"};
     static constexpr std::array<const char*, itemtapsaside + 1> right = {
-        "right: tap Shift+Right with Ctrl held", "right: tap Shift+Right to step to it",
-        "right: tap Shift+Right twice to step to it", "right: tap Shift+Right 3 times to step to it",
-        "right: tap Shift+Right 4 times to step to it"};
+        "right: tap Shift+Right with Ctrl held", "right: tap Shift+Right, then walk on",
+        "right: tap Shift+Right twice, then walk on", "right: tap Shift+Right 3 times, then walk on",
+        "right: tap Shift+Right 4 times, then walk on"};
     return (toleft ? left : right)[static_cast<std::size_t>(taps)];
 }
 
@@ -292,7 +293,7 @@ const char* stepwords(const HintWorld& w, const ItemInReach& near)
     if (way == "behind")
         return "behind: turn round to it";
     if (way == "ahead")
-        return stepblocked(w, near.position, way, std::nullopt) ? nullptr : "ahead: walk on with Ctrl held";
+        return stepblocked(w, near.position, way, std::nullopt) ? nullptr : "ahead: walk on, Ctrl held till he stops";
     const bool toleft = way == "left";
     const std::optional<StepAside> step = stepaside(hero, near.position, toleft);
     if (!step || stepblocked(w, near.position, way, step))
@@ -399,7 +400,7 @@ bool pressstartsnow(const CAnimModel& hero, std::string_view words)
         return true;
     const bool walking = legs == ST_FW_RIGHTFOOT_WALK_START || legs == ST_FW_RIGHTFOOT_WALK_CONTINUE ||
                          legs == ST_FW_LEFTFOOT_WALK_START || legs == ST_FW_LEFTFOOT_WALK_CONTINUE;
-    return walking && words == "ahead: walk on with Ctrl held";
+    return walking && words == "ahead: walk on, Ctrl held till he stops";
 }
 
 } // namespace

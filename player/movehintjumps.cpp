@@ -38,9 +38,6 @@ constexpr float toohighreach = 60.0f;
 constexpr float toohighknee = 30.0f;
 constexpr float toohighprobe = 15.0f;
 constexpr const char* toohighwords = "too high to jump onto";
-// Where a face too high stands before him, how far along it from where his way meets it a rim
-// for D is named (with the words to step along the wall to it).
-constexpr float hangrimnear = 50.0f;
 // The edge words speak only where he faces the drop: a floor this far ahead of his middle lies
 // deeper than this below his feet.
 constexpr float edgehintahead = 40.0f;
@@ -433,27 +430,6 @@ bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, s
     return false;
 }
 
-// Whether a rim within the hang jump's reach, with room on top, stands over the face before him
-// near where his way meets it, though the catch does not take it from where he stands: a step
-// back and along the wall brings him under it, where "too high" would send him away.
-bool hangrimover(const CAnimModel& hero, const HintWorld& w)
-{
-    const float feet = feetof(hero);
-    const auto [lowest, highest] = hangjumpband(hero);
-    // Where his way meets the face, a knee's height over his feet.
-    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
-    const CCollResult met = nearestcrossing(w, knee, flatforward(hero) * toohighreach, false);
-    if (met.hit == 0)
-        return false;
-    const CVector3f face = met.point;
-    return firstrim(hero, w, feet + lowest, feet + highest, toohighreach + hangrimnear,
-                    [&](const CVector3f& a, const CVector3f& b) {
-                        const CVector3f p = nearestonrim(face, a, b);
-                        return length(CVector3f{p.x - face.x, 0.0f, p.z - face.z}) <= hangrimnear &&
-                               pullupfitsat(w, hero.position, p, a, b);
-                    });
-}
-
 // Whether his front jump as the jump itself flies it costs health: knocked back off a face, or
 // landing by the fall rule.
 bool jumphurts(const AskedFlight& jump)
@@ -518,8 +494,9 @@ std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, floa
     const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
     if (wayblocked(w, knee, knee + left * (side * (std::fabs(aside) + halfwidth(hero)))))
         return std::nullopt;
-    // The tap's own walk must take him there: a face the walk stops at within it holds him.
-    if (walkstopsalong(hero, w, left * side, std::fabs(aside)))
+    // The tap's own walk must take him there: a face the walk stops at within it holds him, as
+    // does a floor the strafe's own first frame will not settle him on (a kerb's bevel beside him).
+    if (walkstopsalong(hero, w, left * side, std::fabs(aside)) || !tapstarts(hero, w, side > 0.0f))
         return std::nullopt;
     const CVector3f there = hero.position + left * aside;
     const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
@@ -567,8 +544,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
 // The words for a face before him on his feet that no hint before this one names: one too high
 // for the jump, whatever its top, within reach. Where no key takes him up the words say so, but
 // the jump hint's own "too high" looks only at ledges: a face with no ledge on it (a wall's
-// end, a wall under eaves) is told of here, and where a rim for D stands over it near where his
-// way meets it, the step back and along the wall that brings him under it.
+// end, a wall under eaves) is told of here, and where a rim for D stands over it a few taps
+// along it, the hold words' way there (`toohighholdwords`).
 const char* facebefore(const CAnimModel& hero, const HintWorld& w)
 {
     if (hero.posture != posture_standing)
@@ -585,8 +562,10 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
         const float topmost = jumptopmost(hero);
         while (rise <= topmost + toohighprobe && blockedat(rise, toohighreach))
             rise += toohighprobe;
-        if (rise > topmost + toohighprobe)
-            return hangrimover(hero, w) ? "too high here: step back and along the wall, then hold D" : toohighwords;
+        if (rise > topmost + toohighprobe) {
+            const char* hold = toohighholdwords(hero, w);
+            return *hold != '\0' ? hold : toohighwords;
+        }
     }
     // Where a walk on stops him at a lower face, the words are the walk's own stop (steepbefore).
     return "";

@@ -79,6 +79,9 @@ struct CMoveHints {
     // each walk asked, so the movement's gathering and placing never touch the hero. Its list of
     // gathered faces keeps its capacity.
     mutable CAnimModel walker;
+    // Words the hold hints put together (the taps along a rim or a wall), which the words of
+    // another kind then name; keeps its capacity.
+    mutable std::string holdwords;
     // What the walk's own move answered, by where he stood and faced, the way, the travel and
     // the doors' poses: while he stands on, each frame asks the same, and in a corner the move
     // slides back and forth many times before it answers. Room for all a frame asks; kept across
@@ -102,6 +105,37 @@ struct CMoveHints {
         bool set = false;
     };
     mutable WalkOn walkon;
+    // What the walk's own move made of the short walks the hold words ask (a tap along a face,
+    // a walk up to it), each from `from`, an offset from where he stands: where it left him,
+    // how far along it got and whether it went the whole way onto a floor. Kept by the walk's
+    // keys while he stands and faces as asked, forgotten once he does not. A move the frame's
+    // passes run out on is carried on, on `stepper`, from where it got (`moveon`), as a walk is.
+    struct MoveAsked {
+        WalkAsked asked;
+        CVector3f from, end;
+        float reach = 0.0f;
+        bool goes = false;
+    };
+    mutable std::vector<MoveAsked> movesasked;
+    struct MoveOn {
+        MoveAsked asked;
+        GroundMoveRun run;
+        bool set = false;
+    };
+    mutable MoveOn moveon;
+    mutable CAnimModel stepper;
+    // What the first frame of a step or a walk asked of the movement answered (`firstframe`),
+    // by where he stood and faced, the motion, the doors' poses and the walk's edge byte: kept
+    // across frames as the walks are.
+    struct TapAsked {
+        CVector3f at, centreoffset;
+        float heading = 0.0f, doors = 0.0f;
+        std::int32_t motion = 0;
+        std::uint8_t answer = 0;
+        bool edge = false, set = false;
+    };
+    mutable std::array<TapAsked, 8> tapsasked{};
+    mutable std::uint8_t nexttapasked = 0;
     // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
     // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
     // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump

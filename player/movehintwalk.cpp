@@ -2,6 +2,7 @@
 // rule, its answer kept while he stands), and the words where it stops him right where he stands.
 #include "player/movehintworld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,10 @@
 #include <utility>
 
 #include "anim/animotions.h"
+#include "base/framerate.h"
 #include "geometry/triangle.h"
+#include "player/airbornephysics.h"
+#include "player/locomotionfamilies.h"
 #include "scene/scene.h"
 
 namespace movehint {
@@ -27,6 +31,9 @@ constexpr float slopehintback = 2.0f;
 // wall up to a hundred times before it answers; a walk past these is carried on over the next
 // frames, its words unsaid till then.
 constexpr int walkpassesaframe = 16;
+// How far off a face a walk's stop leaves him (one unit back along the walk): a first frame is
+// asked at least this far, so that it meets the face he was stopped at.
+constexpr float walkstopclear = 1.0f;
 
 // How far his ellipsoid reaches from its middle along `way`.
 float bodyreach(const CSphere& body, const CVector3f& way)
@@ -123,6 +130,120 @@ bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& 
     near.walksasked[near.nextwalkasked] = asked;
     near.nextwalkasked = static_cast<std::uint8_t>((near.nextwalkasked + 1) % near.walksasked.size());
     return *stops;
+}
+
+// The walk's own move `run` along `way` from `from` on `stepper`, begun afresh unless `goon`; nothing
+// when the passes ran out first, `run` then carrying it on.
+std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way,
+                                  GroundMoveRun& run, bool goon, int& passes)
+{
+    CAnimModel& body = w.near.stepper;
+    if (!goon) {
+        body.position = hero.position + from;
+        body.centreoffset = hero.centreoffset;
+        body.bodyheight = hero.bodyheight;
+        body.collsphere = hero.collsphere;
+        body.mainbox = movedbox(hero.mainbox, from);
+    }
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
+    const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
+    if (!moved)
+        return std::nullopt;
+    const CVector3f start = hero.position + from;
+    if (*moved == GroundMove::blocked) {
+        const CVector3f met = run.trial + run.motion * frame.hitrecord.t;
+        return WalkMove{run.trial - hero.position, std::max(0.0f, dot(met - start, way)), false};
+    }
+    std::uint8_t caught = 0;
+    const bool settles = floorsettle(frame, run.trial, run.motion, caught) == FloorSettle::settled;
+    return WalkMove{(settles ? body.position : run.trial) - hero.position, dot(run.trial - start, way), settles};
+}
+
+bool samefrom(const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+// Whether he stood and faced where `a` was asked as `b` is, the doors as they stood.
+bool samestand(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
+{
+    return samefrom(a.at, b.at) && samefrom(a.centreoffset, b.centreoffset) && a.heading == b.heading &&
+           a.doors == b.doors;
+}
+
+// Where the first game frame of `motion` carries him, on the ground plan's axes: the root's
+// travel over that frame laid along his heading, and at least the unit a walk's stop leaves him
+// off the contact along `way` (the step's own way), so that a face he was stopped at is met.
+CVector3f firstframetravel(const CAnimModel& hero, std::int32_t motion, const CVector3f& way)
+{
+    const float framems = 1000.0f / static_cast<float>(kFramesPerSecond);
+    const CVector3f by = roottravel(hero, motion, static_cast<std::uint32_t>(framems));
+    const CVector3f laid = flatleft(hero) * by.x + flatforward(hero) * by.z + CVector3f{0.0f, by.y, 0.0f};
+    return dot(laid, way) < walkstopclear ? way * walkstopclear : laid;
+}
+
+// What the first frame of a step or a walk does with him.
+enum class FirstFrame : std::uint8_t {
+    goes,   // settled on a floor where it carried him
+    held,   // stood where he is: its move blocked (a unit off the contact), its settle stopped on a
+            // face too steep or too high, or caught on an edge with the walk's edge byte set
+    moved,  // caught on an edge and put onto it (the byte clear), or nothing under him: a fall
+};
+
+// The first frame of `motion` as the walking family plays it, on a copy of his volumes
+// (`CMoveHints::walker`, as a walk carried on over frames reads only its own run), the hero
+// untouched: its travel moved by the walk's own ground move and
+// settled by its floor settle, with the walk's edge byte as it stands.
+FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
+{
+    CAnimModel& body = w.near.walker;
+    body.position = hero.position;
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = hero.mainbox;
+    // The ground move and the settle only read the scene; the frame names it as the movement does.
+    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, motion, hero.armsmotion, {}};
+    const CVector3f forward = flatforward(hero), left = flatleft(hero);
+    const CVector3f way = motion == ST_LEFT_STRAFE_START    ? left
+                          : motion == ST_RIGHT_STRAFE_START ? -left
+                          : motion == ST_BW_RIGHTFOOT_WALK_START ? -forward
+                                                                 : forward;
+    CVector3f trial = body.position, move = firstframetravel(hero, motion, way);
+    if (groundmove(frame, trial, move) == GroundMove::blocked)
+        return FirstFrame::held;
+    const bool set = edgecaught();
+    std::uint8_t caught = set ? 1 : 0;
+    switch (floorsettle(frame, trial, move, caught)) {
+    case FloorSettle::settled:
+        return FirstFrame::goes;
+    case FloorSettle::stopped:
+        return FirstFrame::held;
+    case FloorSettle::caught:
+        return set ? FirstFrame::held : FirstFrame::moved;
+    case FloorSettle::nothingbelow:
+        break;
+    }
+    return FirstFrame::moved;
+}
+
+// The same, its answer kept while he stands where it was asked, as he faced, the doors as they
+// stood, the walk's edge byte as it was.
+FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
+{
+    const CMoveHints& near = w.near;
+    if (!near.remembersways)
+        return firstframeafresh(hero, w, motion);
+    const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    const float doors = doorposes(w.scene);
+    const bool edge = edgecaught();
+    for (const CMoveHints::TapAsked& kept : near.tapsasked)
+        if (kept.set && kept.motion == motion && kept.edge == edge && kept.heading == hero.globalrot.angle &&
+            kept.doors == doors && same(kept.at, hero.position) && same(kept.centreoffset, hero.centreoffset))
+            return static_cast<FirstFrame>(kept.answer);
+    const FirstFrame answer = firstframeafresh(hero, w, motion);
+    near.tapsasked[near.nexttapasked] = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, motion,
+                                         static_cast<std::uint8_t>(answer), edge, true};
+    near.nexttapasked = static_cast<std::uint8_t>((near.nexttapasked + 1) % near.tapsasked.size());
+    return answer;
 }
 
 // Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
@@ -236,6 +357,47 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
                 return true;
         }
     return false;
+}
+
+WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel)
+{
+    const CMoveHints& near = w.near;
+    GroundMoveRun run{hero.position + from, way * travel};
+    if (!near.remembersways) {
+        near.moveon.set = false;
+        int passes = std::numeric_limits<int>::max();
+        return *steppedon(hero, w, from, way, run, false, passes);
+    }
+    const CMoveHints::MoveAsked asked{walkasked(hero, w, way, travel), from, {}};
+    if (!near.movesasked.empty() && !samestand(near.movesasked.front().asked, asked.asked))
+        near.movesasked.clear();
+    for (const CMoveHints::MoveAsked& kept : near.movesasked)
+        if (sameasked(kept.asked, asked.asked) && samefrom(kept.from, from))
+            return {kept.end, kept.reach, kept.goes};
+    const WalkMove none{from, 0.0f, false};
+    if (near.walkpassesleft <= 0) {
+        near.walkwaiting = true;
+        return none;
+    }
+    const bool goon = near.moveon.set && sameasked(near.moveon.asked.asked, asked.asked) && samefrom(near.moveon.asked.from, from);
+    if (!goon)
+        near.moveon = {asked, run, false};
+    const std::optional<WalkMove> moved = steppedon(hero, w, from, way, near.moveon.run, goon, near.walkpassesleft);
+    near.moveon.set = !moved;
+    if (!moved) {
+        near.walkwaiting = true;
+        return none;
+    }
+    near.movesasked.push_back({asked.asked, from, moved->end, moved->reach, moved->goes});
+    return *moved;
+}
+
+// Whether the first frame of a tap of the strafe to his left (else his right), as the walking
+// family plays it, settles him on a floor where it carries him: a floor too steep beside him
+// (a kerb's bevel) stops the strafe in its first frame, and the tap does not move him.
+bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft)
+{
+    return firstframe(hero, w, toleft ? ST_LEFT_STRAFE_START : ST_RIGHT_STRAFE_START) == FirstFrame::goes;
 }
 
 void boundwalks(const CMoveHints& hints, bool bounded)

@@ -85,7 +85,7 @@ void gatherrims(const CScene& scene, const CBox& box, CMoveHints& near)
 {
     const CAnimModel& hero = scene.hero;
     const float feet = feetof(hero);
-    const float lowest = feet - 5.0f, highest = feet + std::max(hangjumpband(hero).highest, jumptopmost(hero));
+    const float lowest = feet - rimsbelowfeet, highest = feet + std::max(hangjumpband(hero).highest, jumptopmost(hero));
     const CModelEx* boxed = nullptr;
     std::pair<CVector3f, CVector3f> modelbox;
     forcollisiontriangles(scene, box, near.nodes, [&](const CModelEx& object, std::int32_t model, bool isdoor,
@@ -245,10 +245,10 @@ void appendnumber(std::string& out, long n)
 }
 
 // "tap `keys`", counted ("twice", "3 times") as one tap moved him too little to tell that the
-// words meant more, ", then `then`", into `out`.
-void tapsthen(std::string& out, const char* keys, int taps, const char* then)
+// words meant more, and ", then ", after what `out` holds.
+void appendtaps(std::string& out, const char* keys, int taps)
 {
-    out.assign("tap ").append(keys);
+    out.append("tap ").append(keys);
     if (taps == 2)
         out.append(" twice");
     else if (taps > 2) {
@@ -256,7 +256,15 @@ void tapsthen(std::string& out, const char* keys, int taps, const char* then)
         appendnumber(out, taps);
         out.append(" times");
     }
-    out.append(", then ").append(then);
+    out.append(", then ");
+}
+
+// The same words afresh into `out`, `then` after them.
+void tapsthen(std::string& out, const char* keys, int taps, const char* then)
+{
+    out.clear();
+    appendtaps(out, keys, taps);
+    out.append(then);
 }
 
 // The nearest crossing of the segment from `from` along `along` (0 <= t <= 1) with a face the

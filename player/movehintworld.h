@@ -18,12 +18,16 @@
 //                             fall that hurts (`frontjumphurts`), the edge words (`edgewords`),
 //                             a top only the jump takes him onto (`jumpfromstop`);
 //   player/movehintholds.cpp  hangs and climbs: a wall or rim D takes before him
-//                             (`climbablebefore`, `hangablebefore`), the pull-up's room, the hang
-//                             down (`hangdownbeside`), the words while hanging or climbing
-//                             (`hangingwords`, `climbwallwords`, `holdwords`);
+//                             (`climbablebefore`, `hangablebefore`), the way along a face too
+//                             high to one (`toohighholdwords`), the pull-up's room, the words
+//                             while hanging or climbing (`hangingwords`, `climbwallwords`,
+//                             `holdwords`);
+//   player/movehinthangdown.cpp  the hang down from a rim at his feet (`hangdownbeside`);
 //   player/movehintdoors.cpp  the door words (`doorheldwords`, `shutdoorwords`);
 //   player/movehintwalk.cpp   the walk's own asks (`walkmovestops`, `walkstopsalong`,
-//                             `facestops`, `steepbefore`) and the blocked words (`blockedwords`).
+//                             `facestops`, `steepbefore`), the first frame of a tap or a walk as
+//                             the movement plays it (`tapstarts`) and the blocked words
+//                             (`blockedwords`).
 // Each kind's own settings stand at the head of its file.
 
 #include <cstdint>
@@ -62,6 +66,9 @@ constexpr float roomhalfwidth = 35.0f;
 constexpr float squaretolerance = 0.26f;
 // Just over the walk's step: a face this high over his feet stops a walk.
 constexpr float blockedrise = kStepRise + 1.0f;
+// The hang edges gathered reach this far below his feet, and a rim of the top he stands on lies
+// within it of his feet: his soles stand a unit over the floor.
+constexpr float rimsbelowfeet = 5.0f;
 // How many frames of his front jump asked ahead (`frontjump`) one game frame's hints fly, each a
 // few sweeps of his body: a jump down flies some twenty five before it lands or falls past a safe
 // height, so it is mostly answered in the frame it is asked; a longer flight's words wait a frame.
@@ -91,7 +98,8 @@ struct HoldBefore {
     int tapsaside = 0;
 };
 
-// The hang-down's words, and whether the rim they are for lies before him.
+// The hang-down's words (held in the hints' record till the next frame's), and whether the rim
+// they are for lies before him.
 struct HangDown {
     const char* words = "";
     bool ahead = false;
@@ -111,6 +119,7 @@ CVector3f flatleft(const CAnimModel& hero);
 float longestframe(const CAnimModel& hero, std::int32_t motion, int axis);
 float walkframe(const CAnimModel& hero, bool ahead);
 void appendnumber(std::string& out, long n);
+void appendtaps(std::string& out, const char* keys, int taps);
 void tapsthen(std::string& out, const char* keys, int taps, const char* then);
 CCollResult nearestcrossing(const HintWorld& w, const CVector3f& from, const CVector3f& along, bool climbableonly);
 float taplength(const CAnimModel& hero, std::int32_t start, std::int32_t stop, int axis);
@@ -143,6 +152,8 @@ bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out);
 bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out);
 
 // player/movehintholds.cpp
+CBox turnedbox(const CBox& box, float angle);
+CBox movedbox(const CBox& box, const CVector3f& by);
 HangBand hangjumpband(const CAnimModel& hero);
 HoldBefore climbablebefore(const CAnimModel& hero, const HintWorld& w);
 CVector3f nearestonrim(const CVector3f& at, const CVector3f& a, const CVector3f& b);
@@ -153,6 +164,9 @@ bool roomontop(const HintWorld& w, const CVector3f& from, const CVector3f& p, co
 bool rimwithin(const CAnimModel& hero, const CMoveHints::Rim& rim, float lowest, float highest, float reach);
 HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w);
 void squareup(float turn, const char* what, const char* then, std::string& out);
+const char* toohighholdwords(const CAnimModel& hero, const HintWorld& w);
+
+// player/movehinthangdown.cpp
 HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w);
 bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out);
 bool holdwords(const CAnimModel& hero, const HoldBefore& hold, const char* takes, const char* what, std::string& out);
@@ -163,7 +177,20 @@ bool shutdoorwords(const HintWorld& w, std::string& out);
 
 // player/movehintwalk.cpp
 float doorposes(const CScene& scene);
+bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+// A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
+// stands), as the walk's own ground move and floor settle make it on a copy of his collision
+// volumes over the faces near him, the hero untouched: `end` where it leaves him (an offset
+// again), `reach` how far along the way he got (to the contact where a face stops him), and
+// whether it went the whole way onto a floor. Within the frame's passes, as `walkmovestops`:
+// till it answers, the words that asked it wait, and it is taken as going nowhere.
+struct WalkMove {
+    CVector3f end;
+    float reach = 0.0f;
+    bool goes = false;
+};
+WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel);
 // The walks asked into `hints` bounded to the sweep passes a frame of play spends on them (then
 // a walk may wait for later frames), or, not `bounded`, made whole as they are asked.
 void boundwalks(const CMoveHints& hints, bool bounded);

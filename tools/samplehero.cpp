@@ -352,11 +352,12 @@ const std::vector<MotionSpec>& motions()
             t.push_back(ground(ST_BW_RIGHTFOOT_WALK_CONTINUE + l, 900, 5, {0, 0, -90}, 0, 20, lead));
             t.push_back(ground(ST_BW_RIGHTFOOT_WALK_STOP + l, 500, 3, {0, 0, -12}, 0, 8, lead));
         }
-        // His right is -x.
-        t.push_back(ground(ST_RIGHT_STRAFE_START, 400, 3, {-14, 0, 0}, 0, 10, 0));
+        // His right is -x. A step aside starts as long as a walk does: any quick press, up to
+        // near half a second and a late frame more, is one short step.
+        t.push_back(ground(ST_RIGHT_STRAFE_START, 500, 3, {-14, 0, 0}, 0, 10, 0));
         t.push_back(ground(ST_RIGHT_STRAFE_CONTINUE, 700, 5, {-80, 0, 0}, 0, 20, 0));
         t.push_back(ground(ST_RIGHT_STRAFE_STOP, 400, 3, {-12, 0, 0}, 0, 8, 0));
-        t.push_back(ground(ST_LEFT_STRAFE_START, 400, 3, {14, 0, 0}, 0, 10, 1));
+        t.push_back(ground(ST_LEFT_STRAFE_START, 500, 3, {14, 0, 0}, 0, 10, 1));
         t.push_back(ground(ST_LEFT_STRAFE_CONTINUE, 700, 5, {80, 0, 0}, 0, 20, 1));
         t.push_back(ground(ST_LEFT_STRAFE_STOP, 400, 3, {12, 0, 0}, 0, 8, 1));
         return t;

@@ -64,11 +64,13 @@ TEST(PlayHangDown, TheHintsKeysLowerHimIntoAHangFromEveryHighTop)
                            Top{"the climbing block", {1260, 350, 285}, kPi},
                            Top{"the 300 platform", {1075, 300, 1200}, -kPi / 2}}) {
         SCOPED_TRACE(top.name);
-        // Facing the rim, the crawl back would take him away from it: first he turns round.
+        // Facing the rim, the crawl back would take him away from it: first he turns round, or
+        // the words name the rim behind him.
         testsupport::standat(play, top.feet, top.angle + kPi);
         play.hero().animmodelaccess.health = 100.0f;
         ASSERT_NEAR(feetheight(hero), top.feet.y, 3.0f);
-        EXPECT_EQ(movehintlabel(play.scene()), "turn round till your back is to the edge, then hold S, Down, D");
+        const std::string facing = movehintlabel(play.scene());
+        EXPECT_TRUE(facing.ends_with("then hold S, Down, D") || facing == "hold S, then Down, then D: hang down") << facing;
         ASSERT_TRUE(testsupport::faceto(play, top.angle, 5.0));
         EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down");
         hangdownbythekeys(play);
@@ -102,15 +104,14 @@ TEST(PlayHangDown, AtTheEdgeAWalkStopsAtTheHintSendsHimBackToHangDown)
     play.expectnoboxes();
 }
 
-// Where the keys would catch nothing, the hint says nothing: a rim against the yard's wall, and
-// a seam where two ledges meet in one straight rim (the catch wants his whole width over one of
-// them). Over a drop too short to hang into it says why (below).
+// Where the keys would catch nothing, the hint says nothing: a rim against the yard's wall (by a
+// seam where two ledges meet in one straight rim the words name the taps along it first:
+// PlayHoldWords). Over a drop too short to hang into it says why (below).
 TEST(PlayHangDown, NoHintWhereTheKeysCatchNothing)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const Top& top : {Top{"the tower's east rim, against the wall", {1455, 350, -1250}, -kPi / 2},
-                           Top{"the tower's north rim, by a seam", {1335, 350, -1045}, kPi}}) {
+    for (const Top& top : {Top{"the tower's east rim, against the wall", {1455, 350, -1250}, -kPi / 2}}) {
         SCOPED_TRACE(top.name);
         testsupport::standat(play, top.feet, top.angle);
         ASSERT_NEAR(feetheight(play.hero()), top.feet.y, 3.0f);

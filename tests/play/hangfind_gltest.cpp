@@ -243,17 +243,16 @@ TEST(PlayHangFind, TheHangHintStandsOnlyWhereThePullUpFindsRoom)
     }
 }
 
-// Faces where no key takes him up and no ledge stands: the low wall's east end, whose top is a
-// rim too short to hang from, right under the gold lying on it (a player stood there two minutes
-// springing with D), and the tower's south face, whose top is above the highest rim D takes.
-// Walked up to, the hint says a jump does not take him up, and neither does D.
+// A face where no key takes him up and no ledge stands: the tower's south face, whose top is
+// above the highest rim D takes. Walked up to, the hint says a jump does not take him up, and
+// neither does D. (By the low wall's east end the brick block's rim lies a few taps along:
+// PlayHoldWords.)
 TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
-    for (const auto& [from, heading] : {std::pair{CVector3f{-740.0f, 0.0f, 20.0f}, -kPi / 2},
-                                        std::pair{CVector3f{1250.0f, 0.0f, -900.0f}, kPi}}) {
+    for (const auto& [from, heading] : {std::pair{CVector3f{1250.0f, 0.0f, -900.0f}, kPi}}) {
         SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.z);
         testsupport::standat(play, from, heading);
         EXPECT_EQ(movehintlabel(play.scene()), "") << "a stride and more off";
@@ -267,50 +266,6 @@ TEST(PlayHangFind, WhereNoKeyTakesHimUpTheHintSaysSo)
             play.until(4.0, [&] { return legsmotion(play) == ST_STAND; });
             EXPECT_LT(feetheight(hero), 5.0f) << "still on the ground";
         }
-    }
-    play.expectnoboxes();
-}
-
-// Into the shed's corners, where the cladding slants round under the roof's rim and D takes
-// nothing: the hint says the hold is along the wall. Doing that, turned square to the wall, a
-// tap back, a stride along it and up to it, D hangs him from the rim and Up with D pulls him up.
-TEST(PlayHangFind, AtTheShedsCornersTheHintSendsHimAlongTheWallToTheHold)
-{
-    PlayTest play;
-    ASSERT_TRUE(play.loaded());
-    const CAnimModel& hero = play.hero();
-    struct Corner {
-        CVector3f from;
-        float heading, square;
-        platform::Key along;  // towards the wall's middle, square to it
-    };
-    for (const Corner& c : {Corner{{380, 0, 280}, kPi / 4, 0.0f, platform::key_left},
-                            Corner{{1120, 0, 920}, -3 * kPi / 4, kPi, platform::key_left},
-                            Corner{{1120, 0, 280}, -kPi / 4, 0.0f, platform::key_right}}) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from.x << ", " << c.from.z);
-        testsupport::standat(play, c.from, c.heading);
-        hangfindwalkuntilstopped(play);
-        ASSERT_EQ(movehintlabel(play.scene()), "too high here: step back and along the wall, then hold D")
-            << hero.position.x << ", " << hero.position.z;
-        play.press(platform::key_d);
-        EXPECT_FALSE(play.until(1.5, [&] { return onledge(hero); })) << "D takes nothing at the corner";
-        play.releaseall();
-        ASSERT_TRUE(play.until(4.0, [&] { return legsmotion(play) == ST_STAND && feetheight(hero) < 5.0f; }));
-        ASSERT_TRUE(testsupport::faceto(play, c.square));
-        testsupport::stepbackuntil(play, [] { return false; }, 1);
-        play.press({c.along, platform::key_shift});
-        play.play(0.9);
-        play.releaseall();
-        play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
-        hangfindwalkuntilstopped(play);
-        EXPECT_EQ(movehintlabel(play.scene()), "hold D: hang") << hero.position.x << ", " << hero.position.z;
-        play.press(platform::key_d);
-        ASSERT_TRUE(play.until(2.0, [&] { return onledge(hero); })) << hero.position.x << ", " << hero.position.z;
-        play.press(platform::key_up);
-        ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == SQ_SQUOTED; }));
-        play.releaseall();
-        ASSERT_TRUE(play.until(3.0, [&] { return legsmotion(play) == ST_STAND; }));
-        EXPECT_NEAR(feetheight(hero), 300.0f, 2.0f) << "on the roof";
     }
     play.expectnoboxes();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "anim/animotions.h"
@@ -24,7 +25,7 @@ void press(PlayTest& play, std::initializer_list<platform::Key> keys, int frames
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
-// A walk on with Ctrl held as a player gives one: Up, Shift and Ctrl held 0.8 s, Up and Shift let
+// A walk on with Ctrl held, as a player gives one: Up, Shift and Ctrl held 0.8 s, Up and Shift let
 // go and Ctrl held on till he stands (the use key takes only while it is down).
 void walkon(PlayTest& play)
 {
@@ -39,7 +40,7 @@ void walkon(PlayTest& play)
 // From Begin, as a player: the letter at his feet taken, a walk up the path and a walk aside
 // off it leave the Berettas ahead and to his right, out of a walk's reach. The words then count
 // the taps of Shift+Right that bring him onto a line a walk takes them from; tapped so, each tap
-// held a different time (0.2, 0.3 and 0.42 s by turns), the words say to walk on with Ctrl held,
+// held a different time (0.2, 0.3, 0.42 and 0.46 s by turns), the words say to walk on with Ctrl held,
 // and a walk of 0.8 s pressed the moment they say so takes them.
 TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
 {
@@ -58,14 +59,14 @@ TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
     ASSERT_EQ(words.rfind("right: tap Shift+Right", 0), 0u) << words;
     ASSERT_EQ(words.find("Ctrl"), std::string::npos) << "plain taps, not with the use key held: " << words;
     const int taps = tapscounted(words);
-    const int presses[] = {5, 8, 11};
+    const int presses[] = {5, 8, 11, 12};
     for (int t = 0; t + 1 < taps; ++t)
-        press(play, {platform::key_right, platform::key_shift}, presses[t % 3]);
+        press(play, {platform::key_right, platform::key_shift}, presses[t % std::size(presses)]);
     // The last tap, and the walk pressed the moment the words name it, held 0.8 s.
     play.press({platform::key_right, platform::key_shift});
-    play.frames(presses[(taps - 1) % 3]);
+    play.frames(presses[(taps - 1) % std::size(presses)]);
     play.releaseall();
-    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on with Ctrl held"; }))
+    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops"; }))
         << "after " << taps << " taps: \"" << scene.movehints.reach << "\"";
     EXPECT_EQ(scene.worldaccess.weapons_vec.size(), guns) << "no tap takes them";
     walkon(play);
@@ -96,8 +97,8 @@ TEST(PlayItemTaps, TurnedRoundAsTheWordsSayTheWalkOnTheyThenNameTakesTheItem)
                 play.frames(7);
                 play.releaseall();
                 walked = play.until(2.0, [&] {
-                    return scene.movehints.reach == "ahead: walk on with Ctrl held" || legsmotion(play) == ST_STAND;
-                }) && scene.movehints.reach == "ahead: walk on with Ctrl held";
+                    return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops" || legsmotion(play) == ST_STAND;
+                }) && scene.movehints.reach == "ahead: walk on, Ctrl held till he stops";
             }
             ASSERT_TRUE(walked) << "\"" << scene.movehints.reach << "\"";
             walkon(play);

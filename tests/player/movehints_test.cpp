@@ -437,8 +437,8 @@ TEST_F(MoveWords, CtrlOpensAShutDoorAcrossHisWayOrInTheUseKeysReach)
 TEST_F(MoveWords, HoldDHangsFromARimTheCatchTakesWithRoomOverIt)
 {
     // A rim D would catch: 210 to 310 above his feet (his box reaches 90 below his pelvis),
-    // within a step before him. The last one of these, 40 before him at 220, stays for the
-    // slabs below.
+    // within the jump's step of his hands as it rises past; one farther off, after a walk up to
+    // the wall. The last one of these, 30 before him at 220, stays for the slabs below.
     boxwithplanes();
     // A rim that ends under his hands (his box spans z 70 .. 130), where it meets the next
     // ledge of a straight rim, is none the catch takes.
@@ -452,7 +452,8 @@ TEST_F(MoveWords, HoldDHangsFromARimTheCatchTakesWithRoomOverIt)
     // it reads the rim and the room to hang, not the face.
     for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump onto"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "hold D: hang", 200.0f, true}, RimCase{140.0f, 220.0f, "hold D: hang"}}) {
+                             RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "walk up to the wall, then hold D"},
+                             RimCase{130.0f, 220.0f, "hold D: hang", 200.0f, true}, RimCase{130.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
         scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};
         EXPECT_EQ(movehint(), r.label);
@@ -471,10 +472,12 @@ TEST_F(MoveWords, HoldDHangsFromARimTheCatchTakesWithRoomOverIt)
         scene().models_vec = {rim, slab(c.x0, c.x1, c.y)};
         EXPECT_EQ(movehint(), c.label);
     }
-    // Turned away from square to the rim, the catch takes it up to some 25 degrees; farther
-    // round (facing into an inner corner), it asks him to turn first.
+    // Turned away from square to the rim, the catch takes it where the hand it measures from
+    // comes nearer; turned the other way, that hand swings back out of the jump's reach and a
+    // walk up brings it back; farther round (facing into an inner corner), it asks him to turn
+    // first.
     scene().models_vec = {rim};
-    for (const auto& [degrees, label] : {std::pair{20.0f, "hold D: hang"}, std::pair{-20.0f, "hold D: hang"},
+    for (const auto& [degrees, label] : {std::pair{20.0f, "hold D: hang"}, std::pair{-20.0f, "walk up to the wall, then hold D"},
                                          std::pair{35.0f, "turn left till square to the ledge, then hold D"},
                                          std::pair{-35.0f, "turn right till square to the ledge, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
@@ -515,7 +518,7 @@ TEST_F(MoveWords, UpSpaceJumpsOntoATopFromFarEnoughBackOrAsideOrSaysTooHigh)
                               JumpCase{200.0f, 60.0f, "", 110.0f, false},
                               JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
                               JumpCase{150.0f, 150.0f, "too high to jump onto"},
-                              JumpCase{140.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
+                              JumpCase{130.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
                               JumpCase{170.0f, 150.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << j.x << ", " << j.rise << " up, to z " << j.z1 << (j.floor ? "" : ", no floor"));
         // The ground he stands on up to the face: a tap aside is hinted only onto a floor.

@@ -48,10 +48,10 @@ struct Row {
 // What the words named over the grid, and what the keys then did; the taps by press length.
 struct Counts {
     int cases = 0, standing = 0;
-    std::array<Row, kPresses.size()> taps{};      // "<way>: tap Shift+<Way> to step to it", then the walk on
+    std::array<Row, kPresses.size()> taps{};      // "<way>: tap Shift+<Way>, then walk on", then the walk on
     std::array<Row, kPresses.size()> ctrltaps{};  // "<way>: tap Shift+<Way> with Ctrl held"
     std::array<Row, kPresses.size()> movetaps{};  // the move words' taps aside (before a jump or a hold)
-    Row walks;                                    // "ahead: walk on with Ctrl held"
+    Row walks;                                    // "ahead: walk on, Ctrl held till he stops"
     Row blocked;                                  // "blocked here: turn or step aside"
     Row behind;                                   // "behind: turn round to it", then the words there
 };
@@ -88,7 +88,7 @@ float tap(PlayTest& play, platform::Key key, bool ctrl, int frames, const CVecto
     return flatmoved(hero.position, at);
 }
 
-// A walk on with Ctrl held as a player gives one: Up, Shift and Ctrl held `frames` frames, or
+// A walk on with Ctrl held, as a player gives one: Up, Shift and Ctrl held `frames` frames, or
 // till the item is taken, Up and Shift let go and Ctrl held on till he stands. Whether an item
 // was taken.
 bool walkon(PlayTest& play, int frames)
@@ -115,12 +115,12 @@ constexpr int kLongestWalk = 52;
 bool nameswalkorctrl(const CScene& scene)
 {
     const std::string words = reachhintlabel(scene);
-    return words == "Ctrl" || words == "ahead: walk on with Ctrl held";
+    return words == "Ctrl" || words == "ahead: walk on, Ctrl held till he stops";
 }
 
 // Whether the item is taken by what the words say after a step they named, pressed the moment
 // they say it (he may not stand yet): a press of Ctrl under "Ctrl", the walk on under "ahead:
-// walk on with Ctrl held" (a walk of `walk` frames first; short of the item, the words must say
+// walk on, Ctrl held till he stops" (a walk of `walk` frames first; short of the item, the words must say
 // the walk on again, and the longest walk takes it). Any other words break the step's promise.
 bool takenafter(PlayTest& play, std::size_t before, int walk, std::string& words)
 {
@@ -134,12 +134,12 @@ bool takenafter(PlayTest& play, std::size_t before, int walk, std::string& words
         play.releaseall();
         return play.until(3.0, [&] { return itemslying(scene) < before; });
     }
-    if (words != "ahead: walk on with Ctrl held")
+    if (words != "ahead: walk on, Ctrl held till he stops")
         return false;
     if (walkon(play, walk))
         return true;
     words = reachhintlabel(scene);
-    return words == "ahead: walk on with Ctrl held" && walkon(play, kLongestWalk);
+    return words == "ahead: walk on, Ctrl held till he stops" && walkon(play, kLongestWalk);
 }
 
 // He stands once a tap's keys move him this far.
@@ -180,7 +180,7 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     if (!reach.empty() || !move.empty())
         std::printf("words in case \"%.9g %.9g %.9g %.9g\": \"%s\" | \"%s\"\n", feet.x, feet.y, feet.z, angle, reach.c_str(),
                     move.c_str());
-    if (reach == "ahead: walk on with Ctrl held") {
+    if (reach == "ahead: walk on, Ctrl held till he stops") {
         ++counts.walks.named;
         // Each walk takes it, or stops short of it where the words then say the walk on again.
         bool kept = true;
@@ -306,10 +306,10 @@ std::vector<Case> rowcases()
 void printrow(const char* name, const Row& row) { std::printf(" %s %d of %d;", name, row.kept, row.named); }
 
 // Round every item of Tolvan2, spots on a square grid a stride or so off it, turned every way:
-// wherever the words beside him name taps aside to step to it, those taps, each held 5, 8 or 11
+// wherever the words beside him name taps aside and a walk on, those taps, each held 5, 8 or 11
 // frames, bring him where the item is taken by what the words then say, pressed the moment they
-// say it (a walk on with Ctrl held, or Ctrl); where they name the tap with Ctrl held, it brings
-// the item in the use key's reach; where they say a walk on with Ctrl held takes an item, walks
+// say it (a walk on, Ctrl held till he stops, or Ctrl); where they name the tap with Ctrl held, it brings
+// the item in the use key's reach; where they say a walk on, Ctrl held till he stops takes an item, walks
 // of 0.5, 0.8 and 2 s take it (or stop short where the words say the walk on again, and the
 // longest then takes it); where they say to turn round to it, turned round, the steps the words
 // there name take it; where they say a walk on is blocked, it is and a step aside or
@@ -405,7 +405,7 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
     if (!listed && !full && parts == 1) {
         EXPECT_GT(taps.named, 0) << "no tap aside to step to an item named";
         EXPECT_GT(ctrltaps.named, 0) << "no tap aside with Ctrl held named";
-        EXPECT_GT(counts.walks.named, 0) << "no walk on with Ctrl held named";
+        EXPECT_GT(counts.walks.named, 0) << "no walk on, Ctrl held till he stops named";
         EXPECT_GT(counts.blocked.named, 0) << "no blocked words named";
         EXPECT_GT(movetaps.named, 0) << "no tap aside in the move words named";
         EXPECT_GT(counts.behind.named, 0) << "no turn round named";
