@@ -186,13 +186,14 @@ enum class FirstFrame : std::uint8_t {
     held,   // stood where he is: its move blocked (a unit off the contact), its settle stopped on a
             // face too steep or too high, or caught on an edge with the walk's edge byte set
     moved,  // caught on an edge and put onto it (the byte clear), or nothing under him: a fall
+    unanswered,  // the frame's sweep passes ran out first
 };
 
 // The first frame of `motion` as the walking family plays it, on a copy of his volumes
 // (`CMoveHints::walker`, as a walk carried on over frames reads only its own run), the hero
 // untouched: its travel moved by the walk's own ground move and
 // settled by its floor settle, with the walk's edge byte as it stands.
-FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
+FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int32_t motion, int& passes)
 {
     CAnimModel& body = w.near.walker;
     body.position = hero.position;
@@ -207,9 +208,14 @@ FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int
                           : motion == ST_RIGHT_STRAFE_START ? -left
                           : motion == ST_BW_RIGHTFOOT_WALK_START ? -forward
                                                                  : forward;
-    CVector3f trial = body.position, move = firstframetravel(hero, motion, way);
-    if (groundmove(frame, trial, move) == GroundMove::blocked)
+    GroundMoveRun run{body.position, firstframetravel(hero, motion, way)};
+    const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
+    if (!moved)
+        return FirstFrame::unanswered;
+    if (*moved == GroundMove::blocked)
         return FirstFrame::held;
+    CVector3f& trial = run.trial;
+    CVector3f& move = run.motion;
     const bool set = edgecaught();
     std::uint8_t caught = set ? 1 : 0;
     switch (floorsettle(frame, trial, move, caught)) {
@@ -230,8 +236,10 @@ FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int
 FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
 {
     const CMoveHints& near = w.near;
-    if (!near.remembersways)
-        return firstframeafresh(hero, w, motion);
+    if (!near.remembersways) {
+        int passes = std::numeric_limits<int>::max();
+        return firstframeafresh(hero, w, motion, passes);
+    }
     const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
     const float doors = doorposes(w.scene);
     const bool edge = edgecaught();
@@ -239,7 +247,12 @@ FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t m
         if (kept.set && kept.motion == motion && kept.edge == edge && kept.heading == hero.globalrot.angle &&
             kept.doors == doors && same(kept.at, hero.position) && same(kept.centreoffset, hero.centreoffset))
             return static_cast<FirstFrame>(kept.answer);
-    const FirstFrame answer = firstframeafresh(hero, w, motion);
+    // Within the frame's passes, as the walks asked are; till answered, the words wait.
+    const FirstFrame answer = firstframeafresh(hero, w, motion, near.walkpassesleft);
+    if (answer == FirstFrame::unanswered) {
+        near.walkwaiting = true;
+        return FirstFrame::held;
+    }
     near.tapsasked[near.nexttapasked] = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, motion,
                                          static_cast<std::uint8_t>(answer), edge, true};
     near.nexttapasked = static_cast<std::uint8_t>((near.nexttapasked + 1) % near.tapsasked.size());
