@@ -293,7 +293,7 @@ const char* stepwords(const HintWorld& w, const ItemInReach& near)
     if (way == "behind")
         return "behind: turn round to it";
     if (way == "ahead")
-        return stepblocked(w, near.position, way, std::nullopt) ? nullptr : "ahead: walk on, Ctrl held till he stops";
+        return stepblocked(w, near.position, way, std::nullopt) ? nullptr : walkonwords.data();
     const bool toleft = way == "left";
     const std::optional<StepAside> step = stepaside(hero, near.position, toleft);
     if (!step || stepblocked(w, near.position, way, step))
@@ -400,7 +400,7 @@ bool pressstartsnow(const CAnimModel& hero, std::string_view words)
         return true;
     const bool walking = legs == ST_FW_RIGHTFOOT_WALK_START || legs == ST_FW_RIGHTFOOT_WALK_CONTINUE ||
                          legs == ST_FW_LEFTFOOT_WALK_START || legs == ST_FW_LEFTFOOT_WALK_CONTINUE;
-    return walking && words == "ahead: walk on, Ctrl held till he stops";
+    return walking && words == walkonwords;
 }
 
 } // namespace

@@ -586,14 +586,14 @@ const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w)
         asked.set = false;
         return &asked.flight;
     }
-    const float doors = doorposes(w.scene);
+    const CMoveHints::Stand stand = standof(hero, w);
     const auto close = [](const CVector3f& a, const CVector3f& b) {
         return std::fabs(a.x - b.x) <= jumpaskedstill && std::fabs(a.y - b.y) <= jumpaskedstill &&
                std::fabs(a.z - b.z) <= jumpaskedstill;
     };
-    if (!asked.set || !close(asked.at, hero.position) || !close(asked.centreoffset, hero.centreoffset) ||
-        std::fabs(asked.heading - hero.globalrot.angle) > jumpaskedturn || asked.doors != doors) {
-        asked = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, near.wayframe - 1, true, {}};
+    if (!asked.set || !close(asked.stand.at, stand.at) || !close(asked.stand.centreoffset, stand.centreoffset) ||
+        std::fabs(asked.stand.heading - stand.heading) > jumpaskedturn || asked.stand.doors != stand.doors) {
+        asked = {stand, near.wayframe - 1, true, {}};
         startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, asked.flight);
     }
     // Flown once a frame however many words ask it.

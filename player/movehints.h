@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "anim/animmodel.h"
@@ -20,6 +21,11 @@
 #include "player/playercontrol.h"
 
 class CScene;
+
+// The item words on his line ahead: a walk on with the use key, all three keys pressed together
+// (the use key pressed first starts its own reach, and the walk hardly moves him), held while
+// the walk carries him to the item and the use key takes it.
+inline constexpr std::string_view walkonwords = "ahead: hold Up+Shift+Ctrl till he stops";
 
 // One frame's hint words and what the hints keep between frames. Part of the scene, so a
 // level load (a fresh scene) resets it. The strings and the scratch lists keep their
@@ -86,9 +92,17 @@ struct CMoveHints {
     // the doors' poses: while he stands on, each frame asks the same, and in a corner the move
     // slides back and forth many times before it answers. Room for all a frame asks; kept across
     // frames; off with the ways' memory.
+    // Where he stood and faced when a move was asked, the doors as they stood: a kept answer
+    // holds while all of it is as it was.
+    struct Stand {
+        CVector3f at, centreoffset;
+        float heading = 0.0f, doors = 0.0f;
+        friend bool operator==(const Stand&, const Stand&) = default;
+    };
     struct WalkAsked {
-        CVector3f at, centreoffset, way;
-        float heading = 0.0f, travel = 0.0f, doors = 0.0f;
+        Stand stand;
+        CVector3f way;
+        float travel = 0.0f;
         bool stops = false, set = false;
     };
     mutable std::array<WalkAsked, 16> walksasked{};
@@ -128,8 +142,7 @@ struct CMoveHints {
     // by where he stood and faced, the motion, the doors' poses and the walk's edge byte: kept
     // across frames as the walks are.
     struct TapAsked {
-        CVector3f at, centreoffset;
-        float heading = 0.0f, doors = 0.0f;
+        Stand stand;
         std::int32_t motion = 0;
         std::uint8_t answer = 0;
         bool edge = false, set = false;
@@ -141,8 +154,7 @@ struct CMoveHints {
     // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump
     // till it has ended; 0 flies it whole at once (a record worked out afresh).
     struct JumpAsked {
-        CVector3f at, centreoffset;
-        float heading = 0.0f, doors = 0.0f;
+        Stand stand;
         std::uint32_t flownframe = 0;  // the frame of ways it last flew in
         bool set = false;
         AskedFlight flight;

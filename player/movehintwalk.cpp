@@ -90,14 +90,12 @@ bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVect
 // The walk along `way` for `travel` asked where he stands: his place and heading, the doors'.
 CMoveHints::WalkAsked walkasked(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
-    return {hero.position, hero.centreoffset, way, hero.globalrot.angle, travel, doorposes(w.scene), false, true};
+    return {standof(hero, w), way, travel, false, true};
 }
 
 bool sameasked(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
 {
-    const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
-    return a.set && b.set && same(a.at, b.at) && same(a.centreoffset, b.centreoffset) && same(a.way, b.way) &&
-           a.heading == b.heading && a.travel == b.travel && a.doors == b.doors;
+    return a.set && b.set && a.stand == b.stand && a.way == b.way && a.travel == b.travel;
 }
 
 // The walk's own move (walkmoveon), its answer kept while he stands where it was asked. Within
@@ -160,14 +158,6 @@ std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, co
     return WalkMove{(settles ? body.position : run.trial) - hero.position, dot(run.trial - start, way), settles};
 }
 
-bool samefrom(const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
-
-// Whether he stood and faced where `a` was asked as `b` is, the doors as they stood.
-bool samestand(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
-{
-    return samefrom(a.at, b.at) && samefrom(a.centreoffset, b.centreoffset) && a.heading == b.heading &&
-           a.doors == b.doors;
-}
 
 // Where the first game frame of `motion` carries him, on the ground plan's axes: the root's
 // travel over that frame laid along his heading, and at least the unit a walk's stop leaves him
@@ -240,12 +230,10 @@ FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t m
         int passes = std::numeric_limits<int>::max();
         return firstframeafresh(hero, w, motion, passes);
     }
-    const auto same = [](const CVector3f& p, const CVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
-    const float doors = doorposes(w.scene);
+    const CMoveHints::Stand stand = standof(hero, w);
     const bool edge = edgecaught();
     for (const CMoveHints::TapAsked& kept : near.tapsasked)
-        if (kept.set && kept.motion == motion && kept.edge == edge && kept.heading == hero.globalrot.angle &&
-            kept.doors == doors && same(kept.at, hero.position) && same(kept.centreoffset, hero.centreoffset))
+        if (kept.set && kept.motion == motion && kept.edge == edge && kept.stand == stand)
             return static_cast<FirstFrame>(kept.answer);
     // Within the frame's passes, as the walks asked are; till answered, the words wait.
     const FirstFrame answer = firstframeafresh(hero, w, motion, near.walkpassesleft);
@@ -253,8 +241,7 @@ FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t m
         near.walkwaiting = true;
         return FirstFrame::held;
     }
-    near.tapsasked[near.nexttapasked] = {hero.position, hero.centreoffset, hero.globalrot.angle, doors, motion,
-                                         static_cast<std::uint8_t>(answer), edge, true};
+    near.tapsasked[near.nexttapasked] = {stand, motion, static_cast<std::uint8_t>(answer), edge, true};
     near.nexttapasked = static_cast<std::uint8_t>((near.nexttapasked + 1) % near.tapsasked.size());
     return answer;
 }
@@ -331,6 +318,11 @@ const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 
 } // namespace
 
+CMoveHints::Stand standof(const CAnimModel& hero, const HintWorld& w)
+{
+    return {hero.position, hero.centreoffset, hero.globalrot.angle, doorposes(w.scene)};
+}
+
 // The doors' poses in one number: a door that turns changes it.
 float doorposes(const CScene& scene)
 {
@@ -382,17 +374,17 @@ WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
         return *steppedon(hero, w, from, way, run, false, passes);
     }
     const CMoveHints::MoveAsked asked{walkasked(hero, w, way, travel), from, {}};
-    if (!near.movesasked.empty() && !samestand(near.movesasked.front().asked, asked.asked))
+    if (!near.movesasked.empty() && near.movesasked.front().asked.stand != asked.asked.stand)
         near.movesasked.clear();
     for (const CMoveHints::MoveAsked& kept : near.movesasked)
-        if (sameasked(kept.asked, asked.asked) && samefrom(kept.from, from))
+        if (sameasked(kept.asked, asked.asked) && kept.from == from)
             return {kept.end, kept.reach, kept.goes};
     const WalkMove none{from, 0.0f, false};
     if (near.walkpassesleft <= 0) {
         near.walkwaiting = true;
         return none;
     }
-    const bool goon = near.moveon.set && sameasked(near.moveon.asked.asked, asked.asked) && samefrom(near.moveon.asked.from, from);
+    const bool goon = near.moveon.set && sameasked(near.moveon.asked.asked, asked.asked) && near.moveon.asked.from == from;
     if (!goon)
         near.moveon = {asked, run, false};
     const std::optional<WalkMove> moved = steppedon(hero, w, from, way, near.moveon.run, goon, near.walkpassesleft);

@@ -177,6 +177,8 @@ bool shutdoorwords(const HintWorld& w, std::string& out);
 
 // player/movehintwalk.cpp
 float doorposes(const CScene& scene);
+// Where he stands and faces now, the doors as they stand: what a kept answer is keyed by.
+CMoveHints::Stand standof(const CAnimModel& hero, const HintWorld& w);
 bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
 // A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he

@@ -145,13 +145,11 @@ const CVector4f backing{1.0f, 1.0f, 0.9f, 0.6f};
 constexpr float backingside = 2.0f;
 constexpr float backingrise = 1.0f;
 
-// The hints' words, which a player reads wherever he stands, over dark brick and wood as over
-// the sky: black on a light backing that spans their ink, one quad and one draw of the words.
-void hinttext(float x, float y, bool centre, const std::string& words)
+// One line of the hints' words: black on a light backing that spans their ink, one quad and one
+// draw of the words.
+void hintline(float x, float y, bool centre, const char* words)
 {
-    if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
-        return;
-    const CFontEngine::CTextExtent ink = fontengine.textextent(words.c_str());
+    const CFontEngine::CTextExtent ink = fontengine.textextent(words);
     // Without the font's lists no words are drawn, whatever measures it kept.
     if (fontengine.listbase != 0 && ink.right > ink.left) {
         const float s = hudtextscale;
@@ -159,7 +157,28 @@ void hinttext(float x, float y, bool centre, const std::string& words)
         plainquad(backing, x + s * (shift + ink.left) - backingside, y + s * ink.bottom - backingrise,
                   x + s * (shift + ink.right) + backingside, y + s * ink.top + backingrise);
     }
-    text(x, y, 0.0f, hudtextscale, black, centre, words.c_str(), true);
+    text(x, y, 0.0f, hudtextscale, black, centre, words, true);
+}
+
+// The hints' words, which a player reads wherever he stands, over dark brick and wood as over
+// the sky; words too wide for the screen from `x` go on in lines under it, `step` apart. The
+// baseline of the line under the last one drawn.
+float hinttext(float x, float y, bool centre, const std::string& words, float step)
+{
+    if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
+        return y - step;
+    const float room = (centre ? 2.0f : 1.0f) * (fscreenwidth - wholepixels(0.0125f * fscreenwidth) - x);
+    std::string_view rest = words;
+    char line[CFontEngine::textcapacity];
+    do {
+        const std::size_t length = std::min(hintlinelength(rest, room), sizeof line - 1);
+        rest.copy(line, length);
+        line[length] = '\0';
+        hintline(x, y, centre, line);
+        y -= step;
+        rest.remove_prefix(std::min(rest.size(), length + 1));
+    } while (!rest.empty());
+    return y;
 }
 
 // HUD texture of a template, 0 when the level has no such template.
@@ -245,13 +264,12 @@ void reachhint(const CScene& scene, const Layout& l)
     if (hints.hasitem) {
         iconquad(itemicon(scene, hints.item), hints.itemnear ? nearbyalpha : solidalpha, q.left, q.bottom,
                  q.left + q.side, q.bottom + q.side);
-        hinttext(q.left + 0.5f * q.side, y, true, hints.reach);
-        y -= 0.9f * l.gap;
+        y = hinttext(q.left + 0.5f * q.side, y, true, hints.reach, 0.9f * l.gap);
     }
     // Under an item's hint when one stands there: hanging beside an item, "keep D held" matters
     // more than which way the item lies.
     if (!hints.move.empty())
-        hinttext(q.left + 0.5f * q.side, y, true, hints.move);
+        hinttext(q.left + 0.5f * q.side, y, true, hints.move, 0.9f * l.gap);
 }
 
 // The valuables still lying in the level, under the gauges: collecting them all finishes it.
@@ -264,11 +282,11 @@ void valuablesleft(const CScene& scene, const Layout& l)
     const float bottom = 0.88333f * l.H;
     iconquad(hudtexture(scene.worldvaluables_vec, lying.front().propertyindex), solidalpha, left, bottom,
              left + l.gap, bottom + l.gap);
-    hinttext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, scene.movehints.valuables);
+    hinttext(left + l.gap + l.margin, bottom + 0.1f * l.gap, false, scene.movehints.valuables, 0.9f * l.gap);
     // The other items under it, for a player who would take everything.
     const std::string& items = scene.movehints.items;
     if (!items.empty())
-        hinttext(left + l.gap + l.margin, bottom - 0.9f * l.gap, false, items);
+        hinttext(left + l.gap + l.margin, bottom - 0.9f * l.gap, false, items, 0.9f * l.gap);
 }
 
 // The current weapon while it is drawn, or null.
@@ -414,6 +432,26 @@ void levelcompletion(COGL& app, std::uint32_t tick, const std::string& runningle
 }
 
 } // namespace
+
+std::size_t hintlinelength(std::string_view words, float room)
+{
+    char measured[CFontEngine::textcapacity];
+    const auto width = [&](std::size_t length) {
+        length = std::min(length, sizeof measured - 1);
+        words.copy(measured, length);
+        measured[length] = '\0';
+        return hudtextscale * fontengine.textextent(measured).width;
+    };
+    if (width(words.size()) <= room)
+        return words.size();
+    std::size_t fits = 0;
+    for (std::size_t comma = words.find(", "); comma != std::string_view::npos; comma = words.find(", ", comma + 1)) {
+        if (fits != 0 && width(comma + 1) > room)
+            break;
+        fits = comma + 1;
+    }
+    return fits != 0 ? fits : words.size();
+}
 
 HudRect reachhintrect(int width, int height)
 {

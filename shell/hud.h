@@ -3,7 +3,9 @@
 // completion with its record in the finished-levels file.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 class COGL;
 class CGuiEngine;
@@ -36,6 +38,11 @@ struct HudRect {
     int left, top, right, bottom;
 };
 HudRect reachhintrect(int width, int height);
+
+// How much of the hints' `words` one line holds within `room` pixels of the screen: all of them
+// when they fit, else up to the last comma that still fits (at least the first): the rest goes
+// on a line of its own under it, after the comma's space.
+std::size_t hintlinelength(std::string_view words, float room);
 
 // True when the finished-levels file holds a record whose whole name is `levelname`
 // (cut to the record's 256 bytes); false when it does not or cannot be read.

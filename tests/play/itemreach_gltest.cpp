@@ -202,7 +202,7 @@ TEST(PlayItemReach, FromEverySideAStepOffTheHintsStepsBringAnItemInReach)
             if (std::fabs(testsupport::feetheight(hero) - feet.y) > 5.0f || legsmotion(play) != ST_STAND)
                 continue;
             ++sides;
-            EXPECT_EQ(reachhintlabel(scene), "ahead: walk on, Ctrl held till he stops");
+            EXPECT_EQ(reachhintlabel(scene), walkonwords);
             const std::size_t before = itemsleft(scene);
             int steps = 0;
             EXPECT_TRUE(stepontoandtake(play, steps)) << reachhintlabel(scene);
@@ -372,14 +372,14 @@ TEST(PlayItemReach, TheHintNamesNoItemBehindAWall)
     ASSERT_TRUE(play.loaded());
     const CScene& scene = play.scene();
     testsupport::standat(play, {800.0f, 0.0f, 700.0f}, testsupport::kPi / 2);
-    EXPECT_EQ(reachhintlabel(scene), "ahead: walk on, Ctrl held till he stops") << "inside, 100 from it";
+    EXPECT_EQ(reachhintlabel(scene), walkonwords) << "inside, 100 from it";
     testsupport::standat(play, {1040.0f, 0.0f, 700.0f}, -testsupport::kPi / 2);
     EXPECT_EQ(reachhintlabel(scene), "") << "outside, 140 from it";
     play.expectnoboxes();
 }
 
 // Where a face stops a walk a stride before him, the item hint and the move hint asked one
-// question apart: a new player read "ahead: walk on, Ctrl held till he stops" over "blocked here: turn or
+// question apart: a new player read the walk-on words over "blocked here: turn or
 // step aside". From spots by the yard's post and in the shed, facing an item with something in
 // his way, the two never say both; and what they say holds: told to walk on, the walk takes the
 // item; told he is blocked, a walk on does not.
@@ -402,7 +402,7 @@ TEST(PlayItemReach, WhereAWalkStopsTheItemHintDoesNotSendHimWalkingOn)
         testsupport::standat(play, spot.feet, spot.bearing);
         ASSERT_EQ(legsmotion(play), ST_STAND);
         const std::string reach = reachhintlabel(scene), move = movehintlabel(scene);
-        const bool walkon = reach == "ahead: walk on, Ctrl held till he stops";
+        const bool walkon = reach == walkonwords;
         const bool blocked = move == "blocked here: turn or step aside";
         EXPECT_FALSE(walkon && blocked) << reach << " | " << move;
         const std::size_t before = itemsleft(scene);
@@ -411,7 +411,7 @@ TEST(PlayItemReach, WhereAWalkStopsTheItemHintDoesNotSendHimWalkingOn)
         play.releaseall();
         play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
         if (walkon) {
-            EXPECT_TRUE(taken) << "told to walk on, Ctrl held till he stops";
+            EXPECT_TRUE(taken) << "told to walk on with Up+Shift+Ctrl held";
         }
         if (blocked) {
             EXPECT_FALSE(taken) << "told he is blocked";

@@ -66,7 +66,7 @@ TEST(PlayItemTaps, FromBeginTheTapsAsideTheWordsCountAndTheWalkOnTakeTheGuns)
     play.press({platform::key_right, platform::key_shift});
     play.frames(presses[(taps - 1) % std::size(presses)]);
     play.releaseall();
-    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops"; }))
+    EXPECT_TRUE(play.until(3.0, [&] { return scene.movehints.reach == walkonwords; }))
         << "after " << taps << " taps: \"" << scene.movehints.reach << "\"";
     EXPECT_EQ(scene.worldaccess.weapons_vec.size(), guns) << "no tap takes them";
     walkon(play);
@@ -97,8 +97,8 @@ TEST(PlayItemTaps, TurnedRoundAsTheWordsSayTheWalkOnTheyThenNameTakesTheItem)
                 play.frames(7);
                 play.releaseall();
                 walked = play.until(2.0, [&] {
-                    return scene.movehints.reach == "ahead: walk on, Ctrl held till he stops" || legsmotion(play) == ST_STAND;
-                }) && scene.movehints.reach == "ahead: walk on, Ctrl held till he stops";
+                    return scene.movehints.reach == walkonwords || legsmotion(play) == ST_STAND;
+                }) && scene.movehints.reach == walkonwords;
             }
             ASSERT_TRUE(walked) << "\"" << scene.movehints.reach << "\"";
             walkon(play);

@@ -56,7 +56,7 @@ bool followitemwords(PlayTest& play, int steps)
             play.press(platform::key_control);
             play.until(3.0, [&] { return valuableslying(play) < before; });
             play.releaseall();
-        } else if (words.find("walk on, Ctrl held till he stops") != std::string::npos) {
+        } else if (words.find(walkonwords) != std::string::npos) {
             play.press({platform::key_up, platform::key_shift, platform::key_control});
             play.until(4.0, [&] { return valuableslying(play) < before; });
             play.releaseall();

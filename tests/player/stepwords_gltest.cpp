@@ -51,7 +51,7 @@ struct Counts {
     std::array<Row, kPresses.size()> taps{};      // "<way>: tap Shift+<Way>, then walk on", then the walk on
     std::array<Row, kPresses.size()> ctrltaps{};  // "<way>: tap Shift+<Way> with Ctrl held"
     std::array<Row, kPresses.size()> movetaps{};  // the move words' taps aside (before a jump or a hold)
-    Row walks;                                    // "ahead: walk on, Ctrl held till he stops"
+    Row walks;                                    // the walk on with Up+Shift+Ctrl
     Row blocked;                                  // "blocked here: turn or step aside"
     Row behind;                                   // "behind: turn round to it", then the words there
 };
@@ -115,12 +115,12 @@ constexpr int kLongestWalk = 52;
 bool nameswalkorctrl(const CScene& scene)
 {
     const std::string words = reachhintlabel(scene);
-    return words == "Ctrl" || words == "ahead: walk on, Ctrl held till he stops";
+    return words == "Ctrl" || words == walkonwords;
 }
 
 // Whether the item is taken by what the words say after a step they named, pressed the moment
 // they say it (he may not stand yet): a press of Ctrl under "Ctrl", the walk on under "ahead:
-// walk on, Ctrl held till he stops" (a walk of `walk` frames first; short of the item, the words must say
+// walk on with Up+Shift+Ctrl held" (a walk of `walk` frames first; short of the item, the words must say
 // the walk on again, and the longest walk takes it). Any other words break the step's promise.
 bool takenafter(PlayTest& play, std::size_t before, int walk, std::string& words)
 {
@@ -134,12 +134,12 @@ bool takenafter(PlayTest& play, std::size_t before, int walk, std::string& words
         play.releaseall();
         return play.until(3.0, [&] { return itemslying(scene) < before; });
     }
-    if (words != "ahead: walk on, Ctrl held till he stops")
+    if (words != walkonwords)
         return false;
     if (walkon(play, walk))
         return true;
     words = reachhintlabel(scene);
-    return words == "ahead: walk on, Ctrl held till he stops" && walkon(play, kLongestWalk);
+    return words == walkonwords && walkon(play, kLongestWalk);
 }
 
 // He stands once a tap's keys move him this far.
@@ -180,7 +180,7 @@ void followwords(PlayTest& play, Counts& counts, const CVector3f& feet, float an
     if (!reach.empty() || !move.empty())
         std::printf("words in case \"%.9g %.9g %.9g %.9g\": \"%s\" | \"%s\"\n", feet.x, feet.y, feet.z, angle, reach.c_str(),
                     move.c_str());
-    if (reach == "ahead: walk on, Ctrl held till he stops") {
+    if (reach == walkonwords) {
         ++counts.walks.named;
         // Each walk takes it, or stops short of it where the words then say the walk on again.
         bool kept = true;
@@ -308,8 +308,8 @@ void printrow(const char* name, const Row& row) { std::printf(" %s %d of %d;", n
 // Round every item of Tolvan2, spots on a square grid a stride or so off it, turned every way:
 // wherever the words beside him name taps aside and a walk on, those taps, each held 5, 8 or 11
 // frames, bring him where the item is taken by what the words then say, pressed the moment they
-// say it (a walk on, Ctrl held till he stops, or Ctrl); where they name the tap with Ctrl held, it brings
-// the item in the use key's reach; where they say a walk on, Ctrl held till he stops takes an item, walks
+// say it (a walk on with Up+Shift+Ctrl held, or Ctrl); where they name the tap with Ctrl held, it brings
+// the item in the use key's reach; where they say a walk on with Up+Shift+Ctrl held takes an item, walks
 // of 0.5, 0.8 and 2 s take it (or stop short where the words say the walk on again, and the
 // longest then takes it); where they say to turn round to it, turned round, the steps the words
 // there name take it; where they say a walk on is blocked, it is and a step aside or
@@ -405,7 +405,7 @@ TEST(StepWords, EveryStepTheWordsNameIsOneTheKeysTake)
     if (!listed && !full && parts == 1) {
         EXPECT_GT(taps.named, 0) << "no tap aside to step to an item named";
         EXPECT_GT(ctrltaps.named, 0) << "no tap aside with Ctrl held named";
-        EXPECT_GT(counts.walks.named, 0) << "no walk on, Ctrl held till he stops named";
+        EXPECT_GT(counts.walks.named, 0) << "no walk on with Up+Shift+Ctrl held named";
         EXPECT_GT(counts.blocked.named, 0) << "no blocked words named";
         EXPECT_GT(movetaps.named, 0) << "no tap aside in the move words named";
         EXPECT_GT(counts.behind.named, 0) << "no turn round named";

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -353,6 +354,59 @@ TEST_F(Hud, CountsAreBareBlackWordsAndHintsStandOnALightBacking)
         for (int x : {12, 35, 58})
             EXPECT_EQ(platform::headless::readpixel(x, hudh - 1 - 93), middle) << "icon's bottom row at x " << x;
     }
+}
+
+// Hint words wider than the screen right of where they stand go on in lines under it, each
+// broken after a comma and no wider than the room, the lines together the whole words; words
+// that fit, or that have no comma to break at, stay one line.
+TEST_F(Hud, LongHintWordsBreakAfterACommaIntoLinesThatFitTheScreen)
+{
+    ASSERT_TRUE(fontengine.buildfont(folder.str()));
+    const std::string longest = "too high here: tap Shift+Down, then tap Shift+Right, then walk up to the wall, then hold D";
+    const auto width = [](const std::string& words) {
+        return 1.2f * fontengine.textextent(words.c_str()).width;
+    };
+    ASSERT_GT(width(longest), 540.0f) << "the case must not fit the move hint's room on an 800-wide screen";
+    struct Case {
+        std::string words;
+        float room;
+        int lines;
+    };
+    const Case cases[] = {{longest, 540.0f, 2},
+                          {longest, 300.0f, 3},
+                          {"Up+Space: jump up", 540.0f, 1},
+                          {"a line with no comma to break at but far too wide for so narrow a room", 100.0f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words + " in " + std::to_string(c.room));
+        std::string_view rest = c.words;
+        std::string joined;
+        int lines = 0;
+        while (!rest.empty()) {
+            const std::size_t length = hintlinelength(rest, c.room);
+            ASSERT_GT(length, 0u);
+            const std::string line(rest.substr(0, length));
+            if (c.lines > 1) {
+                EXPECT_LE(width(line), c.room) << line;
+            }
+            joined += (joined.empty() ? "" : " ") + line;
+            rest.remove_prefix(std::min(rest.size(), length + 1));
+            ++lines;
+        }
+        EXPECT_EQ(joined, c.words);
+        EXPECT_EQ(lines, c.lines);
+    }
+
+    // Drawn as the move words under the hero: two lines, both inside the screen.
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene().movehints.move = longest;
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+    renderhud(*app, T, "Tolvan");
+    glDisable(GL_ALPHA_TEST);
+    EXPECT_EQ(darkpixels(hudw - 10, 0, hudw, 120), 0) << "no words at the screen's right edge";
+    EXPECT_GT(darkpixels(280, 74, 760, 92), 50) << "the first line";
+    EXPECT_GT(darkpixels(280, 57, 760, 73), 50) << "the line under it";
 }
 
 // Black words, and the hints' backing, pass only the opaque pass's alpha test: the overlay's run in the
