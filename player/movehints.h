@@ -25,7 +25,7 @@ class CScene;
 // The item words on his line ahead: a walk on with the use key, all three keys pressed together
 // (the use key pressed first starts its own reach, and the walk hardly moves him), held while
 // the walk carries him to the item and the use key takes it.
-inline constexpr std::string_view walkonwords = "ahead: hold Up+Shift+Ctrl till he stops";
+inline constexpr std::string_view walkonwords = "ahead: hold Up+Shift+Ctrl till he takes it";
 
 // One frame's hint words and what the hints keep between frames. Part of the scene, so a
 // level load (a fresh scene) resets it. The strings and the scratch lists keep their
