@@ -29,7 +29,7 @@ bool movewords(const HintWorld& w, std::string& out)
         return false;
     if (hero.posture == posture_hanging)
         return hangingwords(hero, w, out);
-    return doorheldwords(w, out) || holdwords(hero, climbablebefore(hero, w), "hold D: climb", "wall", out) ||
+    return doorheldwords(w, out) || holdwords(hero, climbablebefore(hero, w), "hold D, then Up+D: climb", "wall", out) ||
            holdwords(hero, hangablebefore(hero, w), "hold D: hang", "ledge", out) || jumpupbefore(hero, w, out) ||
            edgewords(hero, w, out) || shutdoorwords(w, out) || jumpfromstop(hero, w, out) || blockedwords(hero, w, out);
 }

@@ -15,7 +15,7 @@ void gathermoveworld(const CScene& scene, CMoveHints& hints);
 // The move words into `hints.move`, by the edge stop `hints` holds: while he hangs from a ledge
 // or climbs, that D must stay held and Up with it takes him up; while a door he used is stopped
 // because he stands in its swing, "Ctrl" once a press would set it going, else the taps back out
-// of its swing (or on, stepped out of reach) and then Ctrl; "hold D: climb" while a climbable
+// of its swing (or on, stepped out of reach) and then Ctrl; "hold D, then Up+D: climb" while a climbable
 // wall rises before him within a step, "hold D: hang" before a rim D would catch; the jump,
 // hang-down, edge, door and blocked words; empty otherwise.
 void workoutmovewords(const CScene& scene, CMoveHints& hints);

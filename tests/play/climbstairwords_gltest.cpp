@@ -81,8 +81,8 @@ float followwallwords(PlayTest& play)
 bool followivywords(PlayTest& play)
 {
     const std::string words =
-        followtapaside(play, "tap Shift+Right, then hold D", "tap Shift+Left, then hold D", "hold D: climb");
-    if (words != "hold D: climb")
+        followtapaside(play, "tap Shift+Right, then hold D", "tap Shift+Left, then hold D", "hold D, then Up+D: climb");
+    if (words != "hold D, then Up+D: climb")
         return false;
     play.press(platform::key_d);
     if (!play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; })) {
@@ -105,7 +105,7 @@ TEST(PlayClimbWords, ByTheIvysEndTheWordsNameOnlyAClimbTheKeysThenDo)
     };
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const Start& s : {Start{-1360.0f, 0.0f, "hold D: climb"}, Start{-1389.0f, -0.2f, "tap Shift+Right, then hold D"},
+    for (const Start& s : {Start{-1360.0f, 0.0f, "hold D, then Up+D: climb"}, Start{-1389.0f, -0.2f, "tap Shift+Right, then hold D"},
                            Start{-1386.0f, -0.2f, "tap Shift+Right, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "from z " << s.z << ", turned " << s.turn);
         testsupport::standat(play, {900.0f, 0.0f, s.z}, kIvyFacing + s.turn);
@@ -122,7 +122,7 @@ TEST(PlayClimbWords, ByTheIvysEndTheWordsNameOnlyAClimbTheKeysThenDo)
         SCOPED_TRACE(testing::Message() << "D held from z " << z);
         testsupport::standat(play, {900.0f, 0.0f, z}, kIvyFacing - 0.3f);
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-        EXPECT_NE(movehintlabel(play.scene()), "hold D: climb");
+        EXPECT_NE(movehintlabel(play.scene()), "hold D, then Up+D: climb");
         play.press(platform::key_d);
         ASSERT_TRUE(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }));
         EXPECT_EQ(movehintlabel(play.scene()), climbs ? "keep D held, tap Shift+Right+D, then Up+D" : "");

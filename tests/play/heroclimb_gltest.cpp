@@ -151,7 +151,7 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
     };
     PlayTest play;
     ASSERT_TRUE(play.loaded());
-    for (const Case& c : {Case{-1300.0f, 0.0f, "hold D: climb"}, Case{-1390.0f, 0.0f, "tap Shift+Right, then hold D"},
+    for (const Case& c : {Case{-1300.0f, 0.0f, "hold D, then Up+D: climb"}, Case{-1390.0f, 0.0f, "tap Shift+Right, then hold D"},
                           Case{-1250.0f, 0.6f, "turn right till square to the wall, then hold D"},
                           Case{-1250.0f, -0.6f, "turn left till square to the wall, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "at z " << c.z << ", turned " << c.turn);
@@ -161,7 +161,7 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
             ASSERT_TRUE(testsupport::faceto(play, kPi / 2 + c.turn));
         }
         EXPECT_EQ(movehintlabel(play.scene()), c.label);
-        const bool climbs = std::string(c.label) == "hold D: climb";
+        const bool climbs = std::string(c.label) == "hold D, then Up+D: climb";
         play.press(platform::key_d);
         EXPECT_EQ(play.until(2.5, [&] { return legsmotion(play) == HA_CLIMB_HANG; }), climbs)
             << "the hint says what D does";
@@ -181,7 +181,7 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
     EXPECT_EQ(movehintlabel(play.scene()), "walk up to the wall, then hold D");
     EXPECT_FALSE(dclimbs());
     testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-    EXPECT_EQ(movehintlabel(play.scene()), "hold D: climb");
+    EXPECT_EQ(movehintlabel(play.scene()), "hold D, then Up+D: climb");
     EXPECT_TRUE(dclimbs());
     // At the edge of the grab's reach, a few degrees either side of square, the grab falls
     // short: the words send him a step in, not into a turn that swaps sides with every nudge,
@@ -191,7 +191,7 @@ TEST(PlayHeroClimb, TheClimbHintStandsOnlyWhereDTakesHoldOfTheIvy)
         testsupport::standat(play, {940.0f, 0.0f, -1190.0f}, kPi / 2 + turn);
         EXPECT_EQ(movehintlabel(play.scene()), "walk up to the wall, then hold D");
         testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-        EXPECT_EQ(movehintlabel(play.scene()), "hold D: climb");
+        EXPECT_EQ(movehintlabel(play.scene()), "hold D, then Up+D: climb");
         EXPECT_TRUE(dclimbs());
     }
 }

@@ -51,7 +51,7 @@ TEST(HintFaces, HoldDClimbsOnlyAWallTheHangJumpsCatchTakes)
         wall.colltest = c.collided ? 1 : 0;
         World w = standing({wall}, {0.0f, 0.0f, -45.0f});
         const std::string words = movehintlabel(w.scene);
-        EXPECT_EQ(words == "hold D: climb", c.climbs) << words;
+        EXPECT_EQ(words == "hold D, then Up+D: climb", c.climbs) << words;
         if (!c.climbs) {
             EXPECT_EQ(words.find("hold D"), std::string::npos) << words;
         }

@@ -306,7 +306,7 @@ protected:
     }
 };
 
-// "hold D: climb" while a climbable wall rises before him within a step (not behind him, out of
+// "hold D, then Up+D: climb" while a climbable wall rises before him within a step (not behind him, out of
 // reach, an overhang above his head nor a wall no one climbs); a stride off, the walk up to it.
 TEST_F(MoveWords, HoldDClimbsAnIvyWallWithinAStep)
 {
@@ -317,7 +317,7 @@ TEST_F(MoveWords, HoldDClimbsAnIvyWallWithinAStep)
         float z0 = 0.0f;    // where the wall starts along z: a probe from his side (z 85 .. 115)
                             // past its end misses it, and the grab takes nothing
     };
-    const char* climb = "hold D: climb";
+    const char* climb = "hold D, then Up+D: climb";
     const Case cases[] = {
         // A wall D does not take is a face too high for the jump.
         {140.0f, 0.0f, 260.0f, true, climb},    {140.0f, 0.0f, 260.0f, false, "too high to jump onto"},
@@ -347,7 +347,7 @@ TEST_F(MoveWords, TurnedFromSquareToIvyHeIsToldWhichWayToTurn)
     // Turned from square to the wall, the grab's probes from his far side fall short of it: past
     // some 25 degrees he is asked to turn first.
     scene().models_vec = {climbablewall()};
-    for (const auto& [degrees, label] : {std::pair{10.0f, "hold D: climb"}, std::pair{-10.0f, "hold D: climb"},
+    for (const auto& [degrees, label] : {std::pair{10.0f, "hold D, then Up+D: climb"}, std::pair{-10.0f, "hold D, then Up+D: climb"},
                                          std::pair{35.0f, "turn left till square to the wall, then hold D"},
                                          std::pair{-35.0f, "turn right till square to the wall, then hold D"}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees from the wall");
@@ -372,8 +372,8 @@ TEST_F(MoveWords, ADoorHeUsedStoppedInItsSwingAsksHimOutOfItThenCtrl)
     };
     for (const DoorCase& d : {DoorCase{2, 0, -1.0f, "tap Shift+Down"},
                               DoorCase{2, 0, 1.0f, "Ctrl: open the door"}, DoorCase{2, 1, -1.0f, "Ctrl: shut the door"},
-                              DoorCase{2, -1, -1.0f, "hold D: climb"}, DoorCase{0, -1, -1.0f, "hold D: climb"},
-                              DoorCase{1, -1, -1.0f, "hold D: climb"}}) {
+                              DoorCase{2, -1, -1.0f, "hold D, then Up+D: climb"}, DoorCase{0, -1, -1.0f, "hold D, then Up+D: climb"},
+                              DoorCase{1, -1, -1.0f, "hold D, then Up+D: climb"}}) {
         SCOPED_TRACE(testing::Message() << "door state " << d.state << " next " << d.nextdir << " axis " << d.axisy);
         CPhyscAnimModel_Door door;
         door.state = d.state;
