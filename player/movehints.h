@@ -27,6 +27,11 @@ class CScene;
 // the walk carries him to the item and the use key takes it.
 inline constexpr std::string_view walkonwords = "ahead: hold Up+Shift+Ctrl till he takes it";
 
+// A walk on that leaves him no farther than this from where he stands, on the ground plan, has
+// not moved him: the blocked words ask the walk's own move for it. Stopped a unit off a face, or
+// let on a fraction of a stride before one stops him, he has gone nowhere a player sees.
+inline constexpr float kWalkGoesNowhere = 2.0f;
+
 // One frame's hint words and what the hints keep between frames. Part of the scene, so a
 // level load (a fresh scene) resets it. The strings and the scratch lists keep their
 // capacity: once grown, a frame's hints allocate nothing.
@@ -149,6 +154,14 @@ struct CMoveHints {
     };
     mutable std::array<TapAsked, 8> tapsasked{};
     mutable std::uint8_t nexttapasked = 0;
+    // A first frame the frame's passes ran out on, carried on from where its move got the next
+    // time it is asked, as a walk is (`walkon`).
+    struct TapOn {
+        TapAsked asked;
+        GroundMoveRun run;
+        bool set = false;
+    };
+    mutable TapOn tapon;
     // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
     // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
     // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump

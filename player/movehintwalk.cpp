@@ -44,6 +44,17 @@ float bodyreach(const CSphere& body, const CVector3f& way)
     return std::sqrt(spread);
 }
 
+// A copy of his collision volumes on `body`, moved by `by` from where he stands: the body the
+// hints ask the movement's own frames of, the hero untouched.
+void copyvolumes(const CAnimModel& hero, const CVector3f& by, CAnimModel& body)
+{
+    body.position = hero.position + by;
+    body.centreoffset = hero.centreoffset;
+    body.bodyheight = hero.bodyheight;
+    body.collsphere = hero.collsphere;
+    body.mainbox = movedbox(hero.mainbox, by);
+}
+
 // Whether the walk `run` holds stops him: the walk's own ground move and floor settle, asked of
 // a copy of his collision volumes (`CMoveHints::walker`) over the faces near him, the hero
 // untouched. A wall met head-on, a face too steep to walk on or a contact higher than a step
@@ -54,13 +65,8 @@ float bodyreach(const CSphere& body, const CVector3f& way)
 std::optional<bool> walkmoveon(const CAnimModel& hero, const HintWorld& w, GroundMoveRun& run, bool goon)
 {
     CAnimModel& body = w.near.walker;
-    if (!goon) {
-        body.position = hero.position;
-        body.centreoffset = hero.centreoffset;
-        body.bodyheight = hero.bodyheight;
-        body.collsphere = hero.collsphere;
-        body.mainbox = hero.mainbox;
-    }
+    if (!goon)
+        copyvolumes(hero, {}, body);
     // The ground move and the settle only read the scene; the frame names it as the movement does.
     CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
     const std::optional<GroundMove> moved = groundmoveon(frame, run, w.near.walkpassesleft);
@@ -136,13 +142,8 @@ std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, co
                                   GroundMoveRun& run, bool goon, int& passes)
 {
     CAnimModel& body = w.near.stepper;
-    if (!goon) {
-        body.position = hero.position + from;
-        body.centreoffset = hero.centreoffset;
-        body.bodyheight = hero.bodyheight;
-        body.collsphere = hero.collsphere;
-        body.mainbox = movedbox(hero.mainbox, from);
-    }
+    if (!goon)
+        copyvolumes(hero, from, body);
     // The ground move and the settle only read the scene; the frame names it as the movement does.
     CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
     const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
@@ -174,23 +175,32 @@ CVector3f firstframetravel(const CAnimModel& hero, std::int32_t motion, const CV
 enum class FirstFrame : std::uint8_t {
     goes,   // settled on a floor where it carried him
     held,   // stood where he is: its move blocked (a unit off the contact), its settle stopped on a
-            // face too steep or too high, or caught on an edge with the walk's edge byte set
+            // face too steep or too high, or caught on an edge with the walk's edge byte set; for
+            // the walk on, any of its ends within `kWalkGoesNowhere` of where he stands
     moved,  // caught on an edge and put onto it (the byte clear), or nothing under him: a fall
     unanswered,  // the frame's sweep passes ran out first
 };
 
+// Whether `at` lies within `kWalkGoesNowhere` of where he stands, on the ground plan.
+bool goesnowhere(const CAnimModel& hero, const CVector3f& at)
+{
+    const float x = at.x - hero.position.x, z = at.z - hero.position.z;
+    return x * x + z * z <= kWalkGoesNowhere * kWalkGoesNowhere;
+}
+
 // The first frame of `motion` as the walking family plays it, on a copy of his volumes
 // (`CMoveHints::walker`, as a walk carried on over frames reads only its own run), the hero
 // untouched: its travel moved by the walk's own ground move and
-// settled by its floor settle, with the walk's edge byte as it stands.
-FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int32_t motion, int& passes)
+// settled by its floor settle, with the walk's edge byte as it stands; begun afresh unless
+// `goon`, from where `run` got (a ground move carried on reads only its own run). The walk on
+// (ST_FW_RIGHTFOOT_WALK_START) is asked as far as it must carry him to have moved him at all
+// and the unit a stop leaves him off a face: its first frames, and held wherever they leave
+// him, stopped or not, within `kWalkGoesNowhere` of where he stands.
+FirstFrame firstframeon(const CAnimModel& hero, const HintWorld& w, std::int32_t motion, GroundMoveRun& run, bool goon,
+                        int& passes)
 {
     CAnimModel& body = w.near.walker;
-    body.position = hero.position;
-    body.centreoffset = hero.centreoffset;
-    body.bodyheight = hero.bodyheight;
-    body.collsphere = hero.collsphere;
-    body.mainbox = hero.mainbox;
+    copyvolumes(hero, {}, body);
     // The ground move and the settle only read the scene; the frame names it as the movement does.
     CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, motion, hero.armsmotion, {}};
     const CVector3f forward = flatforward(hero), left = flatleft(hero);
@@ -198,50 +208,73 @@ FirstFrame firstframeafresh(const CAnimModel& hero, const HintWorld& w, std::int
                           : motion == ST_RIGHT_STRAFE_START ? -left
                           : motion == ST_BW_RIGHTFOOT_WALK_START ? -forward
                                                                  : forward;
-    GroundMoveRun run{body.position, firstframetravel(hero, motion, way)};
+    const bool walkon = motion == ST_FW_RIGHTFOOT_WALK_START;
+    CVector3f travel = firstframetravel(hero, motion, way);
+    if (walkon && dot(travel, way) < kWalkGoesNowhere + walkstopclear)
+        travel = way * (kWalkGoesNowhere + walkstopclear);
+    if (!goon)
+        run = {body.position, travel};
     const std::optional<GroundMove> moved = groundmoveon(frame, run, passes);
     if (!moved)
         return FirstFrame::unanswered;
-    if (*moved == GroundMove::blocked)
-        return FirstFrame::held;
     CVector3f& trial = run.trial;
     CVector3f& move = run.motion;
+    if (*moved == GroundMove::blocked) {
+        // Stood a unit back along the move from the contact.
+        const CVector3f stop = trial + move * frame.hitrecord.t - unit(move);
+        return !walkon || goesnowhere(hero, stop) ? FirstFrame::held : FirstFrame::goes;
+    }
     const bool set = edgecaught();
     std::uint8_t caught = set ? 1 : 0;
     switch (floorsettle(frame, trial, move, caught)) {
     case FloorSettle::settled:
-        return FirstFrame::goes;
+        return walkon && goesnowhere(hero, body.position) ? FirstFrame::held : FirstFrame::goes;
     case FloorSettle::stopped:
         return FirstFrame::held;
     case FloorSettle::caught:
-        return set ? FirstFrame::held : FirstFrame::moved;
+        return set || (walkon && goesnowhere(hero, body.position)) ? FirstFrame::held : FirstFrame::moved;
     case FloorSettle::nothingbelow:
         break;
     }
     return FirstFrame::moved;
 }
 
+bool sametap(const CMoveHints::TapAsked& a, const CMoveHints::TapAsked& b)
+{
+    return a.set && b.set && a.motion == b.motion && a.edge == b.edge && a.stand == b.stand;
+}
+
 // The same, its answer kept while he stands where it was asked, as he faced, the doors as they
-// stood, the walk's edge byte as it was.
+// stood, the walk's edge byte as it was. Within the frame's passes, as the walks asked are: one
+// they run out on is carried on (`CMoveHints::tapon`) the next time it is asked, and till it
+// answers the words that asked it wait.
 FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t motion)
 {
     const CMoveHints& near = w.near;
     if (!near.remembersways) {
         int passes = std::numeric_limits<int>::max();
-        return firstframeafresh(hero, w, motion, passes);
+        GroundMoveRun run;
+        return firstframeon(hero, w, motion, run, false, passes);
     }
-    const CMoveHints::Stand stand = standof(hero, w);
-    const bool edge = edgecaught();
+    CMoveHints::TapAsked asked{standof(hero, w), motion, 0, edgecaught(), true};
     for (const CMoveHints::TapAsked& kept : near.tapsasked)
-        if (kept.set && kept.motion == motion && kept.edge == edge && kept.stand == stand)
+        if (sametap(kept, asked))
             return static_cast<FirstFrame>(kept.answer);
-    // Within the frame's passes, as the walks asked are; till answered, the words wait.
-    const FirstFrame answer = firstframeafresh(hero, w, motion, near.walkpassesleft);
+    if (near.walkpassesleft <= 0) {
+        near.walkwaiting = true;
+        return FirstFrame::held;
+    }
+    const bool goon = near.tapon.set && sametap(near.tapon.asked, asked);
+    if (!goon)
+        near.tapon.asked = asked;
+    const FirstFrame answer = firstframeon(hero, w, motion, near.tapon.run, goon, near.walkpassesleft);
+    near.tapon.set = answer == FirstFrame::unanswered;
     if (answer == FirstFrame::unanswered) {
         near.walkwaiting = true;
         return FirstFrame::held;
     }
-    near.tapsasked[near.nexttapasked] = {stand, motion, static_cast<std::uint8_t>(answer), edge, true};
+    asked.answer = static_cast<std::uint8_t>(answer);
+    near.tapsasked[near.nexttapasked] = asked;
     near.nexttapasked = static_cast<std::uint8_t>((near.nexttapasked + 1) % near.tapsasked.size());
     return answer;
 }
@@ -296,23 +329,17 @@ bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way,
            (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away)));
 }
 
-// The words where the walk's own stop rule stops a walk on right where he stands (a face higher
-// than a step, or one too steep to walk on, such as a kerb's bevel) and no hint before this one
-// names it: the blocked words when a tap aside or back goes on, empty elsewhere. Pressed on into
-// such a face he does not move at all, and nothing else on the screen says why.
+// The words where a walk on leaves him where he stands (a face higher than a step, or one too
+// steep to walk on, such as a kerb's bevel) and no hint before this one names it: the blocked
+// words when a tap aside or back goes on, empty elsewhere. Pressed on into such a face he does
+// not move at all, and nothing else on the screen says why.
 const char* steepbefore(const CAnimModel& hero, const HintWorld& w)
 {
-    if (hero.posture != posture_standing || hero.legsmotion != ST_STAND)
+    if (hero.posture != posture_standing || hero.legsmotion != ST_STAND || !walkonholds(hero, w))
         return "";
-    const CVector3f forward = flatforward(hero), left = flatleft(hero);
-    // Stopped here: within a frame of his walk, not a stop a stride or a step of a stair away.
-    if (!walkstopsalong(hero, w, forward, walkframe(hero, true)))
-        return "";
-    const float side = sidetap(hero);
-    for (const auto& [way, tap] : {std::pair{left, side}, std::pair{-left, side}, std::pair{-forward, backtap(hero)}}) {
-        if (!walkstopsalong(hero, w, way, tap))
+    for (const std::int32_t step : {ST_LEFT_STRAFE_START, ST_RIGHT_STRAFE_START, ST_BW_RIGHTFOOT_WALK_START})
+        if (firstframe(hero, w, step) == FirstFrame::goes)
             return "blocked here: turn or step aside";
-    }
     return "";
 }
 
@@ -403,6 +430,14 @@ WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
 bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft)
 {
     return firstframe(hero, w, toleft ? ST_LEFT_STRAFE_START : ST_RIGHT_STRAFE_START) == FirstFrame::goes;
+}
+
+// Whether a walk on, as the walking family plays it, leaves him where he stands: its first
+// frames (as far as it must carry him to have moved him) stopped at a face, on a floor too steep
+// or at an edge it holds him on, or ending within `kWalkGoesNowhere` of where he stands.
+bool walkonholds(const CAnimModel& hero, const HintWorld& w)
+{
+    return firstframe(hero, w, ST_FW_RIGHTFOOT_WALK_START) == FirstFrame::held;
 }
 
 void boundwalks(const CMoveHints& hints, bool bounded)

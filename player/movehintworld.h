@@ -25,9 +25,9 @@
 //   player/movehinthangdown.cpp  the hang down from a rim at his feet (`hangdownbeside`);
 //   player/movehintdoors.cpp  the door words (`doorheldwords`, `shutdoorwords`);
 //   player/movehintwalk.cpp   the walk's own asks (`walkmovestops`, `walkstopsalong`,
-//                             `facestops`, `steepbefore`), the first frame of a tap or a walk as
-//                             the movement plays it (`tapstarts`) and the blocked words
-//                             (`blockedwords`).
+//                             `facestops`), the first frame of a tap or a walk as the movement
+//                             plays it (`tapstarts`, `walkonholds`) and the blocked words
+//                             (`steepbefore`, `blockedwords`).
 // Each kind's own settings stand at the head of its file.
 
 #include <cstdint>
@@ -180,6 +180,7 @@ float doorposes(const CScene& scene);
 // Where he stands and faces now, the doors as they stand: what a kept answer is keyed by.
 CMoveHints::Stand standof(const CAnimModel& hero, const HintWorld& w);
 bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft);
+bool walkonholds(const CAnimModel& hero, const HintWorld& w);
 bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
 // A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
 // stands), as the walk's own ground move and floor settle make it on a copy of his collision

@@ -104,12 +104,20 @@ TEST(PlayFlightFoot, FromBesideTheFlightOrNorthOfItHeWalksUpItsSteps)
         EXPECT_GT(highest, from.y + 40.0f) << "up the steps";
     }
     // On the steps beside the brick block's, whose lowest is a face of 25 over them, walked up
-    // to it: the hint says no walk goes on there; turned south, the walk takes him on up onto
-    // the wall's top beside the gold.
+    // to it: where the walk holds him, the keys still down, the hint says no walk goes on there
+    // (let go, he stands back off it, where a walk takes him up to it again); turned south, the
+    // walk takes him on up onto the wall's top beside the gold.
     testsupport::standat(play, {-1030, 180, -10}, east);
-    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
-    EXPECT_EQ(movehintlabel(play.scene()), "blocked here: turn or step aside")
+    play.press({platform::key_up, platform::key_shift});
+    int held = 0;
+    play.until(4.0, [&] {
+        held = legsmotion(play) == ST_STAND ? held + 1 : 0;
+        return held > 4;
+    });
+    EXPECT_EQ(play.scene().movehints.move, "blocked here: turn or step aside")
         << "at " << hero.position.x << ", " << feetheight(hero) << ", " << hero.position.z << " legs " << legsmotion(play);
+    play.releaseall();
+    play.until(2.0, [&] { return legsmotion(play) == ST_STAND; });
     ASSERT_TRUE(testsupport::faceto(play, 0.0f));
     play.press({platform::key_up, platform::key_shift});
     play.until(1.0, [&] { return hero.position.z > 10.0f; });

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "anim/animotions.h"
 #include "player/movehints.h"
 #include "scene/scene.h"
 #include "tests/common/freshhints.h"
@@ -15,23 +17,34 @@ namespace {
 using testsupport::kPi;
 using testsupport::PlayTest;
 
-// In the corner of two walls west of the yard's middle, turned into it, the walk's own move
-// slides him from one wall to the other a hundred times before it answers: more than a frame
-// spends on the walks it asks. Stood there, then turned a little each frame as a mouse turns
-// him, then held still: a frame's words are those worked out afresh, or none while a walk they
-// ask is still being made; in the corner some frames wait so, and within a second of standing
-// still the words are the fresh ones again and stay so.
+// Walked into the yard's west wall, too high to jump onto, where the walk leaves him pressed
+// against it and a frame stood there does not move him, the walks the words ask take more than
+// a frame's sweep passes. Stood there, then turned a little each frame as a mouse turns him,
+// then held still: a frame's words are those worked out afresh, or none while a walk they ask is
+// still being made; there some frames wait so, and within a second of standing still the words
+// are the fresh ones again and stay so.
 TEST(PlayWalkAsks, AWalkMadeOverSeveralFramesSaysNothingTillItAnswers)
 {
     PlayTest play;
     ASSERT_TRUE(play.loaded());
     CScene& scene = play.scene();
     const CMoveHints& hints = scene.movehints;
-    const CVector3f corner{-1100.0f, 0.0f, 100.0f};
+    const CAnimModel& hero = play.hero();
+    const float west = -0.5f * kPi;
+    testsupport::standat(play, {-1400.0f, 0.0f, 100.0f}, west);
+    play.press({platform::key_up, platform::key_shift});
+    play.frames(2 * PlayTest::framespersecond);
+    play.releaseall();
+    play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
+    const CVector3f stood{hero.position.x, testsupport::feetheight(hero), hero.position.z};
+    testsupport::standat(play, stood, west);
+    ASSERT_LT(std::hypot(hero.position.x - stood.x, hero.position.z - stood.z), 0.5f)
+        << "stood at " << stood.x << ", " << stood.y << ", " << stood.z << ", a frame moved him to "
+        << hero.position.x << ", " << hero.position.z;
     int waited = 0;
-    // One frame's hints stood at the corner facing `heading`, held to the words worked out afresh.
+    // One frame's hints stood there facing `heading`, held to the words worked out afresh.
     const auto hintframe = [&](float heading) {
-        play.placehero(corner, heading);
+        play.placehero(stood, heading);
         updatemovehints(scene);
         const std::string move = movehintlabel(scene), reach = reachhintlabel(scene);
         if (hints.move.empty() && !move.empty())
@@ -40,20 +53,20 @@ TEST(PlayWalkAsks, AWalkMadeOverSeveralFramesSaysNothingTillItAnswers)
         EXPECT_TRUE(hints.reach.empty() || hints.reach == reach) << hints.reach << " | afresh: " << reach;
         return move;
     };
-    float heading = 0.25f * kPi - 0.05f;
+    float heading = west - 0.05f;
     for (int f = 0; f < 26; ++f) {
         SCOPED_TRACE(testing::Message() << "turning, heading " << heading);
         hintframe(heading);
         heading += 0.004f;
     }
-    heading = 0.25f * kPi;
+    heading = west;
     for (int f = 0; f < 26; ++f) {
         SCOPED_TRACE(testing::Message() << "still, frame " << f);
         const std::string move = hintframe(heading);
-        EXPECT_EQ(move, "blocked here: turn or step aside");
+        EXPECT_EQ(move, "too high to jump onto");
     }
     EXPECT_GT(waited, 0) << "no walk here outlasted a frame";
-    EXPECT_EQ(hints.move, "blocked here: turn or step aside") << "answered within a second of standing still";
+    EXPECT_EQ(hints.move, "too high to jump onto") << "answered within a second of standing still";
 }
 
 } // namespace

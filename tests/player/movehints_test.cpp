@@ -537,7 +537,9 @@ TEST_F(MoveWords, AFaceThatStopsAWalkSaysBlockedOrTooHigh)
     // than a step right before him, standing, he is told that no key takes him on there; a
     // step's height, a stride off, or while he walks, nothing; higher than a jump, too high.
     // Right before him is a unit off his ellipsoid's front (25 ahead of his middle), where a
-    // walk's stop leaves him.
+    // walk's stop leaves him. He stands on a floor up to the face, where a tap aside settles
+    // him (with none under him it would be a fall), and the face is a wall's, made as a level's
+    // faces are of two triangles each.
     for (const auto& [x, rise, legs, label] :
          {std::tuple{126.0f, 80.0f, ST_STAND, "blocked here: turn or step aside"},
           std::tuple{118.0f, 25.0f, ST_STAND, "blocked here: turn or step aside"}, std::tuple{126.0f, 15.0f, ST_STAND, ""},
@@ -545,7 +547,7 @@ TEST_F(MoveWords, AFaceThatStopsAWalkSaysBlockedOrTooHigh)
           std::tuple{126.0f, 160.0f, ST_FW_RIGHTFOOT_WALK_CONTINUE, "too high to jump onto"}}) {
         SCOPED_TRACE(testing::Message() << "a bare face at x " << x << ", " << rise << " up, legs " << legs);
         hero.legsmotion = legs;
-        scene().models_vec = {bareface(x, -40.0f + rise)};
+        scene().models_vec = {wallacross(x, -40.0f + rise), slab(-100.0f, x, -41.0f)};
         EXPECT_EQ(movehint(), label);
     }
 }
