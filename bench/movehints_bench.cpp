@@ -392,9 +392,9 @@ void BM_HintsTerraceSteps(benchmark::State& state) { levelspot(state, {-1300.0f,
 // movement's own catch and jump questions.
 void BM_HintsDearestGridSpot(benchmark::State& state) { levelspot(state, {-1150.0f, 0.0f, -1100.0f}, 0.5f * kPi); }
 
-// Feet (-1100, 0, 100) turned 45 degrees into the corner of two walls: "blocked here", where
-// the words ask the walk's own move, which slides him from one wall to the other till its passes
-// run out.
+// Feet (-1100, 0, 100) turned 45 degrees into the corner of two walls, placed there each frame
+// (a frame of play pushes him out onto the stair): the words ask the walk's own move, which
+// slides him from one wall to the other till its passes run out.
 void BM_HintsBlockedInACorner(benchmark::State& state) { levelspot(state, {-1100.0f, 0.0f, 100.0f}, 0.25f * kPi); }
 
 // The cursor's leave from the screen's middle a frame, in pixels, for the turns timed: a slow
