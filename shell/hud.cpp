@@ -167,7 +167,8 @@ float hinttext(float x, float y, bool centre, const std::string& words, float st
 {
     if (!passcanshow({std::min(backing.w, black.w), std::max(backing.w, black.w)}))
         return y - step;
-    const float room = (centre ? 2.0f : 1.0f) * (fscreenwidth - wholepixels(0.0125f * fscreenwidth) - x);
+    const Layout l = screenlayout();
+    const float room = (centre ? 2.0f : 1.0f) * (l.W - l.margin - x);
     std::string_view rest = words;
     char line[CFontEngine::textcapacity];
     do {
