@@ -49,8 +49,8 @@ constexpr int edgehinthalvings = 9;
 // of one height is level, and a floor that near its height is its top.
 constexpr float topnear = 2.0f;
 constexpr float rimlevel = 1.0f;
-// How far before and beyond a rim the jump words look for its top (a top before it is a seam
-// between two tops, none to jump onto).
+// How far before a rim the jump words look for a top: one there is a seam between two tops of
+// one height, none to jump onto.
 constexpr float rimlook = 5.0f;
 // Standing, his body settles by a hair from frame to frame: the jump asked is kept while he stands
 // within this of where it was asked and turned less than this (radians) from the way he faced.
