@@ -165,13 +165,15 @@ void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& bod
     body.mainbox = hero.mainbox;
     body.globalrot = hero.globalrot;
     body.posture = posture_standing;
-    if (turn != 0.0f && hero.posture >= 0 && static_cast<std::size_t>(hero.posture) < hero.animposehelpers.size()) {
-        // His pose as he stands, turned with him.
+    if (turn != 0.0f) {
+        // His volumes as they stand, turned with him about his middle.
         const CQuaternion turning{std::cos(0.5f * turn), 0.0f, std::sin(0.5f * turn), 0.0f};
-        body.globalrot.angle = hero.globalrot.angle + turn;
-        body.globalrot.rotation = turning * hero.globalrot.rotation;
-        placecollvolumes(body, fitpose(hero.animposehelpers[static_cast<std::size_t>(hero.posture)].points, turning * hero.rootrotation),
-                         true);
+        body.globalrot.setangle(hero.globalrot.angle + turn);
+        PoseFit fit;
+        for (std::size_t i = 0; i < fit.axes.size(); ++i)
+            fit.axes[i] = rotatebyquaternion(turning, hero.collsphere.semiaxes[i] * 2.0f);
+        fit.centreoffset = rotatebyquaternion(turning, hero.centreoffset);
+        placecollvolumes(body, fit, true);
     } else {
         body.mainbox.centre = body.mainbox.centre + by;
         body.mainbox.computecorners();
