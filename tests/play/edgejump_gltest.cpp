@@ -83,14 +83,25 @@ void tap(PlayTest& play, platform::Key key, int frames)
     play.frames(2);
 }
 
-// The front jump asked ahead from where he stands, flown whole on a scratch body over the world
-// the hints gathered this frame.
-AskedFlight askedjump(PlayTest& play, CAnimModel& body)
+// The front jump asked ahead from where he stands (or moved by `by` and turned by `turn`), flown
+// whole on a scratch body over the world the hints gathered this frame.
+AskedFlight askedjump(PlayTest& play, CAnimModel& body, const CVector3f& by = {}, float turn = 0.0f)
 {
     AskedFlight flight;
-    startaskedjump(play.hero(), ST_FRONT_NORMALJUMP, body, flight);
+    startaskedjump(play.hero(), ST_FRONT_NORMALJUMP, body, flight, by, turn);
     flyasked(play.scene(), play.scene().movehints.nodes, body, flight, kMaxAskedFlightFrames);
     return flight;
+}
+
+// A jump asked that landed against the pressed one that did: down where he then stands, at the
+// cost the landing then took.
+void expectlandedas(const AskedFlight& asked, const CAnimModel& hero, const Jumped& jumped)
+{
+    ASSERT_EQ(asked.end, FlightEnd::landed);
+    EXPECT_NEAR(asked.at.y, hero.position.y, 3.0f);
+    EXPECT_NEAR(asked.at.x, hero.position.x, 8.0f);
+    EXPECT_NEAR(asked.at.z, hero.position.z, 8.0f);
+    EXPECT_NEAR(asked.cost, jumped.cost, 0.5f);
 }
 
 } // namespace
@@ -124,11 +135,7 @@ TEST(PlayEdgeJump, TheJumpAskedAheadEndsAsThePressedJumpDoes)
             ++hurt;
             return;
         }
-        ASSERT_EQ(asked.end, FlightEnd::landed);
-        EXPECT_NEAR(asked.at.y, hero.position.y, 3.0f);
-        EXPECT_NEAR(asked.at.x, hero.position.x, 8.0f);
-        EXPECT_NEAR(asked.at.z, hero.position.z, 8.0f);
-        EXPECT_NEAR(asked.cost, jumped.cost, 0.5f);
+        expectlandedas(asked, hero, jumped);
         ++landed;
         hurt += asked.cost > 0.0f ? 1 : 0;
     };
@@ -178,9 +185,7 @@ TEST(PlayEdgeJump, TheJumpAskedFromAStepAwayOrTurnedEndsAsThePressedJumpThere)
         testsupport::standat(play, ask.feet, 0.5f * kPi);
         play.frame();
         const CVector3f by{-ask.back, 0.0f, -ask.aside};  // facing +x his left is -z
-        AskedFlight asked;
-        startaskedjump(hero, ST_FRONT_NORMALJUMP, body, asked, by, ask.turn);
-        flyasked(play.scene(), play.scene().movehints.nodes, body, asked, kMaxAskedFlightFrames);
+        const AskedFlight asked = askedjump(play, body, by, ask.turn);
         ASSERT_NE(asked.end, FlightEnd::flying);
         testsupport::standat(play, ask.feet + by, 0.5f * kPi + ask.turn);
         play.frame();
@@ -190,11 +195,7 @@ TEST(PlayEdgeJump, TheJumpAskedFromAStepAwayOrTurnedEndsAsThePressedJumpThere)
             ++knocked;
             continue;
         }
-        ASSERT_EQ(asked.end, FlightEnd::landed);
-        EXPECT_NEAR(asked.at.y, hero.position.y, 3.0f);
-        EXPECT_NEAR(asked.at.x, hero.position.x, 8.0f);
-        EXPECT_NEAR(asked.at.z, hero.position.z, 8.0f);
-        EXPECT_NEAR(asked.cost, jumped.cost, 0.5f);
+        expectlandedas(asked, hero, jumped);
         ++landed;
     }
     EXPECT_GE(knocked, 1);
