@@ -83,45 +83,6 @@ void placebox(CBox& box, const std::array<CVector3f, 3>& axes, const std::array<
     box.sphere.radius = length((axes[0] + axes[1] + axes[2]) * 0.5f);
 }
 
-// Turns the posture's pose helpers by `rotation` and fits the collision ellipsoid and the
-// main box to them, centred at position plus the centre offset (recomputed from the turned
-// helpers when `newcentre`). Gives the ellipsoid's world extents.
-std::array<float, 3> fitcollvolumes(CAnimModel& character, const CQuaternion& rotation, bool newcentre)
-{
-    CAnimPoseHelpers& helpers = character.animposehelpers[static_cast<std::size_t>(character.posture)];
-    const PoseFit fit = fitpose(helpers.points, rotation);
-    helpers.rotatedpoints = fit.turned;
-    if (newcentre)
-        character.centreoffset = fit.centreoffset;
-    const CVector3f centre = character.position + character.centreoffset;
-    const std::array<CVector3f, 3>& a = fit.axes;
-
-    CSphere& ellipsoid = character.collsphere;
-    ellipsoid.isellipsoid = 1;
-    ellipsoid.centre = centre;
-    for (std::size_t i = 0; i < 3; ++i) {
-        ellipsoid.semiaxes[i] = a[i] * 0.5f;
-        ellipsoid.semiaxislengths[i] = length(ellipsoid.semiaxes[i]);
-    }
-    const std::array<float, 3>& l = ellipsoid.semiaxislengths;
-    ellipsoid.radius = l[0];
-    ellipsoid.yscale = l[0] / l[1];
-    ellipsoid.zscale = l[0] / l[2];
-    const std::array<float, 3> e = ellipsoidextents(ellipsoid.semiaxes, l);
-    ellipsoid.tounit = CMatrix4x4f{};
-    for (int i = 0; i < 3; ++i) {
-        const float inverse = 1.0f / e[static_cast<std::size_t>(i)];
-        ellipsoid.tounit.at(i, i) = inverse;
-        ellipsoid.tounit.m[12 + i] = -inverse * centre[i];
-    }
-    ellipsoid.fromunit = ellipsoid.tounit;
-    // The load check refuses flat helpers; a singular matrix would leave the copy.
-    [[maybe_unused]] const bool invertible = ellipsoid.fromunit.invert();
-
-    placebox(character.mainbox, a, {2.0f * l[0], 2.0f * l[1], 2.0f * l[2]}, centre);
-    return e;
-}
-
 // The room the character needs to rise from a squat: the fitted footprint shrunk to 0.4
 // of its half-axes, from the squatting height down, one unit short of the full height.
 void buildstandupbox(CAnimModel& character)
@@ -227,7 +188,51 @@ void setcorrections(CAnimModel& character, const CQuaternion& sampled)
         bones[b].correctionrot = lean ? sampled : CQuaternion{};
 }
 
+// Turns the posture's pose helpers by `rotation` and fits the collision ellipsoid and the
+// main box to them (`placecollvolumes`).
+std::array<float, 3> fitcollvolumes(CAnimModel& character, const CQuaternion& rotation, bool newcentre)
+{
+    CAnimPoseHelpers& helpers = character.animposehelpers[static_cast<std::size_t>(character.posture)];
+    const PoseFit fit = fitpose(helpers.points, rotation);
+    helpers.rotatedpoints = fit.turned;
+    return placecollvolumes(character, fit, newcentre);
+}
+
 }  // namespace
+
+std::array<float, 3> placecollvolumes(CAnimModel& character, const PoseFit& fit, bool newcentre)
+{
+    if (newcentre)
+        character.centreoffset = fit.centreoffset;
+    const CVector3f centre = character.position + character.centreoffset;
+    const std::array<CVector3f, 3>& a = fit.axes;
+
+    CSphere& ellipsoid = character.collsphere;
+    ellipsoid.isellipsoid = 1;
+    ellipsoid.centre = centre;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ellipsoid.semiaxes[i] = a[i] * 0.5f;
+        ellipsoid.semiaxislengths[i] = length(ellipsoid.semiaxes[i]);
+    }
+    const std::array<float, 3>& l = ellipsoid.semiaxislengths;
+    ellipsoid.radius = l[0];
+    ellipsoid.yscale = l[0] / l[1];
+    ellipsoid.zscale = l[0] / l[2];
+    const std::array<float, 3> e = ellipsoidextents(ellipsoid.semiaxes, l);
+    ellipsoid.tounit = CMatrix4x4f{};
+    for (int i = 0; i < 3; ++i) {
+        const float inverse = 1.0f / e[static_cast<std::size_t>(i)];
+        ellipsoid.tounit.at(i, i) = inverse;
+        ellipsoid.tounit.m[12 + i] = -inverse * centre[i];
+    }
+    ellipsoid.fromunit = ellipsoid.tounit;
+    // The load check refuses flat helpers; a singular matrix would leave the copy.
+    [[maybe_unused]] const bool invertible = ellipsoid.fromunit.invert();
+
+    placebox(character.mainbox, a, {2.0f * l[0], 2.0f * l[1], 2.0f * l[2]}, centre);
+    return e;
+}
+
 
 PoseFit fitpose(const std::array<CVector3f, 6>& helpers, const CQuaternion& rotation)
 {

@@ -17,6 +17,7 @@ class CAnimModel;
 // move.
 void updaterootbone(CAnimModel& character, std::uint32_t tick, CQuaternion& camerarotation, bool player);
 
+
 // Whether the motion turns the heading by 45 degrees when it ends (standing, hanging, crawling).
 bool isturnmotion(std::int32_t id);
 
@@ -29,3 +30,7 @@ struct PoseFit {
     CVector3f centreoffset;
 };
 PoseFit fitpose(const std::array<CVector3f, 6>& helpers, const CQuaternion& rotation);
+
+// Fits the collision ellipsoid and the main box to a pose fit, centred at position plus the
+// centre offset (the fit's when `newcentre`). Gives the ellipsoid's world extents.
+std::array<float, 3> placecollvolumes(CAnimModel& character, const PoseFit& fit, bool newcentre);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/animmodel.h"
+#include "anim/rootbone.h"
 #include "geometry/box.h"
 #include "geometry/octreequery.h"
 #include "geometry/quaternion.h"
@@ -154,26 +155,42 @@ void jumpfall(CLocomotionFrame& frame)
     flightframe(frame, false);
 }
 
-void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& body, AskedFlight& flight)
+void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& body, AskedFlight& flight,
+                    const CVector3f& by, float turn)
 {
+    body.position = hero.position + by;
     body.centreoffset = hero.centreoffset;
     body.bodyheight = hero.bodyheight;
     body.collsphere = hero.collsphere;
     body.mainbox = hero.mainbox;
     body.globalrot = hero.globalrot;
+    body.posture = posture_standing;
+    if (turn != 0.0f) {
+        // His volumes as they stand, turned with him about his middle.
+        const CQuaternion turning{std::cos(0.5f * turn), 0.0f, std::sin(0.5f * turn), 0.0f};
+        body.globalrot.setangle(hero.globalrot.angle + turn);
+        PoseFit fit;
+        for (std::size_t i = 0; i < fit.axes.size(); ++i)
+            fit.axes[i] = rotatebyquaternion(turning, hero.collsphere.semiaxes[i] * 2.0f);
+        fit.centreoffset = rotatebyquaternion(turning, hero.centreoffset);
+        placecollvolumes(body, fit, true);
+    } else {
+        body.mainbox.centre = body.mainbox.centre + by;
+        body.mainbox.computecorners();
+    }
     body.flags = {};
     body.slidejumpmotion = NONE;
     body.legsmotion = motion;
-    body.posture = posture_standing;
     body.animmodelaccess.health = hero.animmodelaccess.health;
     body.fallphysc = hero.fallphysc;
     // The jump's table, its capacity kept from the last ask.
     body.jumpphysc = hero.jumpphysc;
     body.jumpphysc.restart = 1;
     // The run-up carries him by its root motion, turned by his heading, to the take-off.
-    body.position = hero.position + rotatebyquaternion(hero.globalrot.rotation, jumparc(hero, motion).runupat);
+    body.position = body.position + rotatebyquaternion(body.globalrot.rotation, jumparc(hero, motion).runupat);
     flight = {};
     flight.from = body.position;
+    flight.peak = body.position.y;
 }
 
 bool flyasked(CScene& scene, const std::vector<std::uint32_t>& nodes, CAnimModel& body, AskedFlight& flight, int frames)
@@ -185,6 +202,7 @@ bool flyasked(CScene& scene, const std::vector<std::uint32_t>& nodes, CAnimModel
         CLocomotionFrame frame{scene, body, nodes, tick, body.legsmotion, body.legsmotion, {}};
         flightframe(frame, true);
         ++flight.frames;
+        flight.peak = std::max(flight.peak, body.position.y);
         const std::int32_t legs = body.legsmotion;
         if (legs == ST_BUMPONJUMP)
             flight.end = FlightEnd::knockedback;

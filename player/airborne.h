@@ -69,13 +69,16 @@ struct AskedFlight {
     int frames = 0;        // frames flown, the take-off's the first
     float cost = 0.0f;     // health the landing took by the fall rule
     CVector3f from, at;    // where it took off, and where the body stands now
+    float peak = 0.0f;     // the highest the body stood in the flight
 };
 
 // Sets `body` up as the hero taking off on `motion`'s jump as the key rules start it: his
 // collision volumes, heading, health and jump table, carried by the run-up's root motion to the
 // take-off, the jump's clock to restart. `body` needs no bones: a flight asked ahead only notes
-// its motion changes.
-void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& body, AskedFlight& flight);
+// its motion changes. Asked of where a step would take him first: moved by `by`, and turned by
+// `turn` (radians, to his left), his volumes fitted to his pose turned so.
+void startaskedjump(const CAnimModel& hero, std::int32_t motion, CAnimModel& body, AskedFlight& flight,
+                    const CVector3f& by = {}, float turn = 0.0f);
 
 // Flies up to `frames` more frames of that jump over the world triangles of `nodes`, as the jump
 // and fall family would in successive game frames: the physics steps at the game's frame rate,

@@ -124,16 +124,6 @@ float arcforward(const JumpArc& arc, float seconds) { return arc.runup + arc.for
 
 float archeight(const JumpArc& arc, float seconds) { return (arc.up - 0.5f * arc.gravity * seconds) * seconds; }
 
-float arclandsat(const JumpArc& arc, float rise)
-{
-    if (!arc.valid || arc.gravity <= 0.0f)
-        return -1.0f;
-    const float under = arc.up * arc.up - 2.0f * arc.gravity * rise;
-    if (under < 0.0f)
-        return -1.0f;
-    return arcforward(arc, (arc.up + std::sqrt(under)) / arc.gravity);
-}
-
 float arcfallstart(const JumpArc& arc)
 {
     if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f)
@@ -163,68 +153,6 @@ float arcfallreach(const JumpArc& arc, float depth)
         rate -= arc.gravity * dt;
     }
     return x;
-}
-
-float landingrise(float off, float reach, float halfheight, float midheight)
-{
-    const float f = reach > 0.0f ? std::min(1.0f, std::fabs(off) / reach) : 1.0f;
-    return midheight - halfheight * std::sqrt(1.0f - f * f);
-}
-
-JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight)
-{
-    if (!arc.valid || arc.gravity <= 0.0f || arc.step <= 0.0f || halfheight <= 0.0f)
-        return JumpEnd::fallsshort;
-    float x = arc.runup;
-    // A frame's flight goes forward at the height it starts at, then up or down.
-    for (int k = 1; k < 10000; ++k) {
-        const float h0 = archeight(arc, static_cast<float>(k - 1) * arc.step);
-        const float h1 = archeight(arc, static_cast<float>(k) * arc.step);
-        if (-h0 > arc.droplimit)
-            return JumpEnd::fallsshort;
-        const float dx = arc.forward * arc.step;
-        if (h0 < rise) {
-            // His front at the top's height: the whole half-axis where the face rises past his
-            // middle, less where only his ellipsoid's lower curve reaches the rim.
-            const float dy = h0 + midheight - rise;
-            const float front = dy <= 0.0f ? reach : dy >= halfheight ? 0.0f : reach * std::sqrt(1.0f - (dy / halfheight) * (dy / halfheight));
-            if (front > 0.0f && x + dx + front >= ahead) {
-                const float contact = dy <= 0.0f ? midheight : rise - h0;
-                if (!isstep(contact))
-                    return JumpEnd::knockedback;
-                if (h1 > h0 && std::fabs(h0) < kWayUpReach)
-                    continue;
-                return JumpEnd::ontop;
-            }
-        }
-        x += dx;
-        if (h1 < h0) {
-            // Down on the top past the face; short of it, his ellipsoid's lower surface comes down
-            // on the rim where it lies under him, as high over his feet as the surface lies there:
-            // a step or less stands him on the top, more knocks him back.
-            if (x >= ahead && h1 <= rise)
-                return JumpEnd::ontop;
-            const float off = ahead - x;
-            if (off > 0.0f && off < reach) {
-                const float contact = landingrise(off, reach, halfheight, midheight);
-                if (h1 + contact <= rise)
-                    return isstep(contact) ? JumpEnd::ontop : JumpEnd::knockedback;
-            }
-            // Short of it on the floor he left.
-            if (h1 <= 0.0f)
-                return JumpEnd::fallsshort;
-        }
-    }
-    return JumpEnd::fallsshort;
-}
-
-float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,
-                    float farthest)
-{
-    for (float s = nearest; s < farthest; s += 1.0f)
-        if (jumpatface(arc, s, rise, reach, halfheight, midheight) == JumpEnd::ontop)
-            return s;
-    return farthest;
 }
 
 float arctop(const JumpArc& arc)

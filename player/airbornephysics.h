@@ -49,10 +49,6 @@ JumpArc jumparc(const CAnimModel& hero, std::int32_t motion);
 float arcforward(const JumpArc& arc, float seconds);
 float archeight(const JumpArc& arc, float seconds);
 
-// How far forward of where he stood the arc comes down through `rise` over the take-off on its
-// way down; below 0 when it never rises that high.
-float arclandsat(const JumpArc& arc, float rise);
-
 // How far below the take-off the jump turns into a fall: the first frame past the drop limit.
 float arcfallstart(const JumpArc& arc);
 
@@ -60,26 +56,6 @@ float arcfallstart(const JumpArc& arc);
 // open ground: along the arc to where it turns into a fall, then falling on, carrying its share
 // of the jump's run, frame by frame.
 float arcfallreach(const JumpArc& arc, float depth);
-
-// The contact rise of a landing on a rim `off` out from his middle along a half-axis `reach` long
-// of his collision ellipsoid (`halfheight` its upward half-axis, `midheight` his middle's height
-// over his feet): how high over his feet its lower surface lies there.
-float landingrise(float off, float reach, float halfheight, float midheight);
-
-// How the jump straight at a face ends: knocked back off it, down on its top, or down short of
-// it (on the floor he left, or turned into a fall past its drop limit).
-enum class JumpEnd { knockedback, ontop, fallsshort };
-
-// How the jump straight at a face `ahead` of his middle whose top lies `rise` over his feet
-// ends: knocked back where it meets the face higher than a step over his feet, on top where it
-// comes down on the top's rim or past the face; `reach` and `halfheight` are his collision
-// ellipsoid's forward and upward half-axes, `midheight` his middle's height over his feet.
-JumpEnd jumpatface(const JumpArc& arc, float ahead, float rise, float reach, float halfheight, float midheight);
-
-// The least distance from such a face, from `nearest` on, whence the jump comes down on its top,
-// searched a unit at a time up to `farthest`; `farthest` when none is.
-float jumplandsfrom(const JumpArc& arc, float rise, float reach, float halfheight, float midheight, float nearest,
-                    float farthest);
 
 // How high over the take-off the arc lifts his feet at its top.
 float arctop(const JumpArc& arc);

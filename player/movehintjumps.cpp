@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,9 +23,9 @@ namespace movehint {
 namespace {
 
 // The jump hint: a rim at least this far above his feet (a walk takes lower ones), no farther
-// ahead than the reach. Which tops the jump lands on, and from how far back, comes from the arc
-// and his ellipsoid; the hint asks that it land from the spare nearer too, since a stop judged
-// by eye falls a little short. Past the reach it is left to him to walk up.
+// ahead than the reach. Which tops the jump lands on, and from how many taps back, the jump
+// itself answers (`jumpasked`); after taps back it must land from the spare nearer too, since a
+// player's tap may fall a little short. Past the reach it is left to him to walk up.
 constexpr float jumphintlowest = 25.0f;
 constexpr float jumphintspare = 10.0f;
 constexpr float jumphintreach = 150.0f;
@@ -48,9 +49,8 @@ constexpr int edgehinthalvings = 9;
 // of one height is level, and a floor that near its height is its top.
 constexpr float topnear = 2.0f;
 constexpr float rimlevel = 1.0f;
-// How far before and beyond a rim the jump words look for its top (a top before it is a seam
-// between two tops, none to jump onto), and how far over the rim's height for a face in the
-// flight's way and one beyond where it comes down.
+// How far before a rim the jump words look for a top: one there is a seam between two tops of
+// one height, none to jump onto.
 constexpr float rimlook = 5.0f;
 // Standing, his body settles by a hair from frame to frame: the jump asked is kept while he stands
 // within this of where it was asked and turned less than this (radians) from the way he faced.
@@ -63,76 +63,91 @@ bool topat(const HintWorld& w, const CVector3f& q)
     return wayblocked(w, q + CVector3f{0.0f, topnear, 0.0f}, q - CVector3f{0.0f, topnear, 0.0f});
 }
 
-// How his front jump from `s` before a face whose top lies `rise` above his feet ends: the arc
-// the game flies and his own ellipsoid.
-JumpEnd jumpendfrom(const CAnimModel& hero, float s, float rise)
+// A jump asked that never ends inside the table's room: taken as landing nowhere.
+const AskedFlight unanswered = [] {
+    AskedFlight flight;
+    flight.end = FlightEnd::gaveup;
+    return flight;
+}();
+
+// Whether two stands, or two starts asked from one, are one: his body settles by a hair from
+// frame to frame.
+bool closeby(const CVector3f& a, const CVector3f& b)
 {
-    return jumpatface(jumparc(hero, ST_FRONT_NORMALJUMP), s, rise, length(hero.collsphere.semiaxes[2]),
-                      length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight);
+    return std::fabs(a.x - b.x) <= jumpaskedstill && std::fabs(a.y - b.y) <= jumpaskedstill &&
+           std::fabs(a.z - b.z) <= jumpaskedstill;
+}
+bool samestand(const CMoveHints::Stand& a, const CMoveHints::Stand& b)
+{
+    return closeby(a.at, b.at) && closeby(a.centreoffset, b.centreoffset) &&
+           std::fabs(a.heading - b.heading) <= jumpaskedturn && a.doors == b.doors;
+}
+bool samestart(const CMoveHints::JumpAsked& asked, const CVector3f& by, float turn)
+{
+    return closeby(asked.by, by) && std::fabs(asked.turn - turn) <= jumpaskedturn;
 }
 
-// Whether that jump lands him on the top, and from a little nearer too: a stop judged by eye
-// falls a little short.
-bool jumplandsontop(const CAnimModel& hero, float s, float rise)
-{
-    return jumpendfrom(hero, s, rise) == JumpEnd::ontop && jumpendfrom(hero, s - jumphintspare, rise) == JumpEnd::ontop;
-}
-
-// The farthest from a face whose top lies `rise` above his feet that his front jump could start
-// and still come down on it: where the arc brings his feet down through a step under the top,
-// his front before it.
-float jumpfarthesttakeoff(const CAnimModel& hero, float rise)
-{
-    const float at = arclandsat(jumparc(hero, ST_FRONT_NORMALJUMP), rise - kStepRise);
-    return at < 0.0f ? 0.0f : at + length(hero.collsphere.semiaxes[2]) + 1.0f;
-}
-
-// The nearest start before such a face whence his front jump lands on its top, a little more
-// for a stop judged by eye; `jumpfarthesttakeoff` when none does.
-float jumptakeoffafresh(const CAnimModel& hero, float rise)
-{
-    const float farthest = jumpfarthesttakeoff(hero, rise);
-    const float from = jumplandsfrom(jumparc(hero, ST_FRONT_NORMALJUMP), rise, length(hero.collsphere.semiaxes[2]),
-                                     length(hero.collsphere.semiaxes[1]), 0.5f * hero.bodyheight, 0.0f, farthest);
-    return from < farthest ? from + jumphintspare : farthest;
-}
-
-// The same, remembered for the frame by the rise's bits.
-float jumptakeoff(const HintWorld& w, float rise)
+// His front jump from where he stands moved by `by` and turned by `turn` (radians, to his left),
+// as the jump itself flies it on the scratch body `flier` over the world gathered round him
+// (`CMoveHints::jumps`): kept while he stands as it was asked; none till it has ended, and the
+// words that asked it then wait.
+const AskedFlight* jumpasked(const CAnimModel& hero, const HintWorld& w, const CVector3f& by, float turn)
 {
     const CMoveHints& near = w.near;
-    if (!near.remembersways || near.ways.empty())
-        return jumptakeoffafresh(w.scene.hero, rise);
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(rise);
-    CMoveHints::Takeoff& slot = near.takeoffs[(bits ^ (bits >> 7) ^ (bits >> 15)) % near.takeoffs.size()];
-    if (slot.frame != near.wayframe || std::bit_cast<std::uint32_t>(slot.rise) != bits)
-        slot = {rise, jumptakeoffafresh(w.scene.hero, rise), near.wayframe};
-    return slot.from;
+    CMoveHints::JumpsAsked& jumps = near.jumps;
+    const CMoveHints::Stand stand = standof(hero, w);
+    if (!jumps.set || !samestand(jumps.stand, stand) || (!near.remembersways && jumps.budgetframe != near.wayframe)) {
+        jumps.stand = stand;
+        jumps.set = true;
+        jumps.count = 0;
+        jumps.inflight = false;
+    }
+    for (std::size_t k = 0; k < jumps.count; ++k)
+        if (samestart(jumps.flown[k], by, turn))
+            return &jumps.flown[k].flight;
+    if (jumps.count == jumps.flown.size())
+        return &unanswered;
+    if (jumps.budgetframe != near.wayframe) {
+        jumps.budgetframe = near.wayframe;
+        jumps.budget = near.remembersways && near.flightframes > 0 ? near.flightframes : std::numeric_limits<int>::max();
+    }
+    // One flown on this frame keeps the frame's flights; one no longer asked gives way.
+    if (jumps.inflight && !samestart(jumps.flying, by, turn)) {
+        if (jumps.flyingframe == near.wayframe) {
+            near.walkwaiting = true;
+            return nullptr;
+        }
+        jumps.inflight = false;
+    }
+    if (!jumps.inflight) {
+        jumps.flying.by = by;
+        jumps.flying.turn = turn;
+        startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, jumps.flying.flight, by, turn);
+        jumps.inflight = true;
+    }
+    jumps.flyingframe = near.wayframe;
+    // The flight only reads the scene; the frame names it as the movement does.
+    const int before = jumps.flying.flight.frames;
+    if (jumps.budget > 0)
+        flyasked(const_cast<CScene&>(w.scene), near.nodes, near.flier, jumps.flying.flight, jumps.budget);
+    jumps.budget -= jumps.flying.flight.frames - before;
+    if (jumps.flying.flight.end == FlightEnd::flying) {
+        near.walkwaiting = true;
+        return nullptr;
+    }
+    jumps.inflight = false;
+    jumps.flown[jumps.count] = jumps.flying;
+    return &jumps.flown[jumps.count++].flight;
 }
 
-// Whether no front jump, from however far back, comes down on a top `rise` above his feet.
-bool jumpnevertops(const HintWorld& w, float rise)
-{
-    return jumptakeoff(w, rise) >= jumpfarthesttakeoff(w.scene.hero, rise);
-}
+// Where a jump asked stood him, his feet's height.
+float feetafter(const CAnimModel& hero, const AskedFlight& jump) { return jump.at.y - (hero.position.y - feetof(hero)); }
 
-// How many short taps back from `s` before a rim `rise` above his feet bring him where his front
-// jump lands him on its top: 0 where it does from here; none (below 0) where no taps that leave
-// the rim within the words' look do.
-int jumptapsback(const HintWorld& w, float s, float rise)
+// Whether a jump asked landed him unhurt up on a top `top` high, or on one higher still that it
+// carried him on to: his feet no lower than a step under it.
+bool landsontop(const CAnimModel& hero, const AskedFlight& jump, float top)
 {
-    const CAnimModel& hero = w.scene.hero;
-    if (jumplandsontop(hero, s, rise))
-        return 0;
-    const float nearest = jumptakeoff(w, rise);
-    if (jumpnevertops(w, rise))
-        return -1;
-    const float tap = backtap(hero);
-    for (int taps = std::max(1, static_cast<int>(std::ceil((nearest - s) / tap)));
-         s + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps)
-        if (jumplandsontop(hero, s + static_cast<float>(taps) * tap, rise))
-            return taps;
-    return -1;
+    return jump.end == FlightEnd::landed && !(jump.cost > 0.0f) && feetafter(hero, jump) >= top - kStepRise;
 }
 
 // Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
@@ -147,6 +162,15 @@ float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
     return hi;
 }
 
+// The floor under where he stands: a step under his feet at most (his feet where none is).
+float floorbeneath(const CAnimModel& hero, const HintWorld& w)
+{
+    const float feet = feetof(hero);
+    const CVector3f high{hero.position.x, feet + blockedrise, hero.position.z};
+    const CVector3f low{hero.position.x, feet - blockedrise, hero.position.z};
+    return wayblocked(w, high, low) ? high.y + (low.y - high.y) * firstblocked(w, high, low) : feet;
+}
+
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height,
 // from `at` with his feet at `feet`: against a face behind him a tap back does not move him.
 bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& at, float feet, float back)
@@ -159,19 +183,20 @@ bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& a
 float halfwidth(const CAnimModel& hero) { return length(hero.collsphere.semiaxes[0]); }
 
 // A line his front jump would take: from `at`, his feet at `feet` there, along `forward`; `aside`
-// how far to his side of where he stands it starts.
+// how far to his side of where he stands it starts, `lift` how much higher he would stand there.
 struct JumpLine {
     CVector3f at;
     float feet = 0.0f;
     CVector3f forward;
     float aside = 0.0f;
+    float lift = 0.0f;
 };
 
 // His jump line straight ahead from `aside` to his left (to his right when below 0), his feet at
-// `feet` there.
-JumpLine jumplineaside(const CAnimModel& hero, float aside, float feet)
+// `feet` there, `lift` over his own.
+JumpLine jumplineaside(const CAnimModel& hero, float aside, float feet, float lift)
 {
-    return {hero.position + flatleft(hero) * aside, feet, flatforward(hero), aside};
+    return {hero.position + flatleft(hero) * aside, feet, flatforward(hero), aside, lift};
 }
 
 // Where a jump line crosses the rim a-b: `ahead` how far along the line, `point` on the rim,
@@ -205,39 +230,11 @@ std::optional<RimCross> linecrossesrim(const JumpLine& line, float bodyhalf, con
     return RimCross{s, a + along * t, along};
 }
 
-// Whether the jump along the line flies up to the rim crossed at `cross` (at `rimheight`): a rim
-// where the top goes on towards him is a seam where two tops of one height meet, none to jump
-// onto; and a face rising past the top between him and the rim stops the flight first.
-bool flightreachesrim(const HintWorld& w, const JumpLine& line, const RimCross& cross, float rimheight)
+// Whether the rim crossed at `cross` is a seam where two tops of one height meet, the top going
+// on towards him: none to jump onto.
+bool rimisseam(const HintWorld& w, const JumpLine& line, const RimCross& cross)
 {
-    const CVector3f before = cross.point - line.forward * rimlook;
-    if (topat(w, before))
-        return false;
-    const CVector3f over{0.0f, rimlook, 0.0f};
-    return !wayblocked(w, CVector3f{line.at.x, rimheight, line.at.z} + over, before + over);
-}
-
-// Whether the jump comes down on the top it crossed the rim of, `flight` on past the rim along
-// his line. His whole width must come down on the top: a long rim is cut into ledges at the top's
-// tiles, so the top is looked for either side of the crossing, not the ledge's span; crossing the
-// rim askew he drifts along it as far again as he flies on, and near the top's end that carries
-// him off its side. Where he comes down, the top must still be under him or a face beyond stop
-// him on it (a top shallower than the flight is flown over); a floor within the jump's drop limit
-// under it still lands him.
-bool comesdownontop(const HintWorld& w, const JumpLine& line, const RimCross& cross, float bodyhalf, float flight,
-                    float droplimit)
-{
-    const CVector3f beyond = cross.point + line.forward * rimlook;
-    const float drift = flight * dot(line.forward, cross.along);
-    for (const float shift : {0.0f, drift})
-        for (const float side : {-bodyhalf, bodyhalf})
-            if (!topat(w, cross.point + cross.along * (side + shift) + line.forward * rimlook))
-                return false;
-    if (!(flight > 0.0f))
-        return true;
-    const CVector3f up{0.0f, rimlook, 0.0f}, landing = cross.point + line.forward * flight;
-    return wayblocked(w, beyond + up, landing + up) ||
-           wayblocked(w, landing + up, landing - CVector3f{0.0f, droplimit, 0.0f});
+    return topat(w, cross.point - line.forward * rimlook);
 }
 
 // Whether a walk along the line takes him up onto the top whose rim it crosses at `cross` (at
@@ -281,39 +278,78 @@ bool walkstepsonto(const CAnimModel& hero, const HintWorld& w, const JumpLine& l
     return false;
 }
 
-// A rim his front jump lands him on: how far ahead his line crosses it, and its rise over his feet.
+// A rim ahead for his front jump: how far ahead his line crosses it, and its top's height.
 struct JumpRim {
-    float ahead = 0.0f, rise = 0.0f;
+    float ahead = 0.0f, top = 0.0f;
 };
 
-// The level rim a-b as a jump along the line takes it: crossed square enough, no farther than
-// `reach`, flown up to, the top under his whole width where he comes down (from where the taps
-// back the words count would put him), room on it and nothing over his head, and no walk up to
-// it; none elsewhere.
+// The level rim a-b as the jump words take it: crossed square enough, no farther than `reach`,
+// no seam, room on its top and nothing over his head up to where the jump's top lifts it, and no
+// walk up to it; none elsewhere. Whether the jump lands on it the jump itself answers.
 std::optional<JumpRim> jumprim(const HintWorld& w, const JumpLine& line, const CVector3f& a, const CVector3f& b,
                                float reach)
 {
     const CAnimModel& hero = w.scene.hero;
-    const float bodyhalf = halfwidth(hero);
-    const std::optional<RimCross> cross = linecrossesrim(line, bodyhalf, a, b, reach);
-    if (!cross || !flightreachesrim(w, line, *cross, a.y))
+    const std::optional<RimCross> cross = linecrossesrim(line, halfwidth(hero), a, b, reach);
+    if (!cross || rimisseam(w, line, *cross))
         return std::nullopt;
-    // The jump starts here, or where the words send him back to.
-    const float rise = a.y - line.feet;
-    const float start = cross->ahead + static_cast<float>(std::max(0, jumptapsback(w, cross->ahead, rise))) * backtap(hero);
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    const float flight = std::max(0.0f, arclandsat(arc, rise) - start);
-    if (!comesdownontop(w, line, *cross, bodyhalf, flight, arc.droplimit))
-        return std::nullopt;
-    // Room on the top, and nothing over his head up to where the jump's top lifts it.
     const CVector3f head{line.at.x, line.feet + hanghintclear, line.at.z};
-    const float headtop = line.feet + hero.bodyheight + arctop(arc);
+    const float headtop = line.feet + hero.bodyheight + arctop(jumparc(hero, ST_FRONT_NORMALJUMP));
     if (!roomontop(w, line.at, cross->point, a, b) || wayblocked(w, head, CVector3f{head.x, headtop, head.z}))
         return std::nullopt;
     // Where a walk on takes him up there, the way up is the walk, not a jump.
     if (walkstepsonto(hero, w, line, *cross, a.y))
         return std::nullopt;
-    return JumpRim{cross->ahead, rise};
+    return JumpRim{cross->ahead, a.y};
+}
+
+// What the jumps asked along a line found of a top: the fewest short taps back whence his front
+// jump lands him on it (0 from where the line starts; below 0 for none within the words' look),
+// the highest his feet rose in any of them, and whether one has not answered yet.
+struct JumpTaps {
+    int taps = -1;
+    float peak = -1.0e9f;
+    bool waiting = false;
+};
+
+// The jumps along `line`, turned by `turn` from his heading, before a rim `ahead` along it with
+// its top at `top`: from where the line starts, then from one short tap back more each time
+// while the start stays within the words' look and the taps would carry him there (backed
+// against a face or an edge, they would not move him). After taps back it must also land from
+// the spare nearer, as a tap may fall short.
+JumpTaps jumptapsback(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, float turn, float ahead, float top)
+{
+    JumpTaps found;
+    const float tap = backtap(hero), feet = feetof(hero);
+    const CVector3f from = line.at - hero.position + CVector3f{0.0f, line.lift, 0.0f};
+    for (int taps = 0; ahead + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps) {
+        const float back = static_cast<float>(taps) * tap;
+        // A face behind him stops the taps, and a walk holds him at an edge: no floor there.
+        const CVector3f spot = line.at - line.forward * back;
+        if (taps > 0 && (!roombehindat(hero, w, line.at, line.feet, back) ||
+                         !wayblocked(w, {spot.x, line.feet + blockedrise, spot.z}, {spot.x, line.feet - blockedrise, spot.z})))
+            break;
+        bool lands = true;
+        for (const float spare : {0.0f, jumphintspare}) {
+            if (taps == 0 && spare > 0.0f)
+                break;
+            const AskedFlight* jump = jumpasked(hero, w, from - line.forward * (back - spare), turn);
+            if (jump == nullptr) {
+                found.waiting = true;
+                return found;
+            }
+            found.peak = std::max(found.peak, jump->peak - (hero.position.y - feet));
+            if (!landsontop(hero, *jump, top)) {
+                lands = false;
+                break;
+            }
+        }
+        if (lands) {
+            found.taps = taps;
+            return found;
+        }
+    }
+    return found;
 }
 
 // What `judge` finds of the first rim between `lowest` and `highest` over the line's feet that the
@@ -337,18 +373,19 @@ void stepbackthenjump(int taps, std::string& out) { tapsthen(out, "Shift+Down", 
 
 // What his front jump straight ahead finds: a rim it lands him on from here; else the fewest taps
 // back from which it lands on one (where he has room behind to take them); else whether a top
-// within `toohighreach` is one no jump comes down on.
+// within `toohighreach` is one no jump rises to. Nothing while a jump asked is still flying.
 struct JumpAhead {
     bool fromhere = false;
     std::optional<int> tapsback;
     bool toohigh = false;
+    bool waiting = false;
 };
 
 // The rims straight ahead between a jump's lowest rise and `highest` over his feet, as his front
 // jump from where he stands takes them.
 JumpAhead jumpahead(const CAnimModel& hero, const HintWorld& w, float highest)
 {
-    const JumpLine line = jumplineaside(hero, 0.0f, feetof(hero));
+    const JumpLine line = jumplineaside(hero, 0.0f, feetof(hero), 0.0f);
     const float reach = jumprimreach(hero);
     JumpAhead found;
     for (const CMoveHints::Rim& rim : w.near.rims) {
@@ -357,14 +394,15 @@ JumpAhead jumpahead(const CAnimModel& hero, const HintWorld& w, float highest)
         const std::optional<JumpRim> jump = jumprim(w, line, rim.a, rim.b, reach);
         if (!jump)
             continue;
-        const int taps = jumptapsback(w, jump->ahead, jump->rise);
-        if (taps == 0)
-            return {true, std::nullopt, false};
-        if (taps < 0)
-            found.toohigh = found.toohigh || (jump->ahead <= toohighreach && jumpnevertops(w, jump->rise));
-        // Backed against a face, the taps would not move him: no words he cannot follow.
-        else if (roombehind(hero, w, static_cast<float>(taps) * backtap(hero)))
-            found.tapsback = std::min(taps, found.tapsback.value_or(taps));
+        const JumpTaps taps = jumptapsback(hero, w, line, 0.0f, jump->ahead, jump->top);
+        if (taps.waiting)
+            return {false, std::nullopt, false, true};
+        if (taps.taps == 0)
+            return {true, std::nullopt, false, false};
+        if (taps.taps > 0)
+            found.tapsback = std::min(taps.taps, found.tapsback.value_or(taps.taps));
+        else if (jump->ahead <= toohighreach && taps.peak < jump->top - kStepRise)
+            found.toohigh = true;
     }
     return found;
 }
@@ -374,11 +412,13 @@ JumpAhead jumpahead(const CAnimModel& hero, const HintWorld& w, float highest)
 struct SquareUp {
     float turn = 0.0f;
     int tapsback = 0;
+    bool waiting = false;
 };
 
 // Turned from square to a face, the jump goes along it or drifts off the top's side, and a walk
 // into it does nothing: the rim a-b, faced within 60 degrees, where his jump from here squared up
-// to it would land and he is turned past the tolerance from square.
+// to it lands him on its top (the jump asked turned so) and he is turned past the tolerance from
+// square.
 std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, const CVector3f& a, const CVector3f& b)
 {
     const CVector3f along = unit(CVector3f{b.x - a.x, 0.0f, b.z - a.z});
@@ -387,16 +427,22 @@ std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, 
         toward = toward * -1.0f;
     if (dot(flatforward(hero), toward) < jumphintaskew)
         return std::nullopt;
-    const std::optional<JumpRim> jump = jumprim(w, {hero.position, feetof(hero), toward}, a, b, jumphintreach);
+    const float side = dot(toward, flatleft(hero));
+    if (std::fabs(side) < squaretolerance)
+        return std::nullopt;
+    const JumpLine line{hero.position, feetof(hero), toward, 0.0f};
+    const std::optional<JumpRim> jump = jumprim(w, line, a, b, jumphintreach);
     if (!jump)
         return std::nullopt;
-    const int taps = jumptapsback(w, jump->ahead, jump->rise);
-    if (taps < 0)
+    // The turn from his heading (0 faces +z, a quarter turn +x) to square.
+    float turn = std::atan2(toward.x, toward.z) - hero.globalrot.angle;
+    turn = std::remainder(turn, 2.0f * std::numbers::pi_v<float>);
+    const JumpTaps taps = jumptapsback(hero, w, line, turn, jump->ahead, jump->top);
+    if (taps.waiting)
+        return SquareUp{side, 0, true};
+    if (taps.taps < 0)
         return std::nullopt;
-    const float turn = dot(toward, flatleft(hero));
-    if (std::fabs(turn) < squaretolerance)
-        return std::nullopt;
-    return SquareUp{turn, taps};
+    return SquareUp{side, taps.taps, false};
 }
 
 // Square to a top but off its middle, his width hangs past its end and the jump would take him
@@ -413,17 +459,18 @@ bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, s
             const std::optional<float> floor = floorastep(hero, w, side * aside);
             if (!floor)
                 continue;
-            const JumpLine line = jumplineaside(hero, side * aside, *floor);
-            const std::optional<int> taps =
-                firstjumprim(hero, w, line, jumphintlowest, highest, jumphintreach, [&](const JumpRim& jump) -> std::optional<int> {
-                    const int back = jumptapsback(w, jump.ahead, jump.rise);
-                    if (back > 0 && !roombehindat(hero, w, line.at, line.feet, static_cast<float>(back) * backtap(hero)))
-                        return std::nullopt;
-                    return back >= 0 ? std::optional<int>(back) : std::nullopt;
+            // He stands as high over the floor the tap takes him onto as over his own.
+            const JumpLine line = jumplineaside(hero, side * aside, *floor, *floor - floorbeneath(hero, w));
+            const std::optional<JumpTaps> taps =
+                firstjumprim(hero, w, line, jumphintlowest, highest, jumphintreach, [&](const JumpRim& jump) -> std::optional<JumpTaps> {
+                    const JumpTaps back = jumptapsback(hero, w, line, 0.0f, jump.ahead, jump.top);
+                    return back.waiting || back.taps >= 0 ? std::optional<JumpTaps>(back) : std::nullopt;
                 });
+            if (taps && taps->waiting)
+                return true;
             if (taps) {
                 // Each tap counted: told "tap" once, a player taps once and jumps off the top's side.
-                tapsthen(out, side > 0.0f ? "Shift+Left" : "Shift+Right", count, *taps > 0 ? "step back" : "Up+Space");
+                tapsthen(out, side > 0.0f ? "Shift+Left" : "Shift+Right", count, taps->taps > 0 ? "step back" : "Up+Space");
                 return true;
             }
         }
@@ -523,6 +570,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     // Rims from where the hang jump's catch takes them on are for D.
     const float handover = hangjumpband(hero).lowest;
     const JumpAhead ahead = jumpahead(hero, w, handover);
+    if (ahead.waiting)
+        return true;
     if (ahead.fromhere)
         return say(out, "Up+Space: jump up");
     if (ahead.tapsback) {
@@ -535,6 +584,8 @@ bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out)
     if (const std::optional<SquareUp> square =
             firstrim(hero, w, feet + jumphintlowest, feet + handover, jumphintreach,
                      [&](const CVector3f& a, const CVector3f& b) { return squaretorim(hero, w, a, b); })) {
+        if (square->waiting)
+            return true;
         squareup(square->turn, "face", square->tapsback > 0 ? "then step back" : "then Up+Space", out);
         return true;
     }
@@ -571,38 +622,9 @@ const char* facebefore(const CAnimModel& hero, const HintWorld& w)
     return "";
 }
 
-// His front jump from where he stands as the jump itself flies it, on the scratch body `flier`
-// over the world gathered round him: kept while he stands where it was asked, as he faced; none
-// till it has ended, a record stepped each frame flying `flightframes` frames of it a frame.
-const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w)
-{
-    const CMoveHints& near = w.near;
-    CMoveHints::JumpAsked& asked = near.jumpasked;
-    // The flight only reads the scene; the frame names it as the movement does.
-    CScene& scene = const_cast<CScene&>(w.scene);
-    if (!near.remembersways) {
-        startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, asked.flight);
-        flyasked(scene, near.nodes, near.flier, asked.flight, kMaxAskedFlightFrames);
-        asked.set = false;
-        return &asked.flight;
-    }
-    const CMoveHints::Stand stand = standof(hero, w);
-    const auto close = [](const CVector3f& a, const CVector3f& b) {
-        return std::fabs(a.x - b.x) <= jumpaskedstill && std::fabs(a.y - b.y) <= jumpaskedstill &&
-               std::fabs(a.z - b.z) <= jumpaskedstill;
-    };
-    if (!asked.set || !close(asked.stand.at, stand.at) || !close(asked.stand.centreoffset, stand.centreoffset) ||
-        std::fabs(asked.stand.heading - stand.heading) > jumpaskedturn || asked.stand.doors != stand.doors) {
-        asked = {stand, near.wayframe - 1, true, {}};
-        startaskedjump(hero, ST_FRONT_NORMALJUMP, near.flier, asked.flight);
-    }
-    // Flown once a frame however many words ask it.
-    if (asked.flight.end == FlightEnd::flying && asked.flownframe != near.wayframe) {
-        asked.flownframe = near.wayframe;
-        flyasked(scene, near.nodes, near.flier, asked.flight, near.flightframes > 0 ? near.flightframes : kMaxAskedFlightFrames);
-    }
-    return asked.flight.end == FlightEnd::flying ? nullptr : &asked.flight;
-}
+// His front jump from where he stands as the jump itself flies it (`jumpasked`): none till it
+// has ended.
+const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w) { return jumpasked(hero, w, {}, 0.0f); }
 
 // Whether that jump costs health; false till it is answered.
 bool frontjumphurts(const CAnimModel& hero, const HintWorld& w)

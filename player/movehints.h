@@ -77,13 +77,6 @@ struct CMoveHints {
         bool blocked = false;
     };
     mutable std::vector<Way> ways;
-    // How far back from a face each rise asked this frame needs a front jump to start: every
-    // rim of one top asks the same rise. Remembered and forgotten with the ways.
-    struct Takeoff {
-        float rise = 0.0f, from = 0.0f;
-        std::uint32_t frame = 0;
-    };
-    mutable std::array<Takeoff, 8> takeoffs{};
     std::uint32_t wayframe = 0;
     bool remembersways = true;
     // His collision volumes as the hints ask the walk's own move of them: a copy made afresh for
@@ -114,8 +107,8 @@ struct CMoveHints {
     mutable std::uint8_t nextwalkasked = 0;
     // The sweep passes the walks asked may still make this frame: the frame's update bounds them,
     // unbounded elsewhere. A walk the passes run out on is carried on, on `walker`, from where it
-    // got (`walkon`) the next time it is asked; till then `walkwaiting` is set, and the step that
-    // asked it says nothing.
+    // got (`walkon`) the next time it is asked; till then `walkwaiting` is set (as by a jump asked
+    // and not yet flown, `jumps`), and the step that asked it says nothing.
     mutable int walkpassesleft = std::numeric_limits<int>::max();
     mutable bool walkwaiting = false;
     struct WalkOn {
@@ -162,17 +155,29 @@ struct CMoveHints {
         bool set = false;
     };
     mutable TapOn tapon;
-    // His front jump asked ahead from where he stands, flown on `flier` by the jump's own frames,
-    // and kept while he stands where it was asked, as he faced, the doors as they stood. A record
-    // stepped each frame flies `flightframes` frames of it a frame and says nothing of the jump
-    // till it has ended; 0 flies it whole at once (a record worked out afresh).
+    // His front jumps asked ahead, flown on `flier` by the jump's own frames: from where he
+    // stands, or from where taps back or aside or a turn would put him first (`by`, `turn`).
+    // Kept while he stands where they were asked, as he faced, the doors as they stood. One
+    // flight at a time is flown on, `flightframes` frames of it a frame (0: flown whole at once,
+    // a record worked out afresh); a jump asked while another flies waits its turn, and the words
+    // that asked it wait too (`walkwaiting`).
     struct JumpAsked {
-        Stand stand;
-        std::uint32_t flownframe = 0;  // the frame of ways it last flew in
-        bool set = false;
+        CVector3f by;
+        float turn = 0.0f;
         AskedFlight flight;
     };
-    mutable JumpAsked jumpasked;
+    struct JumpsAsked {
+        Stand stand;
+        bool set = false;
+        std::array<JumpAsked, 96> flown{};
+        std::uint8_t count = 0;
+        JumpAsked flying;
+        bool inflight = false;
+        std::uint32_t flyingframe = 0;  // the frame of ways it was last flown in
+        std::uint32_t budgetframe = 0;  // the frame of ways whose flight frames `budget` counts
+        int budget = 0;
+    };
+    mutable JumpsAsked jumps;
     mutable CAnimModel flier;
     int flightframes = 0;
 };

@@ -59,7 +59,7 @@ void startwayframe(CMoveHints& near)
     near.ways.resize(waysremembered);
     if (++near.wayframe == 0) {
         std::fill(near.ways.begin(), near.ways.end(), CMoveHints::Way{});
-        near.takeoffs.fill(CMoveHints::Takeoff{});
+        near.jumps = {};
         near.wayframe = 1;
     }
 }

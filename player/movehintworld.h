@@ -11,12 +11,14 @@
 //   player/movehintitems.cpp  the item hint and its step words (`hintof`, `stepwords`,
 //                             `stepblocked`) and the count lines (`valuablesleftinto`,
 //                             `itemsleftinto`);
-//   player/movehintjumps.cpp  jumps and edges: the jump's rims and take-offs (`jumprim`,
-//                             `jumptakeoff`), the step back or aside before a jump
-//                             (`jumpupbefore`, `stepasidewords`), a face too high (`facebefore`),
-//                             his front jump asked ahead of the jump itself (`frontjump`), a
-//                             fall that hurts (`frontjumphurts`), the edge words (`edgewords`),
-//                             a top only the jump takes him onto (`jumpfromstop`);
+//   player/movehintjumps.cpp  jumps and edges: his front jump asked of the jump itself, from
+//                             where he stands or where taps back or aside or a turn would put
+//                             him (`jumpasked`, `frontjump`), the rims ahead (`jumprim`) and the
+//                             taps back before a jump (`jumptapsback`), the step aside or the
+//                             turn before it (`jumpupbefore`, `stepasidewords`), a face too high
+//                             (`facebefore`), a fall that hurts (`frontjumphurts`), the edge
+//                             words (`edgewords`), a top only the jump takes him onto
+//                             (`jumpfromstop`);
 //   player/movehintholds.cpp  hangs and climbs: a wall or rim D takes before him
 //                             (`climbablebefore`, `hangablebefore`), the way along a face too
 //                             high to one (`toohighholdwords`), the pull-up's room, the words
@@ -69,9 +71,10 @@ constexpr float blockedrise = kStepRise + 1.0f;
 // The hang edges gathered reach this far below his feet, and a rim of the top he stands on lies
 // within it of his feet: his soles stand a unit over the floor.
 constexpr float rimsbelowfeet = 5.0f;
-// How many frames of his front jump asked ahead (`frontjump`) one game frame's hints fly, each a
-// few sweeps of his body: a jump down flies some twenty five before it lands or falls past a safe
-// height, so it is mostly answered in the frame it is asked; a longer flight's words wait a frame.
+// How many frames of his front jumps asked ahead (`frontjump`, the jump words' own) one game
+// frame's hints fly, each a few sweeps of his body: a jump down flies some twenty five before it
+// lands or falls past a safe height, so it is mostly answered in the frame it is asked; the taps
+// back before a jump up ask a jump from each, and their words wait the frames those take.
 constexpr int jumpframesaframe = 40;
 
 // The heights over his feet between which the hang jump's catch takes a rim.

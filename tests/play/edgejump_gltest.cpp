@@ -83,14 +83,25 @@ void tap(PlayTest& play, platform::Key key, int frames)
     play.frames(2);
 }
 
-// The front jump asked ahead from where he stands, flown whole on a scratch body over the world
-// the hints gathered this frame.
-AskedFlight askedjump(PlayTest& play, CAnimModel& body)
+// The front jump asked ahead from where he stands (or moved by `by` and turned by `turn`), flown
+// whole on a scratch body over the world the hints gathered this frame.
+AskedFlight askedjump(PlayTest& play, CAnimModel& body, const CVector3f& by = {}, float turn = 0.0f)
 {
     AskedFlight flight;
-    startaskedjump(play.hero(), ST_FRONT_NORMALJUMP, body, flight);
+    startaskedjump(play.hero(), ST_FRONT_NORMALJUMP, body, flight, by, turn);
     flyasked(play.scene(), play.scene().movehints.nodes, body, flight, kMaxAskedFlightFrames);
     return flight;
+}
+
+// A jump asked that landed against the pressed one that did: down where he then stands, at the
+// cost the landing then took.
+void expectlandedas(const AskedFlight& asked, const CAnimModel& hero, const Jumped& jumped)
+{
+    ASSERT_EQ(asked.end, FlightEnd::landed);
+    EXPECT_NEAR(asked.at.y, hero.position.y, 3.0f);
+    EXPECT_NEAR(asked.at.x, hero.position.x, 8.0f);
+    EXPECT_NEAR(asked.at.z, hero.position.z, 8.0f);
+    EXPECT_NEAR(asked.cost, jumped.cost, 0.5f);
 }
 
 } // namespace
@@ -124,11 +135,7 @@ TEST(PlayEdgeJump, TheJumpAskedAheadEndsAsThePressedJumpDoes)
             ++hurt;
             return;
         }
-        ASSERT_EQ(asked.end, FlightEnd::landed);
-        EXPECT_NEAR(asked.at.y, hero.position.y, 3.0f);
-        EXPECT_NEAR(asked.at.x, hero.position.x, 8.0f);
-        EXPECT_NEAR(asked.at.z, hero.position.z, 8.0f);
-        EXPECT_NEAR(asked.cost, jumped.cost, 0.5f);
+        expectlandedas(asked, hero, jumped);
         ++landed;
         hurt += asked.cost > 0.0f ? 1 : 0;
     };
@@ -152,6 +159,47 @@ TEST(PlayEdgeJump, TheJumpAskedAheadEndsAsThePressedJumpDoes)
     EXPECT_GE(knocked, 3);
     EXPECT_GE(landed, 8);
     EXPECT_GE(hurt, 2);
+}
+
+// The jump asked from where a step would put him, or turned: from the jump platforms' tops before
+// the next face, asked a tap or two back or aside or turned up to half a radian, the flight ends
+// as the jump pressed there does once he stands there so: knocked back exactly where it is, and
+// else down where he then stands, at its cost.
+TEST(PlayEdgeJump, TheJumpAskedFromAStepAwayOrTurnedEndsAsThePressedJumpThere)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    CAnimModel body;
+    struct Ask {
+        CVector3f feet;
+        float back, aside, turn;
+    };
+    int knocked = 0, landed = 0;
+    for (const Ask ask : {Ask{{480.0f, 71.0f, 1200.0f}, 26.0f, 0.0f, 0.0f}, Ask{{495.0f, 71.0f, 1200.0f}, 52.0f, 0.0f, 0.0f},
+                          Ask{{440.0f, 71.0f, 1150.0f}, 0.0f, 26.0f, 0.0f}, Ask{{440.0f, 71.0f, 1250.0f}, 26.0f, -26.0f, 0.0f},
+                          Ask{{450.0f, 71.0f, 1200.0f}, 0.0f, 0.0f, 0.5f}, Ask{{430.0f, 71.0f, 1180.0f}, 0.0f, 0.0f, -0.3f},
+                          Ask{{600.0f, 151.0f, 1200.0f}, 26.0f, 0.0f, 0.25f}}) {
+        SCOPED_TRACE(testing::Message() << "from " << ask.feet.x << ", " << ask.feet.z << " back " << ask.back << " aside "
+                                        << ask.aside << " turned " << ask.turn);
+        testsupport::standat(play, ask.feet, 0.5f * kPi);
+        play.frame();
+        const CVector3f by{-ask.back, 0.0f, -ask.aside};  // facing +x his left is -z
+        const AskedFlight asked = askedjump(play, body, by, ask.turn);
+        ASSERT_NE(asked.end, FlightEnd::flying);
+        testsupport::standat(play, ask.feet + by, 0.5f * kPi + ask.turn);
+        play.frame();
+        const Jumped jumped = jumpfromhere(play);
+        EXPECT_EQ(asked.end == FlightEnd::knockedback, jumped.knocked);
+        if (jumped.knocked) {
+            ++knocked;
+            continue;
+        }
+        expectlandedas(asked, hero, jumped);
+        ++landed;
+    }
+    EXPECT_GE(knocked, 1);
+    EXPECT_GE(landed, 3);
 }
 
 // On the crate tiers' tops and the ground before them, walked up to the next tier's face or kerb

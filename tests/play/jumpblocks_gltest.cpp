@@ -118,11 +118,11 @@ TEST(PlayJumpBlocks, WhereverTheJumpLandsOnTopTheWordsOfferItAndNowhereElse)
     play.expectnoboxes();
 }
 
-// Square to a block's face near its west end, his width hangs past the end and the jump would
-// take him off its side: the words send him a tap aside, towards the middle. A kerb too high to
-// step onto stands on that side of him: a tap into its side does not move him, and a player told
-// to tap there tapped again and again. Wherever the words name a tap aside, from spots along the
-// kerb's end and past it, the tap moves him; past it, they do name one.
+// Square to a block's face at its ends, his width hangs past the end and the jump would take him
+// off its side: the words send him a tap aside, towards the middle. A kerb too high to step onto
+// stands beside him at the west end: a tap into its side does not move him, and a player told to
+// tap there tapped again and again. Wherever the words name a tap aside, from spots along the
+// kerb's end and past it and at the east end, the tap moves him; at the east end they do name one.
 TEST(PlayJumpBlocks, EveryTapAsideTheWordsNameMovesHim)
 {
     const testsupport::LevelBlock block{85.0f, -200.0f, 200.0f, 0.0f, 300.0f};
@@ -131,7 +131,7 @@ TEST(PlayJumpBlocks, EveryTapAsideTheWordsNameMovesHim)
     ASSERT_TRUE(play.loaded());
     const CAnimModel& hero = play.hero();
     int named = 0, moved = 0;
-    for (const float x : {-200.0f, -190.0f, -183.0f, -180.0f})
+    for (const float x : {-200.0f, -190.0f, -183.0f, -180.0f, 200.0f, 202.0f})
         for (const float back : {80.0f, 100.0f, 120.0f, 145.0f}) {
             testsupport::standat(play, {x, 0.0f, -back}, 0.0f);
             const std::string words = movehintlabel(play.scene());
@@ -148,7 +148,7 @@ TEST(PlayJumpBlocks, EveryTapAsideTheWordsNameMovesHim)
             EXPECT_TRUE(tapped) << "\"" << words << "\" at " << before.x << ", " << before.z;
             moved += tapped ? 1 : 0;
         }
-    EXPECT_GT(named, 0) << "past the kerb the words send him aside";
+    EXPECT_GT(named, 0) << "at the east end the words send him aside";
     std::printf("%d spots name a tap aside, %d taps move him\n", named, moved);
     play.expectnoboxes();
 }

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
-#include <vector>
 
 #include "player/airbornephysics.h"
 #include "player/locomotionframe.h"
-#include "tests/player/support/heroworld.h"
-#include "tests/player/support/ledgeworld.h"
 
 namespace GAME_TEST_FILE {
 
@@ -186,118 +181,8 @@ TEST(JumpArc, TheSteppedFrontJumpFollowsTheArcAndEndsWhereItSays)
     }
     ASSERT_GT(fellfrom, arc.droplimit);
     EXPECT_NEAR(arcfallstart(arc), fellfrom, 1.0f);
-    // Back down through the take-off height where the arc says.
-    EXPECT_NEAR(archeight(arc, (arclandsat(arc, 0.0f) - arc.runup) / arc.forward), 0.0f, 0.01f);
-    EXPECT_LT(arclandsat(arc, 1000.0f), 0.0f) << "never that high";
-}
-
-// A hero of the body the jump tests give, standing a unit over a floor (as the walk leaves him),
-// flown frame by frame through his front jump as the locomotion flies it at the game's frame
-// rate (its take-off at once, as the arc without a run-up has it), till he stands or is knocked
-// back; with a block 600 wide and 400 deep before him when `rise` is given, its face `ahead` of
-// his middle and its top `rise` over his feet. Where he was after each frame, and his motion then.
-struct Flight {
-    std::vector<CVector3f> at;
-    std::int32_t legs = ST_FRONT_NORMALJUMP;
-};
-Flight flown(float reach, float halfheight, float ahead = 0.0f, std::optional<float> rise = std::nullopt)
-{
-    std::vector<CModelEx> models{collisionworld::makefloor(0.0f, 2000.0f)};
-    if (rise)
-        models.push_back(ledgeworld::block({-300.0f, 0.0f, ahead}, {300.0f, 1.0f + *rise, ahead + 400.0f}));
-    heroworld::World world(std::move(models), {0.0f, 1.0f, 0.0f}, {reach, halfheight, reach});
-    CAnimModel& hero = world.hero();
-    hero.flags[CAnimModel::flag_markerreached] = 1;
-    hero.jumpphysc.restart = 1;
-    Flight flight;
-    for (int frame = 0; frame < 400 && (flight.legs == ST_FRONT_NORMALJUMP || flight.legs == ST_FALLING); ++frame) {
-        world.tick = 1000 + static_cast<std::uint32_t>(frame * 1000 / kFramesPerSecond);
-        world.run(flight.legs);
-        flight.legs = hero.legsmotion;
-        flight.at.push_back(hero.position);
-    }
-    EXPECT_TRUE(flight.legs == ST_STAND || flight.legs == ST_BUMPONJUMP) << "the jump from " << ahead << " ended";
-    return flight;
-}
-
-// How that jump ends before the block: standing on its top; knocked back off it, or where the
-// block turned his flight from the one over open floor; else short of it.
-JumpEnd flownatface(float ahead, float rise, float reach, float halfheight)
-{
-    const Flight flight = flown(reach, halfheight, ahead, rise);
-    if (flight.legs == ST_STAND && std::fabs(flight.at.back().y - (2.0f + rise)) < 1.0f)
-        return JumpEnd::ontop;
-    const std::vector<CVector3f> open = flown(reach, halfheight).at;
-    const bool turned = flight.legs == ST_BUMPONJUMP || flight.at.size() != open.size() ||
-                        !std::equal(flight.at.begin(), flight.at.end(), open.begin(),
-                                    [](const CVector3f& a, const CVector3f& b) { return lengthsq(a - b) < 1e-4f; });
-    return turned ? JumpEnd::knockedback : JumpEnd::fallsshort;
-}
-
-const char* endname(JumpEnd end)
-{
-    return end == JumpEnd::knockedback ? "knocked back" : end == JumpEnd::ontop ? "on top" : "short";
-}
-
-// The arc's answer for a face, against the flight's: over tops from a kerb's to above the jump's
-// reach and take-offs from against the face to farther than it carries him, the arc says how the
-// jump ends where the flight ends so. The flight's frames are timed in whole milliseconds, 38 or
-// 39 of them, so it runs a third of a unit off the arc at most: where the arc's answer changes
-// within a unit of the take-off or of the top's height, the flight gives one of its answers
-// there. A body as wide as the sample hero's and a narrower, shorter one.
-TEST(JumpArc, HowTheJumpEndsBeforeAFaceIsHowTheFlightEnds)
-{
-    CAnimModel hero;
-    const JumpArc arc = jumparc(hero, ST_FRONT_NORMALJUMP);
-    struct Body {
-        float reach, halfheight;
-    };
-    for (const Body body : {Body{25.0f, 93.0f}, Body{15.0f, 70.0f}}) {
-        std::array<int, 3> ends{};
-        for (const float rise : {30.0f, 60.0f, 85.0f, 90.0f, 95.0f, 100.0f, 105.0f, 110.0f, 120.0f})
-            for (float ahead = body.reach; ahead <= 330.0f; ahead += 15.0f) {
-                const JumpEnd flown = flownatface(ahead, rise, body.reach, body.halfheight);
-                const auto told = [&](float off, float up = 0.0f) {
-                    return jumpatface(arc, ahead + off, rise + up, body.reach, body.halfheight, body.halfheight);
-                };
-                EXPECT_TRUE(flown == told(0.0f) || flown == told(-1.0f) || flown == told(1.0f) ||
-                            flown == told(0.0f, -1.0f) || flown == told(0.0f, 1.0f))
-                    << "a top " << rise << " from " << ahead << " with a body " << body.reach << " by " << body.halfheight
-                    << ": the arc says " << endname(told(0.0f)) << ", the flight " << endname(flown);
-                ++ends[static_cast<std::size_t>(flown)];
-            }
-        for (const int count : ends)
-            EXPECT_GE(count, 5) << "each way the jump ends is met";
-    }
 }
 
 }  // namespace
-
-// Out along a half-axis of his ellipsoid, the landing's contact on a rim under its lower surface
-// lies as high over his feet as the game's contact rule measures it there. For bodies whose
-// middle lies above, at and below the top of the ellipsoid's lower half.
-TEST(LandingRise, IsTheContactRiseUnderTheEllipsoidsLowerSurface)
-{
-    struct Body {
-        float reach, halfheight, bodyheight;
-    };
-    for (const Body body : {Body{15.0f, 96.0f, 192.1f}, Body{25.0f, 96.0f, 192.1f}, Body{30.0f, 80.0f, 170.0f},
-                            Body{20.0f, 50.0f, 100.0f}}) {
-        SCOPED_TRACE(testing::Message() << body.reach << " by " << body.halfheight);
-        CAnimModel hero;
-        hero.bodyheight = body.bodyheight;
-        hero.centreoffset = {0.0f, 0.0f, 0.0f};
-        const float mid = 0.5f * body.bodyheight;
-        const auto surface = [&](float off) {
-            return CVector3f{off, -body.halfheight * std::sqrt(1.0f - (off / body.reach) * (off / body.reach)), 0.0f};
-        };
-        const CVector3f trial{0.0f, 0.0f, 0.0f};
-        for (const float share : {0.0f, 0.5f, 0.9f, 0.99f}) {
-            const float off = share * body.reach;
-            EXPECT_NEAR(landingrise(off, body.reach, body.halfheight, mid), contactrise(hero, surface(off), trial), 0.01f) << off;
-        }
-        EXPECT_NEAR(landingrise(0.0f, body.reach, body.halfheight, mid), mid - body.halfheight, 0.001f);
-    }
-}
 
 } // namespace GAME_TEST_FILE

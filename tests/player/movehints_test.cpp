@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ protected:
         scene().worldaccess.valuables_vec.emplace_back();
         CAnimModel& hero = scene().hero;
         hero.position = {100.0f, 50.0f, 100.0f};
+        // Facing +x, his left -z.
+        hero.globalrot.setangle(0.5f * std::numbers::pi_v<float>);
         hero.mainbox.axes = {CVector3f{0.0f, 0.0f, -30.0f}, CVector3f{0.0f, 180.0f, 0.0f}, CVector3f{40.0f, 0.0f, 0.0f}};
         hero.mainbox.centre = hero.position;
         hero.mainbox.computecorners();
@@ -272,6 +275,7 @@ protected:
     {
         CAnimModel& hero = scene().hero;
         const float t = degrees * 0.017453292f;
+        hero.globalrot.setangle(0.5f * std::numbers::pi_v<float> - t);
         hero.mainbox.axes = {CVector3f{30.0f * std::sin(t), 0.0f, -30.0f * std::cos(t)}, CVector3f{0.0f, 180.0f, 0.0f},
                              CVector3f{40.0f * std::cos(t), 0.0f, 40.0f * std::sin(t)}};
         hero.mainbox.computecorners();
@@ -490,12 +494,11 @@ TEST_F(MoveWords, UpSpaceJumpsOntoATopFromFarEnoughBackOrAsideOrSaysTooHigh)
 {
     boxwithplanes();
     // A rim a front jump takes him up onto: 25 above his feet (40 below his pelvis here) or more,
-    // as high as the jump's arc comes down on (95 too), crossed by his line straight ahead within
-    // its span and the jump words' reach of 150 and a tap back more (the taps they count may
-    // take him there), from far
-    // enough back that the jump's arc does not meet the face with his front higher than a step
-    // (with his reach of 25: 30 back before a rise of 30, 52 before 60, 63 before 70) and 10
-    // more; nearer, he is told how many short steps back (26 each) to take first.
+    // as high as the jump comes down on (95 too), crossed by his line straight ahead within its
+    // span and the jump words' reach of 150 and a tap back more (the taps they count may take him
+    // there), from where the jump, flown by the game's own frames, lands him on it unhurt, and
+    // after taps from 10 nearer too; nearer, he is told how many short steps back (26 each) to
+    // take first.
     // Near the top's end his width hangs past it: a tap or two aside brings him under it, and
     // farther off its end the hint says nothing.
     // Before a face too high for the jump and too low for D, within 60, he is told so. A rim
@@ -507,16 +510,16 @@ TEST_F(MoveWords, UpSpaceJumpsOntoATopFromFarEnoughBackOrAsideOrSaysTooHigh)
         bool floor = true;
     };
     for (const JumpCase& j : {JumpCase{200.0f, 60.0f, "Up+Space: jump up"}, JumpCase{170.0f, 60.0f, "Up+Space: jump up"},
-                              JumpCase{160.0f, 60.0f, "tap Shift+Down, then Up+Space"},
-                              JumpCase{130.0f, 60.0f, "tap Shift+Down twice, then Up+Space"},
-                              JumpCase{120.0f, 70.0f, "tap Shift+Down 3 times, then Up+Space"},
+                              JumpCase{150.0f, 60.0f, "tap Shift+Down, then Up+Space"},
+                              JumpCase{140.0f, 60.0f, "tap Shift+Down twice, then Up+Space"},
+                              JumpCase{150.0f, 95.0f, "tap Shift+Down 3 times, then Up+Space"},
                               JumpCase{150.0f, 30.0f, "Up+Space: jump up"}, JumpCase{140.0f, 30.0f, "Up+Space: jump up"},
-                              JumpCase{125.0f, 30.0f, "tap Shift+Down, then Up+Space"},
+                              JumpCase{130.0f, 30.0f, "tap Shift+Down, then Up+Space"},
                               JumpCase{200.0f, 20.0f, ""}, JumpCase{200.0f, 95.0f, "Up+Space: jump up"}, JumpCase{240.0f, 60.0f, "Up+Space: jump up"},
                               JumpCase{260.0f, 60.0f, "Up+Space: jump up"}, JumpCase{290.0f, 60.0f, ""},
-                              JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 110.0f},
-                              JumpCase{200.0f, 60.0f, "", 110.0f, false},
-                              JumpCase{200.0f, 60.0f, "", 60.0f}, JumpCase{60.0f, 60.0f, ""},
+                              JumpCase{200.0f, 60.0f, "tap Shift+Left, then Up+Space", 90.0f},
+                              JumpCase{200.0f, 60.0f, "tap Shift+Left twice, then Up+Space", 60.0f},
+                              JumpCase{200.0f, 60.0f, "", 90.0f, false}, JumpCase{60.0f, 60.0f, ""},
                               JumpCase{150.0f, 150.0f, "too high to jump onto"},
                               JumpCase{130.0f, 240.0f, "hold D: hang"}, JumpCase{150.0f, 240.0f, "walk up to the wall, then hold D"},
                               JumpCase{170.0f, 150.0f, ""}}) {
@@ -524,7 +527,7 @@ TEST_F(MoveWords, UpSpaceJumpsOntoATopFromFarEnoughBackOrAsideOrSaysTooHigh)
         // The ground he stands on up to the face: a tap aside is hinted only onto a floor.
         scene().models_vec = {rimblock(j.x, -40.0f + j.rise, j.z1)};
         if (j.floor)
-            scene().models_vec.push_back(slab(-100.0f, j.x, -40.0f));
+            scene().models_vec.push_back(slab(-100.0f, j.x, -41.0f));  // a unit under his feet
         EXPECT_EQ(movehint(), j.label);
     }
 }
@@ -577,27 +580,30 @@ TEST_F(MoveWords, TheJumpWordsAskRoomBehindATopDeepEnoughAndTheNearRim)
 {
     boxwithplanes();
     scene().hero.legsmotion = ST_STAND;
+    // The ground he stands on, a unit under his feet as a walk leaves him: the jump asked takes
+    // off from it.
+    const CModelEx floor = slab(-100.0f, 400.0f, -41.0f);
     // Too near a rim to jump with a face right behind him, a tap back would not move him: the
     // hint names no taps back, and no jump that would knock him back.
-    scene().models_vec = {rimblock(130.0f, 20.0f, 200.0f), bareface(75.0f, 100.0f)};
+    scene().models_vec = {rimblock(130.0f, 20.0f, 200.0f), bareface(75.0f, 100.0f), floor};
     EXPECT_EQ(movehint().rfind("tap Shift+Down", 0), std::string::npos) << movehint();
     EXPECT_NE(movehint(), "Up+Space: jump up");
-    // A top shallower than the jump flies on past it: he would come down beyond it, and no
-    // jump is offered, unless a face beyond stops him on it.
-    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f)};
+    // A top shallower than the jump flies on past it: he would come down beyond it, or be
+    // knocked back off a wall beyond it, and no jump is offered.
+    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f), floor};
     EXPECT_EQ(movehint(), "") << "a top 50 deep";
-    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f), bareface(250.0f, 200.0f)};
-    EXPECT_EQ(movehint(), "Up+Space: jump up") << "a top 50 deep before a wall";
+    scene().models_vec = {rimblock(200.0f, 20.0f, 200.0f, false, 0.0f, 50.0f), bareface(250.0f, 200.0f), floor};
+    EXPECT_EQ(movehint(), "") << "a top 50 deep before a wall";
     // A long rim is cut into ledges at the top's tiles: under a seam the jump still lands.
-    scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f)};
+    scene().models_vec = {rimblock(200.0f, 20.0f, 100.0f), rimblock(200.0f, 20.0f, 200.0f, false, 100.0f), floor};
     EXPECT_EQ(movehint(), "Up+Space: jump up") << "at a seam";
-    // Turned from square, the jump drifts along the rim as far again as it flies on past it:
-    // near the top's end that carries him off its side, and the hint asks him to square up
-    // first, as it does wherever he is turned too far round for the jump to cross the rim; past
-    // 60 degrees he is not facing it.
+    // Turned from square, the jump drifts along the rim as it flies: where it still comes down on
+    // the top the words name it (here a tap back first), and wherever he is turned too far round
+    // for the jump to cross the rim they ask him to square up first; past 60 degrees he is not
+    // facing it.
     for (const auto& [degrees, x, z0, z1, label] :
-         {std::tuple{25.0f, 200.0f, 0.0f, 200.0f, "turn left till square to the face, then Up+Space"},
-          std::tuple{-25.0f, 200.0f, 0.0f, 200.0f, "turn right till square to the face, then Up+Space"},
+         {std::tuple{25.0f, 200.0f, 0.0f, 200.0f, "tap Shift+Down, then Up+Space"},
+          std::tuple{-25.0f, 200.0f, 0.0f, 200.0f, "tap Shift+Down, then Up+Space"},
           std::tuple{25.0f, 200.0f, -300.0f, 500.0f, "Up+Space: jump up"},
           std::tuple{-25.0f, 200.0f, -300.0f, 500.0f, "Up+Space: jump up"},
           std::tuple{50.0f, 200.0f, -300.0f, 500.0f, "turn left till square to the face, then Up+Space"},
@@ -605,12 +611,12 @@ TEST_F(MoveWords, TheJumpWordsAskRoomBehindATopDeepEnoughAndTheNearRim)
           std::tuple{65.0f, 200.0f, -300.0f, 500.0f, ""}}) {
         SCOPED_TRACE(testing::Message() << "turned " << degrees << " before a rim at x " << x << " from z " << z0 << " to " << z1);
         turnhero(degrees);
-        scene().models_vec = {rimblock(x, 20.0f, z1, false, z0)};
+        scene().models_vec = {rimblock(x, 20.0f, z1, false, z0), floor};
         EXPECT_EQ(movehint(), label);
     }
     turnhero(0.0f);
     // Where two tops of one height meet across his way, the near one's rim counts, not the seam.
-    scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f)};
+    scene().models_vec = {rimblock(150.0f, 20.0f, 200.0f), rimblock(200.0f, 20.0f, 200.0f), floor};
     EXPECT_EQ(movehint(), "tap Shift+Down, then Up+Space") << "near a rim, far from the seam beyond it";
 }
 
@@ -638,7 +644,7 @@ TEST_F(MoveWords, NoJumpIsNamedUpAStairTheWalkClimbs)
                            Stair{20.0f, 40.0f, 0.0f, "Up+Space: jump up"}}) {
         SCOPED_TRACE(testing::Message() << "a step of " << c.riser << " before a top " << c.rise << " up, turned " << c.turn);
         turnhero(c.turn);
-        scene().models_vec = {rimblock(200.0f, -40.0f + c.rise, 200.0f, false, -100.0f), slab(-100.0f, 200.0f, -40.0f)};
+        scene().models_vec = {rimblock(200.0f, -40.0f + c.rise, 200.0f, false, -100.0f), slab(-100.0f, 200.0f, -41.0f)};
         if (c.riser > 0.0f)
             scene().models_vec.push_back(rimblock(175.0f, -40.0f + c.riser, 300.0f, false, -100.0f, 25.0f));
         EXPECT_EQ(movehint(), c.label);

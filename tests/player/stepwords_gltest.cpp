@@ -299,7 +299,7 @@ std::vector<Case> listedcases()
 // before a step back, and the blocked words where a walk up to the yard's wall stopped him.
 std::vector<Case> rowcases()
 {
-    return {{{60.0f, 0.0f, 700.0f}, 1.87079644f}, {{620.0f, 150.0f, 1310.0f}, 1.87079644f},
+    return {{{-408.9f, 0.0f, 33.0f}, -1.257f}, {{440.0f, 70.0f, 1100.0f}, 1.57079633f},
             {{-360.31f, 1.0f, 599.85f}, 0.39f}};
 }
 
