@@ -140,14 +140,14 @@ const AskedFlight* jumpasked(const CAnimModel& hero, const HintWorld& w, const C
     return &jumps.flown[jumps.count++].flight;
 }
 
-// Where a jump asked stood him, his feet's height.
-float feetafter(const CAnimModel& hero, const AskedFlight& jump) { return jump.at.y - (hero.position.y - feetof(hero)); }
+// His feet's height with his body stood at height `y`, as it stands over his feet now.
+float feetat(const CAnimModel& hero, float y) { return y - (hero.position.y - feetof(hero)); }
 
 // Whether a jump asked landed him unhurt up on a top `top` high, or on one higher still that it
 // carried him on to: his feet no lower than a step under it.
 bool landsontop(const CAnimModel& hero, const AskedFlight& jump, float top)
 {
-    return jump.end == FlightEnd::landed && !(jump.cost > 0.0f) && feetafter(hero, jump) >= top - kStepRise;
+    return jump.end == FlightEnd::landed && !(jump.cost > 0.0f) && feetat(hero, jump.at.y) >= top - kStepRise;
 }
 
 // Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
@@ -162,13 +162,14 @@ float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
     return hi;
 }
 
-// The floor under where he stands: a step under his feet at most (his feet where none is).
-float floorbeneath(const CAnimModel& hero, const HintWorld& w)
+// The floor at `at` (on the ground plan) within a step over or under `feet`; none where there is
+// none.
+std::optional<float> floorastepof(const HintWorld& w, const CVector3f& at, float feet)
 {
-    const float feet = feetof(hero);
-    const CVector3f high{hero.position.x, feet + blockedrise, hero.position.z};
-    const CVector3f low{hero.position.x, feet - blockedrise, hero.position.z};
-    return wayblocked(w, high, low) ? high.y + (low.y - high.y) * firstblocked(w, high, low) : feet;
+    const CVector3f high{at.x, feet + blockedrise, at.z}, low{at.x, feet - blockedrise, at.z};
+    if (!wayblocked(w, high, low))
+        return std::nullopt;
+    return high.y + (low.y - high.y) * firstblocked(w, high, low);
 }
 
 // Whether the way `back` behind him (and his body's half depth) is clear at a step's height,
@@ -320,14 +321,13 @@ struct JumpTaps {
 JumpTaps jumptapsback(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, float turn, float ahead, float top)
 {
     JumpTaps found;
-    const float tap = backtap(hero), feet = feetof(hero);
+    const float tap = backtap(hero);
     const CVector3f from = line.at - hero.position + CVector3f{0.0f, line.lift, 0.0f};
     for (int taps = 0; ahead + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps) {
         const float back = static_cast<float>(taps) * tap;
         // A face behind him stops the taps, and a walk holds him at an edge: no floor there.
         const CVector3f spot = line.at - line.forward * back;
-        if (taps > 0 && (!roombehindat(hero, w, line.at, line.feet, back) ||
-                         !wayblocked(w, {spot.x, line.feet + blockedrise, spot.z}, {spot.x, line.feet - blockedrise, spot.z})))
+        if (taps > 0 && (!roombehindat(hero, w, line.at, line.feet, back) || !floorastepof(w, spot, line.feet)))
             break;
         bool lands = true;
         for (const float spare : {0.0f, jumphintspare}) {
@@ -338,7 +338,7 @@ JumpTaps jumptapsback(const CAnimModel& hero, const HintWorld& w, const JumpLine
                 found.waiting = true;
                 return found;
             }
-            found.peak = std::max(found.peak, jump->peak - (hero.position.y - feet));
+            found.peak = std::max(found.peak, feetat(hero, jump->peak));
             if (!landsontop(hero, *jump, top)) {
                 lands = false;
                 break;
@@ -453,14 +453,15 @@ std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, 
 bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, std::string& out)
 {
     const float tap = sidetap(hero);
+    // He stands as high over the floor a tap takes him onto as over his own.
+    const float under = floorastepof(w, hero.position, feetof(hero)).value_or(feetof(hero));
     for (const int count : {1, 2})
         for (const float side : {1.0f, -1.0f}) {
             const float aside = static_cast<float>(count) * tap;
             const std::optional<float> floor = floorastep(hero, w, side * aside);
             if (!floor)
                 continue;
-            // He stands as high over the floor the tap takes him onto as over his own.
-            const JumpLine line = jumplineaside(hero, side * aside, *floor, *floor - floorbeneath(hero, w));
+            const JumpLine line = jumplineaside(hero, side * aside, *floor, *floor - under);
             const std::optional<JumpTaps> taps =
                 firstjumprim(hero, w, line, jumphintlowest, highest, jumphintreach, [&](const JumpRim& jump) -> std::optional<JumpTaps> {
                     const JumpTaps back = jumptapsback(hero, w, line, 0.0f, jump.ahead, jump.top);
@@ -546,11 +547,10 @@ std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, floa
     if (walkstopsalong(hero, w, left * side, std::fabs(aside)) || !tapstarts(hero, w, side > 0.0f))
         return std::nullopt;
     const CVector3f there = hero.position + left * aside;
-    const CVector3f high{there.x, feet + blockedrise, there.z}, low{there.x, feet - blockedrise, there.z};
-    if (!wayblocked(w, high, low))
+    const std::optional<float> floor = floorastepof(w, there, feet);
+    if (!floor)
         return std::nullopt;
-    const float floor = high.y + (low.y - high.y) * firstblocked(w, high, low);
-    const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, floor + blockedrise, there.z};
+    const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, *floor + blockedrise, there.z};
     if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
         wayblocked(w, end, end + left * (side * halfwidth(hero))))
         return std::nullopt;
