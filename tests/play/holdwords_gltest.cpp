@@ -51,14 +51,18 @@ void tapfor(PlayTest& play, platform::Key arrow, int frames)
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
-// Does "tap Shift+<Way>[ twice| N times]", each tap held `frames` frames; false where `part`
-// names no taps.
+// Does "tap [Shift+]<Way>[ twice| N times]", each tap held `frames` frames (Left or Right alone
+// turns him); false where `part` names no taps.
 bool dotaps(PlayTest& play, std::string_view part, int frames)
 {
-    constexpr std::string_view tap = "tap Shift+";
+    constexpr std::string_view tap = "tap ";
+    constexpr std::string_view shift = "Shift+";
     if (part.substr(0, tap.size()) != tap)
         return false;
     part.remove_prefix(tap.size());
+    const bool aside = part.substr(0, shift.size()) == shift;
+    if (aside)
+        part.remove_prefix(shift.size());
     const std::size_t space = part.find(' ');
     const platform::Key arrow = arrowof(part.substr(0, space));
     int count = 1;
@@ -68,7 +72,10 @@ bool dotaps(PlayTest& play, std::string_view part, int frames)
     }
     EXPECT_GT(count, 0) << part;
     for (int i = 0; i < count; ++i)
-        tapfor(play, arrow, frames);
+        if (aside)
+            tapfor(play, arrow, frames);
+        else
+            testsupport::turntap(play, arrow, frames);
     return true;
 }
 
@@ -92,15 +99,13 @@ bool doturn(PlayTest& play, std::string_view part, const std::string& words)
     return true;
 }
 
-// S, then Down, then D with them, as the words name them; true once he hangs.
+// S, then Down and D held together, as the words name them; true once he hangs.
 bool lowerintohang(PlayTest& play)
 {
     play.press(platform::key_s);
     play.play(1.0);
-    play.press(platform::key_down);
-    play.play(0.15);
-    play.press(platform::key_d);
-    return play.until(3.0, [&] { return onledge(play.hero()); });
+    play.press({platform::key_down, platform::key_d});
+    return play.until(6.0, [&] { return onledge(play.hero()); });
 }
 
 // Does what the words say, part by part after `lead` (the words' own preface), each tap held
@@ -153,7 +158,7 @@ bool followhangdownwords(PlayTest& play, int frames)
 {
     const float top = feetheight(play.hero());
     return followwords(play, frames, "edge: a fall that hurts; ", [&](std::string_view part) -> std::optional<bool> {
-        if (part != "hold S" && part != "hold S, Down, D")
+        if (part != "hold S" && part != "hold S, Down and D")
             return std::nullopt;
         const bool hangs = lowerintohang(play);
         EXPECT_TRUE(hangs) << "S, Down and D hung him from nothing";

@@ -251,6 +251,14 @@ void steer(PlayTest& play, float turn)
     play.cursor(400 - static_cast<int>(std::lround(pixels)), 300);
 }
 
+void turntap(PlayTest& play, platform::Key arrow, int frames)
+{
+    play.press(arrow);
+    play.frames(frames);
+    play.release(arrow);
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND || legsmotion(play) == SQ_SQUOTED; });
+}
+
 bool faceto(PlayTest& play, float angle, double seconds)
 {
     const int count = static_cast<int>(seconds * PlayTest::framespersecond);

@@ -85,6 +85,10 @@ float wrappedangle(float angle);
 // `turn` radians (left positive), no more than one frame's mouse look takes.
 void steer(PlayTest& play, float turn);
 
+// A tap of `arrow` (Left or Right) alone held `frames` frames, as a player turns him by the keys,
+// then the frames till the turn has ended and he stands or squats still.
+void turntap(PlayTest& play, platform::Key arrow, int frames);
+
 // Turns him on the spot with the mouse until he faces `angle`; true once he does.
 bool faceto(PlayTest& play, float angle, double seconds = 3.0);
 
