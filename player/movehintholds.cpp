@@ -617,6 +617,10 @@ const char* toohighholdwords(const CAnimModel& hero, const HintWorld& w)
 bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
     if (hero.flags[CAnimModel::flag_onledge]) {
+        // Lowered over the rim from the top, he is not yet where he will hang: the room above
+        // is asked once he hangs.
+        if (hero.legsmotion == HA_SQ_TOHANG)
+            return false;
         const CVector3f& a = hero.edgehangdata.edgepoints[0];
         const CVector3f& b = hero.edgehangdata.edgepoints[1];
         if (!pullupfitsheld(w, hero.position, nearestonrim(hero.position, a, b), a, b))

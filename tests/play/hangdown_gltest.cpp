@@ -217,6 +217,38 @@ TEST(PlayHangDown, TurnedFromTheRimTheWordsCountTheTurnsTapsTillTheKeys)
     }
 }
 
+// On the brick block's top with his back to its north rim, the keys lower him into a hang; while
+// he is lowered the words promise nothing of the hang he is not yet in (they said there was no
+// room above), and hanging, D held, they name the climb, which takes him back up onto the top.
+TEST(PlayHangDown, LoweredIntoAHangTheWordsWaitForItAndTheClimbTheyNameTakesHimBackUp)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    testsupport::standat(play, {-910, 250, -95}, 0.0f);
+    ASSERT_EQ(movehintlabel(play.scene()), kKeys);
+    play.press(platform::key_s);
+    play.play(1.0);
+    play.press({platform::key_down, platform::key_d});
+    ASSERT_TRUE(play.until(6.0, [&] { return testsupport::onledge(hero); }));
+    play.release(platform::key_down);
+    play.release(platform::key_s);
+    std::string lowered;
+    ASSERT_TRUE(play.until(3.0, [&] {
+        if (testsupport::legsmotion(play) == HA_HANG)
+            return true;
+        lowered += movehintlabel(play.scene());
+        return false;
+    }));
+    EXPECT_EQ(lowered, "") << "words while he is lowered";
+    EXPECT_EQ(movehintlabel(play.scene()), "keep D held, Up+D: climb up");
+    play.press(platform::key_up);
+    EXPECT_TRUE(play.until(4.0, [&] { return testsupport::legsmotion(play) == SQ_SQUOTED; }));
+    play.releaseall();
+    ASSERT_TRUE(play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; }));
+    EXPECT_NEAR(feetheight(hero), 250.0f, 3.0f) << "back on the top";
+}
+
 // On the crates' tiers, a drop shorter than the hanging body: with his back to the rim the words
 // say it is too low to hang down there (a player pressed S, Down and D at a crate's edge, and
 // nothing said why they did nothing), and the keys indeed lower him into no hang.
