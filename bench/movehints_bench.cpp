@@ -404,9 +404,12 @@ constexpr int kTurnPixels[] = {2, 10, 40};
 // How far a pixel of the cursor's leave turns him.
 constexpr float kRadiansPerPixel = kPi / 800.0f;
 
-// Where he turns on the spot: the dearest corner, turned 45 degrees into it, and before the brick
-// block's east face, too high to jump, where the words count the taps along it to where D holds.
-constexpr Stand kTurnSpots[] = {{{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi}, {{-804.0f, 0.0f, -10.0f}, -0.5f * kPi}};
+// Where he turns on the spot: the dearest corner, turned 45 degrees into it; before the brick
+// block's east face, too high to jump, where the words count the taps along it to where D holds;
+// and on the block's top, where the hang-down words count the taps of Left or Right to a rim.
+constexpr Stand kTurnSpots[] = {{{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi},
+                                {{-804.0f, 0.0f, -10.0f}, -0.5f * kPi},
+                                {{-910.0f, 250.0f, -95.0f}, 0.0f}};
 
 // Turning on the spot at one of those, as a mouse turn brings it: the cursor moved the first
 // argument's pixels from the screen's middle each frame, a new heading every frame, till he has
@@ -714,7 +717,7 @@ BENCHMARK(BM_HintsDoorHeld)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTurningInACorner)
     ->ArgNames({"pixels", "placed", "spot"})
-    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(kSlantWalks))->Iterations(1)->Unit(benchmark::kMillisecond);

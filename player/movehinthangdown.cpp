@@ -246,8 +246,10 @@ constexpr const char* downkeys = "hold S, then Down and D till he hangs";
 
 // The keys that lower him over `rim`, into `out`. The crawl goes straight back: with the rim not
 // behind him, square to his back, he must turn first, and the words name the way that brings his
-// back to it ("back to the edge" alone reads as "go back to it"), or the taps of Left or Right
-// that do, as a tap turns an eighth of a turn whole; squatting with his back to it,
+// back to it ("back to the edge" alone reads as "go back to it"): the taps of Left or Right that
+// do, as a tap turns an eighth of a turn whole, else the mouse's finer turn, since no count of
+// taps from here does then (they reach only the eighths of a turn from where he faces); squatting
+// with his back to it,
 // only the last two keys are left to say. Where the crawl takes the rim only farther along it,
 // the taps along it come before S, named by the way they go once his back is to the rim; taps
 // are a standing step, so squatting he first stands. Nearer, the crawl back goes over the rim
@@ -282,9 +284,9 @@ void hangdownwords(const CAnimModel& hero, const HangDownRim& rim, std::string& 
     if (rim.turntaps != 0)
         appendtaps(out, rim.turntaps > 0 ? "Left" : "Right", std::abs(rim.turntaps));
     else if (!rim.behind)
-        out.assign(rim.ahead   ? "turn round till your back is to the edge, then "
-                   : turnright ? "turn right till your back is to the edge, then "
-                               : "turn left till your back is to the edge, then ");
+        out.assign(rim.ahead   ? "turn round with the mouse till your back is to the edge, then "
+                   : turnright ? "turn right with the mouse till your back is to the edge, then "
+                               : "turn left with the mouse till your back is to the edge, then ");
     else if (hero.posture == posture_squatting)
         out.assign("let go of S, then ");
     if (rim.tapsalong == 0) {

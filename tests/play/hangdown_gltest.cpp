@@ -217,6 +217,30 @@ TEST(PlayHangDown, TurnedFromTheRimTheWordsCountTheTurnsTapsTillTheKeys)
     }
 }
 
+// On the brick block's top facing its steps a little askew, no count of taps turns his back
+// within the catch of a rim (they reach only the eighths of a turn from where he faces): the
+// words name the mouse's turn, and turned by it till they change, they give the keys, which hang
+// him.
+TEST(PlayHangDown, WhereNoTapsTurnHisBackToTheRimTheWordsNameTheMouse)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    testsupport::standat(play, {-910, 250, -95}, 2.83f);
+    const std::string first = movehintlabel(play.scene());
+    ASSERT_EQ(first.rfind("turn ", 0), 0u) << first;
+    EXPECT_NE(first.find(" with the mouse till your back is to the edge, then hold S, Down and D"), std::string::npos)
+        << first;
+    const float way = first.rfind("turn left", 0) == 0 ? 0.03f : -0.03f;
+    ASSERT_TRUE(play.until(6.0, [&] {
+        if (movehintlabel(play.scene()) == kKeys)
+            return true;
+        testsupport::steer(play, way);
+        return false;
+    })) << movehintlabel(play.scene());
+    play.cursor(400, 300);
+    hangdownbythekeys(play);
+}
+
 // On the brick block's top with his back to its north rim, the keys lower him into a hang; while
 // he is lowered the words promise nothing of the hang he is not yet in (they said there was no
 // room above), and hanging, D held, they name the climb, which takes him back up onto the top.
