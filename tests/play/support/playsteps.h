@@ -112,6 +112,13 @@ bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bo
 // within `seconds`. The cursor rests at the screen centre.
 bool drawandraise(PlayTest& play, double seconds = 3.0);
 
+// Does what the item words say as a player reads them, till a gold bar is taken (true), or the
+// words name nothing a player can do, or `steps` of them pass (false): "Ctrl" a press of it; the
+// walk on, Up, Shift and Ctrl held till he takes it; the taps they count, Shift with the arrow
+// held `frames` frames each (Ctrl too where they say so, held on till he stands), each expected
+// to move him; the turn round, by the mouse. `said` counts the words followed.
+bool followwordstogold(PlayTest& play, int steps, int frames, int& said);
+
 // Reads the words, as the frame worked them out, and does what they say until the door stands
 // fully open, three times at most; true once it does. False as soon as words name nothing to do.
 bool followthedoorwords(PlayTest& play, const CPhyscAnimModel_Door& door, std::string& words);
