@@ -404,9 +404,15 @@ constexpr int kTurnPixels[] = {2, 10, 40};
 // How far a pixel of the cursor's leave turns him.
 constexpr float kRadiansPerPixel = kPi / 800.0f;
 
-// Where he turns on the spot: the dearest corner, turned 45 degrees into it, and before the brick
-// block's east face, too high to jump, where the words count the taps along it to where D holds.
-constexpr Stand kTurnSpots[] = {{{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi}, {{-804.0f, 0.0f, -10.0f}, -0.5f * kPi}};
+// Where he turns on the spot: the dearest corner, turned 45 degrees into it; before the brick
+// block's east face, too high to jump, where the words count the taps along it to where D holds;
+// on the block's top, where the hang-down words count the taps of Left or Right to a rim; and on
+// its top over its steps down to the gold, where the item words ask the walk down them a frame at
+// a time.
+constexpr Stand kTurnSpots[] = {{{-1100.0f, 0.0f, 100.0f}, 0.25f * kPi},
+                                {{-804.0f, 0.0f, -10.0f}, -0.5f * kPi},
+                                {{-910.0f, 250.0f, -95.0f}, 0.0f},
+                                {{-850.0f, 250.0f, -60.0f}, 0.0f}};
 
 // Turning on the spot at one of those, as a mouse turn brings it: the cursor moved the first
 // argument's pixels from the screen's middle each frame, a new heading every frame, till he has
@@ -503,6 +509,9 @@ void BM_HintsTooHighBesideTheBrickBlock(benchmark::State& state) { levelspot(sta
 void BM_HintsTooHighTurnedAtTheBrickBlock(benchmark::State& state) { levelspot(state, {-800.4f, 0.0f, 31.3f}, -0.971f); }
 // On the brick block's top by its steps, where the crawl takes a rim only after taps along it.
 void BM_HintsHangDownTapsOnTheBrickBlock(benchmark::State& state) { levelspot(state, {-985.0f, 250.0f, -55.0f}, 0.0f); }
+// On the brick block's top facing its steps down to the gold on the low wall: the item words ask
+// the walk down them, a frame's walk at a time.
+void BM_HintsGoldDownTheBrickSteps(benchmark::State& state) { levelspot(state, {-850.0f, 250.0f, -60.0f}, 0.0f); }
 
 // Stopped by a walk at the high crate tier's south rim, turned towards the middle tier's far
 // rim: the edge words follow the jump's flight down to where his body comes down. The walk's
@@ -714,7 +723,7 @@ BENCHMARK(BM_HintsDoorHeld)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTurningInACorner)
     ->ArgNames({"pixels", "placed", "spot"})
-    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{std::begin(kTurnPixels), std::end(kTurnPixels)}, {0, 1}, {0, 1, 2, 3}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsWalkIntoAWallAslant)->ArgName("walks")->Arg(1)->Arg(std::size(kSlantWalks))->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -724,6 +733,7 @@ BENCHMARK(BM_HintsBlockedInACorner)->Iterations(20)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_HintsTooHighBesideTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTooHighTurnedAtTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsHangDownTapsOnTheBrickBlock)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintsGoldDownTheBrickSteps)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The coarse grids are the test build's quick run of the same code.
 BENCHMARK(BM_HintsTolvan2Grid)->Arg(50)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintsTownGrid)->Arg(150)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

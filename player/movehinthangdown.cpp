@@ -27,6 +27,10 @@ constexpr int hangdowntaps = 3;
 // The keys are named with his back to the rim only where the crawl takes it with him turned this
 // much more either way (radians), a frame's turn of the mouse.
 constexpr float hangdownspare = 0.05f;
+// A tap of Left or Right turns him an eighth of a turn: the turn words count such taps where
+// they bring his back within the crawl's catch, at most round.
+constexpr float turntap = 0.78539816f;
+constexpr int turntapsround = 4;
 // A rim within 45 degrees of straight ahead of him lies "ahead" (the words name it first).
 constexpr float hangdownsquare = 0.7f;
 // A rim whose ends lie no farther apart in height than this is level: the crawl takes it as a
@@ -82,6 +86,9 @@ struct HangDownRim {
     // His back all but square to it yet not within the crawl's catch: the way a small turn takes
     // it (above 0 to his left); 0 to go by the side it lies on.
     int turnway = 0;
+    // The taps of Left (above 0) or Right that turn his back within the crawl's catch, where his
+    // back is not to it; 0 where no count of taps does and only the mouse's finer turn will.
+    int turntaps = 0;
 };
 
 // What a rim of his top is to the hang-down: one the back crawl takes (`rim`); or, `toolow`, one it
@@ -216,9 +223,33 @@ HangDownFind hangdownat(const CAnimModel& hero, const HintWorld& w, const Squat&
     return {.rim = rim};
 }
 
+// The fewest taps of Left (above 0) or Right that turn his back within the crawl's catch of the
+// rim a-b, the way the words would name first tried first; 0 for none. A tap's turn ends on the
+// eighth of a turn exactly, so it is asked of his crawling box at that heading.
+int turntapsto(const CAnimModel& hero, const HintWorld& w, const Squat& squat, const HangDownRim& rim,
+               const CVector3f& a, const CVector3f& b)
+{
+    const int first = (rim.turnway != 0 ? rim.turnway < 0 : rim.leftside) ? -1 : 1;
+    for (int taps = 1; taps <= turntapsround; ++taps)
+        for (const int way : {first, -first}) {
+            const float yaw = hero.globalrot.angle + static_cast<float>(way * taps) * turntap;
+            if (crawlcatchesasheturns(w, {squat.pelvis, postureboxat(hero, posture_squatting, yaw, squat.pelvis)}, {},
+                                      a, b))
+                return way * taps;
+        }
+    return 0;
+}
+
+// The keys of the crawl back's catch, named whole: the crawl goes on as long as Down is held,
+// and catches the rim once it reaches it with D held too.
+constexpr const char* downkeys = "hold S, then Down and D till he hangs";
+
 // The keys that lower him over `rim`, into `out`. The crawl goes straight back: with the rim not
 // behind him, square to his back, he must turn first, and the words name the way that brings his
-// back to it ("back to the edge" alone reads as "go back to it"); squatting with his back to it,
+// back to it ("back to the edge" alone reads as "go back to it"): the taps of Left or Right that
+// do, as a tap turns an eighth of a turn whole, else the mouse's finer turn, since no count of
+// taps from here does then (they reach only the eighths of a turn from where he faces); squatting
+// with his back to it,
 // only the last two keys are left to say. Where the crawl takes the rim only farther along it,
 // the taps along it come before S, named by the way they go once his back is to the rim; taps
 // are a standing step, so squatting he first stands. Nearer, the crawl back goes over the rim
@@ -235,7 +266,7 @@ void hangdownwords(const CAnimModel& hero, const HangDownRim& rim, std::string& 
             out.assign("tap Shift+Up, then ");
             if (rim.tapsalong != 0)
                 appendtaps(out, rim.tapsalong > 0 ? "Shift+Left" : "Shift+Right", std::abs(rim.tapsalong));
-            out.append("hold S, then Down, then D: hang down");
+            out.append(downkeys);
         } else if (rim.backward)
             out.assign(rim.leftside ? "tap Shift+Up, then turn right till your back is to the edge"
                                     : "tap Shift+Up, then turn left till your back is to the edge");
@@ -245,24 +276,25 @@ void hangdownwords(const CAnimModel& hero, const HangDownRim& rim, std::string& 
         return;
     }
     if (rim.behind && rim.tapsalong == 0) {
-        out.assign(hero.posture == posture_squatting ? "keep S held, hold Down, then D too: hang down"
-                                                     : "hold S, then Down, then D: hang down");
+        out.assign(hero.posture == posture_squatting ? "keep S held, hold Down and D till he hangs" : downkeys);
         return;
     }
     out.clear();
     const bool turnright = rim.turnway != 0 ? rim.turnway < 0 : rim.leftside;
-    if (!rim.behind)
-        out.assign(rim.ahead   ? "turn round till your back is to the edge, then "
-                   : turnright ? "turn right till your back is to the edge, then "
-                               : "turn left till your back is to the edge, then ");
+    if (rim.turntaps != 0)
+        appendtaps(out, rim.turntaps > 0 ? "Left" : "Right", std::abs(rim.turntaps));
+    else if (!rim.behind)
+        out.assign(rim.ahead   ? "turn round with the mouse till your back is to the edge, then "
+                   : turnright ? "turn right with the mouse till your back is to the edge, then "
+                               : "turn left with the mouse till your back is to the edge, then ");
     else if (hero.posture == posture_squatting)
         out.assign("let go of S, then ");
     if (rim.tapsalong == 0) {
-        out.append("hold S, Down, D");
+        out.append("hold S, Down and D");
         return;
     }
     appendtaps(out, rim.tapsalong > 0 ? "Shift+Left" : "Shift+Right", std::abs(rim.tapsalong));
-    out.append("hold S, then Down, then D: hang down");
+    out.append(downkeys);
 }
 
 // How many things the words for `rim` have him do before the keys: a step away, a turn, taps along.
@@ -296,6 +328,7 @@ HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
         // least from, then the nearest: as he does what they say, the words stay with the rim
         // they named, and turned towards one he is not sent round to another.
         std::optional<HangDownRim> nearest;
+        CVector3f nearesta, nearestb;
         std::tuple<int, float, float> best;
         const CVector3f back = flatforward(hero) * -1.0f;
         for (const CMoveHints::Rim& rim : w.near.rims) {
@@ -312,10 +345,14 @@ HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
             const std::tuple<int, float, float> rank{hangdownpresses(*found.rim), away, distancesq};
             if (!nearest || rank < best) {
                 nearest = found.rim;
+                nearesta = rim.a;
+                nearestb = rim.b;
                 best = rank;
             }
         }
         if (nearest) {
+            if (!nearest->behind && !nearest->tooclose && nearest->tapsalong == 0)
+                nearest->turntaps = turntapsto(hero, w, squat, *nearest, nearesta, nearestb);
             hangdownwords(hero, *nearest, w.near.holdwords);
             return {w.near.holdwords.c_str(), nearest->ahead};
         }

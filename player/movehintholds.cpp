@@ -29,8 +29,9 @@ constexpr float climbhintreach = 60.0f;
 // Where a face too high for the jump stands before him, at most this many short taps along it to
 // where D takes hold of a rim over it are counted.
 constexpr int holdtaps = 4;
-// D is named there only where its catch takes the rim with him turned this much more either way
-// (radians): a turn stopped as the words change runs on a frame or two.
+// Turned less than half this from square to a rim over such a face (radians), he is not sent to
+// turn to it: a turn stopped as the words change runs on a frame or two, and a turn named within
+// it would swap sides with every nudge of the mouse.
 constexpr float holdspare = 0.1f;
 // Farther round than this from square to a rim over it (60 degrees), he is not sent to turn to it.
 constexpr float holdaskew = 0.5f;
@@ -130,11 +131,17 @@ bool pullupfits(const HintWorld& w, const CBox& squat)
     return pullupstands(squat, probeof(w, false)) && pulluproomfree(w.scene, w.near.nodes, squat);
 }
 
-// How far a walk straight on takes him, the hint's reach at most: the walk's own move, to where
-// a face stops it.
-float walkstopahead(const CAnimModel& hero, const HintWorld& w)
+// Where a walk up along `way` from `from` (an offset from where he stands) stops him against a
+// face within the hint's reach, as an offset from `from` on the ground plan: the walk's own move,
+// to where its stop stands him. None where the walk goes on: nothing stops it, or a face met aslant
+// slides him along it, and a player holding the walk is carried on past.
+std::optional<CVector3f> walkupstop(const CAnimModel& hero, const HintWorld& w, const CVector3f& from,
+                                    const CVector3f& way)
 {
-    return std::min(climbhintreach, walkmove(hero, w, {}, flatforward(hero), climbhintreach).reach);
+    const WalkMove walked = walkmove(hero, w, from, way, climbhintreach);
+    if (walked.goes)
+        return std::nullopt;
+    return CVector3f{walked.end.x - from.x, 0.0f, walked.end.z - from.z};
 }
 
 // The frames of a hang jump straight up, as the catch sees them: his hands (the top front corner
@@ -164,14 +171,16 @@ bool hangjumpframes(const CAnimModel& hero, const Frame& frame, float& hands)
 }
 
 // Whether the hang jump's catch takes a rim `rise` over his feet whose line his hands (corner 4)
-// pass `across` off on the ground plan: some frame of the jump's arc brings them within that
-// frame's step of it (the catch's own reach).
-bool hangjumpreaches(const CAnimModel& hero, float rise, float across)
+// pass off on the ground plan by the square root of `acrosssq`: some frame of the jump's arc
+// brings them within that frame's step of it (the catch's own reach). The square as the catch
+// reads it from the rim's segment test, which rounds a hand on the rim's line a hair below
+// nought: its root would be no number, and a walk up that stops his hands there would miss.
+bool hangjumpreaches(const CAnimModel& hero, float rise, float acrosssq)
 {
     float hands = 0.0f;
     return hangjumpframes(hero, [&](float from, float at, float step) {
         const float up = from + at - rise;
-        return up * up + across * across <= step * step;
+        return up * up + acrosssq <= step * step;
     }, hands);
 }
 
@@ -185,9 +194,9 @@ struct RimHold {
     bool fromhere = false;
 };
 
-// The rim a-b as the hang hint reads it, `walk` how far on a walk takes him: within the hint's
-// reach before him, his hands over it as the jump brings them to its height (the catch's own
-// test), and, out of the catch's reach, a walk up that brings him within it; then nothing over
+// The rim a-b as the hang hint reads it, `walk` where a walk up stops him (`walkupstop`): within
+// the hint's reach before him, his hands over it as the jump brings them to its height (the
+// catch's own test), and, out of the catch's reach, a walk up that stops him within it; then nothing over
 // his head on the way up, room on top for the pull-up and room to hang. None where any fails.
 template <class Walk>
 std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, const Walk& walk, const CVector3f& a,
@@ -212,18 +221,21 @@ std::optional<RimHold> rimhold(const CAnimModel& hero, const HintWorld& w, const
         return std::nullopt;
     const float rise = std::max(a.y, b.y) - feetof(hero);
     // From here where some frame of the jump brings his hands within its step of the rim.
-    const bool fromhere = takes && hangjumpreaches(hero, rise, std::sqrt(d4));
+    const bool fromhere = takes && hangjumpreaches(hero, rise, d4);
     const CVector3f head{at.x, top, at.z};
     const CVector3f overrim{0.0f, std::max(a.y, b.y) + overrimclear, 0.0f};
     // Out of the catch's reach from here, the walk's own move up must bring his hands within it,
     // and the jump from where the walk stops must rise clear (a face set back under the rim stops
     // him under it).
     if (takes && !fromhere) {
-        const CVector3f on = unit(CVector3f{body.axes[2].x, 0.0f, body.axes[2].z}) * walk();
+        const std::optional<CVector3f> stop = walk();
+        if (!stop)
+            return std::nullopt;
+        const CVector3f& on = *stop;
         const CVector3f there = head + on;
         float d4there = 0.0f, cthere = 0.0f;
         if (!hangcatchtakes(movedbox(hands, on), a, b, d4there, cthere) ||
-            !hangjumpreaches(hero, rise, std::sqrt(d4there)) || wayblocked(w, there, CVector3f{there.x, overrim.y, there.z}))
+            !hangjumpreaches(hero, rise, d4there) || wayblocked(w, there, CVector3f{there.x, overrim.y, there.z}))
             return std::nullopt;
     }
     if (wayblocked(w, head, CVector3f{head.x, overrim.y, head.z}) || !pullupfitsat(w, at, p, a, b))
@@ -271,8 +283,10 @@ struct HoldAlong {
 
 // The fewest taps (from `fromtaps`) along the face before him, from where he stands or a tap
 // back, each the walk's own move from where the last left him, after which the hang jump's catch
-// takes a rim over it (as "hold D: hang" asks it), his box as he faces or `turned`; none where no
-// few taps do.
+// takes a rim over it (as "hold D: hang" asks it), from where the taps leave him or once a walk up
+// from there brings him nearer, his box as he faces or `turned`; none where no few taps do. The
+// tap back is named only where no taps from here do: the words after it are those asked from
+// where it left him, the same taps and walk up.
 std::optional<HoldAlong> holdtapsalong(const CAnimModel& hero, const HintWorld& w, const CBox* turned, int fromtaps)
 {
     const float feet = feetof(hero);
@@ -281,22 +295,15 @@ std::optional<HoldAlong> holdtapsalong(const CAnimModel& hero, const HintWorld& 
     const CBox& body = turned ? *turned : hero.mainbox;
     const CVector3f left = unit(CVector3f{body.axes[0].x, 0.0f, body.axes[0].z});
     const CVector3f forward = unit(CVector3f{body.axes[2].x, 0.0f, body.axes[2].z});
-    // Whether D takes a rim from `at`; with `back`, after a walk up to the face from there.
-    const auto holds = [&](const CVector3f& at, bool back) -> std::optional<bool> {
-        const auto walk = [&] { return back ? walkmove(hero, w, at, forward, climbhintreach).reach : 0.0f; };
+    // Whether D takes a rim from `at`, or once a walk up to the face from there brings him nearer
+    // (true).
+    const auto holds = [&](const CVector3f& at) -> std::optional<bool> {
+        const auto walk = [&] { return walkupstop(hero, w, at, forward); };
         return firstrim(hero, w, feet + lowest, feet + highest, climbhintreach + length(at),
                         [&](const CVector3f& a, const CVector3f& b) -> std::optional<bool> {
                             const std::optional<RimHold> hold = rimhold(hero, w, walk, a, b, at, turned);
                             if (!hold || !hold->takes)
                                 return std::nullopt;
-                            // As he faces, turned a little either way too: a turn stopped as
-                            // the words change runs on a frame or two.
-                            for (const float turn : {-holdspare, holdspare}) {
-                                const CBox spare = turnedbox(body, turn);
-                                const std::optional<RimHold> near = rimhold(hero, w, walk, a, b, at, &spare);
-                                if (!near || !near->takes || (hold->fromhere && !near->fromhere))
-                                    return std::nullopt;
-                            }
                             return !hold->fromhere;
                         });
     };
@@ -321,7 +328,7 @@ std::optional<HoldAlong> holdtapsalong(const CAnimModel& hero, const HintWorld& 
                     continue;
                 if (!goes[side] || (taps == 0 && side == 1))
                     continue;
-                if (const std::optional<bool> walkup = holds(at[side], back); walkup && (back || !*walkup))
+                if (const std::optional<bool> walkup = holds(at[side]))
                     return HoldAlong{back, side == 0 ? taps : -taps, *walkup};
             }
     }
@@ -349,7 +356,7 @@ float turnsquaretohold(const CAnimModel& hero, const HintWorld& w)
             square = square * -1.0f;
         const float facing = dot(square, forward);
         const float left = dot(square, flatleft(hero));
-        // Square to it within the spare the catch is asked with, no turn would help.
+        // Square to it within half the spare, no turn is named.
         if (facing < holdaskew || std::fabs(left) < std::sin(0.5f * holdspare) ||
             (turn != 0.0f && facing <= nearest))
             continue;
@@ -359,7 +366,7 @@ float turnsquaretohold(const CAnimModel& hero, const HintWorld& w)
         for (const float back : {0.0f, backtap(hero)}) {
             for (int taps = -holdtaps; taps <= holdtaps && turn != left; ++taps) {
                 const CVector3f by = side * (static_cast<float>(taps) * tap) - square * back;
-                const auto walkup = [&] { return walkmove(hero, w, by, square, climbhintreach).reach; };
+                const auto walkup = [&] { return walkupstop(hero, w, by, square); };
                 // His hands over it, square: the catch's reach is asked once he has turned.
                 if (rimhold(hero, w, walkup, rim.a, rim.b, by, &turned)) {
                     turn = left;
@@ -555,10 +562,10 @@ HoldBefore hangablebefore(const CAnimModel& hero, const HintWorld& w)
     const float feet = feetof(hero);
     const auto [lowest, highest] = hangjumpband(hero);
     // The walk's own move, asked only of a rim out of the catch's reach, once.
-    std::optional<float> walked;
+    std::optional<std::optional<CVector3f>> walked;
     const auto walk = [&] {
         if (!walked)
-            walked = walkstopahead(hero, w);
+            walked = walkupstop(hero, w, {}, flatforward(hero));
         return *walked;
     };
     float away = std::numeric_limits<float>::max();
@@ -617,6 +624,10 @@ const char* toohighholdwords(const CAnimModel& hero, const HintWorld& w)
 bool hangingwords(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
     if (hero.flags[CAnimModel::flag_onledge]) {
+        // Lowered over the rim from the top, he is not yet where he will hang: the room above
+        // is asked once he hangs.
+        if (hero.legsmotion == HA_SQ_TOHANG)
+            return false;
         const CVector3f& a = hero.edgehangdata.edgepoints[0];
         const CVector3f& b = hero.edgehangdata.edgepoints[1];
         if (!pullupfitsheld(w, hero.position, nearestonrim(hero.position, a, b), a, b))

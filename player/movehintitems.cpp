@@ -234,6 +234,24 @@ bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
     return false;
 }
 
+// Whether the walk on (or, turned round, back) from the line `to` the plain taps `step` bring
+// him onto, to where it takes the item, has no floor on its way or a face higher than a walk's
+// step across it, at his sides and middle.
+bool walkonblocked(const HintWorld& w, const CVector3f& to, const StepAside& step)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f forward = flatforward(hero), on = forward * step.along;
+    const float walk = forwardtap(hero), far = std::fabs(step.along), ahead = step.along < 0.0f ? -1.0f : 1.0f;
+    for (float d = std::min(walk, far); d <= far + 0.5f * walk; d += walk)
+        if (!floorunder(w, to + forward * (ahead * std::min(d, far))))
+            return true;
+    const float wide = 0.5f * length(hero.mainbox.axes[0]);
+    for (const float side : {0.0f, -wide, wide})
+        if (riseralong(w, to + flatleft(hero) * side, on))
+            return true;
+    return false;
+}
+
 // Whether the step the item words name, onto `item` (`way` the way they name, `step` the taps
 // aside, if any), does not take him where the words say: the walk's own stop rule on the way (as
 // far as the taps aside, or to where a walk on reaches it), no floor where it goes, or a face
@@ -241,7 +259,8 @@ bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
 // him onto, at his front, middle and back, and on along that line to where the walk on takes it;
 // on, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
 // sides and middle.
-bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way, const std::optional<StepAside>& step)
+bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way, const std::optional<StepAside>& step,
+                 bool thenwalk = true)
 {
     const CAnimModel& hero = w.scene.hero;
     const bool aside = way == "left" || way == "right";
@@ -263,19 +282,70 @@ bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way
     for (const float side : {0.0f, -half, half})
         if (riseralong(w, across * side, to))
             return true;
-    if (!aside || step->taps == 0)
-        return false;
-    // The walk from the line the plain taps bring him onto, on (or, turned round, back) to it.
-    const CVector3f forward = flatforward(hero), on = forward * step->along;
-    const float walk = forwardtap(hero), far = std::fabs(step->along), ahead = step->along < 0.0f ? -1.0f : 1.0f;
-    for (float d = std::min(walk, far); d <= far + 0.5f * walk; d += walk)
-        if (!floorunder(w, to + forward * (ahead * std::min(d, far))))
+    return thenwalk && aside && step->taps != 0 && walkonblocked(w, to, *step);
+}
+
+// Whether an item lies on a floor other than his, more than a step above or below his feet: the
+// use key reaches it only from that floor, and the walk to it steps him up or down on the way.
+bool onanotherfloor(const CAnimModel& hero, const CVector3f& item)
+{
+    return std::fabs(item.y - feetof(hero)) > kStepRise;
+}
+
+// Whether a walk on from `aside` to his left of where he stands (`back`: turned round, the walk
+// the other way along his line) takes an item on another floor: the walk's own move and floor
+// settle asked a frame's walk at a time, each from where the last left him, so that it steps him
+// up and down as the walk does, and the use key's reach asked where each frame ends. Taken where
+// two frames' ends running are in its reach (a walk may step over a shorter stretch between two
+// frames); not where the walk stops, leaves the floor or goes a frame past the item first, nor
+// while a walk asked waits for the frame's passes.
+bool walktakesonanotherfloor(const HintWorld& w, const CVector3f& item, float aside, bool back)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f way = flatforward(hero) * (back ? -1.0f : 1.0f);
+    // Turned round, he walks on too.
+    const float frame = walkframe(hero, true);
+    const float far = std::fabs(leftandahead(hero, item).second) + frame;
+    const CBox stride = strideboxof(hero.mainbox, itemhintstride);
+    CVector3f at = flatleft(hero) * aside;
+    int running = 0;
+    while (dot(at, way) < far) {
+        const WalkMove moved = walkmove(hero, w, at, way, frame);
+        if (w.near.walkwaiting || !moved.goes || !(dot(moved.end - at, way) > 0.0f))
+            return false;
+        at = moved.end;
+        running = reachesafter(hero, stride, at, item) ? running + 1 : 0;
+        if (running == 2)
             return true;
-    const float wide = 0.5f * length(hero.mainbox.axes[0]);
-    for (const float side : {0.0f, -wide, wide})
-        if (riseralong(w, to + flatleft(hero) * side, on))
-            return true;
+    }
     return false;
+}
+
+// The step words for an item on another floor (`onanotherfloor`): where on his own floor its spot
+// lies as the step words find it, each walk they would name on to it asked of the walk itself
+// from where he stands or where the taps aside end (the taps themselves keep him on his floor,
+// and are judged as on it). None where the walk does not take it.
+const char* anotherfloorwords(const HintWorld& w, const ItemInReach& near)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const CVector3f onhisfloor{near.position.x, feetof(hero), near.position.z};
+    const std::string_view way = stepway(hero, onhisfloor);
+    if (way == "ahead" || way == "behind") {
+        if (!walktakesonanotherfloor(w, near.position, 0.0f, way == "behind"))
+            return nullptr;
+        return way == "ahead" ? walkonwords.data() : "behind: turn round to it";
+    }
+    const bool toleft = way == "left";
+    const std::optional<StepAside> step = stepaside(hero, onhisfloor, toleft);
+    if (!step || step->taps == 0 || stepblocked(w, onhisfloor, way, step, false) ||
+        !walktakesonanotherfloor(w, near.position, step->aside, step->along < 0.0f))
+        return nullptr;
+    if (step->along < 0.0f)
+        return "behind: turn round to it";
+    const std::optional<ItemInReach> then = itemnearby(w.scene, hero.position + flatleft(hero) * step->aside);
+    if (!then || then->kind != near.kind || then->placement != near.placement)
+        return nullptr;
+    return itemtapwords(toleft, step->taps);
 }
 
 // The words under an item's faint icon, the item `near` a step or two away: the step that brings
@@ -431,7 +501,9 @@ std::optional<Hint> hintof(const HintWorld& w)
     if (const std::optional<ItemInReach> near = itemnearby(scene, scene.hero)) {
         const CVector3f item = near->position + CVector3f{0.0f, itemhintsight, 0.0f};
         const char* words = nullptr;
-        if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
+        if (onanotherfloor(scene.hero, near->position))
+            words = anotherfloorwords(w, *near);
+        else if (!wayblocked(w, {scene.hero.position.x, item.y, scene.hero.position.z}, item))
             words = stepwords(w, *near);
         if (words != nullptr && !pressstartsnow(scene.hero, words))
             words = "";

@@ -151,8 +151,9 @@ std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, co
         return std::nullopt;
     const CVector3f start = hero.position + from;
     if (*moved == GroundMove::blocked) {
+        // A block stands him a unit back along the move from the contact.
         const CVector3f met = run.trial + run.motion * frame.hitrecord.t;
-        return WalkMove{run.trial - hero.position, std::max(0.0f, dot(met - start, way)), false};
+        return WalkMove{met - unit(run.motion) - hero.position, std::max(0.0f, dot(met - start, way)), false};
     }
     std::uint8_t caught = 0;
     const bool settles = floorsettle(frame, run.trial, run.motion, caught) == FloorSettle::settled;

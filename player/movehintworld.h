@@ -188,7 +188,8 @@ bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f&
 // A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
 // stands), as the walk's own ground move and floor settle make it on a copy of his collision
 // volumes over the faces near him, the hero untouched: `end` where it leaves him (an offset
-// again), `reach` how far along the way he got (to the contact where a face stops him), and
+// again; stopped by a face, a unit back from the contact, as the stop stands him), `reach` how
+// far along the way he got (to the contact where a face stops him), and
 // whether it went the whole way onto a floor. Within the frame's passes, as `walkmovestops`:
 // till it answers, the words that asked it wait, and it is taken as going nowhere.
 struct WalkMove {

@@ -303,13 +303,11 @@ TEST(PlayHangFind, FromBeginHeHangsFromTheShedsEastEndPullsUpOntoTheRoofAndHangs
     EXPECT_LT(hero.position.x, 1020.0f);
     // Up there with the rim behind him, the screen says how to get down again without a jump's
     // cost, and its keys take him back into the hang whence he lets go onto the grass.
-    EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down, then D: hang down") << "on the roof";
+    EXPECT_EQ(movehintlabel(play.scene()), "hold S, then Down and D till he hangs") << "on the roof";
     play.press(platform::key_s);
-    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "keep S held, hold Down, then D too: hang down"; }));
-    play.press(platform::key_down);
-    play.play(0.15);
-    play.press(platform::key_d);
-    ASSERT_TRUE(play.until(3.0, [&] { return onledge(hero); })) << "at " << hero.position.x << ", " << hero.position.z;
+    ASSERT_TRUE(play.until(2.0, [&] { return movehintlabel(play.scene()) == "keep S held, hold Down and D till he hangs"; }));
+    play.press({platform::key_down, platform::key_d});
+    ASSERT_TRUE(play.until(6.0, [&] { return onledge(hero); })) << "at " << hero.position.x << ", " << hero.position.z;
     EXPECT_EQ(hero.edgehangdata.edgepoints[0].x, 1020.0f);
     play.releaseall();
     ASSERT_TRUE(play.until(4.0, [&] { return !onledge(hero) && feetheight(hero) < 5.0f; }));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -51,14 +53,18 @@ void tapfor(PlayTest& play, platform::Key arrow, int frames)
     play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
 }
 
-// Does "tap Shift+<Way>[ twice| N times]", each tap held `frames` frames; false where `part`
-// names no taps.
+// Does "tap [Shift+]<Way>[ twice| N times]", each tap held `frames` frames (Left or Right alone
+// turns him); false where `part` names no taps.
 bool dotaps(PlayTest& play, std::string_view part, int frames)
 {
-    constexpr std::string_view tap = "tap Shift+";
+    constexpr std::string_view tap = "tap ";
+    constexpr std::string_view shift = "Shift+";
     if (part.substr(0, tap.size()) != tap)
         return false;
     part.remove_prefix(tap.size());
+    const bool aside = part.substr(0, shift.size()) == shift;
+    if (aside)
+        part.remove_prefix(shift.size());
     const std::size_t space = part.find(' ');
     const platform::Key arrow = arrowof(part.substr(0, space));
     int count = 1;
@@ -68,7 +74,10 @@ bool dotaps(PlayTest& play, std::string_view part, int frames)
     }
     EXPECT_GT(count, 0) << part;
     for (int i = 0; i < count; ++i)
-        tapfor(play, arrow, frames);
+        if (aside)
+            tapfor(play, arrow, frames);
+        else
+            testsupport::turntap(play, arrow, frames);
     return true;
 }
 
@@ -92,15 +101,13 @@ bool doturn(PlayTest& play, std::string_view part, const std::string& words)
     return true;
 }
 
-// S, then Down, then D with them, as the words name them; true once he hangs.
+// S, then Down and D held together, as the words name them; true once he hangs.
 bool lowerintohang(PlayTest& play)
 {
     play.press(platform::key_s);
     play.play(1.0);
-    play.press(platform::key_down);
-    play.play(0.15);
-    play.press(platform::key_d);
-    return play.until(3.0, [&] { return onledge(play.hero()); });
+    play.press({platform::key_down, platform::key_d});
+    return play.until(6.0, [&] { return onledge(play.hero()); });
 }
 
 // Does what the words say, part by part after `lead` (the words' own preface), each tap held
@@ -153,7 +160,7 @@ bool followhangdownwords(PlayTest& play, int frames)
 {
     const float top = feetheight(play.hero());
     return followwords(play, frames, "edge: a fall that hurts; ", [&](std::string_view part) -> std::optional<bool> {
-        if (part != "hold S" && part != "hold S, Down, D")
+        if (part != "hold S" && part != "hold S, Down and D")
             return std::nullopt;
         const bool hangs = lowerintohang(play);
         EXPECT_TRUE(hangs) << "S, Down and D hung him from nothing";
@@ -174,7 +181,125 @@ bool followholdwords(PlayTest& play, int frames)
     });
 }
 
+// The frames he may stand with no words after a press while the words' asks of the movement are
+// answered.
+constexpr int kFewFrames = 4;
+
+// The words on the screen as the frame left them, after `frames` more frames standing; `blank`
+// the longest run of those frames they were blank.
+std::string wordsafter(PlayTest& play, int frames, int& blank)
+{
+    blank = 0;
+    int run = 0;
+    for (int i = 0; i < frames; ++i) {
+        play.frame();
+        run = play.scene().movehints.move.empty() ? run + 1 : 0;
+        blank = std::max(blank, run);
+    }
+    return play.scene().movehints.move;
+}
+
+// The words due once one tap of the first step of `rest` (the words after "too high here: ",
+// which name a tap first) is done: that step's count one less, or the step gone, the rest the
+// same. With no taps left, the walk up and D, or D alone, are the hang words' own.
+std::string countedon(std::string_view rest)
+{
+    const std::size_t then = rest.find(", then ");
+    const std::string_view first = rest.substr(0, then);
+    const std::string after(then == std::string_view::npos ? std::string_view{} : rest.substr(then + 7));
+    const int left = tapscounted(std::string(first)) - 1;
+    std::string due(first.substr(0, first.find(' ', 4)));
+    if (left == 0)
+        due = after;
+    else
+        due.append(left == 2 ? " twice" : left > 2 ? " " + std::to_string(left) + " times" : "")
+            .append(", then ")
+            .append(after);
+    if (due == "hold D")
+        return "hold D: hang";
+    return due.starts_with("tap ") ? "too high here: " + due : due;
+}
+
+// Walks him up to the wall as a player does, Up and Shift held till a face stops him, half a
+// second at least and two at most; false where he has not stopped by then.
+bool walkuptothewall(PlayTest& play)
+{
+    play.press({platform::key_up, platform::key_shift});
+    CVector3f last = play.hero().position;
+    int still = 0;
+    int held = 0;
+    for (; held < 52 && (held < 13 || still < 3); ++held) {
+        play.frame();
+        const CVector3f now = play.hero().position;
+        still = std::hypot(now.x - last.x, now.z - last.z) < 0.5f ? still + 1 : 0;
+        last = now;
+    }
+    play.releaseall();
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+    return still >= 3;
+}
+
 } // namespace
+
+// Before the brick block's east face and the low wall's end beside it, walked up to it or a
+// stride off, square and turned: wherever the words name taps to where D takes the block's rim,
+// each tap a player gives (held 5, 8 or 11 frames) counts them on, the first step one fewer or
+// gone and the rest as they were, the words there while he stands; the walk up they then name
+// and D hang him from the block's rim.
+TEST(PlayHoldWords, ByTheBlocksFaceEachTapCountsTheWordsOnToTheHang)
+{
+    PlayTest play;
+    ASSERT_TRUE(play.loaded());
+    const CAnimModel& hero = play.hero();
+    constexpr std::string_view lead = "too high here: ";
+    int cases = 0, tapsback = 0, walksup = 0;
+    for (const float x : {-760.0f, -795.0f, -780.0f})
+        for (float z = -150.0f; z <= 30.0f; z += 20.0f)
+            for (const float turn : {-0.2f, 0.0f, 0.2f}) {
+                testsupport::standat(play, {x, 0.0f, z}, -kPi / 2 + turn);
+                if (x == -760.0f)
+                    testsupport::walkuntilstopped(play, {platform::key_up, platform::key_shift});
+                int blank = 0;
+                std::string words = wordsafter(play, 13, blank);
+                if (!words.starts_with(std::string(lead) + "tap "))
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "from " << x << ", " << z << " turned " << turn << ": \"" << words << "\"");
+                tapsback += words.starts_with(std::string(lead) + "tap Shift+Down") ? 1 : 0;
+                int frames = 5 + 3 * (cases++ % 3);
+                while (words.starts_with(std::string(lead) + "tap ")) {
+                    const std::string_view rest = std::string_view(words).substr(lead.size());
+                    const std::string due = countedon(rest);
+                    tapfor(play, arrowof(rest.substr(10, rest.find_first_of(" ,", 10) - 10)), frames);
+                    const std::string before = words;
+                    words = wordsafter(play, 13, blank);
+                    EXPECT_LE(blank, kFewFrames) << "blank while he stands after a tap of \"" << before << "\"";
+                    EXPECT_EQ(words, due) << "after a tap of " << frames << " frames under \"" << before << "\"";
+                    if (words != due)
+                        break;
+                    frames = frames == 11 ? 5 : frames + 3;
+                }
+                if (words == "walk up to the wall, then hold D") {
+                    ++walksup;
+                    EXPECT_TRUE(walkuptothewall(play)) << "the walk up met no wall";
+                    words = wordsafter(play, 13, blank);
+                    EXPECT_LE(blank, kFewFrames) << "blank while he stands after the walk up";
+                }
+                EXPECT_EQ(words, "hold D: hang");
+                play.press(platform::key_d);
+                EXPECT_TRUE(play.until(2.0, [&] { return onledge(hero); })) << "D took hold of nothing";
+                EXPECT_NEAR(hero.edgehangdata.edgepoints[0].y, kBrickTop, 1.0f) << "hangs from the block's rim";
+                play.releaseall();
+                play.until(4.0, [&] { return !onledge(hero) && legsmotion(play) == ST_STAND; });
+            }
+    // Taps named from against the face and a stride off, some after a tap back, some with a walk
+    // up after them.
+    EXPECT_GE(cases, 30);
+    EXPECT_GE(tapsback, 1);
+    EXPECT_GE(walksup, 5);
+    std::printf("%d cases, %d with a tap back first, %d with a walk up\n", cases, tapsback, walksup);
+    play.expectnoboxes();
+}
 
 // Walked up to the brick block's east face, where its top is too high for the jump and D takes
 // its rim only farther along (a player stood there under words that named no way along the wall),

@@ -25,57 +25,12 @@ using testsupport::PlayTest;
 // 235) up to the north.
 const CVector3f kWallGold{-850, 201, 20};
 
-std::size_t valuableslying(PlayTest& play) { return play.scene().worldaccess.valuables_vec.size(); }
-
-// A tap as a player gives one: `key` with Shift held seven frames, Ctrl too when `ctrl` and held
-// on till he stands. How far it moved him on the ground plan.
-float tap(PlayTest& play, platform::Key key, bool ctrl)
-{
-    const CVector3f at = play.hero().position;
-    play.press({key, platform::key_shift});
-    if (ctrl)
-        play.press(platform::key_control);
-    play.frames(7);
-    play.release(key);
-    play.release(platform::key_shift);
-    play.until(3.0, [&] { return testsupport::legsmotion(play) == ST_STAND; });
-    play.releaseall();
-    play.play(0.3);
-    return std::hypot(play.hero().position.x - at.x, play.hero().position.z - at.z);
-}
-
-// Does what the item words say, one step at a time, until the gold is taken or the words name
-// nothing (false) or `steps` steps pass (false).
+// Does what the item words say, one step at a time (taps of seven frames), until the gold is
+// taken or the words name nothing (false) or `steps` steps pass (false).
 bool followitemwords(PlayTest& play, int steps)
 {
-    const std::size_t before = valuableslying(play);
-    for (int step = 0; step < steps; ++step) {
-        const std::string words = reachhintlabel(play.scene());
-        SCOPED_TRACE(words);
-        if (words == "Ctrl") {
-            play.press(platform::key_control);
-            play.until(3.0, [&] { return valuableslying(play) < before; });
-            play.releaseall();
-        } else if (words.find(walkonwords) != std::string::npos) {
-            play.press({platform::key_up, platform::key_shift, platform::key_control});
-            play.until(4.0, [&] { return valuableslying(play) < before; });
-            play.releaseall();
-        } else if (words.find("tap Shift+") != std::string::npos) {
-            const bool left = words.rfind("left", 0) == 0;
-            const bool ctrl = words.find("Ctrl held") != std::string::npos;
-            for (int t = 0; t < tapscounted(words); ++t)
-                EXPECT_GT(tap(play, left ? platform::key_left : platform::key_right, ctrl), 5.0f)
-                    << "the tap named does not move him";
-        } else if (words == "behind: turn round to it") {
-            EXPECT_TRUE(testsupport::faceto(play, play.hero().globalrot.angle + kPi)) << "turned round";
-        } else {
-            return false;
-        }
-        play.play(1.5);
-        if (valuableslying(play) < before)
-            return true;
-    }
-    return false;
+    int said = 0;
+    return testsupport::followwordstogold(play, steps, 7, said);
 }
 
 } // namespace

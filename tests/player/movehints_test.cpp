@@ -453,10 +453,12 @@ TEST_F(MoveWords, HoldDHangsFromARimTheCatchTakesWithRoomOverIt)
         bool eaves = false;
     };
     // Over eaves, the face set back under the rim, the catch takes the rim as over a flush face:
-    // it reads the rim and the room to hang, not the face.
+    // it reads the rim and the room to hang, not the face. Walked up under them, the stop stands
+    // him a unit off the face set back, his hands 9 past the rim: within the catch's step.
     for (const RimCase& r : {RimCase{140.0f, 130.0f, "too high to jump onto"}, RimCase{140.0f, 300.0f, ""}, RimCase{60.0f, 220.0f, ""},
                              RimCase{200.0f, 220.0f, ""}, RimCase{140.0f, 220.0f, "", 110.0f},
-                             RimCase{140.0f, 220.0f, "", 200.0f, true}, RimCase{140.0f, 220.0f, "walk up to the wall, then hold D"},
+                             RimCase{140.0f, 220.0f, "walk up to the wall, then hold D", 200.0f, true},
+                             RimCase{140.0f, 220.0f, "walk up to the wall, then hold D"},
                              RimCase{130.0f, 220.0f, "hold D: hang", 200.0f, true}, RimCase{130.0f, 220.0f, "hold D: hang"}}) {
         SCOPED_TRACE(testing::Message() << "rim at x " << r.x << ", y " << r.y << " to z " << r.z1 << (r.eaves ? ", eaves" : ""));
         scene().models_vec = {rimblock(r.x, r.y, r.z1, r.eaves)};

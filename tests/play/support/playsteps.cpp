@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,14 @@ void steer(PlayTest& play, float turn)
     play.cursor(400 - static_cast<int>(std::lround(pixels)), 300);
 }
 
+void turntap(PlayTest& play, platform::Key arrow, int frames)
+{
+    play.press(arrow);
+    play.frames(frames);
+    play.release(arrow);
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND || legsmotion(play) == SQ_SQUOTED; });
+}
+
 bool faceto(PlayTest& play, float angle, double seconds)
 {
     const int count = static_cast<int>(seconds * PlayTest::framespersecond);
@@ -369,6 +378,67 @@ bool followthedoorwords(PlayTest& play, const CPhyscAnimModel_Door& door, std::s
         play.until(3.0, [&] { return open() || door.heldbyhero(); });
     }
     return open();
+}
+
+namespace {
+
+// A tap of Shift with `arrow` held `frames` frames, Ctrl held too when `ctrl` and on till he
+// stands; how far it moved him on the ground plan.
+float tapaside(PlayTest& play, platform::Key arrow, bool ctrl, int frames)
+{
+    const CVector3f at = play.hero().position;
+    play.press({arrow, platform::key_shift});
+    if (ctrl)
+        play.press(platform::key_control);
+    play.frames(frames);
+    play.release(arrow);
+    play.release(platform::key_shift);
+    play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+    play.releaseall();
+    play.play(0.3);
+    return flatdistance(play.hero().position, at);
+}
+
+} // namespace
+
+bool followwordstogold(PlayTest& play, int steps, int frames, int& said)
+{
+    const auto& bars = play.scene().worldaccess.valuables_vec;
+    const std::size_t before = bars.size();
+    const auto taken = [&] { return bars.size() < before; };
+    for (int step = 0; step < steps; ++step) {
+        // Words a walk asked of the movement waits for say nothing for a frame or two.
+        play.until(1.0, [&] { return !reachhintlabel(play.scene()).empty(); });
+        const std::string words = reachhintlabel(play.scene());
+        SCOPED_TRACE(testing::Message() << "the item words \"" << words << "\"");
+        if (words.empty())
+            return false;
+        ++said;
+        if (words == "Ctrl" || words.rfind("Ctrl:", 0) == 0) {
+            play.press(platform::key_control);
+            play.until(3.0, taken);
+            play.releaseall();
+        } else if (words == walkonwords) {
+            play.press({platform::key_up, platform::key_shift, platform::key_control});
+            play.until(6.0, taken);
+            play.releaseall();
+        } else if (words.find(": tap Shift+") != std::string::npos) {
+            const bool left = words.rfind("left", 0) == 0;
+            const bool ctrl = words.find("Ctrl held") != std::string::npos;
+            for (int t = 0; t < tapscounted(words); ++t)
+                EXPECT_GT(tapaside(play, left ? platform::key_left : platform::key_right, ctrl, frames), 5.0f)
+                    << "the tap named does not move him";
+        } else if (words == "behind: turn round to it") {
+            EXPECT_TRUE(faceto(play, play.hero().globalrot.angle + kPi)) << "turned round";
+        } else {
+            ADD_FAILURE() << "words a player cannot follow";
+            return false;
+        }
+        play.until(3.0, [&] { return legsmotion(play) == ST_STAND; });
+        if (taken())
+            return true;
+    }
+    return false;
 }
 
 } // namespace testsupport

@@ -85,6 +85,10 @@ float wrappedangle(float angle);
 // `turn` radians (left positive), no more than one frame's mouse look takes.
 void steer(PlayTest& play, float turn);
 
+// A tap of `arrow` (Left or Right) alone held `frames` frames, as a player turns him by the keys,
+// then the frames till the turn has ended and he stands or squats still.
+void turntap(PlayTest& play, platform::Key arrow, int frames);
+
 // Turns him on the spot with the mouse until he faces `angle`; true once he does.
 bool faceto(PlayTest& play, float angle, double seconds = 3.0);
 
@@ -107,6 +111,13 @@ bool walkupandtake(PlayTest& play, const CVector3f& item, const std::function<bo
 // a press of one frame (held on, it would fire at once); true once it aims, each step
 // within `seconds`. The cursor rests at the screen centre.
 bool drawandraise(PlayTest& play, double seconds = 3.0);
+
+// Does what the item words say as a player reads them, till a gold bar is taken (true), or the
+// words name nothing a player can do, or `steps` of them pass (false): "Ctrl" a press of it; the
+// walk on, Up, Shift and Ctrl held till he takes it; the taps they count, Shift with the arrow
+// held `frames` frames each (Ctrl too where they say so, held on till he stands), each expected
+// to move him; the turn round, by the mouse. `said` counts the words followed.
+bool followwordstogold(PlayTest& play, int steps, int frames, int& said);
 
 // Reads the words, as the frame worked them out, and does what they say until the door stands
 // fully open, three times at most; true once it does. False as soon as words name nothing to do.
