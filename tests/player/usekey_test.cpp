@@ -229,6 +229,8 @@ TEST_F(UseKey, TheNearestItemAStepOrTwoAwayIsNamedWhateverHisMotion)
     CAnimModelAccess::CWeapon& carried = s.hero.animmodelaccess.weapons_vec.emplace_back();
     carried.owned = 1;
     carried.weapontype = 0;
+    // As a gun taken gets it: whether a spare's rounds fit is read off its template.
+    carried.template_index = 0;
     s.hero.animmodelaccess.curweapon_index = 0;
     const std::size_t gun = item(itemkind_weapon, {0, 0, 50});
     s.worldaccess.weapons_vec[gun].ammunition = 0;
