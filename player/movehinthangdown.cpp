@@ -89,6 +89,9 @@ struct HangDownRim {
     // The taps of Left (above 0) or Right that turn his back within the crawl's catch, where his
     // back is not to it; 0 where no count of taps does and only the mouse's finer turn will.
     int turntaps = 0;
+    // The way the words name to turn his back to it: by the small turn that takes it, else by the
+    // side it lies on.
+    bool turnsright() const { return turnway != 0 ? turnway < 0 : leftside; }
 };
 
 // What a rim of his top is to the hang-down: one the back crawl takes (`rim`); or, `toolow`, one it
@@ -229,7 +232,7 @@ HangDownFind hangdownat(const CAnimModel& hero, const HintWorld& w, const Squat&
 int turntapsto(const CAnimModel& hero, const HintWorld& w, const Squat& squat, const HangDownRim& rim,
                const CVector3f& a, const CVector3f& b)
 {
-    const int first = (rim.turnway != 0 ? rim.turnway < 0 : rim.leftside) ? -1 : 1;
+    const int first = rim.turnsright() ? -1 : 1;
     for (int taps = 1; taps <= turntapsround; ++taps)
         for (const int way : {first, -first}) {
             const float yaw = hero.globalrot.angle + static_cast<float>(way * taps) * turntap;
@@ -248,9 +251,8 @@ constexpr const char* downkeys = "hold S, then Down and D till he hangs";
 // behind him, square to his back, he must turn first, and the words name the way that brings his
 // back to it ("back to the edge" alone reads as "go back to it"): the taps of Left or Right that
 // do, as a tap turns an eighth of a turn whole, else the mouse's finer turn, since no count of
-// taps from here does then (they reach only the eighths of a turn from where he faces); squatting
-// with his back to it,
-// only the last two keys are left to say. Where the crawl takes the rim only farther along it,
+// taps from here does then (they reach only the eighths of a turn from where he faces). Squatting
+// with his back to it, only the last two keys are left to say. Where the crawl takes the rim only farther along it,
 // the taps along it come before S, named by the way they go once his back is to the rim; taps
 // are a standing step, so squatting he first stands. Nearer, the crawl back goes over the rim
 // before the hands can take it, and a walk stops him right at the edge, where the jump's words
@@ -280,7 +282,7 @@ void hangdownwords(const CAnimModel& hero, const HangDownRim& rim, std::string& 
         return;
     }
     out.clear();
-    const bool turnright = rim.turnway != 0 ? rim.turnway < 0 : rim.leftside;
+    const bool turnright = rim.turnsright();
     if (rim.turntaps != 0)
         appendtaps(out, rim.turntaps > 0 ? "Left" : "Right", std::abs(rim.turntaps));
     else if (!rim.behind)
@@ -328,7 +330,7 @@ HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
         // least from, then the nearest: as he does what they say, the words stay with the rim
         // they named, and turned towards one he is not sent round to another.
         std::optional<HangDownRim> nearest;
-        CVector3f nearesta, nearestb;
+        const CMoveHints::Rim* nearestrim = nullptr;
         std::tuple<int, float, float> best;
         const CVector3f back = flatforward(hero) * -1.0f;
         for (const CMoveHints::Rim& rim : w.near.rims) {
@@ -345,14 +347,13 @@ HangDown hangdownbeside(const CAnimModel& hero, const HintWorld& w)
             const std::tuple<int, float, float> rank{hangdownpresses(*found.rim), away, distancesq};
             if (!nearest || rank < best) {
                 nearest = found.rim;
-                nearesta = rim.a;
-                nearestb = rim.b;
+                nearestrim = &rim;
                 best = rank;
             }
         }
         if (nearest) {
             if (!nearest->behind && !nearest->tooclose && nearest->tapsalong == 0)
-                nearest->turntaps = turntapsto(hero, w, squat, *nearest, nearesta, nearestb);
+                nearest->turntaps = turntapsto(hero, w, squat, *nearest, nearestrim->a, nearestrim->b);
             hangdownwords(hero, *nearest, w.near.holdwords);
             return {w.near.holdwords.c_str(), nearest->ahead};
         }
