@@ -61,7 +61,7 @@ bool dooruseword(const HintWorld& w, const CPhyscAnimModel_Door& door, const cha
         const CVector3f by = forward * -back;
         const CBox there = shiftedbox(hero.mainbox, by);
         const bool reaches = door.inusereach(hero.position + by, there);
-        if ((reached && !reaches) || !roombehind(hero, w, back))
+        if ((reached && !reaches) || !walkmove(hero, w, {}, forward * -1.0f, back).goes)
             break;
         reached = reached || reaches;
         if (doorgoesfrom(door, hero.position + by, there)) {

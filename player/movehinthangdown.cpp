@@ -141,7 +141,7 @@ int hangdowntapsalong(const CAnimModel& hero, const HintWorld& w, const Squat* o
             const CVector3f by = left * aside;
             if ((own ? crawlcatchesasheturns(w, *own, by, a, b)
                      : backcrawlat(w, movedbox(from.box, by), from.pelvis + by, a, b) == BackCrawl::catches) &&
-                (!own || floorastep(hero, w, aside)))
+                (!own || tapsaside(hero, w, side > 0, taps)))
                 return side * taps;
         }
     return 0;

@@ -112,10 +112,10 @@ int climbtapsfrom(const CAnimModel& hero, const HintWorld& w, const CBox& box, c
     const auto climbable = probeof(w, true);
     for (int taps = 1; taps <= climbtapsaside; ++taps)
         for (const int side : {1, -1}) {
-            const float aside = static_cast<float>(side * taps) * sidetap(hero);
-            if (!floorastep(hero, w, aside))
+            const std::optional<CVector3f> end = tapsaside(hero, w, side > 0, taps);
+            if (!end)
                 continue;
-            const CBox moved = movedbox(box, flatleft(hero) * aside);
+            const CBox moved = movedbox(box, *end);
             float angle = 0.0f;
             if (wallgrabturn(moved, probe, climbable, angle) && climbsafterhold(hero, w, moved, probe, square))
                 return side * taps;

@@ -45,9 +45,6 @@ constexpr float itemhintsample = 2.0f;
 // walking or stepping onto it: the use key asks his box as his pose stands each frame, and a
 // stride's box does not reach as far round his feet as a standing one.
 constexpr float itemhintstride = 10.0f;
-// How far at a time the look for a face across the way to an item follows the floor up: shorter
-// than a stair's tread, so each riser is met from the top of the one below it.
-constexpr float itemhintstair = 10.0f;
 
 // How far `item` lies to his left and ahead of his middle on the ground plan.
 std::pair<float, float> leftandahead(const CAnimModel& hero, const CVector3f& item)
@@ -196,95 +193,6 @@ const char* itemtapwords(bool toleft, int taps)
     return (toleft ? left : right)[static_cast<std::size_t>(taps)];
 }
 
-// Whether the walk's floor probe finds a floor under him moved `by` on the ground plan: with none
-// within its reach below his feet, a walk stops at the edge (or drops him off it). A top up to a
-// step over his feet is a floor too: the walk steps up onto it.
-bool floorunder(const HintWorld& w, const CVector3f& by)
-{
-    const CAnimModel& hero = w.scene.hero;
-    const CVector3f p = hero.position + by;
-    const float feet = feetof(hero);
-    return wayblocked(w, {p.x, feet + blockedrise, p.z}, {p.x, feet + w.scene.floorprobe.y, p.z});
-}
-
-// Whether a face higher than a walk's step stands in the way `to` (on the ground plan) of the line
-// `side` off his middle: asked a stretch at a time, each just over a step above the floor the walk
-// stands that line on where the stretch starts, since a walk steps up a riser no higher than a step
-// and goes on from its top (stairs up beside him do not block a step aside onto them).
-bool riseralong(const HintWorld& w, const CVector3f& side, const CVector3f& to)
-{
-    const CAnimModel& hero = w.scene.hero;
-    const float way = length(to);
-    if (!(way > 0.0f))
-        return false;
-    const CVector3f along = to * (1.0f / way);
-    float floor = feetof(hero);
-    for (float d = 0.0f; d < way; d += itemhintstair) {
-        const CVector3f at = hero.position + side + along * d;
-        const CVector3f knee{at.x, floor + blockedrise, at.z};
-        // The top it stands on there: within a step above the floor before, or below it within
-        // the walk's floor probe; none found, the floor before (the floor checks judge a drop).
-        const CCollResult top = nearestcrossing(w, knee, CVector3f{0.0f, -blockedrise, 0.0f} + w.scene.floorprobe, false);
-        if (top.hit != 0)
-            floor = top.point.y;
-        const CVector3f from{at.x, floor + blockedrise, at.z};
-        if (wayblocked(w, from, from + along * std::min(itemhintstair, way - d)))
-            return true;
-    }
-    return false;
-}
-
-// Whether the walk on (or, turned round, back) from the line `to` the plain taps `step` bring
-// him onto, to where it takes the item, has no floor on its way or a face higher than a walk's
-// step across it, at his sides and middle.
-bool walkonblocked(const HintWorld& w, const CVector3f& to, const StepAside& step)
-{
-    const CAnimModel& hero = w.scene.hero;
-    const CVector3f forward = flatforward(hero), on = forward * step.along;
-    const float walk = forwardtap(hero), far = std::fabs(step.along), ahead = step.along < 0.0f ? -1.0f : 1.0f;
-    for (float d = std::min(walk, far); d <= far + 0.5f * walk; d += walk)
-        if (!floorunder(w, to + forward * (ahead * std::min(d, far))))
-            return true;
-    const float wide = 0.5f * length(hero.mainbox.axes[0]);
-    for (const float side : {0.0f, -wide, wide})
-        if (riseralong(w, to + flatleft(hero) * side, on))
-            return true;
-    return false;
-}
-
-// Whether the step the item words name, onto `item` (`way` the way they name, `step` the taps
-// aside, if any), does not take him where the words say: the walk's own stop rule on the way (as
-// far as the taps aside, or to where a walk on reaches it), no floor where it goes, or a face
-// higher than a walk's step in its way across his body: aside, across to the line the taps bring
-// him onto, at his front, middle and back, and on along that line to where the walk on takes it;
-// on, along his line to it (an item at a wall's foot is taken before he meets the wall), at his
-// sides and middle.
-bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way, const std::optional<StepAside>& step,
-                 bool thenwalk = true)
-{
-    const CAnimModel& hero = w.scene.hero;
-    const bool aside = way == "left" || way == "right";
-    if (aside && !step)
-        return false;
-    const CVector3f across = aside ? flatforward(hero) : flatleft(hero);
-    const CVector3f to = aside ? flatleft(hero) * step->aside : flatforward(hero) * leftandahead(hero, item).second;
-    if (!(lengthsq(to) > 0.0f))
-        return false;
-    const CVector3f along = unit(to);
-    const float tap = aside ? sidetap(hero) : forwardtap(hero);
-    const float travel = aside ? std::fabs(step->aside) : std::fabs(walkreachesat(hero, item, 0.0f).value_or(0.0f));
-    if (walkstopsalong(hero, w, along, travel))
-        return true;
-    for (float d = std::min(tap, travel); d <= travel + 0.5f * tap; d += tap)
-        if (!floorunder(w, along * std::min(d, travel)))
-            return true;
-    const float half = 0.5f * length(aside ? hero.mainbox.axes[2] : hero.mainbox.axes[0]);
-    for (const float side : {0.0f, -half, half})
-        if (riseralong(w, across * side, to))
-            return true;
-    return thenwalk && aside && step->taps != 0 && walkonblocked(w, to, *step);
-}
-
 // Whether an item lies on a floor other than his, more than a step above or below his feet: the
 // use key reaches it only from that floor, and the walk to it steps him up or down on the way.
 bool onanotherfloor(const CAnimModel& hero, const CVector3f& item)
@@ -292,14 +200,14 @@ bool onanotherfloor(const CAnimModel& hero, const CVector3f& item)
     return std::fabs(item.y - feetof(hero)) > kStepRise;
 }
 
-// Whether a walk on from `aside` to his left of where he stands (`back`: turned round, the walk
-// the other way along his line) takes an item on another floor: the walk's own move and floor
-// settle asked a frame's walk at a time, each from where the last left him, so that it steps him
-// up and down as the walk does, and the use key's reach asked where each frame ends. Taken where
-// two frames' ends running are in its reach (a walk may step over a shorter stretch between two
-// frames); not where the walk stops, leaves the floor or goes a frame past the item first, nor
-// while a walk asked waits for the frame's passes.
-bool walktakesonanotherfloor(const HintWorld& w, const CVector3f& item, float aside, bool back)
+// Whether a walk on from `from` (an offset from where he stands; `back`: turned round, the walk
+// the other way along his line) takes the item: the walk's own move and floor settle asked a
+// frame's walk at a time, each from where the last left him, so that it steps him up and down
+// as the walk does, and the use key's reach asked where each frame ends. Taken where two frames'
+// ends running are in its reach (a walk may step over a shorter stretch between two frames);
+// not where the walk stops, leaves the floor or goes a frame past the item first, nor while a
+// walk asked waits for the frame's passes.
+bool walktakesit(const HintWorld& w, const CVector3f& item, const CVector3f& from, bool back)
 {
     const CAnimModel& hero = w.scene.hero;
     const CVector3f way = flatforward(hero) * (back ? -1.0f : 1.0f);
@@ -307,11 +215,11 @@ bool walktakesonanotherfloor(const HintWorld& w, const CVector3f& item, float as
     const float frame = walkframe(hero, true);
     const float far = std::fabs(leftandahead(hero, item).second) + frame;
     const CBox stride = strideboxof(hero.mainbox, itemhintstride);
-    CVector3f at = flatleft(hero) * aside;
+    CVector3f at = from;
     int running = 0;
     while (dot(at, way) < far) {
         const WalkMove moved = walkmove(hero, w, at, way, frame);
-        if (w.near.walkwaiting || !moved.goes || !(dot(moved.end - at, way) > 0.0f))
+        if (!moved.answered || !moved.goes || !(dot(moved.end - at, way) > 0.0f))
             return false;
         at = moved.end;
         running = reachesafter(hero, stride, at, item) ? running + 1 : 0;
@@ -319,6 +227,48 @@ bool walktakesonanotherfloor(const HintWorld& w, const CVector3f& item, float as
             return true;
     }
     return false;
+}
+
+// Whether a walk on from `from` (an offset from where he stands; turned round, back, where
+// `along` is below 0) along his line brings the item on his own floor into the use key's reach
+// where the item words found it (`along` ahead of where he stands, the middle of the stretch the
+// key takes it on): the walk's own move and floor settle a walk's tap of travel at a time, each
+// from where the last left him (a face higher than a step or an edge the walk holds him at stops
+// it), to there, and the key's reach asked where it ends.
+bool walkreaches(const HintWorld& w, const CVector3f& item, const CVector3f& from, float along)
+{
+    const CAnimModel& hero = w.scene.hero;
+    const float ahead = along < 0.0f ? -1.0f : 1.0f;
+    const CVector3f way = flatforward(hero) * ahead;
+    const float stretch = forwardtap(hero);
+    CVector3f at = from;
+    // Within the fineness the stretch was found to, he is there (a move's end rounds).
+    for (float left = std::fabs(along) - dot(at, way); left > itemhintsample; left = std::fabs(along) - dot(at, way)) {
+        const WalkMove moved = walkmove(hero, w, at, way, std::min(stretch, left));
+        if (!moved.answered || !moved.goes || !(dot(moved.end - at, way) > 0.0f)) {
+                    return false;
+        }
+        at = moved.end;
+    }
+    return reachesafter(hero, strideboxof(hero.mainbox, itemhintstride), at, item);
+}
+
+// Whether the step the item words name onto `item` (`way` the way they name, `step` the taps
+// aside, if any) does not take him where the words say, asked of the movement: the taps aside
+// as their own walk takes them (`tapsaside`), and the walk on (or, turned round, back) from
+// where they or he stand to where it takes the item (`walkreaches`). A tap with the use key held
+// need only go: the key takes the item the moment it comes in reach.
+bool stepblocked(const HintWorld& w, const CVector3f& item, std::string_view way, const std::optional<StepAside>& step)
+{
+    const CAnimModel& hero = w.scene.hero;
+    if (way == "ahead")
+        return !walkreaches(w, item, {}, walkreachesat(hero, item, 0.0f).value_or(0.0f));
+    if ((way != "left" && way != "right") || !step)
+        return false;
+    const std::optional<CVector3f> end = tapsaside(hero, w, way == "left", std::max(1, step->taps));
+    if (!end)
+        return true;
+    return step->taps != 0 && !walkreaches(w, item, *end, step->along);
 }
 
 // The step words for an item on another floor (`onanotherfloor`): where on his own floor its spot
@@ -331,14 +281,16 @@ const char* anotherfloorwords(const HintWorld& w, const ItemInReach& near)
     const CVector3f onhisfloor{near.position.x, feetof(hero), near.position.z};
     const std::string_view way = stepway(hero, onhisfloor);
     if (way == "ahead" || way == "behind") {
-        if (!walktakesonanotherfloor(w, near.position, 0.0f, way == "behind"))
+        if (!walktakesit(w, near.position, {}, way == "behind"))
             return nullptr;
         return way == "ahead" ? walkonwords.data() : "behind: turn round to it";
     }
     const bool toleft = way == "left";
     const std::optional<StepAside> step = stepaside(hero, onhisfloor, toleft);
-    if (!step || step->taps == 0 || stepblocked(w, onhisfloor, way, step, false) ||
-        !walktakesonanotherfloor(w, near.position, step->aside, step->along < 0.0f))
+    if (!step || step->taps == 0)
+        return nullptr;
+    const std::optional<CVector3f> end = tapsaside(hero, w, toleft, step->taps);
+    if (!end || !walktakesit(w, near.position, *end, step->along < 0.0f))
         return nullptr;
     if (step->along < 0.0f)
         return "behind: turn round to it";

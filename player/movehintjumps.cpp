@@ -43,8 +43,6 @@ constexpr const char* toohighwords = "too high to jump onto";
 // deeper than this below his feet.
 constexpr float edgehintahead = 40.0f;
 constexpr float edgehintdrop = 20.0f;
-// How precisely the hints find where a way down meets a floor: halvings of the way.
-constexpr int edgehinthalvings = 9;
 // A top is looked for this far above and below a point; a rim whose ends lie within `rimlevel`
 // of one height is level, and a floor that near its height is its top.
 constexpr float topnear = 2.0f;
@@ -52,10 +50,6 @@ constexpr float rimlevel = 1.0f;
 // How far before a rim the jump words look for a top: one there is a seam between two tops of
 // one height, none to jump onto.
 constexpr float rimlook = 5.0f;
-// Standing, his body settles by a hair from frame to frame: the jump asked is kept while he stands
-// within this of where it was asked and turned less than this (radians) from the way he faced.
-constexpr float jumpaskedstill = 0.5f;
-constexpr float jumpaskedturn = 0.002f;
 
 // Whether a top lies at `q`: a face within `topnear` above or below it.
 bool topat(const HintWorld& w, const CVector3f& q)
@@ -70,21 +64,11 @@ const AskedFlight unanswered = [] {
     return flight;
 }();
 
-// Whether two stands, or two starts asked from one, are one: his body settles by a hair from
-// frame to frame.
-bool closeby(const CVector3f& a, const CVector3f& b)
-{
-    return std::fabs(a.x - b.x) <= jumpaskedstill && std::fabs(a.y - b.y) <= jumpaskedstill &&
-           std::fabs(a.z - b.z) <= jumpaskedstill;
-}
-bool samestand(const CMoveHints::Stand& a, const CMoveHints::Stand& b)
-{
-    return closeby(a.at, b.at) && closeby(a.centreoffset, b.centreoffset) &&
-           std::fabs(a.heading - b.heading) <= jumpaskedturn && a.doors == b.doors;
-}
+// Whether a start asked is one asked before: moved and turned as it was, give or take the hair
+// his body settles by.
 bool samestart(const CMoveHints::JumpAsked& asked, const CVector3f& by, float turn)
 {
-    return closeby(asked.by, by) && std::fabs(asked.turn - turn) <= jumpaskedturn;
+    return closeby(asked.by, by) && std::fabs(asked.turn - turn) <= standturn;
 }
 
 // His front jump from where he stands moved by `by` and turned by `turn` (radians, to his left),
@@ -150,55 +134,17 @@ bool landsontop(const CAnimModel& hero, const AskedFlight& jump, float top)
     return jump.end == FlightEnd::landed && !(jump.cost > 0.0f) && feetat(hero, jump.at.y) >= top - kStepRise;
 }
 
-// Where along the way from `a` to `b` it first meets a face, as a fraction (1 with none met
-// before it, the way being blocked).
-float firstblocked(const HintWorld& w, const CVector3f& a, const CVector3f& b)
-{
-    float lo = 0.0f, hi = 1.0f;
-    for (int i = 0; i < edgehinthalvings; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (wayblocked(w, a, a + (b - a) * mid) ? hi : lo) = mid;
-    }
-    return hi;
-}
-
-// The floor at `at` (on the ground plan) within a step over or under `feet`; none where there is
-// none.
-std::optional<float> floorastepof(const HintWorld& w, const CVector3f& at, float feet)
-{
-    const CVector3f high{at.x, feet + blockedrise, at.z}, low{at.x, feet - blockedrise, at.z};
-    if (!wayblocked(w, high, low))
-        return std::nullopt;
-    return high.y + (low.y - high.y) * firstblocked(w, high, low);
-}
-
-// Whether the way `back` behind him (and his body's half depth) is clear at a step's height,
-// from `at` with his feet at `feet`: against a face behind him a tap back does not move him.
-bool roombehindat(const CAnimModel& hero, const HintWorld& w, const CVector3f& at, float feet, float back)
-{
-    const CVector3f knee{at.x, feet + blockedrise, at.z};
-    return !wayblocked(w, knee, knee - flatforward(hero) * (back + 0.5f * length(hero.mainbox.axes[2])));
-}
-
 // Half his width: his collision ellipsoid's half-axis across him, which must come down on a top.
 float halfwidth(const CAnimModel& hero) { return length(hero.collsphere.semiaxes[0]); }
 
-// A line his front jump would take: from `at`, his feet at `feet` there, along `forward`; `aside`
-// how far to his side of where he stands it starts, `lift` how much higher he would stand there.
+// A line his front jump would take: from `at`, his feet at `feet` there, along `forward`; `by`
+// where it starts as an offset from where he stands (his body moved so, a step up or down with it).
 struct JumpLine {
     CVector3f at;
     float feet = 0.0f;
     CVector3f forward;
-    float aside = 0.0f;
-    float lift = 0.0f;
+    CVector3f by;
 };
-
-// His jump line straight ahead from `aside` to his left (to his right when below 0), his feet at
-// `feet` there, `lift` over his own.
-JumpLine jumplineaside(const CAnimModel& hero, float aside, float feet, float lift)
-{
-    return {hero.position + flatleft(hero) * aside, feet, flatforward(hero), aside, lift};
-}
 
 // Where a jump line crosses the rim a-b: `ahead` how far along the line, `point` on the rim,
 // `along` the rim's way on the ground plan.
@@ -239,41 +185,27 @@ bool rimisseam(const HintWorld& w, const JumpLine& line, const RimCross& cross)
 }
 
 // Whether a walk along the line takes him up onto the top whose rim it crosses at `cross` (at
-// `rimheight`): a frame's walk at a time from where the line starts, each floor it comes to a
-// step up or down from his feet at most and flat enough to walk on (the walk's own step rule,
-// his feet then a step's clearance over it), nothing higher than a step in its way, on up to the
-// rim's height past the rim. Up a stair the walk takes him onto a top higher than a step.
+// `rimheight`), as the walk's own ground move and floor settle make it (`walkmove`): a walk climbs
+// a stair a riser a frame, so a frame's travel at a time, each from where the last left him, from
+// where the line starts (where a tap aside leaves him), on past the rim as far as a straight walk
+// would get; taken up where it settles past the rim with his feet on the top. Up a stair the walk
+// takes him onto a top higher than a step; a face met aslant slides him along it as the walk does.
+// Not taken up while a walk asked waits for a later frame's passes: the words wait with it.
 bool walkstepsonto(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, const RimCross& cross,
                    float rimheight)
 {
     const float stride = walkframe(hero, true);
     if (!(stride > 0.0f))
         return false;
-    // The floor under a spot, from a step over `feet` down to a step under them.
-    const auto floorbelow = [&](const CVector3f& at, float feet) {
-        return nearestcrossing(w, CVector3f{at.x, feet + blockedrise, at.z}, CVector3f{0.0f, -2.0f * blockedrise, 0.0f},
-                               false);
-    };
-    // From his feet, which stand a step's clearance over the floor: the walk measures each rise
-    // from them, standing or a stride on.
-    float feet = line.feet;
-    if (const CCollResult start = floorbelow(line.at, feet); start.hit != 0)
-        feet = std::max(feet, start.point.y + kStepClear);
-    CVector3f from = line.at;
-    for (float ahead = stride; ahead < cross.ahead + 2.0f * stride; ahead += stride) {
-        const CVector3f to = line.at + line.forward * ahead;
-        const CVector3f knee{from.x, feet + blockedrise, from.z};
-        if (wayblocked(w, knee, CVector3f{to.x, knee.y, to.z}))
+    CVector3f from = line.by;
+    const int frames = static_cast<int>(std::ceil(cross.ahead / stride)) + 1;
+    for (int frame = 0; frame < frames; ++frame) {
+        const WalkMove step = walkmove(hero, w, from, line.forward, stride);
+        if (!step.goes)
             return false;
-        const CCollResult under = floorbelow(to, feet);
-        if (under.hit == 0)
-            return false;
-        const CVector3f n = hitnormal(w.scene, under);
-        if (walkstopsat(under.point.y - feet, &n, w.scene.downvector))
-            return false;
-        feet = under.point.y + kStepClear;
-        from = to;
-        if (ahead > cross.ahead && std::fabs(under.point.y - rimheight) <= rimlevel)
+        from = step.end;
+        const CVector3f at = hero.position + from;
+        if (dot(at - line.at, line.forward) > cross.ahead && std::fabs(feetat(hero, at.y) - rimheight) <= blockedrise)
             return true;
     }
     return false;
@@ -322,13 +254,20 @@ JumpTaps jumptapsback(const CAnimModel& hero, const HintWorld& w, const JumpLine
 {
     JumpTaps found;
     const float tap = backtap(hero);
-    const CVector3f from = line.at - hero.position + CVector3f{0.0f, line.lift, 0.0f};
+    const CVector3f& from = line.by;
     for (int taps = 0; ahead + static_cast<float>(taps) * tap <= jumprimreach(hero); ++taps) {
         const float back = static_cast<float>(taps) * tap;
-        // A face behind him stops the taps, and a walk holds him at an edge: no floor there.
-        const CVector3f spot = line.at - line.forward * back;
-        if (taps > 0 && (!roombehindat(hero, w, line.at, line.feet, back) || !floorastepof(w, spot, line.feet)))
-            break;
+        // A face behind him stops the taps, and the walk holds him at an edge: the walk's own
+        // move back from where the line starts.
+        if (taps > 0) {
+            const WalkMove stepped = walkmove(hero, w, from, line.forward * -1.0f, back);
+            if (!stepped.answered) {
+                found.waiting = true;
+                return found;
+            }
+            if (!stepped.goes)
+                break;
+        }
         bool lands = true;
         for (const float spare : {0.0f, jumphintspare}) {
             if (taps == 0 && spare > 0.0f)
@@ -358,7 +297,7 @@ template <class Judge>
 auto firstjumprim(const CAnimModel& hero, const HintWorld& w, const JumpLine& line, float lowest, float highest,
                   float reach, const Judge& judge) -> decltype(judge(JumpRim{}))
 {
-    return firstrim(hero, w, line.feet + lowest, line.feet + highest, reach + std::fabs(line.aside),
+    return firstrim(hero, w, line.feet + lowest, line.feet + highest, reach + std::hypot(line.by.x, line.by.z),
                     [&](const CVector3f& a, const CVector3f& b) -> decltype(judge(JumpRim{})) {
                         const std::optional<JumpRim> jump = jumprim(w, line, a, b, reach);
                         if (!jump)
@@ -385,7 +324,7 @@ struct JumpAhead {
 // jump from where he stands takes them.
 JumpAhead jumpahead(const CAnimModel& hero, const HintWorld& w, float highest)
 {
-    const JumpLine line = jumplineaside(hero, 0.0f, feetof(hero), 0.0f);
+    const JumpLine line{hero.position, feetof(hero), flatforward(hero)};
     const float reach = jumprimreach(hero);
     JumpAhead found;
     for (const CMoveHints::Rim& rim : w.near.rims) {
@@ -430,7 +369,7 @@ std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, 
     const float side = dot(toward, flatleft(hero));
     if (std::fabs(side) < squaretolerance)
         return std::nullopt;
-    const JumpLine line{hero.position, feetof(hero), toward, 0.0f};
+    const JumpLine line{hero.position, feetof(hero), toward};
     const std::optional<JumpRim> jump = jumprim(w, line, a, b, jumphintreach);
     if (!jump)
         return std::nullopt;
@@ -447,21 +386,17 @@ std::optional<SquareUp> squaretorim(const CAnimModel& hero, const HintWorld& w, 
 
 // Square to a top but off its middle, his width hangs past its end and the jump would take him
 // off its side: a short tap or two aside brings him under it. The words for the first tap that
-// does, onto floor within a step of his feet, the jump asked from that floor's height with room
+// does, where the taps' own walk leaves him (`tapsaside`), the jump asked from there with room
 // behind there for the taps back it may want: asked from his own height, a tap a step down would
 // name a jump there that is none, and the words would send him back and forth between two spots.
 bool stepasidewords(const CAnimModel& hero, const HintWorld& w, float highest, std::string& out)
 {
-    const float tap = sidetap(hero);
-    // He stands as high over the floor a tap takes him onto as over his own.
-    const float under = floorastepof(w, hero.position, feetof(hero)).value_or(feetof(hero));
     for (const int count : {1, 2})
         for (const float side : {1.0f, -1.0f}) {
-            const float aside = static_cast<float>(count) * tap;
-            const std::optional<float> floor = floorastep(hero, w, side * aside);
-            if (!floor)
+            const std::optional<CVector3f> end = tapsaside(hero, w, side > 0.0f, count);
+            if (!end)
                 continue;
-            const JumpLine line = jumplineaside(hero, side * aside, *floor, *floor - under);
+            const JumpLine line{hero.position + CVector3f{end->x, 0.0f, end->z}, feetof(hero) + end->y, flatforward(hero), *end};
             const std::optional<JumpTaps> taps =
                 firstjumprim(hero, w, line, jumphintlowest, highest, jumphintreach, [&](const JumpRim& jump) -> std::optional<JumpTaps> {
                     const JumpTaps back = jumptapsback(hero, w, line, 0.0f, jump.ahead, jump.top);
@@ -523,39 +458,6 @@ float falldepthfollowed(const CScene& scene) { return std::max(length(scene.floo
 // How far ahead the jump words look for a rim: the hint's reach, and a tap more, where the taps
 // back they count may bring him.
 float jumprimreach(const CAnimModel& hero) { return jumphintreach + backtap(hero); }
-
-// The same as `roombehindat`, from where he stands.
-bool roombehind(const CAnimModel& hero, const HintWorld& w, float back)
-{
-    return roombehindat(hero, w, hero.position, feetof(hero), back);
-}
-
-// The floor a short tap aside takes him onto, `aside` to his left (to his right when below 0): a
-// step up or down from his feet at most, as a walk takes it, with no face higher than a step in
-// the walk's way, on his way over the floor he leaves nor at his flank over the floor the tap ends
-// on (on a stair, each riser is a step over the tread before it; his body reaches out to his flank
-// at his middle). None where the tap does not bring him onto such a floor.
-std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, float aside)
-{
-    const CVector3f left = flatleft(hero);
-    const float feet = feetof(hero), side = aside > 0.0f ? 1.0f : -1.0f;
-    const CVector3f knee{hero.position.x, feet + toohighknee, hero.position.z};
-    if (wayblocked(w, knee, knee + left * (side * (std::fabs(aside) + halfwidth(hero)))))
-        return std::nullopt;
-    // The tap's own walk must take him there: a face the walk stops at within it holds him, as
-    // does a floor the strafe's own first frame will not settle him on (a kerb's bevel beside him).
-    if (walkstopsalong(hero, w, left * side, std::fabs(aside)) || !tapstarts(hero, w, side > 0.0f))
-        return std::nullopt;
-    const CVector3f there = hero.position + left * aside;
-    const std::optional<float> floor = floorastepof(w, there, feet);
-    if (!floor)
-        return std::nullopt;
-    const CVector3f from{hero.position.x, feet + blockedrise, hero.position.z}, end{there.x, *floor + blockedrise, there.z};
-    if (wayblocked(w, from, CVector3f{there.x, from.y, there.z}) ||
-        wayblocked(w, end, end + left * (side * halfwidth(hero))))
-        return std::nullopt;
-    return floor;
-}
 
 // The words for a rim a front jump would take him up onto: a rim this far above his feet (a
 // walk takes steps and low rises below it; one above is for D) that the jump's line straight
@@ -654,8 +556,7 @@ bool edgewords(const CAnimModel& hero, const HintWorld& w, std::string& out)
 // miss, where nothing else would say that only the jump moves him.
 bool jumpfromstop(const CAnimModel& hero, const HintWorld& w, std::string& out)
 {
-    if (hero.legsmotion != ST_STAND || hero.posture != posture_standing ||
-        !walkstopsalong(hero, w, flatforward(hero), walkframe(hero, true)))
+    if (hero.legsmotion != ST_STAND || hero.posture != posture_standing || !walkonholds(hero, w))
         return false;
     const AskedFlight* jump = frontjump(hero, w);
     if (jump == nullptr || jump->end != FlightEnd::landed || jump->cost > 0.0f ||

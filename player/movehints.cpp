@@ -29,9 +29,14 @@ bool movewords(const HintWorld& w, std::string& out)
         return false;
     if (hero.posture == posture_hanging)
         return hangingwords(hero, w, out);
-    return doorheldwords(w, out) || holdwords(hero, climbablebefore(hero, w), "hold D, then Up+D: climb", "wall", out) ||
-           holdwords(hero, hangablebefore(hero, w), "hold D: hang", "ledge", out) || jumpupbefore(hero, w, out) ||
-           edgewords(hero, w, out) || shutdoorwords(w, out) || jumpfromstop(hero, w, out) || blockedwords(hero, w, out);
+    // Once a step waits for a walk or a jump asked of the movement, the words wait with it: the
+    // steps after it are not asked this frame.
+    const auto waits = [&] { return w.near.walkwaiting; };
+    return doorheldwords(w, out) || waits() ||
+           holdwords(hero, climbablebefore(hero, w), "hold D, then Up+D: climb", "wall", out) || waits() ||
+           holdwords(hero, hangablebefore(hero, w), "hold D: hang", "ledge", out) || waits() ||
+           jumpupbefore(hero, w, out) || waits() || edgewords(hero, w, out) || waits() || shutdoorwords(w, out) ||
+           waits() || jumpfromstop(hero, w, out) || waits() || blockedwords(hero, w, out);
 }
 
 // The edge stop from the walk's byte: made when the byte is set, kept while he stands, walks

@@ -86,10 +86,6 @@ struct CMoveHints {
     // Words the hold hints put together (the taps along a rim or a wall), which the words of
     // another kind then name; keeps its capacity.
     mutable std::string holdwords;
-    // What the walk's own move answered, by where he stood and faced, the way, the travel and
-    // the doors' poses: while he stands on, each frame asks the same, and in a corner the move
-    // slides back and forth many times before it answers. Room for all a frame asks; kept across
-    // frames; off with the ways' memory.
     // Where he stood and faced when a move was asked, the doors as they stood: a kept answer
     // holds while all of it is as it was.
     struct Stand {
@@ -97,28 +93,21 @@ struct CMoveHints {
         float heading = 0.0f, doors = 0.0f;
         friend bool operator==(const Stand&, const Stand&) = default;
     };
+    // A walk asked: where he stood, the way and the travel.
     struct WalkAsked {
         Stand stand;
         CVector3f way;
         float travel = 0.0f;
-        bool stops = false, set = false;
+        bool set = false;
     };
-    mutable std::array<WalkAsked, 16> walksasked{};
-    mutable std::uint8_t nextwalkasked = 0;
     // The sweep passes the walks asked may still make this frame: the frame's update bounds them,
-    // unbounded elsewhere. A walk the passes run out on is carried on, on `walker`, from where it
-    // got (`walkon`) the next time it is asked; till then `walkwaiting` is set (as by a jump asked
+    // unbounded elsewhere. A walk the passes run out on is carried on from where it got the next
+    // time it is asked (`moveon`, `tapon`); till then `walkwaiting` is set (as by a jump asked
     // and not yet flown, `jumps`), and the step that asked it says nothing.
     mutable int walkpassesleft = std::numeric_limits<int>::max();
     mutable bool walkwaiting = false;
-    struct WalkOn {
-        WalkAsked asked;
-        GroundMoveRun run;
-        bool set = false;
-    };
-    mutable WalkOn walkon;
-    // What the walk's own move made of the short walks the hold words ask (a tap along a face,
-    // a walk up to it), each from `from`, an offset from where he stands: where it left him,
+    // What the walk's own move made of the walks the hints ask (a tap aside or back, a walk on
+    // to an item or up a stair, a walk up to a face), each from `from`, an offset from where he stands: where it left him,
     // how far along it got and whether it went the whole way onto a floor. Kept by the walk's
     // keys while he stands and faces as asked, forgotten once he does not. A move the frame's
     // passes run out on is carried on, on `stepper`, from where it got (`moveon`), as a walk is.
@@ -148,7 +137,7 @@ struct CMoveHints {
     mutable std::array<TapAsked, 8> tapsasked{};
     mutable std::uint8_t nexttapasked = 0;
     // A first frame the frame's passes ran out on, carried on from where its move got the next
-    // time it is asked, as a walk is (`walkon`).
+    // time it is asked, as a walk is (`moveon`).
     struct TapOn {
         TapAsked asked;
         GroundMoveRun run;

@@ -22,27 +22,21 @@ namespace movehint {
 
 namespace {
 
-// The lowest a walk's stop on a face too steep to walk on is looked for over his feet: clear of
-// the floor he stands on.
-constexpr float slopehintlow = 3.0f;
-constexpr float slopehintback = 2.0f;
 // The sweep passes (a gather and a sweep of the faces round him each) the walks asked in one
 // frame of play may make between them. In a corner the walk's own move slides him from wall to
 // wall up to a hundred times before it answers; a walk past these is carried on over the next
 // frames, its words unsaid till then.
-constexpr int walkpassesaframe = 16;
+constexpr int walkpassesaframe = 10;
+// At most this many walks asked at one stand are kept, and room for words this long is made
+// once (the longest the hints put together is some sixty letters).
+constexpr std::size_t walksaskedkept = 256;
+constexpr std::size_t wordsroom = 128;
+// A floor settle after a move gathers the faces round him twice and sweeps once: counted as this
+// many passes.
+constexpr int settlepasses = 2;
 // How far off a face a walk's stop leaves him (one unit back along the walk): a first frame is
 // asked at least this far, so that it meets the face he was stopped at.
 constexpr float walkstopclear = 1.0f;
-
-// How far his ellipsoid reaches from its middle along `way`.
-float bodyreach(const CSphere& body, const CVector3f& way)
-{
-    float spread = 0.0f;
-    for (const CVector3f& e : body.semiaxes)
-        spread += dot(e, way) * dot(e, way);
-    return std::sqrt(spread);
-}
 
 // A copy of his collision volumes on `body`, moved by `by` from where he stands: the body the
 // hints ask the movement's own frames of, the hero untouched.
@@ -55,85 +49,15 @@ void copyvolumes(const CAnimModel& hero, const CVector3f& by, CAnimModel& body)
     body.mainbox = movedbox(hero.mainbox, by);
 }
 
-// Whether the walk `run` holds stops him: the walk's own ground move and floor settle, asked of
-// a copy of his collision volumes (`CMoveHints::walker`) over the faces near him, the hero
-// untouched. A wall met head-on, a face too steep to walk on or a contact higher than a step
-// stops the move, as a floor settle onto a face too steep or too high does, or one that finds no
-// floor but catches him on an edge (the walk holds him there); a wall met aslant slides him along
-// it and a low edge he steps up. Nothing under him at all is a fall, no stop. Begun afresh unless
-// `goon`, from where the last call left the copy; nothing when the frame's passes ran out first.
-std::optional<bool> walkmoveon(const CAnimModel& hero, const HintWorld& w, GroundMoveRun& run, bool goon)
-{
-    CAnimModel& body = w.near.walker;
-    if (!goon)
-        copyvolumes(hero, {}, body);
-    // The ground move and the settle only read the scene; the frame names it as the movement does.
-    CLocomotionFrame frame{const_cast<CScene&>(w.scene), body, w.near.nodes, 0, hero.legsmotion, hero.armsmotion, {}};
-    const std::optional<GroundMove> moved = groundmoveon(frame, run, w.near.walkpassesleft);
-    if (!moved)
-        return std::nullopt;
-    if (*moved == GroundMove::blocked)
-        return true;
-    std::uint8_t caught = 0;
-    const FloorSettle settle = floorsettle(frame, run.trial, run.motion, caught);
-    return settle == FloorSettle::stopped || settle == FloorSettle::caught;
-}
-
-// Whether a walk along `way` (on the ground plan) from where he stands stops within `travel`,
-// the walk (walkmoveon) asked afresh and made whole.
-bool walkmovestopsafresh(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
-{
-    const CMoveHints& near = w.near;
-    near.walkon.set = false;
-    GroundMoveRun run{hero.position, way * travel};
-    const int bound = near.walkpassesleft;
-    near.walkpassesleft = std::numeric_limits<int>::max();
-    const bool stops = walkmoveon(hero, w, run, false).value_or(true);
-    near.walkpassesleft = bound;
-    return stops;
-}
-
 // The walk along `way` for `travel` asked where he stands: his place and heading, the doors'.
 CMoveHints::WalkAsked walkasked(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
 {
-    return {standof(hero, w), way, travel, false, true};
+    return {standof(hero, w), way, travel, true};
 }
 
 bool sameasked(const CMoveHints::WalkAsked& a, const CMoveHints::WalkAsked& b)
 {
-    return a.set && b.set && a.stand == b.stand && a.way == b.way && a.travel == b.travel;
-}
-
-// The walk's own move (walkmoveon), its answer kept while he stands where it was asked. Within
-// the frame's passes: a walk they run out on is carried on the next time it is asked, and till
-// it answers the words that asked it wait (`walkwaiting`; meanwhile it is taken as a stop). A
-// walk begun afresh drops one left unanswered: the copy of his volumes is made again for it.
-bool walkmovestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
-{
-    const CMoveHints& near = w.near;
-    if (!near.remembersways)
-        return walkmovestopsafresh(hero, w, way, travel);
-    CMoveHints::WalkAsked asked = walkasked(hero, w, way, travel);
-    for (const CMoveHints::WalkAsked& kept : near.walksasked)
-        if (sameasked(kept, asked))
-            return kept.stops;
-    if (near.walkpassesleft <= 0) {
-        near.walkwaiting = true;
-        return true;
-    }
-    const bool goon = near.walkon.set && sameasked(near.walkon.asked, asked);
-    if (!goon)
-        near.walkon = {asked, {hero.position, way * travel}, false};
-    const std::optional<bool> stops = walkmoveon(hero, w, near.walkon.run, goon);
-    near.walkon.set = !stops;
-    if (!stops) {
-        near.walkwaiting = true;
-        return true;
-    }
-    asked.stops = *stops;
-    near.walksasked[near.nextwalkasked] = asked;
-    near.nextwalkasked = static_cast<std::uint8_t>((near.nextwalkasked + 1) % near.walksasked.size());
-    return *stops;
+    return a.set && b.set && samestand(a.stand, b.stand) && a.way == b.way && a.travel == b.travel;
 }
 
 // The walk's own move `run` along `way` from `from` on `stepper`, begun afresh unless `goon`; nothing
@@ -157,6 +81,7 @@ std::optional<WalkMove> steppedon(const CAnimModel& hero, const HintWorld& w, co
     }
     std::uint8_t caught = 0;
     const bool settles = floorsettle(frame, run.trial, run.motion, caught) == FloorSettle::settled;
+    passes -= settlepasses;
     return WalkMove{(settles ? body.position : run.trial) - hero.position, dot(run.trial - start, way), settles};
 }
 
@@ -227,7 +152,9 @@ FirstFrame firstframeon(const CAnimModel& hero, const HintWorld& w, std::int32_t
     }
     const bool set = edgecaught();
     std::uint8_t caught = set ? 1 : 0;
-    switch (floorsettle(frame, trial, move, caught)) {
+    const FloorSettle settle = floorsettle(frame, trial, move, caught);
+    passes -= settlepasses;
+    switch (settle) {
     case FloorSettle::settled:
         return walkon && goesnowhere(hero, body.position) ? FirstFrame::held : FirstFrame::goes;
     case FloorSettle::stopped:
@@ -242,7 +169,7 @@ FirstFrame firstframeon(const CAnimModel& hero, const HintWorld& w, std::int32_t
 
 bool sametap(const CMoveHints::TapAsked& a, const CMoveHints::TapAsked& b)
 {
-    return a.set && b.set && a.motion == b.motion && a.edge == b.edge && a.stand == b.stand;
+    return a.set && b.set && a.motion == b.motion && a.edge == b.edge && samestand(a.stand, b.stand);
 }
 
 // The same, its answer kept while he stands where it was asked, as he faced, the doors as they
@@ -280,56 +207,6 @@ FirstFrame firstframe(const CAnimModel& hero, const HintWorld& w, std::int32_t m
     return answer;
 }
 
-// Whether the walk's own stop rule stops him at the face `hit` (its normal `n`), crossed `rise`
-// over his feet along `way` within `reach` (his body's reach and a walk of `travel`): asked where
-// his ellipsoid first touches the face's plane (its point whose normal is the face's, moved along
-// the way). A face higher than a step that this point passes over he meets at its top edge,
-// where his body swept a walk's length first touches it; where that sweep meets none of its
-// edges, the walk's own move is asked (`ownmove`, asked once for the way). Met head-on, a wall
-// higher than a step stops him; met aslant, it slides him along it.
-bool facestops(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float reach, float travel, float rise,
-               const CCollResult& hit, const CVector3f& n, std::optional<bool>& ownmove)
-{
-    const float feet = feetof(hero);
-    const CSphere& body = hero.collsphere;
-    const CVector3f centre = hero.position + hero.centreoffset;
-    const float spread = bodyreach(body, n);
-    if (!(spread > 0.0f))
-        return false;
-    CVector3f touch = centre;
-    for (const CVector3f& e : body.semiaxes)
-        touch = touch - e * (dot(e, n) / spread);
-    const CModelEx& model = *collresultmodel(w.scene, hit);
-    const CTriangle& face = model.model.trifaces_vec[static_cast<std::size_t>(hit.triangle)];
-    CVector3f q;
-    float t = 0.0f;
-    // From a little behind: he stands a unit off the face the walk last stopped him on.
-    if (!segmenttriangle(face, touch - way * slopehintback, way * (reach + slopehintback), q, t) ||
-        t < 0.0f || t > 1.0f) {
-        if (!(rise > kStepRise))
-            return false;
-        // His ellipsoid stands where this frame's movement last placed it: swept from there
-        // through where he stands on a walk's length, to the face's own edges.
-        const CVector3f sweep = centre - transformpoint(body.fromunit, CVector3f{}) + way * travel;
-        float bound = 1.0f;
-        std::int32_t local = -1, kind = 0;
-        if (face.edges_vec.size() == 3 && sweepedgecollision(hero, sweep, q, bound, local, model, hit.triangle, kind)) {
-            const CVector3f toward{centre.x - q.x, 0.0f, centre.z - q.z};
-            return !isstep(q.y - feet) && (!(lengthsq(toward) > 0.0f) || meetsheadon(way, unit(toward)));
-        }
-        // Its edges, swept a walk's length, meet nothing (the top edge is another triangle's, or
-        // lies beyond): the walk's own move answers, over this walk and one frame of it more, as
-        // a walk stopped against a contact a frame beyond leaves him where his stand pushes him
-        // back off it.
-        if (!ownmove)
-            ownmove = walkmovestops(hero, w, way, travel + walkframe(hero, true));
-        return *ownmove;
-    }
-    const CVector3f away{centre.x - q.x, 0.0f, centre.z - q.z};
-    return walkstopsat(q.y - feet, &n, w.scene.downvector) &&
-           (isstep(q.y - feet) || !(lengthsq(away) > 0.0f) || meetsheadon(way, unit(away)));
-}
-
 // The words where a walk on leaves him where he stands (a face higher than a step, or one too
 // steep to walk on, such as a kerb's bevel) and no hint before this one names it: the blocked
 // words when a tap aside or back goes on, empty elsewhere. Pressed on into such a face he does
@@ -351,6 +228,17 @@ CMoveHints::Stand standof(const CAnimModel& hero, const HintWorld& w)
     return {hero.position, hero.centreoffset, hero.globalrot.angle, doorposes(w.scene)};
 }
 
+bool closeby(const CVector3f& a, const CVector3f& b)
+{
+    return std::fabs(a.x - b.x) <= standstill && std::fabs(a.y - b.y) <= standstill && std::fabs(a.z - b.z) <= standstill;
+}
+
+bool samestand(const CMoveHints::Stand& a, const CMoveHints::Stand& b)
+{
+    return closeby(a.at, b.at) && closeby(a.centreoffset, b.centreoffset) && std::fabs(a.heading - b.heading) <= standturn &&
+           a.doors == b.doors;
+}
+
 // The doors' poses in one number: a door that turns changes it.
 float doorposes(const CScene& scene)
 {
@@ -363,35 +251,6 @@ float doorposes(const CScene& scene)
     return poses;
 }
 
-// Whether a walk along `way` (on the ground plan) from where he stands stops at a face before
-// him within `travel`: the faces crossed from just over his feet to just over a step, across his
-// ellipsoid's width, each asked of the walk's own stop rule where he meets it. A low riser is met
-// at its top edge, which the walk steps up; a kerb's bevel on its face; a wall or a riser higher
-// than a step, which stops him met head-on and slides him along it met aslant.
-bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel)
-{
-    const float feet = feetof(hero);
-    const CSphere& body = hero.collsphere;
-    const float reach = bodyreach(body, way) + travel;
-    const CVector3f across{-way.z, 0.0f, way.x};
-    const float half = bodyreach(body, across);
-    // The walk's own move along the way, asked once whichever face needs it.
-    std::optional<bool> ownmove;
-    for (const float rise : {slopehintlow, kStepRise, blockedrise})
-        for (const float side : {0.0f, -half, half}) {
-            const CVector3f from = CVector3f{hero.position.x, feet + rise, hero.position.z} + across * side;
-            const CCollResult hit = nearestcrossing(w, from, way * reach, false);
-            if (hit.hit == 0)
-                continue;
-            const CVector3f n = hitnormal(w.scene, hit);
-            if (dot(n, way) >= 0.0f)
-                continue;
-            if (facestops(hero, w, way, reach, travel, rise, hit, n, ownmove))
-                return true;
-        }
-    return false;
-}
-
 WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel)
 {
     const CMoveHints& near = w.near;
@@ -402,12 +261,12 @@ WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
         return *steppedon(hero, w, from, way, run, false, passes);
     }
     const CMoveHints::MoveAsked asked{walkasked(hero, w, way, travel), from, {}};
-    if (!near.movesasked.empty() && near.movesasked.front().asked.stand != asked.asked.stand)
+    if (!near.movesasked.empty() && !samestand(near.movesasked.front().asked.stand, asked.asked.stand))
         near.movesasked.clear();
     for (const CMoveHints::MoveAsked& kept : near.movesasked)
         if (sameasked(kept.asked, asked.asked) && kept.from == from)
             return {kept.end, kept.reach, kept.goes};
-    const WalkMove none{from, 0.0f, false};
+    const WalkMove none{from, 0.0f, false, false};
     if (near.walkpassesleft <= 0) {
         near.walkwaiting = true;
         return none;
@@ -421,7 +280,10 @@ WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& f
         near.walkwaiting = true;
         return none;
     }
-    near.movesasked.push_back({asked.asked, from, moved->end, moved->reach, moved->goes});
+    // Past the room made for them (`keeproom`) an answer is not kept: asked again, it is worked
+    // out again.
+    if (near.movesasked.size() < near.movesasked.capacity())
+        near.movesasked.push_back({asked.asked, from, moved->end, moved->reach, moved->goes});
     return *moved;
 }
 
@@ -433,12 +295,38 @@ bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft)
     return firstframe(hero, w, toleft ? ST_LEFT_STRAFE_START : ST_RIGHT_STRAFE_START) == FirstFrame::goes;
 }
 
+std::optional<CVector3f> tapsaside(const CAnimModel& hero, const HintWorld& w, bool toleft, int taps)
+{
+    if (!tapstarts(hero, w, toleft))
+        return std::nullopt;
+    const CVector3f way = flatleft(hero) * (toleft ? 1.0f : -1.0f);
+    // Each tap asked in two halves, each from where the last left him: the strafe meets the
+    // risers and edges on its way frame by frame, and a whole tap's move at once passes some by.
+    CVector3f at{};
+    for (int half = 0; half < 2 * taps; ++half) {
+        const WalkMove moved = walkmove(hero, w, at, way, 0.5f * sidetap(hero));
+        if (!moved.answered || !moved.goes || !isstep(std::fabs(moved.end.y - at.y)))
+            return std::nullopt;
+        at = moved.end;
+    }
+    return at;
+}
+
 // Whether a walk on, as the walking family plays it, leaves him where he stands: its first
 // frames (as far as it must carry him to have moved him) stopped at a face, on a floor too steep
 // or at an edge it holds him on, or ending within `kWalkGoesNowhere` of where he stands.
 bool walkonholds(const CAnimModel& hero, const HintWorld& w)
 {
     return firstframe(hero, w, ST_FW_RIGHTFOOT_WALK_START) == FirstFrame::held;
+}
+
+void keeproom(CMoveHints& hints)
+{
+    if (hints.movesasked.capacity() < walksaskedkept)
+        hints.movesasked.reserve(walksaskedkept);
+    for (std::string* words : {&hints.move, &hints.reach, &hints.valuables, &hints.items, &hints.holdwords})
+        if (words->capacity() < wordsroom)
+            words->reserve(wordsroom);
 }
 
 void boundwalks(const CMoveHints& hints, bool bounded)

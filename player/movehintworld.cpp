@@ -188,6 +188,7 @@ void gatherworld(const CScene& scene, CMoveHints& near)
 {
     near.nodes.clear();
     near.rims.clear();
+    keeproom(near);
     startwayframe(near);
     const CBox box = gatherbox(scene);
     collectoctreenodesinbox(scene, box, near.nodes, 0);

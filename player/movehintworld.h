@@ -26,10 +26,11 @@
 //                             `holdwords`);
 //   player/movehinthangdown.cpp  the hang down from a rim at his feet (`hangdownbeside`);
 //   player/movehintdoors.cpp  the door words (`doorheldwords`, `shutdoorwords`);
-//   player/movehintwalk.cpp   the walk's own asks (`walkmovestops`, `walkstopsalong`,
-//                             `facestops`), the first frame of a tap or a walk as the movement
-//                             plays it (`tapstarts`, `walkonholds`) and the blocked words
-//                             (`steepbefore`, `blockedwords`).
+//   player/movehintwalk.cpp   the walk's own asks (`walkmove`: the walk's own move and floor
+//                             settle on a copy of his volumes; `tapsaside`), the first frame of
+//                             a tap or a walk as the movement plays it (`tapstarts`,
+//                             `walkonholds`) and the blocked words (`steepbefore`,
+//                             `blockedwords`).
 // Each kind's own settings stand at the head of its file.
 
 #include <cstdint>
@@ -145,8 +146,6 @@ void itemsleftinto(const CScene& scene, std::vector<CVector3f>& spots, const Hin
 float jumptopmost(const CAnimModel& hero);
 float falldepthfollowed(const CScene& scene);
 float jumprimreach(const CAnimModel& hero);
-bool roombehind(const CAnimModel& hero, const HintWorld& w, float back);
-std::optional<float> floorastep(const CAnimModel& hero, const HintWorld& w, float aside);
 bool jumpupbefore(const CAnimModel& hero, const HintWorld& w, std::string& out);
 const char* facebefore(const CAnimModel& hero, const HintWorld& w);
 const AskedFlight* frontjump(const CAnimModel& hero, const HintWorld& w);
@@ -182,22 +181,41 @@ bool shutdoorwords(const HintWorld& w, std::string& out);
 float doorposes(const CScene& scene);
 // Where he stands and faces now, the doors as they stand: what a kept answer is keyed by.
 CMoveHints::Stand standof(const CAnimModel& hero, const HintWorld& w);
+// Standing, his body settles by a hair from frame to frame: an answer asked is kept while he
+// stands within `standstill` of where it was asked (each axis) and turned less than `standturn`
+// (radians) from the way he faced, the doors as they stood.
+constexpr float standstill = 0.5f;
+constexpr float standturn = 0.002f;
+bool closeby(const CVector3f& a, const CVector3f& b);
+bool samestand(const CMoveHints::Stand& a, const CMoveHints::Stand& b);
 bool tapstarts(const CAnimModel& hero, const HintWorld& w, bool toleft);
 bool walkonholds(const CAnimModel& hero, const HintWorld& w);
-bool walkstopsalong(const CAnimModel& hero, const HintWorld& w, const CVector3f& way, float travel);
+// Where `taps` short taps aside take him, to his left (else his right), from where he stands: the
+// strafe's own first frame must settle him on a floor beside him (a kerb's bevel stops it at
+// once), and each tap is the walk's own move and floor settle of a tap's length from where the
+// last left him, onto a floor no more than a step above or below the one it left (off a higher
+// drop the walk holds him at the edge; a face higher than a step holds him). An offset from
+// where he stands; none where the taps do not take him so, or while a walk asked waits for a
+// later frame (the words that asked it wait with it).
+std::optional<CVector3f> tapsaside(const CAnimModel& hero, const HintWorld& w, bool toleft, int taps);
 // A walk of `travel` along `way` (on the ground plan) from `from` (an offset from where he
 // stands), as the walk's own ground move and floor settle make it on a copy of his collision
 // volumes over the faces near him, the hero untouched: `end` where it leaves him (an offset
 // again; stopped by a face, a unit back from the contact, as the stop stands him), `reach` how
 // far along the way he got (to the contact where a face stops him), and
-// whether it went the whole way onto a floor. Within the frame's passes, as `walkmovestops`:
-// till it answers, the words that asked it wait, and it is taken as going nowhere.
+// whether it went the whole way onto a floor. Within the frame's passes: a walk they run out
+// on is carried on the next time it is asked; till it answers (`answered` false), the words that asked it wait, and it is taken as going
+// nowhere.
 struct WalkMove {
     CVector3f end;
     float reach = 0.0f;
     bool goes = false;
+    bool answered = true;
 };
 WalkMove walkmove(const CAnimModel& hero, const HintWorld& w, const CVector3f& from, const CVector3f& way, float travel);
+// Room made once in `hints` for the walks asked at one stand and for the words, so that no frame
+// allocates for them however its asks fall across frames.
+void keeproom(CMoveHints& hints);
 // The walks asked into `hints` bounded to the sweep passes a frame of play spends on them (then
 // a walk may wait for later frames), or, not `bounded`, made whole as they are asked.
 void boundwalks(const CMoveHints& hints, bool bounded);

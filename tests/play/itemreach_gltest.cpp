@@ -468,7 +468,8 @@ TEST(PlayItemReach, ByTheShedsSouthDoorTheItemWordsNameNoStepIntoTheJamb)
 // The hints remember the ways they asked within a frame, where the dearest frames ask one way
 // three times over, and the walk's own move while he stands on: the words are those of every
 // way asked afresh, at the spots where most is asked (the terrace's steps, the yard's post, the
-// shed, crates, a corner he walks into) and every way he faces there.
+// shed, crates, a corner he walks into) and every way he faces there, once the walks the
+// frames ask have all been answered (a second after he stands, at the most asked spot).
 TEST(PlayItemReach, RememberedWaysChangeNoWords)
 {
     PlayTest play;
@@ -480,7 +481,7 @@ TEST(PlayItemReach, RememberedWaysChangeNoWords)
     for (const CVector3f& feet : spots)
         for (int h = 0; h < 8; ++h) {
             SCOPED_TRACE(testing::Message() << "at " << feet.x << " " << feet.z << " heading " << h);
-            testsupport::standat(play, feet, static_cast<float>(h) * testsupport::kPi / 4.0f);
+            testsupport::standat(play, feet, static_cast<float>(h) * testsupport::kPi / 4.0f, 26);
             CMoveHints& hints = scene.movehints;
             ASSERT_TRUE(hints.remembersways);
             updatemovehints(scene);

@@ -96,9 +96,11 @@ TEST(PlayItemTaps, TurnedRoundAsTheWordsSayTheWalkOnTheyThenNameTakesTheItem)
                 play.press(platform::key_left);
                 play.frames(7);
                 play.releaseall();
+                // Words a walk asked of the movement waits for come a frame or two after he
+                // stands, well before a player reads them.
                 walked = play.until(2.0, [&] {
                     return scene.movehints.reach == walkonwords || legsmotion(play) == ST_STAND;
-                }) && scene.movehints.reach == walkonwords;
+                }) && play.until(0.2, [&] { return scene.movehints.reach == walkonwords; });
             }
             ASSERT_TRUE(walked) << "\"" << scene.movehints.reach << "\"";
             walkon(play);

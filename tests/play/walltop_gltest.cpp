@@ -38,8 +38,8 @@ bool followitemwords(PlayTest& play, int steps)
 // On the wall top and the flight's top step beside the gold, turned so that it lies to his right
 // (or left) and behind him or ahead: the brick block's low steps and the wall's rim a step above
 // the flight's top, which a walk steps up onto, stop no step the words name, and doing as they
-// say step by step (the taps they count, a turn round, the walk on) takes the gold. Where a
-// step aside or the walk on would be stopped, they name none.
+// say step by step (the taps they count, a turn round, the walk on) takes the gold: turned from
+// it on the wall top, the taps along the block's low steps and the walk back to it too.
 TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
 {
     setenv("GALLIUM_NOOP", "1", 0);
@@ -50,9 +50,9 @@ TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
     struct Case {
         CVector3f feet;
         float angle;
-        const char* way;  // the way the words name first; none where no step takes him there
+        const char* way;  // the way the words name first
     };
-    for (const Case& c : {Case{{-950, 201, 20}, 7 * kPi / 6, ""}, Case{{-935, 201, 35}, 5 * kPi / 4, ""},
+    for (const Case& c : {Case{{-950, 201, 20}, 7 * kPi / 6, "behind"}, Case{{-935, 201, 35}, 5 * kPi / 4, "behind"},
                           Case{{-905, 196, 50}, 5 * kPi / 4, "behind"}, Case{{-950, 196, 50}, 7 * kPi / 6, "behind"},
                           Case{{-950, 201, 20}, 5 * kPi / 6, "right"}}) {
         SCOPED_TRACE(testing::Message() << "at " << c.feet.x << " " << c.feet.z << " facing " << c.angle);
@@ -62,9 +62,7 @@ TEST(PlayWallTop, BesideTheGoldTheWordsNameTheStepsTheWalkTakes)
         ASSERT_NEAR(feetheight(hero), c.feet.y, 3.0f);
         const std::string words = reachhintlabel(play.scene());
         EXPECT_EQ(words.substr(0, words.find(':')), c.way) << "\"" << words << "\"";
-        if (!words.empty()) {
-            EXPECT_TRUE(followitemwords(play, 8)) << "the words' steps do not take the gold";
-        }
+        EXPECT_TRUE(followitemwords(play, 8)) << "the words' steps do not take the gold";
     }
 }
 

@@ -368,7 +368,8 @@ TEST_F(MoveWords, ADoorHeUsedStoppedInItsSwingAsksHimOutOfItThenCtrl)
     // he stands or a short tap off (this hero's taps move him a unit), asks him out of its way;
     // one that swings away from him, or shuts where it stands, goes on at the next press.
     boxwithplanes();
-    scene().models_vec = {climbablewall()};
+    // The ground he stands on, a unit under his feet: a tap back walks him over it.
+    scene().models_vec = {climbablewall(), slab(-100.0f, 400.0f, -41.0f)};
     struct DoorCase {
         std::int32_t state, nextdir;
         float axisy;  // -1 swings its free end towards him
@@ -647,8 +648,19 @@ TEST_F(MoveWords, NoJumpIsNamedUpAStairTheWalkClimbs)
         SCOPED_TRACE(testing::Message() << "a step of " << c.riser << " before a top " << c.rise << " up, turned " << c.turn);
         turnhero(c.turn);
         scene().models_vec = {rimblock(200.0f, -40.0f + c.rise, 200.0f, false, -100.0f), slab(-100.0f, 200.0f, -41.0f)};
-        if (c.riser > 0.0f)
-            scene().models_vec.push_back(rimblock(175.0f, -40.0f + c.riser, 300.0f, false, -100.0f, 25.0f));
+        if (c.riser > 0.0f) {
+            // Whole faces under the risers, as a stair's: the top's own face reaches its rim only
+            // at his middle.
+            CModelEx steps;
+            std::vector<CTriangle> faces = boxfaces({175.0f, -41.0f, -100.0f}, {200.0f, -40.0f + c.riser, 300.0f});
+            const std::vector<CTriangle> top = boxfaces({200.0f, -41.0f, -100.0f}, {500.0f, -40.0f + c.rise, 200.0f});
+            faces.insert(faces.end(), top.begin(), top.end());
+            steps.model.trifaces_vec = faces;
+            steps.modelbox.centre = {337.5f, -20.0f, 100.0f};
+            steps.modelbox.axes = {CVector3f{325.0f, 0.0f, 0.0f}, CVector3f{0.0f, 60.0f, 0.0f}, CVector3f{0.0f, 0.0f, 400.0f}};
+            steps.modelbox.computecorners();
+            scene().models_vec.push_back(steps);
+        }
         EXPECT_EQ(movehint(), c.label);
     }
 }
