@@ -460,11 +460,11 @@ HoldBefore climbablebefore(const CAnimModel& hero, const HintWorld& w)
     const float off = dot(*square, unit(box.axes[0]));
     // Within a few degrees of square the probes fall short only at the edge of their reach, and
     // a step in takes hold: a turn named there would swap sides with every nudge of the mouse.
-    // A walk up to it is named only where it brings him nearer: stopped against the wall, it
-    // takes him no nearer.
+    // A walk up to it is named only where the walk's own move brings him nearer: stopped against
+    // the wall, it takes him no nearer.
     if (std::fabs(off) < squaretolerance) {
-        const CCollResult stop = nearestcrossing(w, box.centre, forward * climbhintreach, false);
-        const bool walks = stop.hit == 0 || stop.t * climbhintreach > catchreach(hero);
+        const std::optional<CVector3f> stop = walkupstop(hero, w, {}, flatforward(hero));
+        const bool walks = !stop || lengthsq(*stop) > kWalkGoesNowhere * kWalkGoesNowhere;
         const CVector3f walkedup = probe + forward * walkupreach(hero);
         if (walks && wallgrabturn(box, walkedup, climbable, angle) && climbsafterhold(hero, w, box, walkedup, square))
             return {.away = catchreach(hero) + 1.0f};
